@@ -1,0 +1,22 @@
+// The system services of the real program on Linux.
+#pragma once
+
+#include "platform/services.h"
+
+namespace tv::platform {
+
+class LinuxSystem : public SystemInfo {
+public:
+    // The lock file lives in $XDG_RUNTIME_DIR, else /tmp.
+    bool acquire_instance_lock(const std::string& name) override;
+    int menu_bar_height() override { return menu_bar; }
+    std::string desktop_folder() override;
+    bool executable_exists(const std::string& path) override;
+
+    int menu_bar = 20;  // the view sets the real height
+
+private:
+    int lock_fd_ = -1;
+};
+
+}  // namespace tv::platform
