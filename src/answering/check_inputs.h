@@ -1,0 +1,56 @@
+// What one answering check tests each mail against and sends, read afresh at every check: the
+// three sender books, the spam words, the reply text; and the mails of the answering log.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "common/address_book.h"
+
+namespace tv::answering {
+
+struct CheckInputs {
+    // Entries of records 2 to 999, trimmed; blank records left out.
+    std::vector<AddressEntry> specific;
+    std::vector<AddressEntry> priority;
+    std::vector<AddressEntry> reject;
+    // The first 999 lines, trimmed; blank lines stay as empty words.
+    std::vector<std::string> spam_words;
+    // The chosen reply text: its name (empty when none is chosen or its file is gone) and its
+    // first 999 lines, trimmed.
+    std::string reply_text_name;
+    std::vector<std::string> reply_text_lines;
+    // Reply-text files listed when the mode started (LIST19).
+    int reply_text_file_count = 0;
+};
+
+// The books, the spam words and the reply text, in this order.
+CheckInputs load_check_inputs();
+
+// One mail of the answering log, as the forward and reply steps read it.
+struct LoggedMail {
+    std::string date;     // without its label, trimmed
+    std::string sender;   // display name and address, trimmed
+    std::string subject;  // trimmed; beyond 100 bytes cut to whole characters and "･･･"
+    std::string body;     // the body summary; beyond 500 bytes its ends around " （中略）"
+    std::array<std::string, 4> items;  // the record as read, to write it back
+};
+
+struct AnsweringLog {
+    bool exists = false;
+    std::vector<LoggedMail> mails;                      // the first 199 records that are not blank
+    std::vector<std::array<std::string, 4>> later;     // records beyond them, for the next check
+};
+
+// Reads SYSTEM_F\TALVENOR.txt record by record; a record that lacks items reads them as empty.
+AnsweringLog load_answering_log();
+
+// Rewrites the log with the records of `mails` from `first` on and the later ones; deletes it
+// when none is left.
+void keep_unhandled_records(const AnsweringLog& log, std::size_t first);
+
+// The record line of a mail, as the receive writes it.
+std::string record_line(const std::array<std::string, 4>& items);
+
+}  // namespace tv::answering
