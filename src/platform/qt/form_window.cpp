@@ -18,6 +18,7 @@
 #include "platform/input.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_view.h"
+#include "platform/qt/x11_window.h"
 
 namespace tv::platform::qt {
 
@@ -102,7 +103,6 @@ void FormWindow::sync_form() {
     QPoint position(f.left, f.top);
     // Once placed, the window stays where the user moves it until the program places it anew.
     if (!applied_ || recreated || position != position_) place(position);
-    position_ = position;
     if (!applied_ || f.caption != caption_) setWindowTitle(to_qstring(f.caption));
     caption_ = f.caption;
     if (!applied_ || f.icon != icon_) {
@@ -144,25 +144,100 @@ void FormWindow::sync_form() {
     applying_ = false;
 }
 
+namespace {
+
+// How long a window the program placed is watched until the window manager has put it there, how
+// often, and how often it is asked to: a window manager that keeps it elsewhere has the last word.
+constexpr int kPlaceWatchMs = 10000;
+constexpr int kPlaceCheckMs = 50;
+constexpr int kPlaceSettledMs = 150;  // in place this long: the window manager has done placing it
+constexpr int kPlaceRequests = 4;
+constexpr int kPlaceRequestGapMs = 1000;  // time for a busy window manager to grant the last request
+
+// The frame as the window manager has drawn it; nothing while it is still framing the window (no
+// frame yet, or one that does not yet hold the window: a side that is negative).
+std::optional<QMargins> drawn_frame(const QWidget& window) {
+    if (window.windowFlags() & Qt::FramelessWindowHint) return QMargins();
+    QMargins frame = window.windowHandle()->frameMargins();
+    if (frame.isNull() || frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0) {
+        return std::nullopt;
+    }
+    return frame;
+}
+
+}  // namespace
+
 void FormWindow::place(QPoint outer) {
     // The form's place is that of the outer window, frame and title bar included, so that a window
     // at (0, 0) shows its title bar on the screen. The frame is known only once the window manager
-    // has framed the window: until then the window sits at the place, and is moved by its frame
-    // once that is known.
-    move(outer);
+    // has framed the window, which on a busy machine comes late. A window of a kind framed before
+    // asks for its inside's place at once; the first of its kind sits at the place until then.
+    // Either way the window is watched until the window manager has put its inside in its frame
+    // at the place: Qt cannot tell, as it keeps the place it asked for as the window's.
+    position_ = outer;
     placing_ = true;
+    place_requests_ = 0;
+    requested_since_.invalidate();
+    matched_since_.invalidate();
+    std::optional<QMargins> frame = view_.known_frame(windowFlags());
+    if (frame && on_x11()) {
+        setGeometry(QRect(outer + QPoint(frame->left(), frame->top()), geometry().size()));
+    } else {
+        move(outer);
+    }
+    if (isVisible()) watch_place();
     settle_place();
+}
+
+void FormWindow::watch_place() {
+    placed_since_.start();
+    if (!on_x11()) return;  // elsewhere no window manager frames a window behind Qt's back
+    if (!place_checks_) {
+        place_checks_ = new QTimer(this);
+        place_checks_->setInterval(kPlaceCheckMs);
+        connect(place_checks_, &QTimer::timeout, this, [this] { settle_place(); });
+    }
+    place_checks_->start();
+}
+
+void FormWindow::end_placing() {
+    placing_ = false;
+    if (place_checks_) place_checks_->stop();
 }
 
 void FormWindow::settle_place() {
     QWindow* handle = windowHandle();
-    if (!placing_ || !isVisible() || !handle) return;
-    QMargins frame = handle->frameMargins();
-    if (frame.isNull()) return;  // not framed (yet)
-    placing_ = false;
+    if (!placing_ || settling_ || !isVisible() || !handle) return;
+    if (placed_since_.isValid() && placed_since_.elapsed() > kPlaceWatchMs) return end_placing();
+    std::optional<QMargins> frame = drawn_frame(*this);
+    if (!frame) return;  // not framed (yet)
     // The client area goes inside the frame whose corner is the form's place.
-    QRect client(position_ + QPoint(frame.left(), frame.top()), geometry().size());
-    if (geometry() != client) setGeometry(client);
+    QRect client(position_ + QPoint(frame->left(), frame->top()), geometry().size());
+    std::optional<X11Place> real = x11_place(*this);
+    if (!real) {  // no window manager to wait for: Qt's own record is the place
+        end_placing();
+        if (geometry() != client) setGeometry(client);
+        return;
+    }
+    if (!real->framed) return;  // asked now, a move could be lost while the window manager frames it
+    if (real->inside == client.topLeft()) {
+        if (!matched_since_.isValid()) matched_since_.start();
+        if (matched_since_.elapsed() < kPlaceSettledMs) return;
+        view_.remember_frame(windowFlags(), *frame);
+        return end_placing();
+    }
+    matched_since_.invalidate();
+    if (requested_since_.isValid() && requested_since_.elapsed() < kPlaceRequestGapMs) return;
+    if (place_requests_ >= kPlaceRequests) return end_placing();
+    ++place_requests_;
+    requested_since_.start();
+    settling_ = true;
+    if (geometry() != client) {
+        setGeometry(client);
+    } else {
+        x11_move_inside(*this, client.topLeft());
+    }
+    settling_ = false;
 }
 
 void FormWindow::moveEvent(QMoveEvent* event) {
@@ -172,6 +247,7 @@ void FormWindow::moveEvent(QMoveEvent* event) {
 
 void FormWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (placing_) watch_place();
     settle_place();
 }
 

@@ -4,6 +4,8 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <map>
@@ -65,7 +67,8 @@ public:
     ControlView* control_view(const std::string& name) const;
     // The form is about to unload: every widget lets go of the model.
     void detach();
-    // Moves a window the program placed by its frame, once the window manager has framed it.
+    // Puts the inside of a window the program placed where its frame at the form's place puts it,
+    // once the window manager has framed it, and keeps it there until the window manager agrees.
     void settle_place();
     // A disabled form takes no input, but keeps its looks (its controls are not greyed).
     bool accepts_input() const { return form_ && form_->enabled; }
@@ -88,6 +91,8 @@ private:
     void apply_visibility(const Form& f);
     void apply_input_method(const Form& f);
     void place(QPoint outer);
+    void watch_place();  // from now until the window is in place or the watch ends
+    void end_placing();
 
     QtView& view_;
     Form* form_;
@@ -104,7 +109,13 @@ private:
     bool applied_ = false;
     QPoint position_;
     QSize applied_size_;
-    bool placing_ = false;  // placed by the program; the frame is not taken into account yet
+    bool placing_ = false;  // placed by the program; the window manager has not put it there yet
+    bool settling_ = false;
+    int place_requests_ = 0;  // asks to the window manager since the program placed the window
+    QTimer* place_checks_ = nullptr;
+    QElapsedTimer placed_since_;
+    QElapsedTimer requested_since_;  // since the window manager was last asked
+    QElapsedTimer matched_since_;    // since when the window has been where it should be
     int front_requests_ = 0;
     std::uint64_t front_order_ = 0;
     std::optional<InputMethod> applied_input_method_;

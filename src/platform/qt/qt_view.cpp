@@ -226,6 +226,12 @@ void QtView::settle_places() {
     for (auto& [name, window] : windows_) window->settle_place();
 }
 
+std::optional<QMargins> QtView::known_frame(Qt::WindowFlags flags) const {
+    auto it = frames_.find(flags.toInt());
+    if (it == frames_.end()) return std::nullopt;
+    return it->second;
+}
+
 void QtView::beep() { QApplication::beep(); }
 
 int QtView::exec_modal(QDialog& dialog) {

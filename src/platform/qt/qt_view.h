@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QEventLoop>
+#include <QMargins>
 #include <QWidget>
 #include <cstdint>
 #include <deque>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,10 @@ public:
     void remove_closed_windows();
     // Windows the program placed move by their frames once the window manager has framed them.
     void settle_places();
+    // The frame the window manager gave a window of these flags, once one was seen in place: later
+    // windows of the same kind ask for their inside's place from the start.
+    std::optional<QMargins> known_frame(Qt::WindowFlags flags) const;
+    void remember_frame(Qt::WindowFlags flags, QMargins frame) { frames_[flags.toInt()] = frame; }
 
     void beep();
     // Shows a dialog modal to the program: window messages go on, queued events wait, timer ticks
@@ -94,6 +100,7 @@ private:
     int delivering_ = 0;
     std::unique_ptr<InputBlocker> blocker_;
     std::uint64_t front_orders_ = 0;
+    std::map<Qt::WindowFlags::Int, QMargins> frames_;
 };
 
 }  // namespace tv::platform::qt

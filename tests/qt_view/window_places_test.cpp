@@ -1,0 +1,196 @@
+// A window opens with its inside at one place, whenever the window manager's
+// frame comes: on a real X display (Xvfb) under a window manager that frames
+// windows late in the two ways seen on busy machines
+// (tests/qt_view/slow_window_manager.py). Where the inside is, is asked of the
+// X server.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include "harness/harness.h"
+#include "platform/forms.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_view.h"
+
+// Places print as "x,y" in a failure.
+inline void PrintTo(const QPoint& p, std::ostream* os) {
+    *os << p.x() << "," << p.y();
+}
+
+namespace tv::platform::qt {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The slow window manager frames with a border of 1 and a title bar of 20.
+const QPoint kFrameCorner(1, 20);
+
+pid_t start(const std::vector<std::string>& argv, int keep_fd = -1) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        for (int fd = 3; fd < 1024; ++fd) {
+            if (fd != keep_fd) close(fd);
+        }
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+void stop(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
+// An X display of its own (Xvfb) with the slow window manager on it.
+class SlowDesktop {
+public:
+    SlowDesktop(const std::string& mode, const fs::path& folder) {
+        int pipe_fds[2];
+        if (pipe(pipe_fds) != 0) return;
+        xvfb_ = start({"/usr/bin/Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0",
+                       "1280x1024x24", "-nolisten", "tcp"},
+                      pipe_fds[1]);
+        close(pipe_fds[1]);
+        std::string number;
+        char c;
+        while (read(pipe_fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(pipe_fds[0]);
+        if (number.empty()) return;
+        display_ = ":" + number;
+        ::setenv("DISPLAY", display_.c_str(), 1);
+        fs::path ready = folder / "wm-ready";
+        manager_ = start({"/usr/bin/python3", std::string(SLOW_WINDOW_MANAGER), mode, "300", ready.string()});
+        QElapsedTimer waited;
+        waited.start();
+        while (!fs::exists(ready) && waited.elapsed() < 10000) usleep(20000);
+        ready_ = fs::exists(ready);
+    }
+    ~SlowDesktop() {
+        stop(manager_);
+        stop(xvfb_);
+    }
+    bool ready() const { return ready_; }
+
+private:
+    pid_t xvfb_ = -1;
+    pid_t manager_ = -1;
+    std::string display_;
+    bool ready_ = false;
+};
+
+// Where the X server has the window's inside, once the window manager shows it
+// framed.
+std::optional<QPoint> inside_on_screen(QWidget& window) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    std::optional<QPoint> inside;
+    auto id = static_cast<xcb_window_t>(window.winId());
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr);
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
+    if (tree && attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && tree->parent != tree->root) {
+        xcb_translate_coordinates_reply_t* at =
+            xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, tree->root, 0, 0), nullptr);
+        if (at) inside = QPoint(at->dst_x, at->dst_y);
+        free(at);
+    }
+    free(tree);
+    free(attributes);
+    xcb_disconnect(c);
+    return inside;
+}
+
+class WindowPlaces : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        desktop = std::make_unique<SlowDesktop>(GetParam(), h.folder);
+        ASSERT_TRUE(desktop->ready()) << "Xvfb and the window manager did not start";
+        static int argc = 1;
+        static char name[] = "talvenor-tests";
+        static char* argv[] = {name, nullptr};
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        qt = std::make_unique<QtPlatform>(argc, argv);
+        qt->install();
+    }
+    void TearDown() override {
+        qt.reset();
+        desktop.reset();
+    }
+
+    Form& open(const std::string& name, int left, int top) {
+        forms().define(name, [left, top](Form& f) {
+            f.width = 300;
+            f.height = 200;
+            f.left = left;
+            f.top = top;
+        });
+        forms().load(name);
+        Form& f = form(name);
+        f.visible = true;
+        f.changed();
+        return f;
+    }
+
+    // Where the window's inside ends: it must be there and stay there once the
+    // window manager is done.
+    std::optional<QPoint> settled_inside(const std::string& name, QPoint expected) {
+        QElapsedTimer waited;
+        waited.start();
+        std::optional<QPoint> inside;
+        while (waited.elapsed() < 5000) {
+            QTest::qWait(50);
+            inside = inside_on_screen(*qt->qt_view().window(name));
+            if (inside == expected) break;
+        }
+        QTest::qWait(700);  // a move the window manager makes late would show now
+        return inside_on_screen(*qt->qt_view().window(name));
+    }
+
+    test::Harness h;
+    std::unique_ptr<SlowDesktop> desktop;
+    std::unique_ptr<QtPlatform> qt;
+};
+
+TEST_P(WindowPlaces, EveryOpeningPutsTheInsideAtOnePlace) {
+    // The first window of its kind, the same window opened again and again,
+    // another of its kind.
+    for (int opening = 1; opening <= 3; ++opening) {
+        open("FORM8", 290, 98);
+        EXPECT_EQ(settled_inside("FORM8", QPoint(290, 98) + kFrameCorner), QPoint(290, 98) + kFrameCorner)
+            << "opening " << opening;
+        forms().unload("FORM8");
+    }
+    open("FORM9", 249, 66);
+    EXPECT_EQ(settled_inside("FORM9", QPoint(249, 66) + kFrameCorner), QPoint(249, 66) + kFrameCorner);
+    // The program places a shown window anew.
+    Form& f = form("FORM9");
+    f.left = 80;
+    f.top = 20;
+    f.changed();
+    EXPECT_EQ(settled_inside("FORM9", QPoint(80, 20) + kFrameCorner), QPoint(80, 20) + kFrameCorner);
+}
+
+INSTANTIATE_TEST_SUITE_P(LateFrames, WindowPlaces, ::testing::Values("small-frame", "early-extents"),
+                         [](const auto& info) {
+                             return std::string(info.param) == "small-frame" ? "SmallFrameFirst"
+                                                                             : "ExtentsFirst";
+                         });
+
+}  // namespace
+}  // namespace tv::platform::qt
