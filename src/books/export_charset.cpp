@@ -36,7 +36,7 @@ bool reads_as_utf8(std::string_view bytes) {
     if (!is_utf8(bytes)) return false;
     auto cp932 = charset_converter("CP932", "UTF-8").strict(bytes);
     if (!cp932) return true;
-    int utf8_cost = reading_cost(bytes), cp932_cost = reading_cost(*cp932);
+    std::int64_t utf8_cost = reading_cost(bytes), cp932_cost = reading_cost(*cp932);
     if (utf8_cost != cp932_cost) return utf8_cost < cp932_cost;
     return std::any_of(bytes.begin(), bytes.end(), [](char c) {
         auto b = static_cast<unsigned char>(c);

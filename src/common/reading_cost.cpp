@@ -228,9 +228,9 @@ int word_group(const Range& r) {
 
 }  // namespace
 
-int reading_cost(std::string_view utf8) {
+std::int64_t reading_cost(std::string_view utf8) {
     const auto& kanji = kanji_costs();
-    int cost = 0;
+    std::int64_t cost = 0;
     int group = kNoWord;         // of the letter before
     int half_width_before = 0;   // the half-width katakana before (U+FF60 + it), 0 at a word's edge
     bool accented = false, ascii = false;  // what the Latin word so far holds

@@ -185,7 +185,7 @@ std::string guess_japanese(std::string_view bytes, const char* fallback) {
     std::string_view head = bytes.substr(0, weighed_length(bytes));
     struct Weighed {
         const Reading* reading;
-        int cost;
+        std::int64_t cost;
         std::string text;
     };
     std::vector<Weighed> weighed;
