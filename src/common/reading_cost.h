@@ -18,4 +18,10 @@ namespace tv {
 // the import weighs whole files, and a character may cost 24 bits.
 std::int64_t reading_cost(std::string_view utf8);
 
+// Whether a text (well-formed UTF-8) holds a word past ASCII: two letters of one script or more
+// together, one of them past ASCII, or kana and kanji of any number. A text whose characters past
+// ASCII are signs and letters of an alphabet each standing alone ("°", "í", "Ц") holds none: no
+// name is written so.
+bool has_word_past_ascii(std::string_view utf8);
+
 }  // namespace tv
