@@ -128,8 +128,14 @@ TEST_F(Rules, AttachmentNamesAreCleanedForTheFolderAndTheReaders) {
         {"CrLf.txt", "", "CrL_f.txt"},
         {"\xf0\x9f\x98\x80.png", "", "_.png"},
         {"資料①.xls", "", "資料①.xls"_sj},
-        // A reading that could not read 97 5C (予) left the 0x5C trail byte standing.
+        // A reading that could not read 97 5C (予) left the 0x5C trail byte standing; one read CP932
+        // "ﾗｲﾋソ" as UTF-8 "ײ˃\": after a character CP932 cannot hold, a "\" is no separator.
         {"\ufffd\\\ufffd.pdf", "", "___.pdf"},
+        {"\u05f2\u02c3\\.txt", "", "___.txt"},
+        // A separator is no folder's end where no name follows it (CP932 "ﾐ―.txt" read as UTF-8).
+        {"\u0401\\.txt", "", "\x84\x46_.txt"},
+        {"report\\", "", "report_"},
+        {"C:\\Users\\taro\\report.pdf", "", "report.pdf"},
     };
     for (const Case& c : cases) EXPECT_EQ(clean_attachment_name(c.utf8, c.type), c.cleaned) << c.utf8;
 
