@@ -28,15 +28,19 @@ bool high(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 // half-width katakana in CP932 are often well-formed two-byte UTF-8 ("ﾕｷ" is D5 B7, UTF-8 for
 // Armenian "շ"), UTF-8 Cyrillic and accented Latin read as CP932 half-width katakana and kanji
 // ("Анна" as "ﾐ籍ｽﾐｽﾐｰ"), and level-2 kanji can be well-formed UTF-8 ("凜子" EA A3 8E 71 is
-// U+A8CE and "q"). Such a file is read the way that is likelier as names (common/reading_cost.h);
-// where both are as likely, it is UTF-8 unless every byte past ASCII lies in A1-DF, the range
-// where two-byte UTF-8 and CP932 half-width katakana overlap.
+// U+A8CE and "q"). A reading that makes no word past ASCII (only signs and letters of an alphabet
+// standing alone: CP932 "ﾂｰ" and "ﾃｭ" are UTF-8 "°" and "í") loses to one that makes words; else
+// such a file is read the way that is likelier as names (common/reading_cost.h); where both are as
+// likely, it is UTF-8 unless every byte past ASCII lies in A1-DF, the range where two-byte UTF-8
+// and CP932 half-width katakana overlap.
 bool reads_as_utf8(std::string_view bytes) {
     if (std::none_of(bytes.begin(), bytes.end(), high)) return false;
     if (!is_utf8(bytes)) return false;
     auto cp932 = charset_converter("CP932", "UTF-8").strict(bytes);
     if (!cp932) return true;
-    int utf8_cost = reading_cost(bytes), cp932_cost = reading_cost(*cp932);
+    bool utf8_words = has_word_past_ascii(bytes), cp932_words = has_word_past_ascii(*cp932);
+    if (utf8_words != cp932_words) return utf8_words;
+    std::int64_t utf8_cost = reading_cost(bytes), cp932_cost = reading_cost(*cp932);
     if (utf8_cost != cp932_cost) return utf8_cost < cp932_cost;
     return std::any_of(bytes.begin(), bytes.end(), [](char c) {
         auto b = static_cast<unsigned char>(c);

@@ -46,7 +46,7 @@ constexpr std::size_t kLookahead = 16;
 }  // namespace
 
 bool CharsetConverter::convert(std::string_view text, std::string& out, const std::string_view* substitute,
-                               std::size_t (*skip)(std::string_view)) {
+                               const Skip* skip) {
     if (!cd_) return false;
     std::lock_guard lock(mutex_);
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
@@ -93,7 +93,7 @@ bool CharsetConverter::convert(std::string_view text, std::string& out, const st
         out += *substitute;
         if (flushing) return true;
         std::size_t rest = static_cast<std::size_t>(end - in);
-        std::size_t n = skip ? skip(std::string_view(in, rest)) : 1;
+        std::size_t n = skip && *skip ? (*skip)(std::string_view(in, rest)) : 1;
         if (n == 0 || n > rest) n = 1;
         in += n;
         if (in > ill_formed) ill_formed = next_ill_formed(in);
@@ -109,11 +109,10 @@ std::optional<std::string> CharsetConverter::strict(std::string_view text) {
     return out;
 }
 
-std::string CharsetConverter::substituting(std::string_view text, std::string_view substitute,
-                                           std::size_t (*skip)(std::string_view)) {
+std::string CharsetConverter::substituting(std::string_view text, std::string_view substitute, const Skip& skip) {
     std::string out;
     out.reserve(text.size() + text.size() / 2);
-    convert(text, out, &substitute, skip);
+    convert(text, out, &substitute, &skip);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -29,13 +30,13 @@ public:
 
     // Substituting: each sequence that does not convert becomes `substitute` (bytes of the target
     // charset) and the conversion goes on after the bytes `skip(rest)` counts (one when not given).
-    std::string substituting(std::string_view text, std::string_view substitute,
-                             std::size_t (*skip)(std::string_view rest) = nullptr);
+    // `rest` is the part of `text` from the sequence on, so a skip may also note where it stands.
+    using Skip = std::function<std::size_t(std::string_view rest)>;
+    std::string substituting(std::string_view text, std::string_view substitute, const Skip& skip = {});
 
 private:
     // Appends the conversion of `text` to `out`; false at a bad sequence when `substitute` is null.
-    bool convert(std::string_view text, std::string& out, const std::string_view* substitute,
-                 std::size_t (*skip)(std::string_view));
+    bool convert(std::string_view text, std::string& out, const std::string_view* substitute, const Skip* skip);
 
     iconv_t cd_ = nullptr;
     bool utf8_source_;

@@ -228,9 +228,9 @@ int word_group(const Range& r) {
 
 }  // namespace
 
-int reading_cost(std::string_view utf8) {
+std::int64_t reading_cost(std::string_view utf8) {
     const auto& kanji = kanji_costs();
-    int cost = 0;
+    std::int64_t cost = 0;
     int group = kNoWord;         // of the letter before
     int half_width_before = 0;   // the half-width katakana before (U+FF60 + it), 0 at a word's edge
     bool accented = false, ascii = false;  // what the Latin word so far holds
@@ -286,6 +286,33 @@ int reading_cost(std::string_view utf8) {
     if (group == kLatinWord && accented && !ascii) cost += kLoneAccented;
     if (letters == 1) cost += kOneLetter;
     return cost;
+}
+
+bool has_word_past_ascii(std::string_view utf8) {
+    int group = kNoWord;  // of the word so far
+    std::size_t letters = 0;
+    bool past_ascii = false;
+    auto is_word = [&] { return past_ascii && (letters >= 2 || group == kJapaneseWord); };
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t length = utf8_char_length(utf8.substr(i));
+        if (length == 0) return false;  // not UTF-8: no caller gives it
+        char32_t c = utf8_code_point(utf8.substr(i), length);
+        i += length;
+        const Range& r = range_of(c);
+        if (r.kind == Kind::Mark && group != kNoWord) continue;  // part of the letter before it
+        int g = r.kind == Kind::Mark || r.kind == Kind::Unlikely ? kNoWord : word_group(r);
+        if (g != group) {
+            if (is_word()) return true;
+            letters = 0;
+            past_ascii = false;
+        }
+        if (g != kNoWord) {
+            ++letters;
+            past_ascii = past_ascii || c >= 0x80;
+        }
+        group = g;
+    }
+    return is_word();
 }
 
 }  // namespace tv

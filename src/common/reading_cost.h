@@ -4,6 +4,7 @@
 // katakana; CP932 kanji can be well-formed UTF-8); the reading that costs least is the likeliest.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace tv {
@@ -13,7 +14,14 @@ namespace tv {
 // of another script by its alphabet); a word glued to a word of another script, a word of accented
 // letters without an ASCII letter, a word of one letter of another script and an ASCII sign glued
 // to the end of an ideograph cost more, and so does what no text is written in (controls, private
-// use, unassigned code points). ASCII, the same in every reading, costs nothing.
-int reading_cost(std::string_view utf8);
+// use, unassigned code points). ASCII, the same in every reading, costs nothing. The sum is wide:
+// the import weighs whole files, and a character may cost 24 bits.
+std::int64_t reading_cost(std::string_view utf8);
+
+// Whether a text (well-formed UTF-8) holds a word past ASCII: two letters of one script or more
+// together, one of them past ASCII, or kana and kanji of any number. A text whose characters past
+// ASCII are signs and letters of an alphabet each standing alone ("°", "í", "Ц") holds none: no
+// name is written so.
+bool has_word_past_ascii(std::string_view utf8);
 
 }  // namespace tv

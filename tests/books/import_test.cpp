@@ -223,6 +223,13 @@ TEST_F(ImportTest, EachFileIsReadInItsCharset) {
         // as CP932.
         {"ambiguous: one two-byte letter alone, every byte in A1-DF", "book.csv", header + "Я,a0@example.jp\r\n",
          "DONE", kPlaceholder + record("ﾐｯ"_sj, "a0@example.jp")},
+        // A name of two half-width katakana that UTF-8 reads as a sign ("°") or one letter ("í",
+        // Arabic "ب") alone: a reading that makes no word past ASCII loses to one that makes words.
+        {"CP932 half-width katakana that UTF-8 reads as a sign", "book.csv",
+         header + "ﾂｰ"_sj + ",a0@example.jp\r\n", "DONE", kPlaceholder + record("ﾂｰ"_sj, "a0@example.jp")},
+        {"CP932 half-width katakana that UTF-8 reads as one letter", "book.csv",
+         header + "ﾃｭ"_sj + ",a0@example.jp\r\n" + "ﾘｨ"_sj + ",a1@example.jp\r\n", "DONE",
+         kPlaceholder + record("ﾃｭ"_sj, "a0@example.jp") + record("ﾘｨ"_sj, "a1@example.jp")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -333,6 +340,20 @@ TEST(ExportedText, RandomHangulNamesComeInAsQuestionMarks) {
         if (exported_text(utf8) != std::string(syllables, '?')) ++as_kanji;
     }
     EXPECT_EQ(as_kanji, 0);
+}
+
+// Every name of two half-width katakana (lead ﾂ-ﾝ, then ｦ-ｿ) is well-formed two-byte UTF-8 too,
+// there a sign or a letter standing alone ("ﾂｰ" is "°", "ﾃｭ" "í", "ﾐｦ" "Ц"): each comes in as itself.
+TEST(ExportedText, TwoHalfWidthKatakanaComeInAsThemselves) {
+    std::vector<std::string> wrong;
+    for (int lead = 0xC2; lead <= 0xDD; ++lead) {
+        for (int second = 0xA6; second <= 0xBF; ++second) {
+            std::string name{static_cast<char>(lead), static_cast<char>(second)};
+            std::string file = "Name,E-mail Address\r\n" + name + ",a@example.jp\r\n";
+            if (exported_text(file) != file) wrong.push_back(name);
+        }
+    }
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " of 728, the first " << to_utf8(wrong.front());
 }
 
 TEST(ExportedText, Utf8IsConvertedAndCp932Kept) {

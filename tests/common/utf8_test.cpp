@@ -35,6 +35,8 @@ TEST(Utf8, WellFormedIsWhatTheStandardAllows) {
         {"a five-byte form", "\xF8\x88\x80\x80\x80", false},
         {"a six-byte form", "\xFC\x84\x80\x80\x80\x80", false},
         {"cut short", "\xE3\x81", false},
+        {"a third byte that continues nothing", "\xE3\x81\x41", false},
+        {"a fourth byte that continues nothing", "\xF0\x90\x80\x41", false},
         {"a lone continuation byte", "\x80", false},
     };
     for (const Case& c : cases) {

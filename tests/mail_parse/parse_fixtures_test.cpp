@@ -42,6 +42,9 @@ const char* const kFixtures[] = {
     // Raw CP932 half-width katakana, which EUC-JP reads in pairs as kanji and UTF-8 now and then
     // as letters of other scripts.
     "unlabelled_half_width_kana",
+    // Text that fits its label but for a cut or broken character, and 8-bit text labelled
+    // ISO-2022-JP.
+    "cut_and_broken_text",
 };
 
 // The first line where two results differ, shown readably.
@@ -157,8 +160,9 @@ TEST(ParseUnlabelledText, IsReadAsTheJapaneseCharsetItWasWrittenIn) {
     }
 }
 
-// Encoded words and RFC 2231 values are read as a body is: by their label where their bytes fit it,
-// ISO-2022-JP with the rows CP932 adds, else guessed; a 0x5C trail byte is never a folder separator.
+// Encoded words and RFC 2231 values are read as a body is: by their label where their bytes fit it
+// but for a few cut or broken characters, ISO-2022-JP with the rows CP932 adds, else guessed; a 0x5C
+// trail byte is never a folder separator.
 TEST(ParseLabelledText, WordsAndNamesAreReadByTheirLabelOrElseGuessed) {
     struct Case {
         const char* what;
@@ -176,6 +180,15 @@ TEST(ParseLabelledText, WordsAndNamesAreReadByTheirLabelOrElseGuessed) {
         {"Shift_JIS labelled UTF-8 in a B word, an RFC 2231 value and a Q word, each with 0x5C trail bytes",
          "mislabelled_cp932_words",
          {"File: TENPFIL\\予定表.pdf", "File: TENPFIL\\能力表.txt", "File: TENPFIL\\ソフト表.xls"}},
+        // By the label, "?" for what does not fit: raw UTF-8 with an over-long form, words and a
+        // name with a cut character, a body with an over-long form; a name that UTF-8 reads
+        // whole ("ײ˃\.txt", CP932 "ﾗｲﾋソ.txt") keeps its extension and what stands before its 0x5C.
+        {"UTF-8 and EUC-JP cut or broken, by their label", "cut_and_broken_text",
+         {"FROM: 山田??太郎 <yamada@example.jp>", "SUBJECT: 吐月??強?", "Body: abc ?? def",
+          "File: TENPFIL\\吐月__.txt", "File: TENPFIL\\___.txt"}},
+        // ISO-2022-JP is a 7-bit code: bytes past ASCII under it are guessed as unlabelled text.
+        {"UTF-8, EUC-JP and CP932 labelled ISO-2022-JP", "cut_and_broken_text",
+         {"TO: 会議 <kaigi@example.jp>", "明日の会議は第２会議室（ﾀﾞｲﾆｶｲｷﾞｼﾂ）です。", "ソフト表示のﾃｽﾄです。"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> lines;

@@ -63,6 +63,27 @@ TEST_F(Rules, TextIsReadByItsLabelAndGuessedWhenTheLabelDoesNotFit) {
          "\x82\xc2\x82\xdc\x82\xd1\x82\xe7\x82\xa9"},
         // Lead byte F5 begins no UTF-8 character: each of its bytes is one that does not fit.
         {"utf-8 label, past U+10FFFF", "a\xf5\x80\x80\x80" "b", "utf-8", "a????b"},
+        // Bytes that fit their label but for a cut end or a broken character are read by it, "?" for
+        // each byte that does not fit (CP932 and EUC-JP would read "吐月" cut as "蜷先怦蟲", EUC-JP
+        // "強" cut as "ｶｯｱ", the over-long "/" C0 AF as "政").
+        {"utf-8 label, a cut end", "\xe5\x90\x90\xe6\x9c\x88\xe5\xb3", "utf-8", "\x93\x66\x8c\x8e??"},
+        {"utf-8 label, a character cut inside", "\xe5\x90\x90\xe6\x9c\x88\xe5\xb3.txt", "utf-8",
+         "\x93\x66\x8c\x8e??.txt"},
+        {"utf-8 label, an over-long form", "abc \xc0\xaf def", "utf-8", "abc ?? def"},
+        {"euc-jp label, a cut end", "\xb6\xaf\xb1", "euc-jp", "\x8b\xad?"},
+        {"shift_jis label, a cut end", "\x8b\xad\x8b", "shift_jis", "\x8b\xad?"},
+        // A lead byte followed by what cannot continue it is a byte of another charset (CP932 "ﾀﾞ"),
+        // and a text of nothing but one broken character is none of UTF-8 (CP932 "焙"): guessed.
+        {"utf-8 label on CP932 half-width katakana", "\xc0\xde.txt", "utf-8", "\xc0\xde.txt"},
+        {"utf-8 label on a CP932 kanji alone, UTF-8 cut short", "\xe0\x84", "utf-8", "\xe0\x84"},
+        // ISO-2022-JP is a 7-bit code: bytes past ASCII under it are guessed.
+        {"iso-2022-jp label on UTF-8", "\xe4\xbc\x9a\xe8\xad\xb0", "iso-2022-jp", "\x89\xef\x8b\x63"},
+        {"iso-2022-jp label on EUC-JP", "\xb2\xf1\xb5\xc4\xa4\xce\xa4\xaa\xc3\xce\xa4\xe9\xa4\xbb",
+         "iso-2022-jp", "\x89\xef\x8b\x63\x82\xcc\x82\xa8\x92\x6d\x82\xe7\x82\xb9"},
+        {"iso-2022-jp label on CP932", "\x83\x5c\x83\x74\x83\x67\x95\x5c\x8e\xa6", "iso-2022-jp",
+         "\x83\x5c\x83\x74\x83\x67\x95\x5c\x8e\xa6"},
+        {"iso-2022-jp label on EUC-JP with a JIS run", "\x1b$B$\"\x1b(B \xb2\xf1\xb5\xc4", "iso-2022-jp",
+         "\x82\xa0 \x89\xef\x8b\x63"},
     };
     for (const Case& c : cases) EXPECT_EQ(utf8_to_cp932(decode_to_utf8(c.bytes, c.label)), c.cp932) << c.what;
 }
@@ -128,8 +149,14 @@ TEST_F(Rules, AttachmentNamesAreCleanedForTheFolderAndTheReaders) {
         {"CrLf.txt", "", "CrL_f.txt"},
         {"\xf0\x9f\x98\x80.png", "", "_.png"},
         {"資料①.xls", "", "資料①.xls"_sj},
-        // A reading that could not read 97 5C (予) left the 0x5C trail byte standing.
+        // A reading that could not read 97 5C (予) left the 0x5C trail byte standing; one read CP932
+        // "ﾗｲﾋソ" as UTF-8 "ײ˃\": after a character CP932 cannot hold, a "\" is no separator.
         {"\ufffd\\\ufffd.pdf", "", "___.pdf"},
+        {"\u05f2\u02c3\\.txt", "", "___.txt"},
+        // A separator is no folder's end where no name follows it (CP932 "ﾐ―.txt" read as UTF-8).
+        {"\u0401\\.txt", "", "\x84\x46_.txt"},
+        {"report\\", "", "report_"},
+        {"C:\\Users\\taro\\report.pdf", "", "report.pdf"},
     };
     for (const Case& c : cases) EXPECT_EQ(clean_attachment_name(c.utf8, c.type), c.cleaned) << c.utf8;
 

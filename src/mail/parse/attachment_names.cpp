@@ -1,9 +1,11 @@
 #include "mail/parse/attachment_names.h"
 
+#include <algorithm>
 #include <array>
 
 #include "common/answering_log.h"
 #include "common/sjis.h"
+#include "common/utf8.h"
 #include "mail/parse/charset.h"
 
 namespace tv::mail {
@@ -50,23 +52,43 @@ std::string_view extension_for(std::string_view mime_type) {
     return {};
 }
 
-// A "\" right after bytes that a reading could not read (U+FFFD in their place) may be the second
-// byte of a CP932 character among them: it is no folder separator and goes as they go.
-std::string unread_backslashes_replaced(std::string_view utf8) {
-    constexpr std::string_view kUnread = "\xEF\xBF\xBD";
+// A "\" right after a character CP932 cannot hold (U+FFFD for bytes a reading could not read, or
+// a letter of a misreading: CP932 "ﾗｲﾋソ" labelled UTF-8 reads as "ײ˃\") may be the second byte
+// of a CP932 character read wrong: it is no folder separator and goes as that character goes.
+std::string misread_backslashes_replaced(std::string_view utf8) {
     std::string out;
-    for (char c : utf8) out.push_back(c == '\\' && out.ends_with(kUnread) ? kReplacement[0] : c);
+    bool after_foreign = false;  // the character before is one CP932 cannot hold
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t length = std::max<std::size_t>(1, utf8_char_length(utf8.substr(i)));
+        std::string_view c = utf8.substr(i, length);
+        if (c == "\\" && after_foreign) {
+            out += kReplacement;
+        } else {
+            out.append(c);
+        }
+        after_foreign = length > 1 && !from_utf8(c);
+        i += length;
+    }
     return out;
 }
 
-// The part after the last "\" or "/".
+// Whether a name has a stem: something but dots and blanks before its extension.
+bool has_stem(std::string_view name) {
+    std::size_t dot = find_last_char(name, '.');
+    std::string_view stem = name.substr(0, dot == std::string_view::npos ? name.size() : dot);
+    return stem.find_first_not_of(". ") != std::string_view::npos;
+}
+
+// The part after the last "\" or "/", where it is a name of its own; a name never loses its stem
+// to a separator ("report\.txt" stays whole, its "\" then replaced).
 std::string without_folder(std::string_view name) {
     std::size_t back = find_last_char(name, '\\');
     std::size_t slash = find_last_char(name, '/');
     std::size_t cut = back == std::string_view::npos ? slash
                       : slash == std::string_view::npos ? back
                                                         : std::max(back, slash);
-    return std::string(cut == std::string_view::npos ? name : name.substr(cut + 1));
+    if (cut == std::string_view::npos || !has_stem(name.substr(cut + 1))) return std::string(name);
+    return std::string(name.substr(cut + 1));
 }
 
 // Control bytes and the bytes the readers treat as separators become "_"; runs of dots become
@@ -123,7 +145,7 @@ std::pair<std::string, std::string> split_extension(std::string_view name) {
 }  // namespace
 
 std::string clean_attachment_name(std::string_view utf8_name, std::string_view mime_type) {
-    std::string name = utf8_to_cp932(unread_backslashes_replaced(utf8_name), kReplacement);
+    std::string name = utf8_to_cp932(misread_backslashes_replaced(utf8_name), kReplacement);
     name = trim(without_leading_dots(trim(replace_unsafe(without_folder(name)))));
     auto [stem, extension] = split_extension(name);
     std::string cut = cut_for_disk(stem, kMaxStemDiskBytes);

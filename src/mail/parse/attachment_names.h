@@ -5,6 +5,8 @@
 // at the text "CrLf". So the cleaned name is a bare CP932 file name: no folder part, no "..", no
 // leading dot (a dot-file is left out of folder listings), no control bytes, no "\", "/", double
 // quote or comma, no "CrLf", no blanks at either end, short enough for the disk, never empty.
+// A folder part goes only where a name of its own follows it, and a "\" that may be the second
+// byte of a misread CP932 character is none: a name never loses its extension or its stem so.
 #pragma once
 
 #include <string>

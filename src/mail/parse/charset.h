@@ -3,8 +3,10 @@
 // Japanese mail is labelled ISO-2022-JP, Shift_JIS or EUC-JP but written with the Windows
 // repertoire (circled numbers, NEC and IBM rows, the wave dash of CP932). The decoders chosen here
 // read those labels as CP932 reads them; every other label goes through iconv. Decoding never
-// fails: a text that does not fit its label is guessed among the Japanese charsets, and what still
-// does not fit becomes U+FFFD, and later "?".
+// fails: a text that fits its UTF-8, Shift_JIS or EUC-JP label but for a cut end or a few broken
+// characters is read by the label; one that does not fit its label as a whole (or holds bytes past
+// ASCII under the 7-bit ISO-2022-JP label) is guessed among the Japanese charsets; what still does
+// not fit becomes U+FFFD, and later "?".
 #pragma once
 
 #include <string>
@@ -16,11 +18,15 @@ namespace tv::mail {
 std::string decode_to_utf8(std::string_view bytes, std::string_view label);
 
 // Text without a label to trust (raw 8-bit header text and parameter values, a body without a
-// label or one that does not fit its label) as UTF-8: of its readings as UTF-8 (also where only a
-// few bytes break it, each then U+FFFD), EUC-JP (where that reading holds no C1 control) and CP932
-// that hold the whole text, the likeliest as Japanese (common/reading_cost.h); else `fallback`
-// with U+FFFD for what does not fit.
+// label or one that does not fit its label) as UTF-8: of its readings as UTF-8 (also where it fits
+// but for a few bytes, each then U+FFFD), EUC-JP (where that reading holds no C1 control) and
+// CP932 that hold the whole text, the likeliest as Japanese (common/reading_cost.h); else
+// `fallback` with U+FFFD for what does not fit.
 std::string guess_japanese(std::string_view bytes, const char* fallback = "CP932");
+
+// The ISO-2022-JP runs of a text (ESC $ B ... ESC ( B, also where a line end closes them) as
+// UTF-8; everything else stays as it is.
+std::string jis_runs_to_utf8(std::string_view text);
 
 // Whether iconv reads text labelled `label` (a name GMime knows for a charset is taken as GMime
 // hands it to iconv).

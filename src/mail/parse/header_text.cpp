@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "common/charset_converter.h"
-#include "common/iso2022jp.h"
 #include "common/sjis.h"
 #include "mail/parse/charset.h"
 #include "mail/parse/gobject_ptr.h"
@@ -22,43 +21,6 @@ constexpr const char* kByteForByte = "ISO-8859-1";
 constexpr std::size_t kMaxLabelAndLanguage = 60;
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// Where an ISO-2022-JP run that begins at `at` (an ESC) ends: after its return to ASCII, else at
-// the end of the text.
-std::size_t jis_run_end(std::string_view s, std::size_t at) {
-    for (std::size_t i = s.find('\x1b', at + 1); i != std::string_view::npos; i = s.find('\x1b', i + 1)) {
-        std::string_view escape = s.substr(i, 3);
-        if (escape == "\x1b(B" || escape == "\x1b(J") return i + 3;
-    }
-    return s.size();
-}
-
-bool opens_jis_run(std::string_view s, std::size_t at) {
-    std::string_view escape = s.substr(at, 3);
-    return escape == "\x1b$B" || escape == "\x1b$@" || escape == "\x1b(I" || escape == "\x1b$(";
-}
-
-// Raw ISO-2022-JP runs become UTF-8; everything else stays as it is.
-std::string raw_jis_to_utf8(std::string_view s) {
-    if (s.find('\x1b') == std::string_view::npos) return std::string(s);
-    std::string out;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        std::size_t esc = s.find('\x1b', i);
-        if (esc == std::string_view::npos) break;
-        if (!opens_jis_run(s, esc)) {
-            out.append(s.substr(i, esc + 1 - i));
-            i = esc + 1;
-            continue;
-        }
-        out.append(s.substr(i, esc - i));
-        std::size_t end = jis_run_end(s, esc);
-        out += cp932_to_utf8(jis_to_cp932(s.substr(esc, end - esc)));
-        i = end;
-    }
-    out.append(s.substr(std::min(i, s.size())));
-    return out;
-}
 
 std::string decode_q(std::string_view text) {
     std::string out;
@@ -223,7 +185,7 @@ std::string unfold(std::string_view raw) {
 // 0x5C trail byte of 表 or ソ, which GMime reads as an escape in a quoted value, and which cuts a
 // name as at a folder.
 std::string prepare_raw_header(std::string_view raw) {
-    return rewrite_encoded_words(raw_jis_to_utf8(guess_japanese(unfold(raw))));
+    return rewrite_encoded_words(jis_runs_to_utf8(guess_japanese(unfold(raw))));
 }
 
 std::string prepare_raw_parameters(std::string_view raw) {
