@@ -7,9 +7,10 @@ namespace tv::compose {
 
 namespace {
 
-// Whether the line reads as the one recipient at `address`.
+// Whether the line, read as a list, is the one recipient at `address`; a line that goes only in the
+// form earlier versions wrote would not go once the user adds a recipient after a comma.
 bool reads_as(const std::string& line, std::string_view address) {
-    RecipientLine read = read_recipient_line(line);
+    RecipientLine read = read_recipient_list(line);
     return read.recipients.size() == 1 && read.recipients[0].address == address;
 }
 
