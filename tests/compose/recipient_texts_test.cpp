@@ -22,7 +22,10 @@ struct RecipientTextsTest : ::testing::Test, ComposeFixture {
         h.write_lines("SYSTEM_F\\ADDRESS.txt", {"\" \",\" \"", "\"plain@example.net\",\"plain@example.net\"",
                                                 "\"info@bank.example, support\",\"help@bank.example\"",
                                                 "\"<Boss>\",\"boss@example.jp\"",
-                                                "\"営業部: 佐藤; 東京 (本社\",\"sato@example.jp\""_sj});
+                                                "\"営業部: 佐藤; 東京 (本社\",\"sato@example.jp\""_sj,
+                                                "\"佐藤 (経理)\",\"keiri@example.jp\""_sj,
+                                                "\"山田 太郎\",\"taro..x@docomo.ne.jp\""_sj,
+                                                "\"鈴木\",\"suzuki@例え.jp\""_sj});
         h.write_lines("JUSINBOX\\20261201_100000.eml", {"DATE: 2026/12/01 10:00:00", "FROM: plain@example.net",
                                                         "TO: taro@example.jp", "SUBJECT: hello", "Body: hi", "FILE:"});
         // Kept as unsent by an earlier run, with the To text a reply gave it then.
@@ -69,8 +72,12 @@ TEST_F(RecipientTextsTest, EveryEntryOfThePicker) {
         {"Boss<boss@example.jp>", "boss@example.jp", "Boss"},
         {"info@bank.example. support<help@bank.example>", "help@bank.example", "info@bank.example. support"},
         {"plain@example.net<plain@example.net>", "plain@example.net", "plain@example.net"},
-        // A name that would read as a group, a second part or an open comment goes in quotes.
+        // A name that would read as a group, a second part, a comment or an open one goes in quotes.
         {"\"営業部: 佐藤; 東京 (本社\"<sato@example.jp>"_sj, "sato@example.jp", "営業部: 佐藤; 東京 (本社"_sj},
+        {"\"佐藤 (経理)\"<keiri@example.jp>"_sj, "keiri@example.jp", "佐藤 (経理)"_sj},
+        // A mobile address with odd dots, and a domain in its own letters, go as the book holds them.
+        {"山田 太郎<taro..x@docomo.ne.jp>"_sj, "taro..x@docomo.ne.jp", "山田 太郎"_sj},
+        {"鈴木<suzuki@例え.jp>"_sj, "suzuki@xn--r8jz45g.jp", "鈴木"_sj},
     };
     for (int row = 0; row < static_cast<int>(std::size(chosen)); ++row) {
         h.click("FORM9", "BUTTON26");
