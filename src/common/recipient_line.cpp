@@ -69,21 +69,23 @@ struct TypedPart {
     std::string address;  // trimmed
 };
 
-// The address of a part stands inside its angle brackets (the last "<" outside quotes and the first
-// ">" after it, with nothing but blanks after that), else it is the whole part. Nothing when the
-// brackets are not closed or text follows them.
+// The address of a part stands inside its angle brackets (one "<" outside quotes and the ">" after
+// it, with nothing but blanks after that), else it is the whole part. Nothing when the brackets are
+// not closed, doubled or followed by text: GMime would skip what is left over.
 std::optional<TypedPart> typed_part(std::string_view part) {
     std::size_t open = std::string::npos, close = std::string::npos;
+    int opens = 0, closes = 0;
     scan_unquoted(part, [&](std::size_t i) {
         if (part[i] == '<') {
             open = i;
-            close = std::string::npos;
-        } else if (part[i] == '>' && open != std::string::npos && close == std::string::npos) {
+            ++opens;
+        } else if (part[i] == '>') {
             close = i;
+            ++closes;
         }
     });
-    if (open == std::string::npos) return TypedPart{"", trim(part)};
-    if (close == std::string::npos || !is_blank(part.substr(close + 1))) return std::nullopt;
+    if (opens == 0) return TypedPart{"", trim(part)};
+    if (opens > 1 || closes != 1 || close < open || !is_blank(part.substr(close + 1))) return std::nullopt;
     return TypedPart{std::string(part.substr(0, open + 1)), trim(part.substr(open + 1, close - open - 1))};
 }
 

@@ -163,11 +163,14 @@ TEST(Recipients, ALineWithOneWrongPartIsRefusedNamingIt) {
         {"Taro <t@example.jp> extra", "宛先が正しくありません Taro <t@example.jp> extra"},
         {"x <a@example.jp>, y <>", "宛先が正しくありません y <>"},
         // An address of which GMime reads only a piece: two pasted lines run together, a second "@",
-        // a stray bracket, blanks around the "@".
+        // a stray or doubled bracket, blanks around the "@", a dot after the domain.
         {"taro@example.jphanako@example.jp", "宛先のアドレスが正しくありません taro@example.jphanako@example.jp"},
         {"a@example.jp, taro@example.jp@docomo.ne.jp", "宛先のアドレスが正しくありません taro@example.jp@docomo.ne.jp"},
         {"taro@example.jp>", "宛先のアドレスが正しくありません taro@example.jp>"},
+        {"<taro@example.jp", "宛先が正しくありません <taro@example.jp"},
+        {"Taro <<taro@example.jp>", "宛先が正しくありません Taro <<taro@example.jp>"},
         {"taro @ example.jp", "宛先のアドレスが正しくありません taro @ example.jp"},
+        {"taro@example.jp.", "宛先のアドレスが正しくありません taro@example.jp."},
         {"Taro <taro@example.jp@docomo.ne.jp>", "宛先のアドレスが正しくありません Taro <taro@example.jp@docomo.ne.jp>"},
         // The earlier form is one mailbox alone: with more after it, or an address in its name that it
         // would drop, the list's fault stands.
