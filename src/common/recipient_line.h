@@ -1,8 +1,9 @@
 // The recipient line of a send request ("TO:" and this text) as the mail component sends it: a list
 // of mailboxes separated by commas (or semicolons), each a bare address or a display name, quoted or
 // not, with its address in angle brackets; a comma or semicolon inside double quotes belongs to the
-// name. GMime reads each mailbox. The compose window reads a To box with the same rule, so that what
-// it lets go is what the component sends.
+// name. GMime reads each mailbox. A line earlier versions wrote and sent, one mailbox in angle
+// brackets named by all before the "<" ("Yamada, Taro <t@example.jp>"), still goes. The compose
+// window reads a To box with the same rule, so that what it lets go is what the component sends.
 #pragma once
 
 #include <string>
@@ -13,7 +14,7 @@ namespace tv {
 
 struct Recipient {
     std::string name;     // CP932, without surrounding quotes; may be empty
-    std::string address;  // ASCII
+    std::string address;  // ASCII, a domain in its xn-- form
 };
 
 struct RecipientLine {
@@ -27,8 +28,15 @@ Recipient read_mailbox(std::string_view text);
 
 // The recipients of the line, or its fault: no recipient, or a part that is not one mailbox with an
 // address that can be sent to (a group, two mailboxes without a comma between them, an unclosed
-// quote). A line with a fault has no recipients: nothing of it is sent.
+// quote, an address of which GMime read only a piece). A line that cannot be read so but holds
+// exactly one sendable address in angle brackets, after a name that names no other address, is
+// that one mailbox, as earlier versions read it. A line with a fault has no recipients: nothing of
+// it is sent.
 RecipientLine read_recipient_line(std::string_view text);
+
+// The line read as a list of mailboxes only, without the earlier form: for the program's own To
+// texts, which must still read so when the user adds a recipient after a comma.
+RecipientLine read_recipient_list(std::string_view text);
 
 // Whether an address can go into an SMTP envelope: printable ASCII without blanks or brackets,
 // with an at sign that has text on both sides.

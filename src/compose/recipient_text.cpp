@@ -7,10 +7,12 @@ namespace tv::compose {
 
 namespace {
 
-// Whether the line reads as the one recipient at `address`.
-bool reads_as(const std::string& line, std::string_view address) {
-    RecipientLine read = read_recipient_line(line);
-    return read.recipients.size() == 1 && read.recipients[0].address == address;
+// Whether the line, read as a list, is the one recipient `wanted`, with its whole name: a name
+// that GMime reads in part ("佐藤 (経理)" as "佐藤", the rest a comment) would lose the rest.
+bool reads_as(const std::string& line, const Recipient& wanted) {
+    RecipientLine read = read_recipient_list(line);
+    return read.recipients.size() == 1 && read.recipients[0].name == wanted.name &&
+           read.recipients[0].address == wanted.address;
 }
 
 // The name in double quotes, a double quote or backslash inside it escaped (never the second byte
@@ -40,7 +42,10 @@ std::string recipient_text(std::string_view name, std::string_view address) {
     shown = trim(shown);
     if (shown.empty()) return std::string(address);
     std::string bracket = "<" + std::string(address) + ">";
-    if (reads_as(shown + bracket, address) || !reads_as(quoted(shown) + bracket, address)) return shown + bracket;
+    // The address as the line sends it (a domain in its own letters goes in its xn-- form).
+    RecipientLine alone = read_recipient_list(bracket);
+    Recipient wanted{shown, alone.recipients.size() == 1 ? alone.recipients[0].address : std::string(address)};
+    if (reads_as(shown + bracket, wanted) || !reads_as(quoted(shown) + bracket, wanted)) return shown + bracket;
     return quoted(shown) + bracket;
 }
 

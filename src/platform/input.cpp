@@ -104,38 +104,38 @@ bool type_in_list(Control& list, const std::string& typed) {
 }
 
 std::string within_limit(std::string_view old_text, std::string_view new_text, std::size_t limit,
-                         std::size_t* typed_end) {
+                         std::size_t caret, std::size_t* typed_end) {
+    caret = std::min(caret, new_text.size());
+    std::size_t behind = new_text.size() - caret;  // what stayed behind the caret
+    if (behind > old_text.size() || old_text.substr(old_text.size() - behind) != new_text.substr(caret)) {
+        caret = new_text.size();
+        behind = 0;
+    }
+    if (typed_end) *typed_end = caret;
+    if (limit == 0 || new_text.size() <= limit || new_text.size() <= old_text.size()) return std::string(new_text);
+
     // A character, a CR LF taken as one, so that no cut splits a line break.
     auto unit = [&](std::size_t i) {
         return new_text.compare(i, 2, "\r\n") == 0 ? std::size_t{2} : char_length(new_text, i);
     };
-    // The part that stayed in front, and the part that stayed behind, of what was typed.
+    // The old text that stayed in front of what was typed.
+    const std::size_t old_front = old_text.size() - behind;
     std::size_t front = 0;
-    while (front < new_text.size()) {
+    while (front < caret) {
         std::size_t n = unit(front);
-        if (new_text.compare(front, n, old_text.substr(std::min(front, old_text.size()), n)) != 0) break;
+        if (front + n > caret || front + n > old_front) break;
+        if (new_text.compare(front, n, old_text.substr(front, n)) != 0) break;
         front += n;
     }
-    std::size_t same_back = 0;
-    while (same_back < new_text.size() - front && same_back < old_text.size() - std::min(front, old_text.size()) &&
-           new_text[new_text.size() - 1 - same_back] == old_text[old_text.size() - 1 - same_back]) {
-        ++same_back;
-    }
-    std::size_t typed = front;
-    while (typed < new_text.size() - same_back) typed += unit(typed);
-    if (typed_end) *typed_end = typed;
-    if (limit == 0 || new_text.size() <= limit || new_text.size() <= old_text.size()) return std::string(new_text);
-
-    std::size_t base = new_text.size() - (typed - front);  // the text without what was typed
     std::size_t end = front;
-    while (end < typed && base + (end + unit(end) - front) <= limit) end += unit(end);
+    while (end < caret && end + unit(end) <= caret && behind + end + unit(end) <= limit) end += unit(end);
     if (typed_end) *typed_end = end;
-    return std::string(new_text.substr(0, end)) + std::string(new_text.substr(typed));
+    return std::string(new_text.substr(0, end)) + std::string(new_text.substr(caret));
 }
 
-bool change_text(Control& control, const std::string& text) {
+bool change_text(Control& control, const std::string& text, std::size_t caret) {
     if (!accepts_input(control) || control.read_only) return false;
-    std::string value = within_limit(control.text, text, control.max_length);
+    std::string value = within_limit(control.text, text, control.max_length, caret);
     control.text = value;
     control.changed();
     return post(control.name() + "_CHANGE");

@@ -44,16 +44,21 @@ bool press_list_key(Control& list, ListKey key);
 // row begins with it.
 bool type_in_list(Control& list, const std::string& typed);
 // The text of an edit or combo box changed by typing or pasting: "<NAME>_CHANGE" is queued.
-// `text` is CP932; the caller has refused what CP932 cannot hold. The byte limit is kept as
-// within_limit says.
-bool change_text(Control& control, const std::string& text);
+// `text` is CP932; the caller has refused what CP932 cannot hold. `caret` is where what was typed
+// or pasted ends in `text`, the caret the box shows after the change (npos: the end of `text`).
+// The byte limit is kept as within_limit says.
+bool change_text(Control& control, const std::string& text, std::size_t caret = std::string::npos);
 
-// What an edit keeps of a change from `old_text` to `new_text` under a byte limit (0: none): a
-// change that adds no bytes (a deletion) is kept whole, also in a text already over the limit, so
-// that a box never locks; what was typed or pasted is cut, at a character boundary, where the text
-// reaches the limit. `typed_end` gets the byte position just after the kept insertion.
+// What an edit keeps of a change from `old_text` to `new_text` under a byte limit (0: none).
+// `caret` is where what was typed or pasted ends in `new_text`: the text after it is the end of
+// `old_text` (a caret that does not agree is taken at the end), and the text before the typed part
+// is the old text in front of the caret or selection. A change that adds no bytes (a deletion) is
+// kept whole, also in a text already over the limit, so that a box never locks; what was typed or
+// pasted is cut, at a character boundary, where the text reaches the limit, and the old text
+// around it is kept as it was, never mixed with the pasted text where the two happen to end alike.
+// `typed_end` gets the byte position just after the kept insertion.
 std::string within_limit(std::string_view old_text, std::string_view new_text, std::size_t limit,
-                         std::size_t* typed_end = nullptr);
+                         std::size_t caret, std::size_t* typed_end = nullptr);
 // Typing at the caret at the end of an edit: Enter in a multi-line edit types CR LF.
 bool type_text(Control& control, const std::string& typed);
 // A control got the keyboard focus: the control that had it in that window queues

@@ -22,7 +22,10 @@ struct RecipientTextsTest : ::testing::Test, ComposeFixture {
         h.write_lines("SYSTEM_F\\ADDRESS.txt", {"\" \",\" \"", "\"plain@example.net\",\"plain@example.net\"",
                                                 "\"info@bank.example, support\",\"help@bank.example\"",
                                                 "\"<Boss>\",\"boss@example.jp\"",
-                                                "\"営業部: 佐藤; 東京 (本社\",\"sato@example.jp\""_sj});
+                                                "\"営業部: 佐藤; 東京 (本社\",\"sato@example.jp\""_sj,
+                                                "\"佐藤 (経理)\",\"keiri@example.jp\""_sj,
+                                                "\"山田 太郎\",\"taro..x@docomo.ne.jp\""_sj,
+                                                "\"鈴木\",\"suzuki@例え.jp\""_sj});
         h.write_lines("JUSINBOX\\20261201_100000.eml", {"DATE: 2026/12/01 10:00:00", "FROM: plain@example.net",
                                                         "TO: taro@example.jp", "SUBJECT: hello", "Body: hi", "FILE:"});
         // Kept as unsent by an earlier run, with the To text a reply gave it then.
@@ -32,12 +35,14 @@ struct RecipientTextsTest : ::testing::Test, ComposeFixture {
         EXPECT_TRUE(start());
     }
     static std::string to_box() { return box("EDIT12").text; }
-    // The component takes the To text whole, as one recipient at the listed address.
-    static void expect_sent_to(const std::string& to, const std::string& address) {
+    // The component takes the To text whole, as one recipient at the listed address, with the name
+    // given (CP932).
+    static void expect_sent_to(const std::string& to, const std::string& address, const std::string& name) {
         std::vector<mail::Mailbox> recipients;
         ASSERT_NO_THROW(recipients = mail::parse_recipients(to)) << to;
         ASSERT_EQ(recipients.size(), 1u) << to;
         EXPECT_EQ(recipients[0].address, address) << to;
+        EXPECT_EQ(recipients[0].name, name) << to;
     }
     void send() {
         h.boxes().clear();
@@ -53,7 +58,7 @@ TEST_F(RecipientTextsTest, AReplyToASenderNamedByItsAddress) {
     h.settle();
     tick();
     EXPECT_EQ(to_box(), "plain@example.net<plain@example.net>");
-    expect_sent_to(to_box(), "plain@example.net");
+    expect_sent_to(to_box(), "plain@example.net", "plain@example.net");
     send();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0][0], "TO:plain@example.net<plain@example.net>");
@@ -62,34 +67,56 @@ TEST_F(RecipientTextsTest, AReplyToASenderNamedByItsAddress) {
 TEST_F(RecipientTextsTest, EveryEntryOfThePicker) {
     open_compose();
     const struct {
-        std::string to, address;
+        std::string to, address, name;
     } chosen[] = {
-        {"Boss<boss@example.jp>", "boss@example.jp"},
-        {"info@bank.example. support<help@bank.example>", "help@bank.example"},
-        {"plain@example.net<plain@example.net>", "plain@example.net"},
-        // A name that would read as a group, a second part or an open comment goes in quotes.
-        {"\"営業部: 佐藤; 東京 (本社\"<sato@example.jp>"_sj, "sato@example.jp"},
+        {"Boss<boss@example.jp>", "boss@example.jp", "Boss"},
+        {"info@bank.example. support<help@bank.example>", "help@bank.example", "info@bank.example. support"},
+        {"plain@example.net<plain@example.net>", "plain@example.net", "plain@example.net"},
+        // A name that would read as a group, a second part, a comment or an open one goes in quotes.
+        {"\"営業部: 佐藤; 東京 (本社\"<sato@example.jp>"_sj, "sato@example.jp", "営業部: 佐藤; 東京 (本社"_sj},
+        {"\"佐藤 (経理)\"<keiri@example.jp>"_sj, "keiri@example.jp", "佐藤 (経理)"_sj},
+        // A mobile address with odd dots, and a domain in its own letters, go as the book holds them.
+        {"山田 太郎<taro..x@docomo.ne.jp>"_sj, "taro..x@docomo.ne.jp", "山田 太郎"_sj},
+        {"鈴木<suzuki@例え.jp>"_sj, "suzuki@xn--r8jz45g.jp", "鈴木"_sj},
     };
-    for (int row = 0; row < 4; ++row) {
+    for (int row = 0; row < static_cast<int>(std::size(chosen)); ++row) {
         h.click("FORM9", "BUTTON26");
         pf::input::double_click_row(pf::form("FORM10").control("LIST13"), row);
         h.settle();
         tick();
         EXPECT_EQ(to_box(), chosen[row].to);
-        expect_sent_to(to_box(), chosen[row].address);
+        expect_sent_to(to_box(), chosen[row].address, chosen[row].name);
     }
 }
 
+// A stored mail's To box cannot be changed: every To text that earlier versions stored goes, as
+// one recipient named by all before the "<" where it does not read as a list.
 TEST_F(RecipientTextsTest, AMailReopenedFromTheUnsentList) {
-    h.click("MAINFORM", "BUTTON72");
-    pf::input::double_click_row(pf::form("FORM10").control("LIST30"), 0);
-    h.settle();
-    ASSERT_TRUE(pf::forms().is_loaded("FORM9"));
-    EXPECT_FALSE(box("EDIT12").enabled);
-    expect_sent_to(to_box(), "plain@example.net");
-    send();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_FALSE(h.exists("SYSTEM_F\\BADSOU\\" + kStored));
+    const struct {
+        std::string to, address, name;
+    } stored[] = {
+        {"plain@example.net<plain@example.net>", "plain@example.net", "plain@example.net"},
+        {"Yamada, Taro <taro@example.jp>", "taro@example.jp", "Yamada, Taro"},
+        {"営業部: 山田<eigyo@example.jp>"_sj, "eigyo@example.jp", "営業部: 山田"_sj},
+        {"田中;次郎<tanaka@example.jp>"_sj, "tanaka@example.jp", "田中;次郎"_sj},
+        {"佐藤<sato..x@docomo.ne.jp>"_sj, "sato..x@docomo.ne.jp", "佐藤"_sj},
+    };
+    for (const auto& mail : stored) {
+        SCOPED_TRACE(to_utf8(mail.to));
+        Lines lines{"TO:" + mail.to, "FROM:Taro<taro@example.jp>", "SUBJECT:kept", "body", "FILE:", "MAIL_END"};
+        h.write_lines("SYSTEM_F\\BADSOU\\" + kStored, lines);
+        h.click("MAINFORM", "BUTTON72");
+        pf::input::double_click_row(pf::form("FORM10").control("LIST30"), 0);
+        h.settle();
+        ASSERT_TRUE(pf::forms().is_loaded("FORM9"));
+        EXPECT_FALSE(box("EDIT12").enabled);
+        expect_sent_to(to_box(), mail.address, mail.name);
+        requests.clear();
+        send();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0][0], "TO:" + mail.to);
+        EXPECT_FALSE(h.exists("SYSTEM_F\\BADSOU\\" + kStored));
+    }
 }
 
 }  // namespace

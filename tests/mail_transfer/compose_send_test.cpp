@@ -181,6 +181,27 @@ TEST_F(ComposeSendTest, AToBoxOfSeveralNamedRecipientsReachesEach) {
     EXPECT_EQ(rows[0].rfind(to.substr(0, 30), 0), 0u);
 }
 
+// Two addresses pasted from a column on two lines, which the To box runs together: the window
+// refuses the line and names it, and no address that nobody typed gets the mail.
+TEST_F(ComposeSendTest, TwoPastedLinesOfAddressesAreRefusedNotSentToAPiece) {
+    std::string second = unique_name("ichiro");
+    start();
+    folder.h.click("MAINFORM", "BUTTON1");
+    type("EDIT12", local + "@example.com\r\n" + second + "@example.com");
+    std::string joined = local + "@example.com" + second + "@example.com";
+    EXPECT_EQ(pf::form("FORM9").control("EDIT12").text, joined);
+    type("EDIT14", "会議"_sj);
+    type("EDIT11", "本文"_sj);
+    folder.h.boxes().clear();
+    folder.h.click("FORM9", "BUTTON27");
+    ASSERT_EQ(folder.h.boxes().shown().size(), 1u);
+    EXPECT_EQ(folder.h.boxes().shown()[0].text,
+              "この宛先は送信できません。   \r\n\r\n宛先のアドレスが正しくありません "_sj + joined);
+    EXPECT_TRUE(pf::form("FORM9").visible);
+    EXPECT_TRUE(delivered_to(local).empty());
+    EXPECT_TRUE(files::list_folder_files("SOUSINBOX").empty());
+}
+
 // A mail saved as unsent refers to the user's own files where they lie: changed after the save, a
 // file goes as it is when the mail is sent.
 TEST_F(ComposeSendTest, AnUnsentMailSendsItsFilesAsTheyAreWhenItIsSent) {

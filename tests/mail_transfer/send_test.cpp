@@ -215,6 +215,44 @@ TEST_F(SendTest, AListOfNamedRecipientsReachesEachWithItsName) {
     EXPECT_EQ(filed[2], "TO:" + trim(to));
 }
 
+// To lines that earlier versions sent go as they did: mobile addresses with a dot before the "@" or
+// two in a row as typed, a domain in its own letters in its xn-- form, and a line of one mailbox
+// in brackets named by all before the "<" (a comma, colon or semicolon in the name) with that name.
+TEST_F(SendTest, ToLinesEarlierVersionsSentReachTheAddressesTyped) {
+    struct Case {
+        std::string to;                      // CP932
+        std::vector<std::string> rcpt;       // the envelope, in the order typed
+        std::vector<std::string> raw;        // found in the To header as it came, lines unfolded
+        std::vector<std::string> decoded;    // UTF-8, found in the To header as GMime reads it
+    };
+    std::string dots = unique_name("d") + "..x", dot = unique_name("d") + ".", idn = unique_name("i"),
+                xn = unique_name("i"), named = unique_name("n"), group = unique_name("g");
+    const Case cases[] = {
+        {dots + "@docomo.ne.jp, 山田<"_sj + idn + "@例え.jp>, "_sj + xn + "@xn--r8jz45g.jp",
+         {dots + "@docomo.ne.jp", idn + "@xn--r8jz45g.jp", xn + "@xn--r8jz45g.jp"},
+         {dots + "@docomo.ne.jp, ", " <" + idn + "@xn--r8jz45g.jp>, " + xn + "@xn--r8jz45g.jp"},
+         {}},
+        {"Yamada, Taro <" + dot + "@ezweb.ne.jp>", {dot + "@ezweb.ne.jp"},
+         {"\"Yamada, Taro\" <" + dot + "@ezweb.ne.jp>"}, {}},
+        {"営業部: 山田<"_sj + group + "@example.jp>", {group + "@example.jp"}, {}, {"\"営業部: 山田\" <" + group}},
+        {"田中;次郎<"_sj + named + "@example.jp>", {named + "@example.jp"}, {}, {"\"田中;次郎\" <" + named}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(to_utf8(c.to));
+        request({"TO:" + c.to, "FROM:Taro<taro@example.com>", "SUBJECT:old", "hello", "FILE:", "MAIL_END"});
+        ASSERT_EQ(folder.run("send"), 0) << to_utf8(folder.send_result());
+        for (const std::string& address : c.rcpt) {
+            std::vector<std::string> delivered = delivered_to(address.substr(0, address.rfind('@')));
+            ASSERT_EQ(delivered.size(), 1u) << address;
+            EXPECT_TRUE(has(delivered[0], "\r\nDelivered-To: " + address + "\r\n")) << delivered[0].substr(0, 90);
+            ParsedMessage m = parse_message(delivered[0]);
+            std::string raw = std::regex_replace(m.raw_to, std::regex("\r?\n"), "");
+            for (const std::string& part : c.raw) EXPECT_TRUE(has(raw, part)) << raw;
+            for (const std::string& part : c.decoded) EXPECT_TRUE(has(m.to, part)) << m.to;
+        }
+    }
+}
+
 TEST_F(SendTest, ImplicitTlsPortWithVerifiedCertificate) {
     account.smtp_port = servers().get("SMTPS_PORT");
     folder.write_account(account);
@@ -314,7 +352,21 @@ INSTANTIATE_TEST_SUITE_P(
                      lines[0] = "TO:太郎 <"_sj + t.recipient() + ">, hanako.example.jp, Jiro <jiro@example.jp>";
                      lines.push_back("FILE:");
                  },
-                 "宛先のアドレスが正しくありません hanako.example.jp"}),
+                 "宛先のアドレスが正しくありません hanako.example.jp"},
+        // Two addresses pasted on two lines that the box ran together, and a second "@": GMime reads
+        // a piece of each, an address nobody typed.
+        FailCase{"TwoAddressesRunTogether",
+                 [](SendTest& t, std::vector<std::string>& lines) {
+                     lines[0] = "TO:" + t.recipient() + t.local + "b@example.jp";
+                     lines.push_back("FILE:");
+                 },
+                 "宛先のアドレスが正しくありません"},
+        FailCase{"ASecondAtSign",
+                 [](SendTest& t, std::vector<std::string>& lines) {
+                     lines[0] = "TO:" + t.recipient() + "@docomo.ne.jp, Jiro <jiro@example.jp>";
+                     lines.push_back("FILE:");
+                 },
+                 "宛先のアドレスが正しくありません"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -123,6 +123,21 @@ TEST(Recipients, EveryMailboxOfTheListWithItsName) {
         {"plain@example.net<plain@example.net>", {{"plain@example.net", "plain@example.net"}}},
         {"info@bank.example. support<help@example.net>", {{"info@bank.example. support", "help@example.net"}}},
         {"<a@example.jp>", {{"", "a@example.jp"}}},
+        // Escaped quotes in a quoted name; an odd count of them turns a plain count of quotes around.
+        {"\"Yamada \\\"Taro\\\", Sales\"<t@example.jp>", {{"Yamada \"Taro\", Sales", "t@example.jp"}}},
+        {"\"5\\\" disk, Sales\"<d@example.jp>, e@example.jp",
+         {{"5\" disk, Sales", "d@example.jp"}, {"", "e@example.jp"}}},
+        // The mobile addresses Japanese carriers issued with a dot before the "@" or two in a row go
+        // as typed.
+        {"taro..x@docomo.ne.jp, taro.@ezweb.ne.jp", {{"", "taro..x@docomo.ne.jp"}, {"", "taro.@ezweb.ne.jp"}}},
+        {"佐藤<sato..x@docomo.ne.jp>", {{"佐藤", "sato..x@docomo.ne.jp"}}},
+        // A domain in its own letters or in its xn-- form goes in its xn-- form.
+        {"taro@xn--r8jz45g.jp, 山田<taro@例え.jp>", {{"", "taro@xn--r8jz45g.jp"}, {"山田", "taro@xn--r8jz45g.jp"}}},
+        // Lines earlier versions wrote and sent: one mailbox in brackets, named by all before the "<".
+        {"Sato, Jiro <help@example.net>", {{"Sato, Jiro", "help@example.net"}}},
+        {"営業部: 山田<eigyo@example.jp>", {{"営業部: 山田", "eigyo@example.jp"}}},
+        {"田中;次郎<tanaka@example.jp>", {{"田中;次郎", "tanaka@example.jp"}}},
+        {"Yamada, Taro <taro..x@docomo.ne.jp>", {{"Yamada, Taro", "taro..x@docomo.ne.jp"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -147,8 +162,20 @@ TEST(Recipients, ALineWithOneWrongPartIsRefusedNamingIt) {
         {"a<a@example.jp> b<b@example.jp>", "宛先が正しくありません a<a@example.jp> b<b@example.jp>"},
         {"Taro <t@example.jp> extra", "宛先が正しくありません Taro <t@example.jp> extra"},
         {"x <a@example.jp>, y <>", "宛先が正しくありません y <>"},
-        // An unquoted comma separates, whatever the user meant by it.
-        {"Sato, Jiro <help@example.net>", "宛先のアドレスが正しくありません Sato"},
+        // An address of which GMime reads only a piece: two pasted lines run together, a second "@",
+        // a stray or doubled bracket, blanks around the "@", a dot after the domain.
+        {"taro@example.jphanako@example.jp", "宛先のアドレスが正しくありません taro@example.jphanako@example.jp"},
+        {"a@example.jp, taro@example.jp@docomo.ne.jp", "宛先のアドレスが正しくありません taro@example.jp@docomo.ne.jp"},
+        {"taro@example.jp>", "宛先のアドレスが正しくありません taro@example.jp>"},
+        {"<taro@example.jp", "宛先が正しくありません <taro@example.jp"},
+        {"Taro <<taro@example.jp>", "宛先が正しくありません Taro <<taro@example.jp>"},
+        {"taro @ example.jp", "宛先のアドレスが正しくありません taro @ example.jp"},
+        {"taro@example.jp.", "宛先のアドレスが正しくありません taro@example.jp."},
+        {"Taro <taro@example.jp@docomo.ne.jp>", "宛先のアドレスが正しくありません Taro <taro@example.jp@docomo.ne.jp>"},
+        // The earlier form is one mailbox alone: with more after it, or an address in its name that it
+        // would drop, the list's fault stands.
+        {"Sato, Jiro <help@example.net>, b@example.jp", "宛先のアドレスが正しくありません Sato"},
+        {"a@example.jp; 営業部: 山田<eigyo@example.jp>", "宛先が正しくありません 営業部: 山田<eigyo@example.jp>"},
         {"a@example.jp, team: b@example.jp, c@example.jp;", "宛先が正しくありません team: b@example.jp"},
         {"a@example.jp, \"Yamada, Taro <t@example.jp>", "宛先が正しくありません \"Yamada, Taro <t@example.jp>"},
         {"can not read mail !", "宛先が正しくありません can not read mail !"},

@@ -46,12 +46,39 @@ TEST(ListRows, EachChangeIsNumberedAndNamed) {
     EXPECT_EQ(list.rows_revision(), steps.size());
 }
 
+// What an edit keeps of a change over its byte limit: what was typed or pasted (ending at the caret)
+// is cut at a character boundary where the text reaches the limit, and the old text around it stays.
 TEST(Input, TextOverTheLimitIsCutAtACharacterBoundary) {
     test::Harness h;
     Control& edit = shown_form().add("TEXT1", ControlKind::Edit);
-    edit.max_length = 5;
-    EXPECT_TRUE(input::change_text(edit, "abあい"_sj));
-    EXPECT_EQ(edit.text, "abあ"_sj);  // not "abあ" plus the lead byte of "い"
+    // A list of addresses pasted over a whole box that held one: it ends as the old text did.
+    std::string pasted;
+    for (int i = 1; pasted.size() < 40000; ++i) {
+        pasted += (i > 1 ? ", u" : "u") + std::to_string(i) + "@example.jp";
+    }
+    const std::size_t end = std::string::npos;
+    struct Case {
+        const char* name;
+        std::string old_text, new_text;
+        std::size_t caret, limit;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"typed", "", "abあい"_sj, end, 5, "abあ"_sj},  // not "abあ" plus the lead byte of "い"
+        {"pasted over all of the old text", "a@example.jp", pasted, end, 32767, pasted.substr(0, 32767)},
+        {"pasted in the middle", "0123456789", "01234ABCDEFGH56789", 13, 15, "01234ABCDE56789"},
+        {"pasted over a selection", "ab[old]cd", "abあいうcd"_sj, 8, 6, "abあcd"_sj},
+        {"a line break is not split", "", "ab\r\ncd", end, 3, "ab"},
+        {"a deletion in a text over the limit", "0123456789ab", "012345689ab", 6, 10, "012345689ab"},
+        {"typed into a text over the limit", "0123456789a", "01234x56789a", 6, 10, "0123456789a"},
+        {"a caret the text does not agree with", "abc", "abcdef", 1, 4, "abcd"},
+    };
+    for (const Case& c : cases) {
+        edit.text = c.old_text;
+        edit.max_length = c.limit;
+        EXPECT_TRUE(input::change_text(edit, c.new_text, c.caret)) << c.name;
+        EXPECT_EQ(edit.text, c.kept) << c.name;
+    }
 }
 
 TEST(Input, ComboRowAndSecondClickOfADoubleClick) {

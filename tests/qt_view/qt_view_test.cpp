@@ -1,6 +1,7 @@
 // The Qt view against the forms model, on Qt's offscreen platform.
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QApplication>
 #include <QFontInfo>
@@ -21,6 +22,7 @@
 
 #include "common/errors.h"
 #include "common/paths.h"
+#include "common/sjis.h"
 #include "harness/harness.h"
 #include "platform/events.h"
 #include "platform/drawing_styles.h"
@@ -413,6 +415,47 @@ TEST_F(QtViewTest, ABodyBoxOverItsLimitTakesDeletionsAndCutsWhatIsTyped) {
     EXPECT_EQ(body->textCursor().position(), 7);
     QTest::keyClick(body, Qt::Key_Return);  // no room for a line break either
     EXPECT_EQ(model.text, "0123あいう"_sj);
+}
+
+// A list of addresses pasted over the whole text of a box, longer than its limit: the box holds the
+// pasted text cut at the limit on a character boundary, never the pasted text with the end of the
+// old one after it where the two end alike. A one-line box cuts a paste the same way.
+TEST_F(QtViewTest, APasteOverTheLimitIsCutNeverMixedWithTheOldText) {
+    Form& main = show("FORM1", [](Form& f) {
+        f.width = 700;
+        f.height = 300;
+        for (const char* name : {"TEXT1", "TEXT2"}) {
+            Control& box = f.add(name, ControlKind::Edit);
+            box.multiline = std::string(name) == "TEXT1";
+            box.max_length = 32767;
+            box.x = 10, box.y = box.multiline ? 10 : 50, box.width = 600, box.height = 28;
+        }
+    });
+    std::string pasted;
+    for (int i = 1; pasted.size() < 40000; ++i) {
+        pasted += (i > 1 ? ", 山田<u"_sj : "山田<u"_sj) + std::to_string(i) + "@example.jp>";
+    }
+    // The limit falls inside a double-byte character.
+    pasted.insert(0, 32766 - pasted.rfind("山"_sj, 32766), ' ');
+    const std::string kept = pasted.substr(0, 32766);
+    for (const char* name : {"TEXT1", "TEXT2"}) {
+        Control& model = main.control(name);
+        model.text = "a@example.jp>";
+        model.changed();
+        QApplication::clipboard()->setText(QString::fromStdString(to_utf8(pasted)));
+        QWidget* widget = view().control_widget("FORM1", name);
+        if (auto* body = qobject_cast<QPlainTextEdit*>(widget)) {
+            body->selectAll();
+            body->paste();
+        } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+            line->setMaxLength(40000);  // Qt's own cap of 32,767 characters does not cut first
+            line->selectAll();
+            line->paste();
+        }
+        std::size_t tail = model.text.size() - std::min<std::size_t>(40, model.text.size());
+        EXPECT_TRUE(model.text == kept) << name << ": " << model.text.size() << " bytes, ending "
+                                        << to_utf8(model.text.substr(tail));
+    }
 }
 
 TEST_F(QtViewTest, DeleteOnAListReachesTheLoopButNotFromAnEdit) {

@@ -1,6 +1,7 @@
-// Refuses a change of a one-line edit that CP932 cannot hold or that is over a byte limit, with a
-// beep; the edit then undoes the keystroke or paste. The text last accepted always passes, so
-// texts the program sets are never refused.
+// Refuses a change of a one-line edit that CP932 cannot hold, with a beep; the edit then undoes the
+// keystroke or paste. What is typed or pasted over a byte limit is cut where the text reaches it
+// (within_limit), with a beep. The text last accepted always passes, so texts the program sets are
+// never refused.
 #pragma once
 
 #include <QValidator>

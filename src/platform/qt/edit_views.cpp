@@ -1,6 +1,6 @@
 // Edits and combo boxes: typed or pasted text reaches the model as CP932 through change_text;
-// text CP932 cannot hold is refused with a beep, and so is typing over the edit's byte limit (a
-// multi-line box cuts what was typed or pasted at the limit); deleting is always taken.
+// text CP932 cannot hold is refused with a beep, and what is typed or pasted over the edit's byte
+// limit is cut there, with a beep; deleting is always taken.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -35,16 +35,27 @@ Cp932Validator::Cp932Validator(QObject* parent, std::function<void()> beep,
                                std::function<std::optional<std::size_t>()> limit, const QString& accepted)
     : QValidator(parent), beep_(std::move(beep)), limit_(std::move(limit)), accepted_(accepted) {}
 
-QValidator::State Cp932Validator::validate(QString& input, int&) const {
+QValidator::State Cp932Validator::validate(QString& input, int& position) const {
     auto limit = limit_();
     if (!limit || input == accepted_) return Acceptable;
     auto bytes = from_qstring(input);
     if (fits_cp932(bytes, *limit)) return Acceptable;
-    // A text already over the limit (set by the program) still takes deletions.
     auto before = from_qstring(accepted_);
-    if (bytes && before && bytes->size() <= before->size()) return Acceptable;
+    auto typed_to = from_qstring(input.left(position));
+    if (!bytes || !before || !typed_to) {
+        beep_();
+        return Invalid;
+    }
+    // Typed or pasted over the limit: cut where the text reaches it. A text already over the limit
+    // (set by the program) still takes deletions.
+    std::size_t typed_end = 0;
+    std::string kept = input::within_limit(*before, *bytes, *limit, typed_to->size(), &typed_end);
+    if (kept == *bytes) return Acceptable;
     beep_();
-    return Invalid;
+    if (kept == *before) return Invalid;
+    input = to_qstring(kept);
+    position = static_cast<int>(to_qstring(std::string_view(kept).substr(0, typed_end)).size());
+    return Acceptable;
 }
 
 bool fits_cp932(const std::optional<std::string>& bytes, std::size_t limit) {
@@ -164,8 +175,11 @@ private:
             return;
         }
         std::string before = lines_from_qstring(accepted_).value_or(std::string());
+        // What was typed or pasted ends at the caret.
+        QString typed_to = now.left(edit_->textCursor().position());
+        std::size_t caret = lines_from_qstring(typed_to).value_or(*bytes).size();
         std::size_t typed_end = 0;
-        std::string kept = input::within_limit(before, *bytes, c->max_length, &typed_end);
+        std::string kept = input::within_limit(before, *bytes, c->max_length, caret, &typed_end);
         if (kept != *bytes) {
             // Typed or pasted over the limit: cut where the text reaches it; deleting always goes.
             view_.beep();
@@ -174,7 +188,7 @@ private:
             if (kept == before) return;
         }
         accepted_ = now;
-        deliver([&](Control& target) { input::change_text(target, kept); });
+        deliver([&](Control& target) { input::change_text(target, kept, typed_end); });
         shown_.reset();  // whatever the model holds now is compared with what was typed
         if (control()) sync();
     }
