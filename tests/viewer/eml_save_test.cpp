@@ -15,6 +15,7 @@
 
 #include "harness/file_faults.h"
 #include "harness/outside_folder.h"
+#include "harness/small_disk.h"
 #include "platform/events.h"
 #include "store/eml_save.h"
 #include "save_folder.h"
@@ -411,6 +412,35 @@ TEST_F(SaveTest, AReplaceInPlaceOnAFullDiskLeavesTheOldFileWhole) {
         EXPECT_TRUE(disk_read(file) == big);
         EXPECT_TRUE(p.titles().empty());
     }
+}
+
+// A file with holes takes blocks where the overwrite fills them, even where it is no longer than
+// before: an overwrite in place on a disk without room for them is refused before the first byte of
+// the file changes, and both names keep the old file.
+TEST_F(SaveTest, AnOverwriteOfASparseFileOnAFullDiskLeavesItWhole) {
+    tv::test::SmallDisk disk(out.path / "disk", 4 << 20);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    std::string big = mail(1) + std::string(1 << 20, 'x');
+    p.h.write("JUSINBOX\\" + mail_name(1), big);
+    std::filesystem::path file = out.path / "disk" / "sparse.eml";
+    std::ofstream(file) << "old";
+    std::filesystem::resize_file(file, 2 << 20);  // 2 MB, of which one block is on the disk
+    std::filesystem::create_hard_link(file, out.path / "disk" / "also sparse.eml");
+    const std::string old = disk_read(file.string());
+    disk.fill_leaving(big.size() + (256 << 10));  // room for the copy beside, not for the holes
+    auto before = names_in(out.path / "disk");
+    choose(file.string());
+    save_received(0);
+    EXPECT_EQ(p.titles(), Strings{"SAVE ERROR !"});
+    EXPECT_TRUE(disk_read(file.string()) == old);
+    EXPECT_EQ(names_in(out.path / "disk"), before);
+    // With room again, the same save replaces it.
+    disk.free_space();
+    p.h.boxes().clear();
+    choose(file.string());
+    save_received(0);
+    EXPECT_TRUE(p.titles().empty());
+    EXPECT_TRUE(disk_read((out.path / "disk" / "also sparse.eml").string()) == big);
 }
 
 // A save killed half-way through writing a new file (here by the file-size limit, whose signal
