@@ -57,8 +57,8 @@ void set_program_folder(const stdfs::path& folder) { root() = folder; }
 const stdfs::path& program_folder() { return root(); }
 
 void raise_errno(int error_number, std::string_view what) {
-    raise_error(error_number_for(error_number),
-                std::string(what) + ": " + std::generic_category().message(error_number));
+    throw RuntimeError(error_number_for(error_number),
+                       std::string(what) + ": " + std::generic_category().message(error_number), error_number);
 }
 
 bool spelt_inside_program_folder(const stdfs::path& disk) {

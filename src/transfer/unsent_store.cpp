@@ -38,7 +38,8 @@ std::string free_place(const std::string& folder, const std::string& name) {
 
 // Copies each attachment that lies in the program's tree into `folder` and points its line there:
 // the tree's files go when the program empties TENPFIL or deletes the unsent mail they came with. A
-// line whose file cannot be copied stays as it was. Returns whether any line changed.
+// file that cannot be copied raises its runtime error, so that the mail is not kept without it.
+// Returns whether any line changed.
 bool keep_attachments(std::vector<std::string>& lines, const std::string& folder) {
     auto [first, end] = request_attachment_run(lines);
     std::vector<std::size_t> at;
@@ -54,15 +55,11 @@ bool keep_attachments(std::vector<std::string>& lines, const std::string& folder
     bool changed = false;
     for (std::size_t k = 0; k < paths.size(); ++k) {
         if (!programs[k]) continue;  // the user's own file goes as it is when the mail is sent
-        try {
-            files::make_folder(folder);
-            std::string place = free_place(folder, files::split_folder_name(paths[k]).second);
-            files::copy_file(paths[k], place);
-            lines[at[k]] = std::string(kAttachmentPrefix) + place;
-            changed = true;
-        } catch (const RuntimeError&) {
-            // The original path stays: the mail is kept all the same.
-        }
+        files::make_folder(folder);
+        std::string place = free_place(folder, files::split_folder_name(paths[k]).second);
+        files::copy_file(paths[k], place);
+        lines[at[k]] = std::string(kAttachmentPrefix) + place;
+        changed = true;
     }
     return changed;
 }
