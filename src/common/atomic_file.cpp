@@ -131,17 +131,19 @@ void take_owner_of(const stdfs::path& file, AtomicTemp& temp, bool keep_mode) {
 }
 
 // Makes the disk hold `size` bytes for the open file `fd` before it is overwritten where it is, so
-// that the overwrite cannot run out of room half-way. Where the file system cannot reserve space
-// itself, posix_fallocate writes a zero byte into each new block past the file's end, which
-// allocates it just as well and leaves the file's bytes as they were. 0, or the errno value of the
-// failure: the file is then as it was (a reservation cut short is taken back).
+// that the overwrite cannot run out of room half-way. The whole new length is reserved, not only
+// what lies past the file's end: a sparse file's holes need blocks too when they are written. Where
+// the file system cannot reserve space itself, posix_fallocate writes a zero byte over one it reads
+// as zero in each block, which allocates the block just as well and leaves the file's bytes as they
+// were. 0, or the errno value of the failure: the file then reads as it did (a length added by a
+// reservation cut short is taken back).
 int reserve_space(int fd, off_t size) {
     struct stat before {};
     if (::fstat(fd, &before) != 0) return errno;
-    if (size <= before.st_size) return 0;  // the blocks are there
+    if (size == 0) return 0;
     int e;
     do {
-        e = ::posix_fallocate(fd, before.st_size, size - before.st_size);
+        e = ::posix_fallocate(fd, 0, size);
     } while (e == EINTR);
     struct stat after {};
     if (e != 0 && ::fstat(fd, &after) == 0 && after.st_size != before.st_size) ::ftruncate(fd, before.st_size);

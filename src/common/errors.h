@@ -1,6 +1,7 @@
 // Runtime errors carry the error number that handlers test.
 #pragma once
 
+#include <cerrno>
 #include <stdexcept>
 #include <string>
 
@@ -18,11 +19,17 @@ constexpr int kSlotOccupied = 1001; // the single child-window slot is taken
 
 class RuntimeError : public std::runtime_error {
 public:
-    RuntimeError(int number, const std::string& what) : std::runtime_error(what), number_(number) {}
+    // `system_error`: the errno value of the file-system failure behind it, 0 when there was none.
+    RuntimeError(int number, const std::string& what, int system_error = 0)
+        : std::runtime_error(what), number_(number), system_error_(system_error) {}
     int number() const { return number_; }
+    // Whether the disk had no room (or the user's quota was used up): the user can make room and try
+    // again, and is told so rather than of a file error.
+    bool disk_full() const { return system_error_ == ENOSPC || system_error_ == EDQUOT; }
 
 private:
     int number_;
+    int system_error_;
 };
 
 [[noreturn]] inline void raise_error(int number, const std::string& what = {}) {

@@ -57,31 +57,23 @@ void set_program_folder(const stdfs::path& folder) { root() = folder; }
 const stdfs::path& program_folder() { return root(); }
 
 void raise_errno(int error_number, std::string_view what) {
-    raise_error(error_number_for(error_number),
-                std::string(what) + ": " + std::generic_category().message(error_number));
+    throw RuntimeError(error_number_for(error_number),
+                       std::string(what) + ": " + std::generic_category().message(error_number), error_number);
 }
 
-namespace {
-
-// Whether `path` is `folder` or lies below it, both taken as written.
-bool lies_within(const stdfs::path& folder, const stdfs::path& path) {
-    auto [f, p] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
-    return f == folder.end() || (std::next(f) == folder.end() && f->empty());  // "folder/" as well
+bool spelt_inside_program_folder(const stdfs::path& disk) {
+    std::string home = fold_ascii(root().lexically_normal().string());
+    std::string file = fold_ascii(disk.lexically_normal().string());
+    if (!home.ends_with('/')) home += '/';  // "folder/" as well
+    return (file + '/').starts_with(home);
 }
-
-// Whether a disk path lies in the program folder or below it as it is spelt, no link followed.
-bool lexically_inside_program_folder(const stdfs::path& path) {
-    return lies_within(root().lexically_normal(), path.lexically_normal());
-}
-
-}  // namespace
 
 stdfs::path resolve(std::string_view path) {
     bool absolute = !path.empty() && path[0] == '/';
     stdfs::path current = absolute ? stdfs::path("/") : root();
     // Names match case-blind only inside the program folder, whose paths the system writes in any
     // case; a path elsewhere (one the user chose) names exactly the file it spells.
-    bool case_blind = !absolute || lexically_inside_program_folder(current);
+    bool case_blind = !absolute || spelt_inside_program_folder(current);
     for (const std::string& part : split_components(path)) {
         std::string name = to_utf8(part);
         stdfs::path exact = current / name;
@@ -93,17 +85,9 @@ stdfs::path resolve(std::string_view path) {
             std::string best = find_case_blind(current, fold_ascii(name));
             current = best.empty() ? std::move(exact) : current / best;
         }
-        if (absolute) case_blind = lexically_inside_program_folder(current);
+        if (absolute) case_blind = spelt_inside_program_folder(current);
     }
     return current;
-}
-
-bool resolves_inside_program_folder(std::string_view path) {
-    std::error_code ec;
-    stdfs::path home = stdfs::weakly_canonical(program_folder(), ec);
-    if (ec) return false;
-    stdfs::path file = stdfs::weakly_canonical(resolve(path), ec);
-    return !ec && lies_within(home, file);
 }
 
 bool written_inside_program_folder(std::string_view path) {
@@ -111,7 +95,7 @@ bool written_inside_program_folder(std::string_view path) {
     for (const std::string& part : split_components(path)) {
         if (part == "..") return false;
     }
-    return lexically_inside_program_folder(resolve(path));
+    return spelt_inside_program_folder(resolve(path));
 }
 
 int open_without_links(std::string_view path, int flags) {

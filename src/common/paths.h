@@ -22,17 +22,16 @@ const std::filesystem::path& program_folder();
 // reading and creating).
 std::filesystem::path resolve(std::string_view path);
 
-// Whether a path, every link on its way followed, lies in the program folder or below it, whatever
-// its spelling (links, ".."): the folder whose files the program itself replaces and deletes
-// (TENPFIL is emptied at exit). For the files the user chooses to attach. The user's saves ask
-// write_reaches_program_tree (program_tree.h), which also knows every folder of the tree linked
-// elsewhere.
-bool resolves_inside_program_folder(std::string_view path);
+// Whether a disk path lies in the program folder or below it as it is spelt, no link followed: ".."
+// steps as written, ASCII letters in any case (the folder may lie on a file system blind to case).
+// The one test of a spelling; whether a path reaches the program's files by any way, links
+// included, is the rule of the program's tree (program_tree.h), which asks this first.
+bool spelt_inside_program_folder(const std::filesystem::path& disk);
 
 // Whether a system path stays in the program folder as it is written, no link followed: relative,
-// without a ".." step, and mapped below the program folder. Unlike resolves_inside_program_folder,
-// a store folder the user has linked elsewhere still counts as the program's own. For paths the
-// program wrote down itself and reads back (a record may have been changed by anyone).
+// without a ".." step, and mapped below the program folder. A store folder the user has linked
+// elsewhere still counts as the program's own. For paths the program wrote down itself and reads
+// back (a record may have been changed by anyone).
 bool written_inside_program_folder(std::string_view path);
 
 // Opens a file or folder of the program folder along a way that passes no symbolic link, the last

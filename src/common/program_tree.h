@@ -1,20 +1,28 @@
-// The one rule that keeps the user's saves out of the program's data: whether a write to a path
-// would land in the program's tree, however the path reaches it. The tree is the program folder,
-// every folder below it (the stores, SYSTEM_F and its folders, the folders the program makes for one
-// mail), and every folder or file that a symbolic link of the tree leads to, wherever it lies, with
-// the folders below those.
+// The one rule of the program's tree: whether a path is the program's, however it reaches there.
+// The tree is the program folder, every folder below it (the stores, SYSTEM_F and its folders, the
+// folders the program makes for one mail), and every folder or file that a symbolic link of the
+// tree leads to, wherever it lies, with the folders below those.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tv::files {
 
-// Whether a write to `path` (an absolute path the user chose, or a system path) would create or
-// change a file of the program's tree: spelt inside the program folder (ASCII letters in any case,
-// ".." steps as written), through links on the way or a ".." after one, by the path a link of the
-// tree leads to, through a dangling link whose target lies in the tree (the write would create
-// that target), or onto a hard link of one of its files (the save would overwrite it in place). A tree too large to walk (a link of it leading to a whole disk) counts as holding
-// the path.
+// Whether `path` (an absolute path, or a system path) names a file in a folder of the tree, a file
+// the program itself replaces and deletes (TENPFIL is emptied at exit): spelt inside the program
+// folder (ASCII letters in any case, ".." steps as written), or lying in a folder of the tree by the
+// folder its name stands in or by where the links at its end lead, every link on the way followed.
+// A tree too large to walk (a link of it leading to a whole disk) counts as holding the path.
+bool lies_in_program_tree(std::string_view path);
+// The same of several paths, the tree walked once: one answer per path.
+std::vector<bool> lie_in_program_tree(const std::vector<std::string>& paths);
+
+// Whether a write to `path` would create or change a file of the tree: a path that lies in it, the
+// file a link of the tree leads to, a file of the tree by another name (a hard link or a bind mount
+// outside: the write would overwrite it in place), or the place where a dangling link of the tree
+// would create its file.
 bool write_reaches_program_tree(std::string_view path);
 
 }  // namespace tv::files

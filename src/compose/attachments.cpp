@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "common/paths.h"
+#include "common/program_tree.h"
 #include "common/size_text.h"
 #include "common/sjis.h"
 #include "common/text_file.h"
@@ -63,7 +64,7 @@ void BUTTON33_ON() {
         return;
     }
     if (!answer.chosen() || !pf::forms().is_loaded("FORM9")) return;
-    if (files::resolves_inside_program_folder(answer.path)) {
+    if (files::lies_in_program_tree(answer.path)) {
         pf::inform("FORM9", "BAD FILE"_sj, "カレント・フォルダ内のファイルは添付できません。   "_sj);
         return;
     }

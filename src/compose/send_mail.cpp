@@ -27,14 +27,25 @@ namespace {
 
 const std::string& kept_open_text() { return "作成中のメールはそのまま残っています。   "_sj; }
 
+// The mail could not be stored in `path` (`what` says what did not happen); the compose window keeps
+// it. A full disk is told as such: the user makes room and tries again.
+void tell_not_stored(const std::string& what, bool disk_full, const std::string& path) {
+    if (disk_full) {
+        pf::inform("FORM9", "DISK FULL !",
+                   "ディスクの空き容量が足りないため、"_sj + what + "\r\n" + kept_open_text() + "\r\n" +
+                       "空き容量を増やしてから、もう一度お試し下さい。   "_sj);
+    } else {
+        report_file_error("FORM9", what + "\r\n" + kept_open_text(), path);
+    }
+}
+
 // Writes the request; a file error is told and the compose window keeps the mail.
 bool write_request(const std::vector<std::string>& lines) {
     try {
         files::write_lines(exchange::kSendRequestFile, lines);
-    } catch (const RuntimeError&) {
+    } catch (const RuntimeError& e) {
         files::close_all_files();
-        report_file_error("FORM9", "メールを書き込めませんでした。   "_sj + "\r\n" + kept_open_text(),
-                          exchange::kSendRequestFile);
+        tell_not_stored("メールを書き込めませんでした。   "_sj, e.disk_full(), exchange::kSendRequestFile);
         return false;
     }
     pf::pause(20);
@@ -80,8 +91,8 @@ void drop_reopened_unsent_mail(transfer::SendOutcome outcome) {
 }
 
 // The mail neither went nor could be kept as unsent (a full disk): the compose window comes back
-// with everything in it, and the user is told.
-void keep_mail_open() {
+// with everything in it, and the user is told. A reopened unsent mail stays in the store.
+void keep_mail_open(transfer::SendOutcome outcome) {
     globals().COMPOSING = 1;
     pf::Form& main = pf::form("MAINFORM");
     main.set_enabled(true);
@@ -91,8 +102,8 @@ void keep_mail_open() {
     compose.show();
     compose.set_enabled(true);
     compose.bring_to_front();
-    report_file_error("FORM9", "メールを送信できず、未送信メールとしても保存できませんでした。   "_sj + "\r\n" + kept_open_text(),
-                      transfer::kUnsentFolder);
+    tell_not_stored("メールを送信できず、未送信メールとしても保存できませんでした。   "_sj,
+                    outcome == transfer::SendOutcome::DiskFull, transfer::kUnsentFolder);
 }
 
 }  // namespace
@@ -119,8 +130,8 @@ void BUTTON27_ON() {
     g.MANUAL_TRANSFER = 1;
     pf::EVENT_PUMP();
     transfer::SendOutcome outcome = transfer::SOUSIN();
-    if (outcome == transfer::SendOutcome::NotKept) {
-        keep_mail_open();
+    if (transfer::not_kept(outcome)) {
+        keep_mail_open(outcome);
         return;
     }
 
@@ -153,15 +164,14 @@ void BUTTON79_ON() {
     compose.set_pointer(pf::MousePointer::Hourglass);
     bool kept = false;
     if (write_request(request_lines(mail, from_line()))) {
+        bool disk_full = false;
         try {
             kept = !transfer::keep_request_as_unsent().empty();
-        } catch (const RuntimeError&) {
+        } catch (const RuntimeError& e) {
             files::close_all_files();
+            disk_full = e.disk_full();
         }
-        if (!kept) {
-            report_file_error("FORM9", "未送信メールとして保存できませんでした。   "_sj + "\r\n" + kept_open_text(),
-                              transfer::kUnsentFolder);
-        }
+        if (!kept) tell_not_stored("未送信メールとして保存できませんでした。   "_sj, disk_full, transfer::kUnsentFolder);
     }
     compose.set_pointer(pf::MousePointer::Arrow);
     if (!kept) {

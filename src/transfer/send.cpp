@@ -79,23 +79,34 @@ void restore_main_window(bool manual) {
 void keep(SendOutcome& outcome) {
     try {
         if (!keep_request_as_unsent().empty()) outcome = SendOutcome::KeptUnsent;
-    } catch (const RuntimeError&) {
+    } catch (const RuntimeError& e) {
         files::close_all_files();
-        outcome = SendOutcome::NotKept;
+        outcome = e.disk_full() ? SendOutcome::DiskFull : SendOutcome::NotKept;
     }
 }
 
-// A mail that did not go: kept as unsent, and the user is told. A mail the store could not take is
-// told by the caller of a manual send, which still holds it.
+// What became of a mail that did not go.
+const std::string& unsent_text(SendOutcome outcome) {
+    if (outcome == SendOutcome::DiskFull) {
+        return "メールを送信できませんでした。空き容量が足りないため、未送信メールにも保存できませんでした。   "_sj;
+    }
+    return not_kept(outcome) ? "メールを送信できませんでした。未送信メールにも保存できませんでした。   "_sj
+                             : "メールを送信できませんでした。未送信メールに保存しました。   "_sj;
+}
+
+// A silent send whose mail the store could not take says so on the status line; a manual send's
+// caller, which still holds the mail, tells the user.
+void tell_silently_not_kept(bool manual, SendOutcome outcome) {
+    if (!manual && not_kept(outcome)) draw_status_panel(status_text(trim(unsent_text(outcome))));
+}
+
+// A mail that did not go: kept as unsent, and the user is told.
 void keep_unsent(bool manual, SendOutcome& outcome) {
     keep(outcome);
-    bool kept = outcome != SendOutcome::NotKept;
-    const std::string& text = kept ? "メールを送信できませんでした。未送信メールに保存しました。   "_sj
-                                   : "メールを送信できませんでした。未送信メールにも保存できませんでした。   "_sj;
     if (!manual) {
-        draw_status_panel(status_text(trim(text)));
-    } else if (kept) {
-        pf::inform("MAINFORM", "NOT SEND !", text);
+        draw_status_panel(status_text(trim(unsent_text(outcome))));
+    } else if (!not_kept(outcome)) {
+        pf::inform("MAINFORM", "NOT SEND !", unsent_text(outcome));
     }
 }
 
@@ -153,6 +164,7 @@ void run_send(bool manual, SendOutcome& outcome) {
         draw_status_panel(status_text(from_byte(trimmed, 6)));
         main.pointer = pf::MousePointer::Hourglass;
         keep(outcome);
+        tell_silently_not_kept(manual, outcome);
         main.pointer = pf::MousePointer::Arrow;
     } else if (done) {
         draw_status_panel(status_text("メールを送信しました！"_sj), true);

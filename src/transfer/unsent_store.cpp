@@ -6,6 +6,7 @@
 #include "common/errors.h"
 #include "common/exchange_files.h"
 #include "common/paths.h"
+#include "common/program_tree.h"
 #include "common/request_lines.h"
 #include "common/sjis.h"
 #include "common/text_file.h"
@@ -35,24 +36,30 @@ std::string free_place(const std::string& folder, const std::string& name) {
     return place;
 }
 
-// Copies each attachment that lies in the program folder into `folder` and points its line there; a
-// line whose file cannot be copied stays as it was. Returns whether any line changed.
+// Copies each attachment that lies in the program's tree into `folder` and points its line there:
+// the tree's files go when the program empties TENPFIL or deletes the unsent mail they came with. A
+// file that cannot be copied raises its runtime error, so that the mail is not kept without it.
+// Returns whether any line changed.
 bool keep_attachments(std::vector<std::string>& lines, const std::string& folder) {
     auto [first, end] = request_attachment_run(lines);
-    bool changed = false;
+    std::vector<std::size_t> at;
+    std::vector<std::string> paths;
     for (std::size_t i = first; i < end; ++i) {
         std::string path = trim(std::string_view(lines[i]).substr(kAttachmentPrefix.size()));
-        if (path.empty() || !files::file_exists(path) || !files::resolves_inside_program_folder(path)) continue;
-        std::string name = files::split_folder_name(path).second;
-        try {
-            files::make_folder(folder);
-            std::string place = free_place(folder, name);
-            files::copy_file(path, place);
-            lines[i] = std::string(kAttachmentPrefix) + place;
-            changed = true;
-        } catch (const RuntimeError&) {
-            // The original path stays: the mail is kept all the same.
-        }
+        // A missing file keeps its line: there is nothing to keep of it.
+        if (path.empty() || !files::file_exists(path)) continue;
+        at.push_back(i);
+        paths.push_back(std::move(path));
+    }
+    std::vector<bool> programs = files::lie_in_program_tree(paths);
+    bool changed = false;
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+        if (!programs[k]) continue;  // the user's own file goes as it is when the mail is sent
+        files::make_folder(folder);
+        std::string place = free_place(folder, files::split_folder_name(paths[k]).second);
+        files::copy_file(paths[k], place);
+        lines[at[k]] = std::string(kAttachmentPrefix) + place;
+        changed = true;
     }
     return changed;
 }

@@ -18,12 +18,12 @@ std::string new_unsent_name();
 std::string kept_attachments_folder(const std::string& name);
 
 // Copies the send request into the store under a new name and deletes the request. Attachments that
-// lie in the program folder (TENPFIL is emptied at exit) are copied into the mail's attachment
-// folder and their "FILE:" lines point there; a user's own file stays referenced where it lies, so
-// that the mail goes with the file as it is when it is sent. An attachment that is missing or
-// cannot be copied keeps its line. Returns the new name, empty when there was no request. A copy
-// that cannot be written raises its runtime error and leaves neither a partial copy nor the request
-// lost.
+// lie in the program's tree (TENPFIL is emptied at exit; an unsent mail reopened and kept again
+// loses its old folder) are copied into the mail's attachment folder and their "FILE:" lines point
+// there; a user's own file stays referenced where it lies, so that the mail goes with the file as it
+// is when it is sent. A missing attachment keeps its line. Returns the new name, empty when there
+// was no request. A copy that cannot be written (an attachment's included: a full disk) raises its
+// runtime error and leaves neither a partial copy nor the request lost; the files copied from stay.
 std::string keep_request_as_unsent();
 
 // Deletes the attachment folder of an unsent mail (after the mail was sent or deleted).

@@ -10,6 +10,7 @@
 #include "common/sjis.h"
 #include "compose/compose_window.h"
 #include "compose_fixture.h"
+#include "harness/file_faults.h"
 
 namespace tv::test {
 namespace {
@@ -226,6 +227,37 @@ TEST_F(ComposeWindowTest, ASendThatCannotBeKeptKeepsTheMailInItsWindow) {
     h.click("FORM9", "BUTTON27");
     EXPECT_FALSE(pf::forms().is_loaded("FORM9"));
     EXPECT_TRUE(unsent_files().empty());
+}
+
+// A disk without room for the request or for the unsent copy is told as such, for the user to make
+// room: the mail stays in its window and nothing is half stored.
+TEST_F(ComposeWindowTest, AFullDiskIsToldAsSuch) {
+    struct Case { const char* name; const char* button; std::string refused; };
+    const Case cases[] = {
+        {"send, the request", "BUTTON27", "DEL_SOUSIN.txt"},
+        {"send, the unsent copy", "BUTTON27", ".2026"},
+        {"save as unsent", "BUTTON79", ".2026"},
+    };
+    open_compose();
+    fill("hanako@example.jp", "s", "body");
+    send_result = "ERRORCANT CONNECT SERVER";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.boxes().clear();
+        {
+            FileFaults faults;
+            faults.refuse_beginning(files::FileChange::Write, c.refused, ENOSPC);
+            if (std::string_view(c.button) == "BUTTON79") h.boxes().answer_next(pf::MsgAnswer::Yes);
+            h.click("FORM9", c.button);
+        }
+        ASSERT_FALSE(h.boxes().shown().empty());
+        EXPECT_EQ(h.boxes().shown().back().title, "DISK FULL !");
+        EXPECT_EQ(h.boxes().shown().back().text.rfind("ディスクの空き容量が足りないため、"_sj, 0), 0u);
+        ASSERT_TRUE(pf::forms().is_loaded("FORM9"));
+        EXPECT_TRUE(compose().visible);
+        EXPECT_EQ(box("EDIT11").text, "body");
+        EXPECT_TRUE(unsent_files().empty());
+    }
 }
 
 TEST_F(ComposeWindowTest, SaveAsksThenStoresTheMailAsTyped) {

@@ -130,6 +130,15 @@ TEST_F(HandoverTest, AttachingAFile) {
     const Refusal refusals[] = {
         {"inside the program folder", [&] { dialogs.choose_next((h.folder / "TENPFIL" / "x.txt").string()); },
          "カレント・フォルダ内のファイルは添付できません。   "_sj},
+        // TENPFIL linked elsewhere is still the folder the exit empties.
+        {"in a folder of the program linked elsewhere, by the link's target",
+         [&] {
+             auto elsewhere = std::filesystem::path(outside_file("y.txt", 1)).parent_path() / "tenp";
+             std::filesystem::rename(h.folder / "TENPFIL", elsewhere);
+             std::filesystem::create_directory_symlink(elsewhere, h.folder / "TENPFIL");
+             dialogs.choose_next((elsewhere / "x.txt").string());
+         },
+         "カレント・フォルダ内のファイルは添付できません。   "_sj},
         // The character stands in a folder of the path: the message names the path.
         {"a path CP932 cannot hold", [&] { dialogs.choose_not_cp932_next("/home/😀/a.txt"); },
          "このファイルのパスには使えない文字が含まれているため添付できません。   "_sj + "\r\n\r\n/home/?/a.txt"},

@@ -2,8 +2,12 @@
 // one mail or all of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "common/sjis.h"
 #include "compose_fixture.h"
+#include "harness/small_disk.h"
 #include "platform/timers.h"
 
 namespace tv::test {
@@ -177,6 +181,57 @@ TEST_F(UnsentListTest, IndentedLinesComeBackAsTyped) {
     h.click("FORM9", "BUTTON27");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(Lines(requests[0].begin() + 3, requests[0].begin() + 3 + static_cast<long>(typed.size())), typed);
+}
+
+// A reopened unsent mail whose send fails on a nearly full disk: the new unsent mail cannot hold a
+// copy of its attachment, so nothing new is kept, the old one stays with its file, the mail stays in
+// its window and the user is told that the disk is full. With room made, the same window keeps it
+// whole under a new name, and only then does the old one go.
+TEST(UnsentMailOnAFullDisk, KeepsTheOldMailWithItsFilesUntilTheNewOneHoldsThem) {
+    ComposeFixture f;
+    SmallDisk disk(f.h.folder / "SYSTEM_F" / "BADSOU", 4 << 20);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    std::string photo(1200 << 10, '\0');
+    for (std::size_t i = 0; i < photo.size(); ++i) photo[i] = static_cast<char>((i * 7919) % 251);
+    const std::string old_folder = "SYSTEM_F\\BADSOU\\20261202100000_DEL_SOUSIN\\";
+    f.h.write(old_folder + "photo.jpg", photo);
+    f.h.write_lines("SYSTEM_F\\BADSOU\\" + kSecond, {"TO:hanako@example.jp", "FROM:Taro<taro@example.jp>",
+                                                     "SUBJECT:photo", "the photo", "FILE:" + old_folder + "photo.jpg",
+                                                     "MAIL_END"});
+    ASSERT_TRUE(f.start());
+    disk.fill_leaving(700 << 10);
+    f.send_result = "ERRORCANT CONNECT SERVER";
+    f.h.click("MAINFORM", "BUTTON72");
+    pf::input::double_click_row(pf::form("FORM10").control("LIST30"), 0);
+    f.h.settle();
+    f.h.boxes().clear();
+    f.h.click("FORM9", "BUTTON27");
+
+    EXPECT_EQ(f.unsent_files(), Lines{kSecond});
+    EXPECT_TRUE(f.h.read(old_folder + "photo.jpg") == photo);
+    Lines entries;  // no part of a new unsent mail left
+    for (const auto& e : std::filesystem::directory_iterator(f.h.folder / "SYSTEM_F" / "BADSOU")) {
+        entries.push_back(e.path().filename().string());
+    }
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (Lines{".filler", "20261202100000_DEL_SOUSIN", kSecond}));
+    ASSERT_TRUE(pf::forms().is_loaded("FORM9"));
+    EXPECT_TRUE(f.compose().visible);
+    EXPECT_EQ(f.box("LIST12").items(), Lines{old_folder + "photo.jpg"});
+    ASSERT_FALSE(f.h.boxes().shown().empty());
+    EXPECT_EQ(f.h.boxes().shown().back().title, "DISK FULL !");
+    EXPECT_EQ(f.h.boxes().shown().back().text.rfind("ディスクの空き容量が足りないため、"_sj, 0), 0u);
+
+    disk.free_space();
+    f.h.click("FORM9", "BUTTON27");
+    EXPECT_FALSE(pf::forms().is_loaded("FORM9"));
+    ASSERT_EQ(f.unsent_files().size(), 1u);
+    const std::string kept = f.unsent_files()[0];
+    EXPECT_NE(kept, kSecond);
+    std::string new_folder = "SYSTEM_F\\BADSOU\\" + kept.substr(0, kept.size() - 4) + "\\";
+    EXPECT_EQ(f.unsent_file(kept)[4], "FILE:" + new_folder + "photo.jpg");
+    EXPECT_TRUE(f.h.read(new_folder + "photo.jpg") == photo);
+    EXPECT_FALSE(f.h.exists(old_folder + "photo.jpg"));
 }
 
 TEST_F(UnsentListTest, DeletingOneOrAll) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "harness/outside_folder.h"
 #include "platform/events.h"
 #include "transfer/send.h"
 #include "transfer/unsent_store.h"
@@ -160,6 +163,26 @@ TEST_F(SendTest, AKeptMailKeepsItsAttachmentsBesideIt) {
     discard_kept_attachments("20261210090000_DEL_SOUSIN.txt");
     EXPECT_FALSE(f.h.exists(kept + "a.txt"));
     EXPECT_EQ(unsent().size(), 2u);
+}
+
+// TENPFIL linked elsewhere is still the folder the exit empties: an attachment in it, by the
+// program's path or by the link's target, is copied beside the kept mail all the same.
+TEST_F(SendTest, AKeptMailCopiesWhatLiesInALinkedFolderOfTheProgram) {
+    tv::test::OutsideFolder out;
+    std::filesystem::rename(f.h.folder / "TENPFIL", out.path / "tenp");
+    std::filesystem::create_directory_symlink(out.path / "tenp", f.h.folder / "TENPFIL");
+    f.h.write("TENPFIL\\a.txt", "first");
+    f.h.write("TENPFIL\\b.txt", "second");
+    std::string mine = out.write("mine.txt", "the user's").string();
+    script("ERRORno");
+    send(false, {"TO:hanako@example.jp", "FROM:Taro<taro@example.jp>", "SUBJECT:hello", "body", "FILE:TENPFIL\\a.txt",
+                 "FILE:" + (out.path / "tenp" / "b.txt").string(), "FILE:" + mine, "MAIL_END"});
+    const std::string kept = "SYSTEM_F\\BADSOU\\20261210090000_DEL_SOUSIN\\";
+    EXPECT_EQ(f.h.read("SYSTEM_F\\BADSOU\\20261210090000_DEL_SOUSIN.txt"),
+              test::crlf({"TO:hanako@example.jp", "FROM:Taro<taro@example.jp>", "SUBJECT:hello", "body",
+                          "FILE:" + kept + "a.txt", "FILE:" + kept + "b.txt", "FILE:" + mine, "MAIL_END"}));
+    EXPECT_EQ(f.h.read(kept + "a.txt"), "first");
+    EXPECT_EQ(f.h.read(kept + "b.txt"), "second");
 }
 
 TEST_F(SendTest, StatusWindowDrawsItsBarAndGreysItsCloseItem) {

@@ -2,16 +2,20 @@
 // the members that find the mail (main window, viewer, trash window).
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "harness/file_faults.h"
 #include "harness/outside_folder.h"
+#include "harness/small_disk.h"
 #include "platform/events.h"
 #include "store/eml_save.h"
 #include "save_folder.h"
@@ -202,7 +206,8 @@ TEST(EmlSaveIntoALinkedStore, IsRefused) {
 TEST(EmlSaveIntoTheProgramTree, IsRefusedHoweverReached) {
     // `place` becomes a link to `target` ("<prog>" and "<out>" stand for the program folder and the
     // folder outside); a folder of the tree at `place` moves to `target` first, keeping what it holds.
-    struct Link { std::string place, target; bool hard = false; };
+    // A dangling link takes the place of what is there and leads to a file that does not exist.
+    struct Link { std::string place, target; bool hard = false, dangling = false; };
     struct Case { const char* name; std::vector<Link> links; std::string chosen; };
     const std::vector<Case> cases{
         {"reply attachments", {{"<prog>/SYSTEM_F/TEMPF_HENSIN", "<out>/replies"}}, "<out>/replies/new.eml"},
@@ -222,6 +227,8 @@ TEST(EmlSaveIntoTheProgramTree, IsRefusedHoweverReached) {
         {"another case", {}, "<prog>/system_f/tempf_hensin/new.eml"},
         {"the program folder in another case", {}, "<PROG>/JUSINBOX/new.eml"},
         {"a dangling link outside", {{"<out>/x.eml", "<prog>/JUSINBOX/20261201_120000.eml"}}, "<out>/x.eml"},
+        {"where a dangling link of the tree leads",
+         {{"<prog>/SYSTEM_F/MAIL_DATA.txt", "<out>/account.txt", false, true}}, "<out>/account.txt"},
         {"a hard link outside to another stored mail", {{"<out>/x.eml", "<prog>/JUSINBOX/" + mail_name(3), true}},
          "<out>/x.eml"},
     };
@@ -247,8 +254,14 @@ TEST(EmlSaveIntoTheProgramTree, IsRefusedHoweverReached) {
                 std::filesystem::create_hard_link(target, place);
                 continue;
             }
-            if (link.place.starts_with("<prog>") && !std::filesystem::exists(place)) std::filesystem::create_directories(place);
-            if (std::filesystem::exists(place)) std::filesystem::rename(place, target);
+            if (link.dangling) {
+                std::filesystem::remove(place);
+            } else {
+                if (link.place.starts_with("<prog>") && !std::filesystem::exists(place)) {
+                    std::filesystem::create_directories(place);
+                }
+                if (std::filesystem::exists(place)) std::filesystem::rename(place, target);
+            }
             std::filesystem::create_symlink(target, place);
         }
         auto outside_before = out.snapshot();
@@ -401,6 +414,35 @@ TEST_F(SaveTest, AReplaceInPlaceOnAFullDiskLeavesTheOldFileWhole) {
     }
 }
 
+// A file with holes takes blocks where the overwrite fills them, even where it is no longer than
+// before: an overwrite in place on a disk without room for them is refused before the first byte of
+// the file changes, and both names keep the old file.
+TEST_F(SaveTest, AnOverwriteOfASparseFileOnAFullDiskLeavesItWhole) {
+    tv::test::SmallDisk disk(out.path / "disk", 4 << 20);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    std::string big = mail(1) + std::string(1 << 20, 'x');
+    p.h.write("JUSINBOX\\" + mail_name(1), big);
+    std::filesystem::path file = out.path / "disk" / "sparse.eml";
+    std::ofstream(file) << "old";
+    std::filesystem::resize_file(file, 2 << 20);  // 2 MB, of which one block is on the disk
+    std::filesystem::create_hard_link(file, out.path / "disk" / "also sparse.eml");
+    const std::string old = disk_read(file.string());
+    disk.fill_leaving(big.size() + (256 << 10));  // room for the copy beside, not for the holes
+    auto before = names_in(out.path / "disk");
+    choose(file.string());
+    save_received(0);
+    EXPECT_EQ(p.titles(), Strings{"SAVE ERROR !"});
+    EXPECT_TRUE(disk_read(file.string()) == old);
+    EXPECT_EQ(names_in(out.path / "disk"), before);
+    // With room again, the same save replaces it.
+    disk.free_space();
+    p.h.boxes().clear();
+    choose(file.string());
+    save_received(0);
+    EXPECT_TRUE(p.titles().empty());
+    EXPECT_TRUE(disk_read((out.path / "disk" / "also sparse.eml").string()) == big);
+}
+
 // A save killed half-way through writing a new file (here by the file-size limit, whose signal
 // ends the process as a kill would) leaves nothing under the chosen name; the part it wrote has a
 // name that says what it is, and the next save of that file takes it away.
@@ -531,6 +573,34 @@ TEST(EmlSaveOntoItself, TheMailStaysWholeAndTheUserIsTold) {
             EXPECT_EQ(box.owner, "MAINFORM");
         }
     }
+}
+
+// A stored mail bind-mounted onto a file outside is one file with one name there: the save rule
+// knows it by what it is on disk, not by its count of names, and refuses the save. (Run as the
+// administrator over a user's mail, the save would otherwise overwrite the mail where it is.)
+TEST(EmlSaveOntoABindMountOfAStoredMail, IsRefused) {
+    ViewerProgram p;
+    SaveFolder out;
+    std::filesystem::path stored = p.h.folder / "JUSINBOX" / mail_name(2);
+    std::filesystem::path chosen = out.write("alias.eml", "");
+    if (::mount(stored.c_str(), chosen.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+        GTEST_SKIP() << "cannot bind-mount a file here (" << std::strerror(errno) << ")";
+    }
+    struct Unmount {
+        std::filesystem::path at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{chosen};
+    ASSERT_EQ(::chown(stored.c_str(), 4321, ::getegid()), 0);
+    ::chmod(stored.c_str(), 0660);
+    ASSERT_EQ(std::filesystem::hard_link_count(chosen), 1u);
+    std::string whole = p.h.read("JUSINBOX\\" + mail_name(2));
+    p.start();
+    p.h.platform.dialogs.choose_next(chosen.string());
+    store::receive_list().select(0);
+    p.h.click("MAINFORM", "HOZON");
+    EXPECT_EQ(p.titles(), Strings{"BAD FILE PATH !"});
+    EXPECT_TRUE(p.h.read("JUSINBOX\\" + mail_name(2)) == whole);
+    EXPECT_EQ(names_in(out.path), Strings{"alias.eml"});
 }
 
 // A saved file is the user's: it gets the mode the user's umask gives, as other programs' saves do,
