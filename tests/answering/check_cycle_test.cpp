@@ -249,14 +249,29 @@ std::string record_naming_a_txt(int i) {
 // Mails a check could not reach wait in the answering log across a restart. After a kill they go
 // with their attachments: TENPFIL is as the killed run left it. The exit empties TENPFIL, so after
 // an exit a file found there under a waiting mail's attachment name is another mail's and is not
-// sent; these mails' stored copies are gone, so nothing gives them their own files again.
+// sent; these mails' stored copies are gone, so nothing gives them their own files again. A record
+// may name its mail in another folder (anyone can change the log): only a bare name of the receive
+// box is parsed again, so a copy of that name elsewhere gives it no files either.
 TEST(CheckCycle, MailsWaitingForTheNextCheckSurviveARestart) {
+    struct Case {
+        const char* name;
+        bool exited;
+        const char* folder_part;  // before the mail's name in its record
+    };
     const SettingsFields f = forwarding_attachments_only();
-    auto record = [](int i) { return record_naming_a_txt(i) + ",\"m" + std::to_string(i) + ".eml\",\"\""; };
-    for (bool exited : {false, true}) {
-        SCOPED_TRACE(exited ? "after an exit" : "after a kill");
+    for (const Case& c : {Case{"after a kill", false, ""}, Case{"after an exit", true, ""},
+                          Case{"after an exit, named in the send box", true, "..\\SOUSINBOX\\"}}) {
+        SCOPED_TRACE(c.name);
+        auto record = [&](int i) {
+            return record_naming_a_txt(i) + ",\"" + c.folder_part + "m" + std::to_string(i) + ".eml\",\"\"";
+        };
         AnsweringProgram p(f);
         p.h.write("TENPFIL\\a.txt", "the attachment of every mail here");
+        for (int i : {200, 201}) {
+            p.h.write_lines("SOUSINBOX\\m" + std::to_string(i) + ".eml",
+                            {"DATE: 2026/12/10 08:00:00", "FROM: s@example.jp", "TO: taro@example.jp",
+                             "SUBJECT: m" + std::to_string(i), "Body: hi", "File: TENPFIL\\a.txt"});
+        }
         std::vector<std::string> log;
         for (int i = 1; i <= 201; ++i) log.push_back(record(i));
         p.h.write_lines("SYSTEM_F\\TALVENOR.txt", log);
@@ -266,7 +281,7 @@ TEST(CheckCycle, MailsWaitingForTheNextCheckSurviveARestart) {
         EXPECT_NE(p.requests.back().find("FILE:TENPFIL\\a.txt\r\n"), std::string::npos);
         EXPECT_EQ(p.h.read("SYSTEM_F\\TALVENOR.txt"), crlf({record(200), record(201)}));
         p.requests.clear();
-        if (exited) {
+        if (c.exited) {
             p.restore_window();
             p.h.run([] { pf::input::request_close(pf::form("MAINFORM")); });
             ASSERT_TRUE(p.h.program_ended());
@@ -278,7 +293,7 @@ TEST(CheckCycle, MailsWaitingForTheNextCheckSurviveARestart) {
         p.run_seconds(5);
         ASSERT_EQ(subjects_of(p.requests), (std::vector<std::string>{"SUBJECT:<転>m200"_sj, "SUBJECT:<転>m201"_sj}));
         for (const auto& request : p.requests) {
-            EXPECT_EQ(request.ends_with("\r\nFILE:\r\nMAIL_END\r\n"), exited) << request;
+            EXPECT_EQ(request.ends_with("\r\nFILE:\r\nMAIL_END\r\n"), c.exited) << request;
         }
         EXPECT_FALSE(p.h.exists("SYSTEM_F\\TALVENOR.txt"));
     }
