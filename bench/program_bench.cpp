@@ -3,76 +3,202 @@
 //
 //   program-bench rebuild FOLDER   the user-started database rebuild of every store
 //   program-bench receive FOLDER   a manual receive (the account is in FOLDER), parsing every new mail
+//   program-bench answer FOLDER    the answering mode started as its user starts it (account,
+//                                  settings and reply text in FOLDER), its first check run to its end
 //
-// Prints the wall time, the total of the fixed pauses, the rows of the receive list and peak memory.
+// Prints the wall time, the total of the fixed pauses, the rows of the receive list and peak memory;
+// the answering check also the bytes written to its log and by the program in all, its sends and
+// the CPU time of the program and of the mail component.
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 
+#include "common/answering_files.h"
+#include "common/globals.h"
 #include "common/paths.h"
 #include "common/sjis.h"
+#include "harness/bytes_written.h"
 #include "platform/events.h"
 #include "platform/forms.h"
 #include "platform/headless/headless.h"
+#include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/process_script_host.h"
 #include "program/install_program.h"
+#include "shell/error_trap.h"
+#include "shell/event_loop.h"
 #include "shell/housekeeping.h"
+#include "shell/startup.h"
 #include "store/database_rebuild.h"
 #include "transfer/receive.h"
 
 namespace fs = std::filesystem;
+namespace pf = tv::platform;
+
+namespace {
+
+// How long on the virtual clock the answering check may take before the bench gives up.
+constexpr std::int64_t kCheckLimitMs = 24LL * 60 * 60 * 1000;
+
+// The real script host, counting the starts of each script.
+class CountingScriptHost : public pf::ScriptHost {
+public:
+    explicit CountingScriptHost(pf::ScriptHost& host) : host_(host) {}
+    void run_and_wait(const std::string& script_name) override {
+        ++starts_[script_name];
+        host_.run_and_wait(script_name);
+    }
+    int starts(const std::string& script_name) const {
+        auto found = starts_.find(script_name);
+        return found == starts_.end() ? 0 : found->second;
+    }
+
+private:
+    pf::ScriptHost& host_;
+    std::map<std::string, int> starts_;
+};
+
+// Runs code as the event loop runs a handler; false when it ended the program.
+bool trapped(const std::function<void()>& code) {
+    try {
+        try {
+            code();
+        } catch (const std::exception& e) {
+            tv::shell::GLOBAL_ERROR_TRAP(tv::shell::error_number_of(e));
+        }
+    } catch (const pf::ProgramEnd&) {
+        std::fprintf(stderr, "the program ended\n");
+        return false;
+    }
+    return true;
+}
+
+void settle(pf::headless::HeadlessPlatform& platform) {
+    for (int pass = 0; pass < 2000; ++pass) {
+        if (!trapped(tv::shell::event_loop_pass)) return;
+        if (pf::event_queue().empty() && platform.window_system.waiting() == 0) break;
+    }
+}
+
+// CPU seconds (user and system) used so far by the process itself or by its ended children.
+double cpu_seconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Bytes the process has handed to write calls so far (its "wchar" count).
+long long bytes_handed_to_writes() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value) {
+        if (key == "wchar:") return value;
+    }
+    return -1;
+}
+
+// The start-up as a user starts the program, the mode's start button answered Yes, then loop
+// passes until its first check has ended. The measured work is the check's.
+bool answering_check(pf::headless::HeadlessPlatform& platform, CountingScriptHost& scripts) {
+    if (!trapped(tv::shell::START_UP_SEQUENCE)) return false;
+    settle(platform);
+    platform.message_box.answer_next(pf::MsgAnswer::Yes);
+    pf::input::click(pf::form("MAINFORM").control("BUTTON30"));
+    settle(platform);
+    if (!pf::form("MAINFORM").control("TIMER3").timer_enabled) {
+        std::fprintf(stderr, "the answering mode did not start\n");
+        return false;
+    }
+    tv::test::BytesWritten log(tv::files::resolve(tv::kAnsweringLog));
+    long long written_before = bytes_handed_to_writes();
+    std::int64_t paused_before = platform.clock.paused_ms();
+    double program_cpu_before = cpu_seconds(RUSAGE_SELF), component_cpu_before = cpu_seconds(RUSAGE_CHILDREN);
+    std::int64_t limit = paused_before + kCheckLimitMs;
+    auto start = std::chrono::steady_clock::now();
+    bool ended = false;
+    while (!ended && platform.clock.paused_ms() < limit) {
+        if (!trapped(tv::shell::event_loop_pass)) return false;
+        ended = scripts.starts("sam045.wsf") > 0 && tv::globals().ANSWER_CHECK_RUNNING == 0;
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!ended) std::fprintf(stderr, "no check ended within %lld s on the clock\n",
+                             static_cast<long long>(kCheckLimitMs / 1000));
+    std::printf("seconds %.3f\n", seconds);
+    std::printf("fixed_pauses %.1f\n", (platform.clock.paused_ms() - paused_before) / 1000.0);
+    std::printf("log_bytes %ju\n", log.total());
+    std::printf("written_bytes %lld\n", bytes_handed_to_writes() - written_before);
+    std::printf("sends %d\n", scripts.starts("sam042.wsf"));
+    std::printf("cpu_seconds program %.3f component %.3f\n", cpu_seconds(RUSAGE_SELF) - program_cpu_before,
+                cpu_seconds(RUSAGE_CHILDREN) - component_cpu_before);
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || (std::strcmp(argv[1], "rebuild") != 0 && std::strcmp(argv[1], "receive") != 0)) {
-        std::fprintf(stderr, "usage: program-bench rebuild|receive FOLDER\n");
+    std::string mode = argc == 3 ? argv[1] : "";
+    if (mode != "rebuild" && mode != "receive" && mode != "answer") {
+        std::fprintf(stderr, "usage: program-bench rebuild|receive|answer FOLDER\n");
         return 2;
     }
-    bool rebuild = std::strcmp(argv[1], "rebuild") == 0;
     fs::path folder = fs::absolute(argv[2]);
-    fs::path component = tv::platform::executable_folder() / "talvenor-mail";
+    fs::path component = pf::executable_folder() / "talvenor-mail";
 
     tv::files::set_program_folder(folder);
-    tv::platform::headless::HeadlessPlatform platform;
+    pf::headless::HeadlessPlatform platform;
     int rows = 0;
     double seconds = 0;
     {
-        tv::platform::ProcessScriptHost scripts(component, folder);
-        tv::platform::services().script_host = &scripts;
-        tv::platform::services().component_path = component.string();
+        pf::ProcessScriptHost process_scripts(component, folder);
+        CountingScriptHost scripts(process_scripts);
+        pf::services().script_host = &scripts;
+        pf::services().component_path = component.string();
         tv::install_program();
-        tv::shell::create_folder_tree();
-        tv::platform::forms().load("MAINFORM");
-        tv::platform::event_queue().clear();  // the window's load event is not part of the work
-
-        auto start = std::chrono::steady_clock::now();
-        try {
-            if (rebuild) {
-                tv::store::D_SAIKOUTIKU_ON();
-            } else {
-                tv::transfer::BUTTON3_ON();
+        if (mode == "answer") {
+            if (!answering_check(platform, scripts)) {
+                pf::services().script_host = nullptr;
+                return 1;
             }
-        } catch (const tv::platform::ProgramEnd&) {
-            std::fprintf(stderr, "the program ended\n");
+        } else {
+            tv::shell::create_folder_tree();
+            pf::forms().load("MAINFORM");
+            pf::event_queue().clear();  // the window's load event is not part of the work
+            auto start = std::chrono::steady_clock::now();
+            try {
+                if (mode == "rebuild") {
+                    tv::store::D_SAIKOUTIKU_ON();
+                } else {
+                    tv::transfer::BUTTON3_ON();
+                }
+            } catch (const pf::ProgramEnd&) {
+                std::fprintf(stderr, "the program ended\n");
+            }
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            std::printf("seconds %.3f\n", seconds);
+            std::printf("fixed_pauses %.1f\n", platform.clock.paused_ms() / 1000.0);
         }
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        rows = tv::platform::form("MAINFORM").control("LIST3").count();
-        tv::platform::services().script_host = nullptr;
+        rows = pf::form("MAINFORM").control("LIST3").count();
+        pf::services().script_host = nullptr;
     }
 
     rusage self{}, children{};
     getrusage(RUSAGE_SELF, &self);
     getrusage(RUSAGE_CHILDREN, &children);
-    std::printf("seconds %.3f\n", seconds);
     std::printf("rows %d\n", rows);
-    std::printf("fixed_pauses %.1f\n", platform.clock.paused_ms() / 1000.0);
     std::printf("peak_kib program %ld component %ld\n", self.ru_maxrss, children.ru_maxrss);
     for (const auto& box : platform.message_box.shown()) {
-        if (box.buttons == tv::platform::MsgButtons::Ok) std::fprintf(stderr, "message: %s %s\n", tv::to_utf8(box.title).c_str(), tv::to_utf8(box.text).c_str());
+        if (box.buttons == pf::MsgButtons::Ok) {
+            std::fprintf(stderr, "message: %s %s\n", tv::to_utf8(box.title).c_str(), tv::to_utf8(box.text).c_str());
+        }
     }
     return 0;
 }

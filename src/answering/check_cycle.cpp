@@ -4,6 +4,7 @@
 #include "answering/check_inputs.h"
 #include "answering/check_record.h"
 #include "answering/main_window.h"
+#include "common/answering_log.h"
 #include "common/errors.h"
 #include "common/globals.h"
 #include "common/paths.h"
@@ -75,14 +76,15 @@ void handle_mails(Check& check) {
     }
 }
 
-// The end of a check: the log holds only the records it could not reach (it handles at most 199),
-// which wait for the next check; the caption and the icon tell whether mail came, and the timer
-// runs again.
+// The end of a check: the log is rewritten to hold only the records it could not reach (it
+// handles at most 199), which wait for the next check, and goes when there are none; the caption
+// and the icon tell whether mail came, and the timer runs again.
 void finish(Check& check) {
     Globals& g = globals();
     std::size_t received_count = check.received_count;
     files::close_all_files();
     if (check.log.exists) pf::pause(20);
+    compact_answering_log();
     if (g.ARRIVAL_ICON_SET == 0 && received_count > 0) set_arrival_icon();
     pf::pause(20);
     pf::pause(20);
@@ -111,6 +113,12 @@ void finish(Check& check) {
 void clean_up() {
     Globals& g = globals();
     files::close_all_files();
+    try {
+        compact_answering_log();
+    } catch (const RuntimeError&) {
+        // The steps stay written down as lines of their own, which the next check folds in.
+        files::close_all_files();
+    }
     pf::pause(20);
     if (!timer3().timer_enabled) pf::start_timer(timer3());
     g.ANSWER_CHECK_RUNNING = 0;

@@ -1,7 +1,6 @@
 #include "answering/check_record.h"
 
-#include <algorithm>
-#include <string_view>
+#include <string>
 
 #include "common/answering_files.h"
 #include "common/answering_log.h"
@@ -32,20 +31,6 @@ void take_in_waiting_log() {
     files::remove_if_exists(kWaitingLog);
 }
 
-// Writes the steps of `mail` as `steps`, or takes its record out when `steps` is empty.
-void write_down(const LoggedMail& mail, std::string_view steps) {
-    edit_answering_log([&](std::vector<AnsweringLogItems>& records) {
-        auto found = std::find_if(records.begin(), records.end(),
-                                  [&](const AnsweringLogItems& items) { return same_logged_mail(items, mail.items); });
-        if (found == records.end()) return;
-        if (steps.empty()) {
-            records.erase(found);
-        } else {
-            (*found)[kLogSteps] = std::string(steps);
-        }
-    });
-}
-
 }  // namespace
 
 LoggedMail logged_mail(const AnsweringLogItems& items) {
@@ -71,19 +56,21 @@ AnsweringLog load_answering_log() {
     take_in_waiting_log();
     AnsweringLog log;
     log.exists = files::file_exists(kAnsweringLog);
-    for (const auto& items : read_answering_log()) {
+    // The check begins with the steps of an earlier one folded in, so that its own are the only
+    // step lines the log holds.
+    for (const auto& items : compact_answering_log()) {
         if (log.mails.size() == kLogMails) break;
         log.mails.push_back(logged_mail(items));
     }
     return log;
 }
 
-void write_down_forwarded(const LoggedMail& mail) { write_down(mail, kStepForwarded); }
+void write_down_forwarded(const LoggedMail& mail) { write_answering_step(mail.items, kStepForwarded); }
 
 void write_down_reply_handed(const LoggedMail& mail) {
-    write_down(mail, std::string(kStepForwarded) + " " + std::string(kStepReplyHanded));
+    write_answering_step(mail.items, std::string(kStepForwarded) + " " + std::string(kStepReplyHanded));
 }
 
-void write_down_done(const LoggedMail& mail) { write_down(mail, ""); }
+void write_down_done(const LoggedMail& mail) { write_answering_step(mail.items, kStepDone); }
 
 }  // namespace tv::answering

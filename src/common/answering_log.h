@@ -4,6 +4,12 @@
 // separated by blanks), the names of the mail's own attachments that the summary shows, the mail's
 // file name in the receive box, and the steps of the check already done for it. The log outlives a
 // kill: it is what a later check finishes. Records of older versions lack the last two items.
+//
+// A check writes its steps down as it goes by appending a step line: empty date, sender and
+// subject (so that every reader of records passes it over as a blank record), then "step " and
+// the print of the record it is for, then the record's steps from now on, or "done" when the
+// record leaves the log. Readers fold the step lines into the records before them; a check
+// rewrites the log whole only where it begins and ends. A last line a kill cut short is left out.
 #pragma once
 
 #include <array>
@@ -23,16 +29,21 @@ std::string answering_log_line(const AnsweringLogItems& items);
 // lacks are empty.
 AnsweringLogItems answering_log_items(std::string line);
 
-// Whether two records are of one mail: every item but the steps done is the same.
-bool same_logged_mail(const AnsweringLogItems& a, const AnsweringLogItems& b);
-
-// The records of the answering log, blank ones left out; empty when there is no log.
+// The records of the answering log with their steps folded in, blank ones left out; empty when
+// there is no log.
 std::vector<AnsweringLogItems> read_answering_log();
 // Appends one record (the receive, as it takes each mail of a check).
 void append_answering_record(const AnsweringLogItems& items);
+// Writes down a step of the record `items` (as read, whatever its steps item): `steps` are its
+// steps from now on, or kStepDone takes it out of the log. One line, on the disk when the call
+// returns; a kill leaves the step written down or not, never in part.
+void write_answering_step(const AnsweringLogItems& items, std::string_view steps);
 // Rewrites the log whole, as `edit` changes its records; no record left removes it. A kill leaves
 // the log as it was or as edited, never in part.
 void edit_answering_log(const std::function<void(std::vector<AnsweringLogItems>&)>& edit);
+// The records; the log rewritten first with its steps folded in where it holds any (or a line cut
+// short), and removed when no record is left.
+std::vector<AnsweringLogItems> compact_answering_log();
 // The exit empties TENPFIL, where a later run saves other mails' files under the same names: the
 // records that wait for a check forget the attachments they name first.
 void forget_logged_attachments();
@@ -40,6 +51,8 @@ void forget_logged_attachments();
 // The words of the steps item: the mail's forward handed over, its reply logged and handed over.
 inline constexpr std::string_view kStepForwarded = "forwarded";
 inline constexpr std::string_view kStepReplyHanded = "replied";
+// The step that takes a mail's record out of the log: its steps are all done.
+inline constexpr std::string_view kStepDone = "done";
 
 // Whether a marks item holds `mark` as one of its words.
 bool has_mark(std::string_view marks, std::string_view mark);

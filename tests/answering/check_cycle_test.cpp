@@ -8,8 +8,10 @@
 
 #include "answering/check_cycle.h"
 #include "answering_program.h"
+#include "common/answering_log.h"
 #include "common/errors.h"
 #include "common/sjis.h"
+#include "harness/bytes_written.h"
 
 namespace tv::test {
 namespace {
@@ -104,6 +106,36 @@ TEST(CheckCycle, OnceADaySecondMailOfASenderIsNotAnswered) {
     EXPECT_EQ(subject_of(p.requests_with("SUBJECT:<返>"_sj)[0]), "SUBJECT:<返>Ｒｅ：one"_sj);
     // Every new row carries the answering mark.
     for (const auto& row : p.h.rows("MAINFORM", "LIST3")) EXPECT_EQ(row.substr(56, 4), "<樽>"_sj);
+}
+
+// A check writes each step down in a line of its own: the bytes written to the log grow with the
+// mails it takes and the steps it does, never with the mails times the steps.
+TEST(CheckCycle, TheLogGrowsByItsStepsNotByRewrites) {
+    for (int mails : {20, 199}) {
+        SCOPED_TRACE(std::to_string(mails) + " mails");
+        AnsweringProgram p;
+        std::string body;
+        while (body.size() < 380) body += "a line worth reading ";
+        p.receives.resize(1);
+        for (int i = 1; i <= mails; ++i) {
+            p.receives[0].push_back(
+                AnsweringProgram::mail("s" + std::to_string(i) + "@example.jp", "mail " + std::to_string(i), body));
+        }
+        std::uintmax_t log_bytes = 0;  // the log as the receive leaves it
+        BytesWritten written(files::resolve("SYSTEM_F\\TALVENOR.txt"));
+        p.h.clock().on_sleep = [&](int) {
+            if (p.requests.empty() && p.h.exists("SYSTEM_F\\TALVENOR.txt")) {
+                log_bytes = p.h.read("SYSTEM_F\\TALVENOR.txt").size();
+            }
+        };
+        p.start_mode();
+        p.run_seconds(30);
+        ASSERT_EQ(p.requests.size(), 2u * static_cast<std::size_t>(mails));
+        EXPECT_FALSE(p.h.exists("SYSTEM_F\\TALVENOR.txt"));
+        ASSERT_GT(log_bytes, 400u * static_cast<std::uintmax_t>(mails));
+        // The records as the receive appends them, and three steps of a mail at 100 bytes each.
+        EXPECT_LE(written.total(), log_bytes + 3u * 100u * static_cast<std::uintmax_t>(mails));
+    }
 }
 
 TEST(CheckCycle, AReadPastTheEndAtTheThirdMailForwardsNothingTwice) {
@@ -217,14 +249,29 @@ std::string record_naming_a_txt(int i) {
 // Mails a check could not reach wait in the answering log across a restart. After a kill they go
 // with their attachments: TENPFIL is as the killed run left it. The exit empties TENPFIL, so after
 // an exit a file found there under a waiting mail's attachment name is another mail's and is not
-// sent; these mails' stored copies are gone, so nothing gives them their own files again.
+// sent; these mails' stored copies are gone, so nothing gives them their own files again. A record
+// may name its mail in another folder (anyone can change the log): only a bare name of the receive
+// box is parsed again, so a copy of that name elsewhere gives it no files either.
 TEST(CheckCycle, MailsWaitingForTheNextCheckSurviveARestart) {
+    struct Case {
+        const char* name;
+        bool exited;
+        const char* folder_part;  // before the mail's name in its record
+    };
     const SettingsFields f = forwarding_attachments_only();
-    auto record = [](int i) { return record_naming_a_txt(i) + ",\"m" + std::to_string(i) + ".eml\",\"\""; };
-    for (bool exited : {false, true}) {
-        SCOPED_TRACE(exited ? "after an exit" : "after a kill");
+    for (const Case& c : {Case{"after a kill", false, ""}, Case{"after an exit", true, ""},
+                          Case{"after an exit, named in the send box", true, "..\\SOUSINBOX\\"}}) {
+        SCOPED_TRACE(c.name);
+        auto record = [&](int i) {
+            return record_naming_a_txt(i) + ",\"" + c.folder_part + "m" + std::to_string(i) + ".eml\",\"\"";
+        };
         AnsweringProgram p(f);
         p.h.write("TENPFIL\\a.txt", "the attachment of every mail here");
+        for (int i : {200, 201}) {
+            p.h.write_lines("SOUSINBOX\\m" + std::to_string(i) + ".eml",
+                            {"DATE: 2026/12/10 08:00:00", "FROM: s@example.jp", "TO: taro@example.jp",
+                             "SUBJECT: m" + std::to_string(i), "Body: hi", "File: TENPFIL\\a.txt"});
+        }
         std::vector<std::string> log;
         for (int i = 1; i <= 201; ++i) log.push_back(record(i));
         p.h.write_lines("SYSTEM_F\\TALVENOR.txt", log);
@@ -234,7 +281,7 @@ TEST(CheckCycle, MailsWaitingForTheNextCheckSurviveARestart) {
         EXPECT_NE(p.requests.back().find("FILE:TENPFIL\\a.txt\r\n"), std::string::npos);
         EXPECT_EQ(p.h.read("SYSTEM_F\\TALVENOR.txt"), crlf({record(200), record(201)}));
         p.requests.clear();
-        if (exited) {
+        if (c.exited) {
             p.restore_window();
             p.h.run([] { pf::input::request_close(pf::form("MAINFORM")); });
             ASSERT_TRUE(p.h.program_ended());
@@ -246,9 +293,49 @@ TEST(CheckCycle, MailsWaitingForTheNextCheckSurviveARestart) {
         p.run_seconds(5);
         ASSERT_EQ(subjects_of(p.requests), (std::vector<std::string>{"SUBJECT:<転>m200"_sj, "SUBJECT:<転>m201"_sj}));
         for (const auto& request : p.requests) {
-            EXPECT_EQ(request.ends_with("\r\nFILE:\r\nMAIL_END\r\n"), exited) << request;
+            EXPECT_EQ(request.ends_with("\r\nFILE:\r\nMAIL_END\r\n"), c.exited) << request;
         }
         EXPECT_FALSE(p.h.exists("SYSTEM_F\\TALVENOR.txt"));
+    }
+}
+
+// A kill can cut the log's last line short, a record the receive appended or a step the check
+// wrote down: that line is left out, and the next line written comes after the whole lines.
+TEST(CheckCycle, ALogLineAKillCutShortIsLeftOut) {
+    struct Case {
+        const char* name;
+        std::vector<std::string_view> steps_of_m1;  // written down whole before the cut line
+        bool step_cut;                              // the cut line: m1 done, else the record of m2
+        std::vector<std::string> sent;
+    };
+    const std::string kLog = "SYSTEM_F\\TALVENOR.txt";
+    auto record = [](int i) {
+        std::string n = std::to_string(i);
+        return "\"DATE: 2026/12/10 08:00:00\",\"FROM: s" + n + "@example.jp\",\"SUBJECT: m" + n +
+               "\",\"Body: hiCrLfFILE:CrLfENDDAYOPPI_AKASATA_HONYOHOYNYO\",\"\",\"\",\"m" + n + ".eml\",\"\"";
+    };
+    const std::vector<Case> cases{
+        {"a record", {}, false,
+         {"SUBJECT:<転>m1"_sj, "SUBJECT:<返>Ｒｅ：m1"_sj, "SUBJECT:<転>new"_sj, "SUBJECT:<返>Ｒｅ：new"_sj}},
+        {"a step", {kStepForwarded, "forwarded replied"}, true, {"SUBJECT:<転>new"_sj, "SUBJECT:<返>Ｒｅ：new"_sj}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnsweringProgram p;
+        p.receives = {{AnsweringProgram::mail("s9@example.jp", "new")}};
+        p.h.write_lines(kLog, {record(1)});
+        for (auto steps : c.steps_of_m1) write_answering_step(answering_log_items(record(1)), steps);
+        if (c.step_cut) {
+            write_answering_step(answering_log_items(record(1)), kStepDone);
+            std::string whole = p.h.read(kLog);
+            p.h.write(kLog, whole.substr(0, whole.size() - 4));
+        } else {
+            p.h.write(kLog, p.h.read(kLog) + record(2).substr(0, 60));
+        }
+        p.start_mode();
+        p.run_seconds(5);
+        EXPECT_EQ(subjects_of(p.requests), c.sent);
+        EXPECT_FALSE(p.h.exists(kLog));
     }
 }
 
