@@ -10,16 +10,6 @@ namespace tv::test {
 namespace {
 
 using namespace tv::literals;
-namespace pf = tv::platform;
-
-// The texts of the main window's status line, as drawn.
-std::vector<std::string> status_texts() {
-    std::vector<std::string> texts;
-    for (const auto& op : pf::form("MAINFORM").drawing()) {
-        if (op.kind == pf::DrawOp::Kind::Text && op.y1 == 683) texts.push_back(op.text);
-    }
-    return texts;
-}
 
 TEST(FailedForward, IsKeptWithItsAttachmentsOrNotAtAllOnAFullDisk) {
     SettingsFields fields = AnsweringProgram::settings();
@@ -42,8 +32,8 @@ TEST(FailedForward, IsKeptWithItsAttachmentsOrNotAtAllOnAFullDisk) {
     p.run_seconds(5);
     ASSERT_EQ(p.requests_with("SUBJECT:<転>"_sj).size(), 1u);
     EXPECT_TRUE(files::list_folder_files("SYSTEM_F\\BADSOU").empty());
-    ASSERT_FALSE(status_texts().empty());
-    EXPECT_NE(status_texts().back().find("空き容量が足りないため"_sj), std::string::npos);
+    ASSERT_FALSE(Harness::status_texts().empty());
+    EXPECT_NE(Harness::status_texts().back().find("空き容量が足りないため"_sj), std::string::npos);
 
     // With room, the next failed forward is kept, its attachment copied beside it.
     disk.free_space();

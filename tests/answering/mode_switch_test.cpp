@@ -167,11 +167,8 @@ TEST(MainTimer, PurgesOtherDaysLogsAtOnceAndRedrawsTheHintEvery30Events) {
     }
     // The text the status panel shows last.
     auto panel_text = [] {
-        std::string last;
-        for (const auto& op : pf::form("MAINFORM").drawing()) {
-            if (op.kind == pf::DrawOp::Kind::Text && op.y1 == 683) last = op.text;
-        }
-        return last;
+        std::vector<std::string> texts = Harness::status_texts();
+        return texts.empty() ? std::string() : texts.back();
     };
     p.run_seconds(2);
     EXPECT_EQ(files::list_folder_files("SYSTEM_F\\TODAY_HENSIN"),

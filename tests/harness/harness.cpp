@@ -166,6 +166,14 @@ std::vector<std::string> Harness::rows(const std::string& form, const std::strin
     return platform::form(form).control(list).items();
 }
 
+std::vector<std::string> Harness::status_texts() {
+    std::vector<std::string> texts;
+    for (const auto& op : platform::form("MAINFORM").drawing()) {
+        if (op.kind == platform::DrawOp::Kind::Text && op.y1 == 683) texts.push_back(op.text);
+    }
+    return texts;
+}
+
 std::string crlf(const std::vector<std::string>& lines) { return files::join_lines(lines); }
 
 }  // namespace tv::test

@@ -75,6 +75,8 @@ public:
 
     // The rows of a list control.
     std::vector<std::string> rows(const std::string& form, const std::string& list);
+    // The texts drawn on the main window's status panel, oldest first (one copy of each).
+    static std::vector<std::string> status_texts();
     bool program_ended() const { return ended_; }
 
 private:

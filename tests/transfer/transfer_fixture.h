@@ -60,13 +60,7 @@ struct TransferFixture {
         }
         return last;
     }
-    std::vector<std::string> status_texts() {
-        std::vector<std::string> texts;
-        for (const auto& op : platform::form("MAINFORM").drawing()) {
-            if (op.kind == platform::DrawOp::Kind::Text && op.y1 == 683) texts.push_back(op.text);
-        }
-        return texts;
-    }
+    static std::vector<std::string> status_texts() { return Harness::status_texts(); }
 };
 
 }  // namespace tv::test
