@@ -107,7 +107,7 @@ std::size_t utf8_shape_length(unsigned char c) {
 
 std::size_t cp932_length(unsigned char c) {
     if (c < 0x80 || (c >= 0xA1 && c <= 0xDF)) return 1;
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC) ? 2 : 0;
+    return is_lead_byte(c) ? 2 : 0;
 }
 
 std::size_t euc_jp_length(unsigned char c) {
