@@ -357,7 +357,8 @@ void measure(const std::vector<Set>& sets, const std::vector<Rule>& rules, std::
 // - "broken": one character in the middle (of a word of three or more, the one at half its
 //   length; of a paragraph, the second word's first) loses its last byte, so that the next
 //   character's first byte follows what is left of it (for a double-byte code its lone lead
-//   byte; in ISO-2022-JP the pairs after it shift).
+//   byte; in ISO-2022-JP the pairs after it shift). ISO-2022-JP keeps its escape back to ASCII
+//   after a cut character.
 //   A character of one byte has nothing left when it loses one (half-width katakana in CP932):
 //   such texts have no cut or broken sample.
 // Forms:
