@@ -1,14 +1,25 @@
 // How often the mail component reads text in the charset it was written in, over the words of two
-// dictionaries: text without a charset label, and text with a label that does not fit it whole
-// (a cut character, or another charset's bytes). bench/README.md, "Unlabelled text".
+// dictionaries. Two modes:
 //
-//     reading-guess [--show N] [--ipa FOLDER] [--skk FILE] [--locales FOLDER]
-//         (defaults: /usr/share/mecab/dic/ipadic, /usr/share/skk/SKK-JISYO.L, /usr/share/i18n/locales;
-//          --show prints the first N words of each set that are read wrong now, with what they are
-//          read as; a list that is not there is left out)
+//     reading-guess [--show N] [--sample K] [--ipa FOLDER] [--skk FILE] [--locales FOLDER]
+//         the sets of bench/README.md, "Unlabelled text": text without a charset label, and text
+//         with a label that does not fit it whole, read by the rule before the readings were
+//         weighed, by this build and by uchardet;
+//     reading-guess --table [--tsv] [--show N] [--sample K] [--lists ipa,skk]
+//                   [--forms words,paragraphs,names] [--ipa FOLDER] [--skk FILE]
+//         the reading table: the share of texts this build reads right, per category, form and
+//         list (see "The reading table" below; bench/reading-table builds this file against
+//         several revisions and puts their tables side by side).
+//
+// Defaults: /usr/share/mecab/dic/ipadic, /usr/share/skk/SKK-JISYO.L, /usr/share/i18n/locales; a
+// list that is not there is left out. --show N prints the first N texts of each set or category
+// that this build reads wrong, with what it reads; --sample K takes every K-th word of each list
+// (in the list's byte order), for quick runs.
 #include <gmime/gmime.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +28,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #ifdef HAVE_UCHARDET
@@ -28,6 +40,9 @@
 #include "common/utf8.h"
 #include "common/width_conversion.h"
 #include "mail/parse/charset.h"
+#include "mail/parse/gobject_ptr.h"
+#include "mail/parse/mail_headers.h"
+#include "mail/parse/mail_reader.h"
 
 namespace {
 
@@ -202,14 +217,22 @@ std::size_t last_euc_length(const std::string& euc) {
     return last;
 }
 
-// The sets measured on one list of words.
-std::vector<Set> word_sets(const WordList& list) {
-    // Katakana words: 30A1-30F4 (ァ-ヴ), 30FC (ー), 30FB (・); kanji and kana words: kanji, 々, 〆,
-    // hiragana, katakana and ー.
-    const std::regex katakana("^(\xE3(\x82[\xA1-\xBF]|\x83[\x80-\xB4\xBB\xBC]))+$");
-    const std::regex kanji_and_kana(
+// Katakana words: 30A1-30F4 (ァ-ヴ), 30FC (ー), 30FB (・).
+bool is_katakana(const std::string& utf8) {
+    static const std::regex katakana("^(\xE3(\x82[\xA1-\xBF]|\x83[\x80-\xB4\xBB\xBC]))+$");
+    return std::regex_match(utf8, katakana);
+}
+
+// Kanji and kana words: kanji, 々, 〆, hiragana, katakana and ー.
+bool is_kanji_and_kana(const std::string& utf8) {
+    static const std::regex kanji_and_kana(
         "^([\xE4-\xE9][\x80-\xBF][\x80-\xBF]|\xE3\x80[\x85\x86]|\xE3\x81[\x81-\xBF]|\xE3\x82[\x80-\x93\xA1-\xBF]|"
         "\xE3\x83[\x80-\xB6\xBC])+$");
+    return std::regex_match(utf8, kanji_and_kana);
+}
+
+// The sets measured on one list of words.
+std::vector<Set> word_sets(const WordList& list) {
     Set half_kana{"half-width katakana words in CP932", "", {}},
         surname_kana{"surnames in half-width katakana, CP932", "", {}},
         euc{"kanji and kana words in EUC-JP", "", {}}, cp932{"kanji and kana words in CP932", "", {}},
@@ -221,13 +244,13 @@ std::vector<Set> word_sets(const WordList& list) {
     for (const auto& w : list.words) {
         auto text = charset_converter("EUC-JP-MS", "UTF-8").strict(w);
         if (!text) continue;
-        if (std::regex_match(*text, katakana)) {
+        if (is_katakana(*text)) {
             if (auto s = half_width(w)) {
                 half_kana.samples.push_back(*s);
                 half_kana_as_utf8.samples.push_back(*s);
             }
         }
-        if (!std::regex_match(*text, kanji_and_kana)) continue;
+        if (!is_kanji_and_kana(*text)) continue;
         euc.samples.push_back({w, *text});
         if (auto c = charset_converter("UTF-8", "CP932").strict(*text)) {
             cp932.samples.push_back({*c, *text});
@@ -311,27 +334,453 @@ void measure(const std::vector<Set>& sets, const std::vector<Rule>& rules, std::
     std::printf("\n");
 }
 
+// ---- The reading table ----
+//
+// Every word of a list is written in each charset that holds it, with a label, cut or broken, in
+// three forms, and the build's reading of it is compared with the text written.
+//
+// Kinds of words (rows apart, as they read apart):
+// - kanji and kana: the words of kanji, 々, 〆, hiragana, katakana and ー (as the sets above);
+// - half-width katakana: the katakana words that have a half-width form (ァ-ヴ, ー, ・; not ヮ, ヰ,
+//   ヱ), typed half-width (U+FF61-FF9F): single bytes A1-DF in CP932, 0x8E pairs in EUC-JP, three
+//   bytes in UTF-8. ISO-2022-JP holds none (mailers send them full-width), so it writes none; the
+//   other charsets' half-width words are read under its label all the same.
+// Charsets written in: UTF-8, EUC-JP (EUC-JP-MS), CP932 and ISO-2022-JP (JIS X 0208 between
+// ESC $ B and ESC ( B; a line end and the text's end in ASCII). Labels: UTF-8, EUC-JP, Shift_JIS,
+// CP932, ISO-2022-JP (read as the mail carries them) and none.
+// Categories, for each charset X: X under each label, the one that names X (for CP932 both
+// Shift_JIS and CP932) or another (every ordered pair, so CP932 and EUC-JP under ISO-2022-JP too),
+// and without one; under the labels that name X also
+// - "cut": one character loses its last byte, the character the text was cut in: the last
+//   character of a word, of a name before its ".txt", of a paragraph's first line before its
+//   CR LF (an EUC-JP "お世話になります。研究<cut>\r\nよろしく..." is that shape);
+// - "broken": one character in the middle (of a word of three or more, the one at half its
+//   length; of a paragraph, the second word's first) loses its last byte, so that the next
+//   character's first byte follows what is left of it (for a double-byte code its lone lead
+//   byte; in ISO-2022-JP the pairs after it shift). ISO-2022-JP keeps its escape back to ASCII
+//   after a cut character.
+//   A character of one byte has nothing left when it loses one (half-width katakana in CP932):
+//   such texts have no cut or broken sample.
+// Forms:
+// - words: the word's bytes as decode_to_utf8 gets a body or header text;
+// - paragraphs: six words of the kind, taken in the order of a hash of their text (so that
+//   neighbours in the list do not share a paragraph), as "w1、w2。w3\r\nw4 (No.n) w5、w6。\r\n"
+//   (half-width ､ and ｡ for half-width words), read by decode_to_utf8;
+// - names: "Content-Disposition: attachment; filename*=<label>''<word's bytes percent-encoded>.txt"
+//   in a MIME part that GMime parses, read by attachment_file_name as the parse reads attachment
+//   names (an empty label for "without a label"), compared as the name's UTF-8 text.
+// Read right: exactly the text written; for a cut or broken character, the rest as written and
+// U+FFFD for what is left of that character: one for each byte left in UTF-8, one for the
+// character in the double-byte codes. U+FFFD and "?" count as one, since both show as "?" (the
+// conversion to CP932 makes U+FFFD "?", and the ISO-2022-JP reading writes "?" itself).
+
+enum class Code { Utf8, EucJp, Cp932, Jis };
+
+const char* code_name(Code code) {
+    switch (code) {
+        case Code::Utf8: return "UTF-8";
+        case Code::EucJp: return "EUC-JP";
+        case Code::Cp932: return "CP932";
+        case Code::Jis: return "ISO-2022-JP";
+    }
+    return "";
+}
+
+struct Label {
+    const char* text;  // as the mail carries it; empty for none
+    std::optional<Code> names;
+};
+
+const Label kLabels[] = {{"UTF-8", Code::Utf8},    {"EUC-JP", Code::EucJp},      {"Shift_JIS", Code::Cp932},
+                         {"CP932", Code::Cp932},   {"ISO-2022-JP", Code::Jis},   {"", std::nullopt}};
+
+enum class Damage { None, Cut, Broken };
+
+struct Kind {
+    const char* name;
+    std::vector<Code> codes;  // that hold its words
+    const char* comma;        // the paragraphs' punctuation
+    const char* stop;
+};
+
+const Kind kKanjiAndKana{"kanji and kana", {Code::Utf8, Code::EucJp, Code::Cp932, Code::Jis}, "、", "。"};
+const Kind kHalfWidth{"half-width katakana", {Code::Utf8, Code::EucJp, Code::Cp932}, "､", "｡"};
+
+// A text as written (UTF-8), and which of its characters a cut or a break takes (npos: none).
+struct Text {
+    std::string utf8;
+    std::size_t cut = std::string::npos;
+    std::size_t broken = std::string::npos;
+};
+
+std::size_t utf8_length(char lead) {
+    auto c = static_cast<unsigned char>(lead);
+    return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+}
+
+std::size_t characters(const std::string& utf8) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < utf8.size(); i += utf8_length(utf8[i])) ++n;
+    return n;
+}
+
+// The bytes of each character in each charset, where it holds the character and reads it back as
+// the same one.
+class CharacterBytes {
+public:
+    using Bytes = std::array<std::optional<std::string>, 4>;
+
+    const Bytes& of(const std::string& character) {
+        auto [at, added] = known_.try_emplace(character);
+        if (added) at->second = bytes(character);
+        return at->second;
+    }
+
+private:
+    static std::optional<std::string> both_ways(const std::string& character, const char* charset) {
+        auto bytes = charset_converter("UTF-8", charset).strict(character);
+        if (!bytes) return std::nullopt;
+        auto back = charset_converter(charset, "UTF-8").strict(*bytes);
+        if (!back || *back != character) return std::nullopt;
+        return bytes;
+    }
+
+    static Bytes bytes(const std::string& character) {
+        Bytes b;
+        b[static_cast<int>(Code::Utf8)] = character;
+        b[static_cast<int>(Code::EucJp)] = both_ways(character, "EUC-JP-MS");
+        b[static_cast<int>(Code::Cp932)] = both_ways(character, "CP932");
+        // ISO-2022-JP: ASCII, and the JIS X 0208 rows of EUC-JP with the high bits off.
+        if (const auto& euc = b[static_cast<int>(Code::EucJp)]) {
+            auto high = [](char c) { return static_cast<unsigned char>(c) >= 0xA1 && static_cast<unsigned char>(c) <= 0xFE; };
+            if (euc->size() == 1) {
+                b[static_cast<int>(Code::Jis)] = euc;
+            } else if (euc->size() == 2 && high((*euc)[0]) && high((*euc)[1])) {
+                b[static_cast<int>(Code::Jis)] = std::string{static_cast<char>((*euc)[0] & 0x7F), static_cast<char>((*euc)[1] & 0x7F)};
+            }
+        }
+        return b;
+    }
+
+    std::unordered_map<std::string, Bytes> known_;
+};
+
+// A text written in `code`, its character `damaged` (npos: none) without its last byte; nullopt
+// where the charset does not hold the text or that character has a byte only.
+std::optional<Sample> written(const Text& text, Code code, std::size_t damaged, CharacterBytes& table) {
+    Sample s;
+    bool two_bytes = false;  // ISO-2022-JP: in JIS X 0208
+    std::size_t index = 0;
+    for (std::size_t i = 0; i < text.utf8.size(); ++index) {
+        std::size_t length = utf8_length(text.utf8[i]);
+        std::string character = text.utf8.substr(i, length);
+        i += length;
+        const auto& bytes = table.of(character)[static_cast<int>(code)];
+        if (!bytes) return std::nullopt;
+        std::string_view put = *bytes;
+        if (index == damaged) {
+            if (put.size() < 2) return std::nullopt;
+            put.remove_suffix(1);
+            for (std::size_t k = code == Code::Utf8 ? put.size() : 1; k > 0; --k) s.utf8 += kUnread;
+        } else {
+            s.utf8 += character;
+        }
+        if (code == Code::Jis && (bytes->size() == 2) != two_bytes) {
+            two_bytes = !two_bytes;
+            s.bytes += two_bytes ? "\x1b$B" : "\x1b(B";
+        }
+        s.bytes += put;
+    }
+    if (two_bytes) s.bytes += "\x1b(B";
+    return s;
+}
+
+// The words of a list of the two kinds, as UTF-8.
+struct KindWords {
+    std::vector<std::string> kanji_and_kana, half_width;
+};
+
+KindWords kind_words(const WordList& list) {
+    KindWords k;
+    for (const auto& w : list.words) {
+        auto text = charset_converter("EUC-JP-MS", "UTF-8").strict(w);
+        if (!text) continue;
+        if (is_kanji_and_kana(*text)) k.kanji_and_kana.push_back(*text);
+        if (is_katakana(*text)) {
+            if (auto s = half_width(w)) k.half_width.push_back(s->utf8);
+        }
+    }
+    return k;
+}
+
+std::vector<Text> word_texts(const std::vector<std::string>& words) {
+    std::vector<Text> texts;
+    for (const auto& w : words) {
+        std::size_t n = characters(w);
+        Text t{w};
+        if (n >= 2) t.cut = n - 1;
+        if (n >= 3) t.broken = n / 2;
+        texts.push_back(std::move(t));
+    }
+    return texts;
+}
+
+std::uint32_t fnv1a(const std::string& s) {
+    std::uint32_t h = 2166136261u;
+    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+}
+
+std::vector<Text> paragraph_texts(std::vector<std::string> words, const Kind& kind) {
+    std::stable_sort(words.begin(), words.end(),
+                     [](const std::string& a, const std::string& b) { return fnv1a(a) < fnv1a(b); });
+    std::vector<Text> texts;
+    for (std::size_t i = 0; i + 6 <= words.size(); i += 6) {
+        Text t;
+        std::size_t n = 0;
+        auto add = [&](const std::string& s) {
+            t.utf8 += s;
+            n += characters(s);
+        };
+        add(words[i]);
+        add(kind.comma);
+        t.broken = n;
+        add(words[i + 1]);
+        add(kind.stop);
+        add(words[i + 2]);
+        t.cut = n - 1;
+        add("\r\n");
+        add(words[i + 3]);
+        add(" (No." + std::to_string(i / 6 + 1) + ") ");
+        add(words[i + 4]);
+        add(kind.comma);
+        add(words[i + 5]);
+        add(kind.stop);
+        add("\r\n");
+        texts.push_back(std::move(t));
+    }
+    return texts;
+}
+
+std::string read_text(const std::string& bytes, const char* label) { return tv::mail::decode_to_utf8(bytes, label); }
+
+// The name of a MIME part that names itself `bytes` + ".txt" in an RFC 2231 value labelled
+// `label`, as the parse reads it.
+std::string read_name(const std::string& bytes, const char* label) {
+    using tv::mail::GObjectPtr;
+    std::string part = "Content-Type: application/octet-stream\r\nContent-Disposition: attachment;\r\n filename*=";
+    part += label;
+    part += "''";
+    for (char c : bytes) {
+        auto b = static_cast<unsigned char>(c);
+        if (g_ascii_isalnum(c) || c == '-' || c == '.' || c == '_') {
+            part += c;
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", b);
+            part += hex;
+        }
+    }
+    part += ".txt\r\nContent-Transfer-Encoding: base64\r\n\r\nAAAA\r\n";
+    GObjectPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(part.data(), part.size()));
+    GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
+    GMimeParserOptions* options = tv::mail::parser_options();
+    GObjectPtr<GMimeObject> object(g_mime_parser_construct_part(parser.get(), options));
+    return object ? tv::mail::attachment_file_name(options, object.get()) : std::string();
+}
+
+struct Form {
+    const char* name;
+    std::string (*read)(const std::string& bytes, const char* label);
+    const char* after;  // what the reading shows after the text
+};
+
+const Form kForms[] = {{"words", read_text, ""}, {"paragraphs", read_text, ""}, {"names", read_name, ".txt"}};
+
+// A text as it shows: U+FFFD as "?".
+std::string as_shown(std::string s) {
+    for (std::size_t at = s.find(kUnread); at != std::string::npos; at = s.find(kUnread, at + 1)) s.replace(at, kUnread.size(), "?");
+    return s;
+}
+
+// A text as --show prints it: control bytes escaped.
+std::string shown(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        auto b = static_cast<unsigned char>(c);
+        if (b == '\r') {
+            out += "\\r";
+        } else if (b == '\n') {
+            out += "\\n";
+        } else if (b < 0x20 || b == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", b);
+            out += hex;
+        } else if (b == '\\') {
+            out += "\\\\";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string category_name(Code code, const Label& label, Damage damage) {
+    std::string name = code_name(code);
+    name += *label.text ? std::string(" labelled ") + label.text : std::string(" without a label");
+    if (damage == Damage::Cut) name += ", cut";
+    if (damage == Damage::Broken) name += ", broken";
+    return name;
+}
+
+struct TableOptions {
+    bool tsv = false;
+    std::size_t show = 0;
+    std::set<std::string> forms{"words", "paragraphs", "names"};
+};
+
+// The rows of one form of one list: per kind, charset written in, label and damage.
+void measure_table(const char* list, const char* form_name, const Form& form, const Kind& kind,
+                   const std::vector<Text>& texts, CharacterBytes& table, const TableOptions& options) {
+    for (Code code : kind.codes) {
+        for (const Label& label : kLabels) {
+            bool right = label.names == code;
+            for (Damage damage : {Damage::None, Damage::Cut, Damage::Broken}) {
+                if (damage != Damage::None && !right) continue;
+                std::size_t total = 0, read_right = 0;
+                std::vector<std::pair<std::string, std::string>> wrong;
+                for (const Text& t : texts) {
+                    std::size_t damaged = damage == Damage::Cut ? t.cut : damage == Damage::Broken ? t.broken : std::string::npos;
+                    if (damage != Damage::None && damaged == std::string::npos) continue;
+                    auto s = written(t, code, damaged, table);
+                    if (!s) continue;
+                    ++total;
+                    std::string read = form.read(s->bytes, label.text);
+                    if (as_shown(read) == as_shown(s->utf8 + form.after)) {
+                        ++read_right;
+                    } else if (wrong.size() < options.show) {
+                        wrong.emplace_back(s->utf8 + form.after, read);
+                    }
+                }
+                if (total == 0) continue;
+                std::string category = category_name(code, label, damage);
+                if (options.tsv) {
+                    std::printf("row\t%s\t%s\t%s\t%s\t%zu\t%zu\n", list, form_name, kind.name, category.c_str(), read_right, total);
+                    for (const auto& [expected, read] : wrong) {
+                        std::printf("wrong\t%s\t%s\t%s\t%s\t%s\t%s\n", list, form_name, kind.name, category.c_str(),
+                                    shown(expected).c_str(), shown(read).c_str());
+                    }
+                } else {
+                    std::printf("  %-20s %-44s %8zu %8zu %7.2f %%\n", kind.name, category.c_str(), total, read_right,
+                                100.0 * static_cast<double>(read_right) / static_cast<double>(total));
+                    for (const auto& [expected, read] : wrong) {
+                        std::printf("      %s read as %s\n", shown(expected).c_str(), shown(read).c_str());
+                    }
+                }
+                std::fflush(stdout);
+            }
+        }
+    }
+}
+
+void reading_table(const char* list_key, const WordList& list, const TableOptions& options) {
+    KindWords words = kind_words(list);
+    CharacterBytes table;
+    for (const Form& form : kForms) {
+        if (!options.forms.count(form.name)) continue;
+        if (!options.tsv) {
+            std::printf("%s: %zu distinct words, %s\n  %-20s %-44s %8s %8s %9s\n", list.name.c_str(), list.words.size(),
+                        form.name, "kind", "category", "texts", "right", "share");
+        }
+        for (const Kind* kind : {&kKanjiAndKana, &kHalfWidth}) {
+            const auto& w = kind == &kKanjiAndKana ? words.kanji_and_kana : words.half_width;
+            std::vector<Text> texts = std::string(form.name) == "paragraphs" ? paragraph_texts(w, *kind) : word_texts(w);
+            measure_table(list_key, form.name, form, *kind, texts, table, options);
+        }
+        if (!options.tsv) std::printf("\n");
+    }
+}
+
+// Every k-th word of a list, in its order.
+void thin(WordList& list, std::size_t k) {
+    if (k <= 1) return;
+    for (auto* words : {&list.words, &list.readings_of_surnames}) {
+        std::set<std::string> kept;
+        std::size_t i = 0;
+        for (const auto& w : *words) {
+            if (i++ % k == 0) kept.insert(w);
+        }
+        *words = std::move(kept);
+    }
+}
+
+std::set<std::string> comma_separated(const std::string& s) {
+    std::set<std::string> items;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = s.find(',', start)) != std::string::npos; start = comma + 1) {
+        items.insert(s.substr(start, comma - start));
+    }
+    items.insert(s.substr(start));
+    return items;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     g_mime_init();
-    std::size_t show = 0;
+    const char* usage =
+        "usage: reading-guess [--show N] [--sample K] [--ipa FOLDER] [--skk FILE] [--locales FOLDER]\n"
+        "       reading-guess --table [--tsv] [--show N] [--sample K] [--lists ipa,skk]\n"
+        "                     [--forms words,paragraphs,names] [--ipa FOLDER] [--skk FILE]\n";
+    bool table = false;
+    std::size_t sample = 1;
+    TableOptions options;
+    std::set<std::string> lists{"ipa", "skk"};
     std::filesystem::path ipa = "/usr/share/mecab/dic/ipadic", skk = "/usr/share/skk/SKK-JISYO.L",
                           locales = "/usr/share/i18n/locales";
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
-        if (option == "--show") {
-            show = std::stoul(argv[i + 1]);
-        } else if (option == "--ipa") {
-            ipa = argv[i + 1];
-        } else if (option == "--skk") {
-            skk = argv[i + 1];
-        } else if (option == "--locales") {
-            locales = argv[i + 1];
-        } else {
-            std::fprintf(stderr, "usage: reading-guess [--show N] [--ipa FOLDER] [--skk FILE] [--locales FOLDER]\n");
+        if (option == "--table") {
+            table = true;
+            continue;
+        }
+        if (option == "--tsv") {
+            options.tsv = true;
+            continue;
+        }
+        if (i + 1 == argc) {
+            std::fputs(usage, stderr);
             return 2;
         }
+        std::string value = argv[++i];
+        if (option == "--show") {
+            options.show = std::stoul(value);
+        } else if (option == "--sample") {
+            sample = std::max<std::size_t>(1, std::stoul(value));
+        } else if (option == "--lists") {
+            lists = comma_separated(value);
+        } else if (option == "--forms") {
+            options.forms = comma_separated(value);
+        } else if (option == "--ipa") {
+            ipa = value;
+        } else if (option == "--skk") {
+            skk = value;
+        } else if (option == "--locales") {
+            locales = value;
+        } else {
+            std::fputs(usage, stderr);
+            return 2;
+        }
+    }
+    std::optional<WordList> ipa_list = lists.count("ipa") ? ipa_words(ipa) : std::nullopt;
+    std::optional<WordList> skk_list = lists.count("skk") ? skk_words(skk) : std::nullopt;
+    for (auto* list : {&ipa_list, &skk_list}) {
+        if (*list) thin(**list, sample);
+    }
+    if (table) {
+        if (ipa_list) reading_table("IPA", *ipa_list, options);
+        if (skk_list) reading_table("SKK", *skk_list, options);
+        return 0;
     }
     std::vector<Rule> rules = {
         {"before", rule_before, false},
@@ -340,11 +789,11 @@ int main(int argc, char** argv) {
         {"uchardet, else now", uchardet_then_ours, true},
 #endif
     };
-    for (const auto& list : {ipa_words(ipa), skk_words(skk)}) {
-        if (!list) continue;
-        std::printf("%s: %zu distinct words\n", list->name.c_str(), list->words.size());
-        measure(word_sets(*list), rules, show);
+    for (const auto* list : {&ipa_list, &skk_list}) {
+        if (!*list) continue;
+        std::printf("%s: %zu distinct words\n", (*list)->name.c_str(), (*list)->words.size());
+        measure(word_sets(**list), rules, options.show);
     }
-    measure({locale_words(locales)}, rules, show);
+    measure({locale_words(locales)}, rules, options.show);
     return 0;
 }
