@@ -17,76 +17,150 @@ namespace {
 // A part named in a fault is cut so that the message stays one readable line.
 constexpr std::size_t kShownPartBytes = 200;
 
-// Calls `at(i)` for every one-byte character of `text` that stands outside double quotes; inside
-// them a backslash escapes the next character, and the second byte of a double-byte character is
-// never taken for a character of its own. Returns whether a quote is still open at the end.
-template <class At>
-bool scan_unquoted(std::string_view text, At at) {
-    bool quoted = false;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = char_length(text, i);
-        if (length == 1) {
-            char c = text[i];
-            if (c == '"') {
-                quoted = !quoted;
-            } else if (quoted && c == '\\' && i + 1 < text.size()) {
-                length += char_length(text, i + 1);
-            } else if (!quoted) {
-                at(i);
-            }
-        }
-        i += length;
-    }
-    return quoted;
-}
+// How a text is read: as a mail header reads it, double quotes and comments (parentheses, which
+// nest) each holding what a comma, a bracket or an at sign inside them says; or every character
+// as it stands, as earlier versions read a line of one mailbox in brackets.
+enum class Reading { kHeader, kAsItStands };
 
-struct LinePart {
-    std::string text;  // trimmed
-    bool unclosed_quote = false;
+enum class Region { kOutside, kQuoted, kComment };
+
+// One character of a text: where it stands, how long it is and in which region. A backslash inside
+// quotes or a comment is one character with the character it escapes; the second byte of a
+// double-byte character is never a character of its own.
+struct TextChar {
+    std::size_t at;
+    std::size_t length;
+    Region region;
 };
 
-// The parts of the line between its commas and semicolons outside quotes, each trimmed, empty ones
-// left out. GMime reads a whole list too, but it cannot say which part is wrong, and it stops
-// without a word at a semicolon or a part it cannot read.
-std::vector<LinePart> line_parts(std::string_view text) {
-    std::vector<LinePart> parts;
+struct ScannedText {
+    std::vector<TextChar> chars;
+    bool unclosed = false;  // a quote or a comment still open at the end
+};
+
+ScannedText scan(std::string_view text, Reading reading) {
+    ScannedText out;
+    bool quoted = false;
+    int comments = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = char_length(text, i);
+        Region region = quoted ? Region::kQuoted : comments > 0 ? Region::kComment : Region::kOutside;
+        if (reading == Reading::kHeader && length == 1) {
+            char c = text[i];
+            if (region != Region::kOutside && c == '\\' && i + 1 < text.size()) {
+                length += char_length(text, i + 1);
+            } else if (comments == 0 && c == '"') {
+                quoted = !quoted;
+                region = Region::kQuoted;
+            } else if (!quoted && c == '(') {
+                ++comments;
+                region = Region::kComment;
+            } else if (comments > 0 && c == ')') {
+                --comments;
+            }
+        }
+        out.chars.push_back({i, length, region});
+        i += length;
+    }
+    out.unclosed = quoted || comments > 0;
+    return out;
+}
+
+// Whether the character is the one-byte sign `c` outside quotes and comments.
+bool is_sign(std::string_view text, const TextChar& ch, char c) {
+    return ch.region == Region::kOutside && ch.length == 1 && text[ch.at] == c;
+}
+
+bool is_blank_char(std::string_view text, const TextChar& ch) {
+    return (ch.length == 1 && text[ch.at] == ' ') || (ch.length == 2 && text.substr(ch.at, 2) == "\x81\x40");
+}
+
+// The parts of the line between its commas and semicolons outside quotes and comments, each
+// trimmed, empty ones left out. GMime reads a whole list too, but it cannot say which part is
+// wrong, and it stops without a word at a semicolon or a part it cannot read.
+std::vector<std::string> line_parts(std::string_view text) {
+    std::vector<std::string> parts;
     std::size_t start = 0;
-    auto close_part = [&](std::size_t end, bool unclosed_quote) {
+    auto close_part = [&](std::size_t end) {
         std::string part = trim(text.substr(start, end - start));
-        if (!part.empty()) parts.push_back({std::move(part), unclosed_quote});
+        if (!part.empty()) parts.push_back(std::move(part));
         start = end + 1;
     };
-    bool unclosed = scan_unquoted(text, [&](std::size_t i) {
-        if (text[i] == ',' || text[i] == ';') close_part(i, false);
-    });
-    close_part(text.size(), unclosed);
+    for (const TextChar& ch : scan(text, Reading::kHeader).chars) {
+        if (is_sign(text, ch, ',') || is_sign(text, ch, ';')) close_part(ch.at);
+    }
+    close_part(text.size());
     return parts;
 }
 
-// A part as typed: the text up to and with its "<" (empty for a bare address) and the address.
+// A part as typed, the one reading of "name <address>" that every reader here uses: the address
+// stands inside the last "<" and the first ">" after it, else it is the whole part.
 struct TypedPart {
-    std::string before;
-    std::string address;  // trimmed
+    // No "<" (a stray ">" stays in the address, which GMime then reads in part), or one "<" and one
+    // ">" after it with nothing but blanks (and comments) after that; no quote or comment left
+    // open. GMime would skip what is left over.
+    bool whole = false;
+    bool bracketed = false;
+    std::string name;     // all before the "<", trimmed; empty for a bare address
+    std::string address;  // trimmed, comments left out
+    // Where the address stands in the part, from its first character to its last (comments
+    // between them included).
+    std::size_t address_at = 0, address_end = 0;
+    bool at_in_name = false;    // an "@" outside quotes and comments before the "<"
+    bool at_elsewhere = false;  // an "@" in a comment, or outside quotes after the address
 };
 
-// The address of a part stands inside its angle brackets (one "<" outside quotes and the ">" after
-// it, with nothing but blanks after that), else it is the whole part. Nothing when the brackets are
-// not closed, doubled or followed by text: GMime would skip what is left over.
-std::optional<TypedPart> typed_part(std::string_view part) {
-    std::size_t open = std::string::npos, close = std::string::npos;
+TypedPart read_typed(std::string_view part, Reading reading) {
+    ScannedText scanned = scan(part, reading);
+    const std::vector<TextChar>& chars = scanned.chars;
+    std::size_t open = chars.size(), close = chars.size();
     int opens = 0, closes = 0;
-    scan_unquoted(part, [&](std::size_t i) {
-        if (part[i] == '<') {
-            open = i;
+    for (std::size_t k = 0; k < chars.size(); ++k) {
+        if (is_sign(part, chars[k], '<')) {
             ++opens;
-        } else if (part[i] == '>') {
-            close = i;
+            open = k;
+            close = chars.size();
+        } else if (is_sign(part, chars[k], '>')) {
             ++closes;
+            if (open < chars.size() && close == chars.size()) close = k;
         }
-    });
-    if (opens == 0) return TypedPart{"", trim(part)};
-    if (opens > 1 || closes != 1 || close < open || !is_blank(part.substr(close + 1))) return std::nullopt;
-    return TypedPart{std::string(part.substr(0, open + 1)), trim(part.substr(open + 1, close - open - 1))};
+    }
+    TypedPart typed;
+    typed.bracketed = open < chars.size() && close < chars.size();
+    std::size_t first = typed.bracketed ? open + 1 : 0, last = typed.bracketed ? close : chars.size();
+    bool after_blank = true;
+    for (std::size_t k = last + (typed.bracketed ? 1 : 0); k < chars.size(); ++k) {
+        after_blank = after_blank && (chars[k].region == Region::kComment || is_blank_char(part, chars[k]));
+    }
+    typed.whole = !scanned.unclosed && after_blank && (opens == 0 || (opens == 1 && closes == 1 && typed.bracketed));
+
+    // The address: what stands between its blanks, outside comments.
+    auto in_address = [&](std::size_t k) { return chars[k].region != Region::kComment && !is_blank_char(part, chars[k]); };
+    while (first < last && !in_address(first)) ++first;
+    while (last > first && !in_address(last - 1)) --last;
+    typed.address_at = first < chars.size() ? chars[first].at : part.size();
+    typed.address_end = last > first ? chars[last - 1].at + chars[last - 1].length : typed.address_at;
+    for (std::size_t k = first; k < last; ++k) {
+        if (chars[k].region != Region::kComment) typed.address.append(part.substr(chars[k].at, chars[k].length));
+    }
+    if (typed.bracketed) typed.name = trim(part.substr(0, chars[open].at));
+
+    // Before the address stands the name (or blanks and comments), after it blanks and comments.
+    for (std::size_t k = 0; k < chars.size(); ++k) {
+        const TextChar& ch = chars[k];
+        if (ch.length != 1 || part[ch.at] != '@' || ch.region == Region::kQuoted) continue;
+        if (ch.region == Region::kComment || k >= last) {
+            typed.at_elsewhere = true;
+        } else if (k < first) {
+            typed.at_in_name = true;
+        }
+    }
+    return typed;
+}
+
+std::string unquoted(const std::string& name) {
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"') return trim(std::string_view(name).substr(1, name.size() - 2));
+    return name;
 }
 
 bool is_atext_or_dot(char c) {
@@ -119,6 +193,7 @@ enum class PartFault { kNone, kUnreadable, kAddress };
 struct PartReading {
     Recipient recipient;
     PartFault fault = PartFault::kNone;
+    bool bracketed = false;
 };
 
 // The address that goes: the local part as typed, the domain as GMime's xn-- form of it.
@@ -129,20 +204,27 @@ std::string sent_address(const std::string& typed, std::string_view idn) {
     return typed.substr(0, at + 1) + std::string(idn.substr(idn_at + 1));
 }
 
-// One part read by GMime: exactly one mailbox whose address is the whole address as typed (its
-// domain in its own letters or in its xn-- form). An address of which GMime read only a piece
-// ("a@example.jp@docomo.ne.jp", "a@example.jp>", "a @ example.jp") is refused, never sent
-// somewhere nobody typed.
-PartReading read_part(const std::string& part) {
-    std::optional<TypedPart> typed = typed_part(part);
-    if (!typed || typed->address.empty()) return {{}, PartFault::kUnreadable};
-    std::string given = as_gmime_reads(typed->address);
-    std::string utf8 = to_utf8(typed->before + given + (typed->before.empty() ? "" : ">"));
+// One part, read as `reading` says and checked by GMime: exactly one mailbox whose address is the
+// whole address as typed (its domain in its own letters or in its xn-- form). An address of which
+// GMime read only a piece ("a@example.jp@docomo.ne.jp", "a@example.jp>", "a @ example.jp") is
+// refused, never sent somewhere nobody typed; and so is a part with an "@" outside quotes in its
+// name or its comments, an address typed there that the mail would not go to, unless the name is
+// the part's own address (a book names a sender who gave no name by the address). A header
+// reading takes the name GMime reads, comments left out (or the comment after a bare address, as
+// older mail named it); the earlier form takes all before the "<".
+PartReading read_part(std::string_view part, Reading reading) {
+    TypedPart typed = read_typed(part, reading);
+    if (!typed.whole || typed.address.empty() || typed.at_elsewhere) return {{}, PartFault::kUnreadable};
+    std::string given = as_gmime_reads(typed.address);
+    std::string for_gmime = reading == Reading::kHeader
+                                ? std::string(part.substr(0, typed.address_at)) + given + std::string(part.substr(typed.address_end))
+                                : "<" + given + ">";
+    std::string utf8 = to_utf8(for_gmime);
     if (utf8.find('\0') != std::string::npos) return {{}, PartFault::kUnreadable};
     init_gmime();
     InternetAddressList* list = internet_address_list_parse(nullptr, utf8.c_str());
     if (!list) return {{}, PartFault::kUnreadable};
-    PartReading read{{}, PartFault::kUnreadable};
+    PartReading read{{}, PartFault::kUnreadable, typed.bracketed};
     InternetAddress* first =
         internet_address_list_length(list) == 1 ? internet_address_list_get_address(list, 0) : nullptr;
     if (first && INTERNET_ADDRESS_IS_MAILBOX(first)) {
@@ -153,60 +235,63 @@ PartReading read_part(const std::string& part) {
         std::optional<std::string> name_cp932 = from_utf8(name ? name : "");
         std::string expected = to_utf8(given);
         if (name_cp932 && address && idn) {
-            read.recipient = {trim(*name_cp932), sent_address(typed->address, idn)};
+            read.recipient = {reading == Reading::kHeader ? trim(*name_cp932) : unquoted(typed.name),
+                              sent_address(typed.address, idn)};
+            std::string own = unquoted(typed.name);
+            bool named_by_address = own == typed.address || own == read.recipient.address;
             bool whole = address == expected || idn == expected;
-            bool sendable = whole && is_sendable_address(read.recipient.address);
-            read.fault = sendable ? PartFault::kNone : PartFault::kAddress;
+            if (typed.at_in_name && !named_by_address) {
+                read.fault = PartFault::kUnreadable;
+            } else {
+                read.fault = whole && is_sendable_address(read.recipient.address) ? PartFault::kNone : PartFault::kAddress;
+            }
         }
     }
     g_object_unref(list);
     return read;
 }
 
-// Whether a name before the "<" holds an address of its own between commas or semicolons, which a
-// reading as one mailbox would drop.
-bool names_an_address(std::string_view name) {
-    std::vector<LinePart> parts = line_parts(name);
-    return std::any_of(parts.begin(), parts.end(),
-                       [](const LinePart& part) { return is_sendable_address(part.text); });
+// The line without the blanks, commas and semicolons at its end ("Yamada, Taro <t@example.jp>;",
+// as mail programs that end every recipient with a semicolon write it). None of the three is ever
+// the second byte of a double-byte character.
+std::string without_trailing_separators(std::string_view text) {
+    std::string line = trim(text);
+    while (!line.empty() && (line.back() == ',' || line.back() == ';')) {
+        line.pop_back();
+        line = trim(line);
+    }
+    return line;
 }
 
 // Earlier versions sent a line with one address in angle brackets as one mailbox named by all
 // before the "<", and stored such lines: a typed "Yamada, Taro <t@example.jp>", a book name with a
-// colon or a semicolon that the picker wrote unquoted. They still go, to that address.
+// colon or a semicolon that the picker wrote unquoted. They still go, to that address, read as
+// they read it, quotes and parentheses as they stand.
 std::optional<Recipient> read_earlier_form(std::string_view text) {
-    std::size_t open = find_first_char(text, '<');
-    std::size_t close = find_first_char(text, '>');
-    if (open == std::string::npos || close == std::string::npos || close < open) return std::nullopt;
-    if (find_last_char(text, '<') != open || find_last_char(text, '>') != close) return std::nullopt;
-    if (!is_blank(text.substr(close + 1)) || names_an_address(text.substr(0, open))) return std::nullopt;
-    PartReading address = read_part("<" + trim(text.substr(open + 1, close - open - 1)) + ">");
-    if (address.fault != PartFault::kNone) return std::nullopt;
-    return Recipient{read_mailbox(text).name, address.recipient.address};
+    PartReading read = read_part(without_trailing_separators(text), Reading::kAsItStands);
+    if (!read.bracketed || read.fault != PartFault::kNone) return std::nullopt;
+    return read.recipient;
 }
 
 }  // namespace
 
 Recipient read_mailbox(std::string_view text) {
-    std::size_t open = find_last_char(text, '<');
-    std::size_t close = open == std::string::npos ? std::string::npos : find_first_char(text, '>', open);
-    if (close == std::string::npos) return {"", trim(text)};
-    std::string name = trim(text.substr(0, open));
-    if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = trim(std::string_view(name).substr(1, name.size() - 2));
-    return {name, trim(text.substr(open + 1, close - open - 1))};
+    TypedPart typed = read_typed(text, Reading::kAsItStands);
+    if (!typed.bracketed) return {"", trim(text)};
+    return {unquoted(typed.name), typed.address};
 }
 
 RecipientLine read_recipient_list(std::string_view text) {
     RecipientLine line;
-    for (const LinePart& part : line_parts(text)) {
-        PartReading read = part.unclosed_quote ? PartReading{{}, PartFault::kUnreadable} : read_part(part.text);
+    for (const std::string& part : line_parts(tabs_as_blanks(text))) {
+        PartReading read = read_part(part, Reading::kHeader);
         if (read.fault == PartFault::kNone) {
             line.recipients.push_back(std::move(read.recipient));
             continue;
         }
         std::string why = read.fault == PartFault::kAddress ? "宛先のアドレスが正しくありません "_sj
                                                             : "宛先が正しくありません "_sj;
-        line.fault = why + left_whole_chars(part.text, kShownPartBytes);
+        line.fault = why + left_whole_chars(part, kShownPartBytes);
         line.recipients.clear();
         return line;
     }
@@ -217,8 +302,16 @@ RecipientLine read_recipient_list(std::string_view text) {
 RecipientLine read_recipient_line(std::string_view text) {
     RecipientLine line = read_recipient_list(text);
     if (line.fault.empty()) return line;
-    if (std::optional<Recipient> one = read_earlier_form(text)) return {{std::move(*one)}, ""};
+    if (std::optional<Recipient> one = read_earlier_form(tabs_as_blanks(text))) return {{std::move(*one)}, ""};
     return line;
+}
+
+// A tab is a blank of the To text: a cell copied from a spreadsheet brings one beside its address.
+// A tab byte is never the second byte of a double-byte character, so a byte-wise swap is safe.
+std::string tabs_as_blanks(std::string_view text) {
+    std::string out(text);
+    std::replace(out.begin(), out.end(), '\t', ' ');
+    return out;
 }
 
 bool is_sendable_address(std::string_view address) {

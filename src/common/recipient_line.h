@@ -1,9 +1,13 @@
 // The recipient line of a send request ("TO:" and this text) as the mail component sends it: a list
 // of mailboxes separated by commas (or semicolons), each a bare address or a display name, quoted or
-// not, with its address in angle brackets; a comma or semicolon inside double quotes belongs to the
-// name. GMime reads each mailbox. A line earlier versions wrote and sent, one mailbox in angle
-// brackets named by all before the "<" ("Yamada, Taro <t@example.jp>"), still goes. The compose
-// window reads a To box with the same rule, so that what it lets go is what the component sends.
+// not, with its address in angle brackets; a comma or semicolon inside double quotes or a comment
+// (parentheses) belongs to the name. Comments are read as mail headers read them: the mail goes to
+// the address beside them. A tab is a blank. GMime reads each mailbox. A line earlier versions
+// wrote and sent, one mailbox in angle brackets named by all before the "<" ("Yamada, Taro
+// <t@example.jp>", also with a semicolon after it), still goes. An address typed where the line
+// would not send to it, an "@" outside quotes in a name or a comment, refuses the line, unless
+// the name is that mailbox's own address. The compose window reads a To box with the same rule, so
+// that what it lets go is what the component sends.
 #pragma once
 
 #include <string>
@@ -28,15 +32,18 @@ Recipient read_mailbox(std::string_view text);
 
 // The recipients of the line, or its fault: no recipient, or a part that is not one mailbox with an
 // address that can be sent to (a group, two mailboxes without a comma between them, an unclosed
-// quote, an address of which GMime read only a piece). A line that cannot be read so but holds
-// exactly one sendable address in angle brackets, after a name that names no other address, is
-// that one mailbox, as earlier versions read it. A line with a fault has no recipients: nothing of
-// it is sent.
+// quote or comment, an address of which GMime read only a piece, an "@" in its name). A line that
+// cannot be read so but holds exactly one sendable address in angle brackets, after a name without
+// an "@", is that one mailbox, as earlier versions read it. A line with a fault has no recipients:
+// nothing of it is sent. The fault names the part, its tabs shown as blanks.
 RecipientLine read_recipient_line(std::string_view text);
 
 // The line read as a list of mailboxes only, without the earlier form: for the program's own To
 // texts, which must still read so when the user adds a recipient after a comma.
 RecipientLine read_recipient_list(std::string_view text);
+
+// The text with each tab a blank, as the line reads it: the compose window writes a To text so.
+std::string tabs_as_blanks(std::string_view text);
 
 // Whether an address can go into an SMTP envelope: printable ASCII without blanks or brackets,
 // with an at sign that has text on both sides.

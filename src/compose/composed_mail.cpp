@@ -84,7 +84,8 @@ std::string from_line() { return read_account().from_line(); }
 ComposedMail composed_mail() {
     pf::Form& f = pf::form("FORM9");
     ComposedMail mail;
-    mail.recipient = trim(f.control("EDIT12").text);
+    // A tab pasted with an address is a blank, trimmed at the ends like one.
+    mail.recipient = trim(tabs_as_blanks(f.control("EDIT12").text));
     mail.subject = trim(f.control("EDIT14").text);
     mail.body = f.control("LIST14").items();
     for (const auto& path : f.control("LIST12").items()) mail.attachments.push_back(trim(path));

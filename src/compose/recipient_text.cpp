@@ -7,12 +7,13 @@ namespace tv::compose {
 
 namespace {
 
-// Whether the line, read as a list, is the one recipient `wanted`, with its whole name: a name
-// that GMime reads in part ("佐藤 (経理)" as "佐藤", the rest a comment) would lose the rest.
-bool reads_as(const std::string& line, const Recipient& wanted) {
+// Whether the line, read as a list, is the one recipient `wanted`, with its whole name where
+// `whole_name` says so: a name that GMime reads in part ("佐藤 (経理)" as "佐藤", the rest a
+// comment) would lose the rest, and one with an address in it is refused unquoted.
+bool reads_as(const std::string& line, const Recipient& wanted, bool whole_name) {
     RecipientLine read = read_recipient_list(line);
-    return read.recipients.size() == 1 && read.recipients[0].name == wanted.name &&
-           read.recipients[0].address == wanted.address;
+    return read.recipients.size() == 1 && read.recipients[0].address == wanted.address &&
+           (!whole_name || read.recipients[0].name == wanted.name);
 }
 
 // The name in double quotes, a double quote or backslash inside it escaped (never the second byte
@@ -31,8 +32,9 @@ std::string quoted(std::string_view name) {
 }  // namespace
 
 std::string recipient_text(std::string_view name, std::string_view address) {
+    // A tab is a blank of the To text: trimmed at the edges, a blank inside.
     std::string shown;
-    for (char c : trim(name)) {
+    for (char c : tabs_as_blanks(name)) {
         if (c == ',') {
             shown += '.';
         } else if (c != '<' && c != '>') {
@@ -44,9 +46,17 @@ std::string recipient_text(std::string_view name, std::string_view address) {
     std::string bracket = "<" + std::string(address) + ">";
     // The address as the line sends it (a domain in its own letters goes in its xn-- form).
     RecipientLine alone = read_recipient_list(bracket);
-    Recipient wanted{shown, alone.recipients.size() == 1 ? alone.recipients[0].address : std::string(address)};
-    if (reads_as(shown + bracket, wanted) || !reads_as(quoted(shown) + bracket, wanted)) return shown + bracket;
-    return quoted(shown) + bracket;
+    if (alone.recipients.size() != 1) return shown + bracket;
+    Recipient wanted{shown, alone.recipients[0].address};
+    for (const std::string& line : {shown + bracket, quoted(shown) + bracket}) {
+        if (reads_as(line, wanted, true)) return line;
+    }
+    // A name GMime does not read back whole either way: the line that still goes to the address,
+    // else the address alone, so that the line is never refused for its name.
+    for (const std::string& line : {quoted(shown) + bracket, shown + bracket}) {
+        if (reads_as(line, wanted, false)) return line;
+    }
+    return std::string(address);
 }
 
 }  // namespace tv::compose

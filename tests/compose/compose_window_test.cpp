@@ -81,6 +81,7 @@ TEST_F(ComposeWindowTest, SendAndSaveChecks) {
         {"save, no account", "BUTTON79", false, "a@example.jp", "s", program_caption(), account_text},
         {"send, no recipient", "BUTTON27", true, "", "s", "NOT EXIST ADDRESS!", no_to},
         {"send, blanks only", "BUTTON27", true, " 　 "_sj, "s", "NOT EXIST ADDRESS!", no_to},
+        {"send, a tab only", "BUTTON27", true, " \t ", "s", "NOT EXIST ADDRESS!", no_to},
         // A recipient that cannot be sent is named below the text, the first one of a list.
         {"send, no @", "BUTTON27", true, "hanako", "s", "BAD ADDRESS!", bad_address("宛先のアドレスが正しくありません hanako")},
         {"send, unreadable mail", "BUTTON27", true, exchange::kUnreadableMail, "s", "BAD ADDRESS!",
@@ -98,6 +99,11 @@ TEST_F(ComposeWindowTest, SendAndSaveChecks) {
          "a@example.jp, hanako@example.jp@docomo.ne.jp", "s", "BAD ADDRESS!",
          bad_address("宛先のアドレスが正しくありません hanako@example.jp@docomo.ne.jp")},
         {"send, commas only", "BUTTON27", true, ", ,", "s", "BAD ADDRESS!", bad_address("宛先がありません")},
+        // An address before a named one without a comma would not be sent to.
+        {"send, an address in a name", "BUTTON27", true, "hanako@example.jp 山田<taro@example.jp>"_sj, "s",
+         "BAD ADDRESS!", bad_address("宛先が正しくありません hanako@example.jp 山田<taro@example.jp>")},
+        {"send, an address before an earlier line", "BUTTON27", true, "a b@example.jp, 山田 花子 <hanako@example.com>"_sj,
+         "s", "BAD ADDRESS!", bad_address("宛先が正しくありません a b@example.jp")},
         {"send, no subject", "BUTTON27", true, "a@example.jp", "  ", "NOT EXIST SUBJECT!", no_subject},
         {"save, no recipient", "BUTTON79", true, "", "s", "NOT EXIST ADDRESS", no_to},
         // A stored mail's To box cannot be changed: what cannot be sent is refused while it can.
@@ -165,6 +171,31 @@ TEST_F(ComposeWindowTest, ARecipientWithQuotesShowsFullStopsForItsCommas) {
     EXPECT_EQ(requests[0][3], "");  // an empty body is one empty line
     EXPECT_EQ(requests[0][4], "FILE:");
     EXPECT_EQ(globals().SEND_TO_TEXT, "\"Yamada. Hanako\" <hanako@example.jp>");
+}
+
+// To texts as they are pasted or typed: a tab beside an address, a comment, an earlier line ended
+// by a semicolon. Each goes as typed, a tab as a blank.
+TEST_F(ComposeWindowTest, TabsCommentsAndATrailingSemicolonGo) {
+    const std::pair<std::string, std::string> typed[] = {
+        {"taro@example.jp\t", "taro@example.jp"},
+        {"taro@example.jp,\thanako@example.jp", "taro@example.jp, hanako@example.jp"},
+        {"taro@example.jp (山田太郎)"_sj, "taro@example.jp (山田太郎)"_sj},
+        {"山田 <taro@example.jp> (営業部)"_sj, "山田 <taro@example.jp> (営業部)"_sj},
+        {"Yamada, Taro <taro@example.jp>;", "Yamada, Taro <taro@example.jp>;"},
+    };
+    for (const auto& [to, request] : typed) {
+        SCOPED_TRACE(to_utf8(to));
+        open_compose();
+        fill(to, "s", "body");
+        h.boxes().clear();
+        requests.clear();
+        h.click("FORM9", "BUTTON27");
+        EXPECT_TRUE(h.boxes().shown().empty());
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0][0], "TO:" + request);
+        EXPECT_EQ(globals().SEND_TO_TEXT, request);
+        EXPECT_FALSE(pf::forms().is_loaded("FORM9"));
+    }
 }
 
 TEST_F(ComposeWindowTest, ARequestThatCannotBeWrittenKeepsTheMail) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/sjis.h"
+#include "compose/recipient_text.h"
 #include "compose_fixture.h"
 #include "mail/transfer/addresses.h"
 
@@ -25,7 +26,9 @@ struct RecipientTextsTest : ::testing::Test, ComposeFixture {
                                                 "\"営業部: 佐藤; 東京 (本社\",\"sato@example.jp\""_sj,
                                                 "\"佐藤 (経理)\",\"keiri@example.jp\""_sj,
                                                 "\"山田 太郎\",\"taro..x@docomo.ne.jp\""_sj,
-                                                "\"鈴木\",\"suzuki@例え.jp\""_sj});
+                                                "\"鈴木\",\"suzuki@例え.jp\""_sj,
+                                                "\"経理 (本社)\",\"keiri@例え.jp\""_sj,
+                                                "\"\t佐々木\t\",\"sasaki@example.jp\""_sj});
         h.write_lines("JUSINBOX\\20261201_100000.eml", {"DATE: 2026/12/01 10:00:00", "FROM: plain@example.net",
                                                         "TO: taro@example.jp", "SUBJECT: hello", "Body: hi", "FILE:"});
         // Kept as unsent by an earlier run, with the To text a reply gave it then.
@@ -69,11 +72,15 @@ TEST_F(RecipientTextsTest, EveryEntryOfThePicker) {
     const struct {
         std::string to, address, name;
     } chosen[] = {
+        // A tab at the edge of a name is a blank: trimmed.
+        {"佐々木<sasaki@example.jp>"_sj, "sasaki@example.jp", "佐々木"_sj},
         {"Boss<boss@example.jp>", "boss@example.jp", "Boss"},
-        {"info@bank.example. support<help@bank.example>", "help@bank.example", "info@bank.example. support"},
+        // A name that holds an address other than its own, that would read as a group, a second
+        // part, a comment or an open one goes in quotes; a domain in its own letters too.
+        {"\"info@bank.example. support\"<help@bank.example>", "help@bank.example", "info@bank.example. support"},
         {"plain@example.net<plain@example.net>", "plain@example.net", "plain@example.net"},
-        // A name that would read as a group, a second part, a comment or an open one goes in quotes.
         {"\"営業部: 佐藤; 東京 (本社\"<sato@example.jp>"_sj, "sato@example.jp", "営業部: 佐藤; 東京 (本社"_sj},
+        {"\"経理 (本社)\"<keiri@例え.jp>"_sj, "keiri@xn--r8jz45g.jp", "経理 (本社)"_sj},
         {"\"佐藤 (経理)\"<keiri@example.jp>"_sj, "keiri@example.jp", "佐藤 (経理)"_sj},
         // A mobile address with odd dots, and a domain in its own letters, go as the book holds them.
         {"山田 太郎<taro..x@docomo.ne.jp>"_sj, "taro..x@docomo.ne.jp", "山田 太郎"_sj},
@@ -86,6 +93,40 @@ TEST_F(RecipientTextsTest, EveryEntryOfThePicker) {
         tick();
         EXPECT_EQ(to_box(), chosen[row].to);
         expect_sent_to(to_box(), chosen[row].address, chosen[row].name);
+    }
+}
+
+// Whatever name a book holds, the To text the picker and a reply write with it goes to the entry's
+// address alone, and still does when the user adds a recipient after a comma.
+TEST(RecipientText, EveryBookNameMakesALineThatGoesToItsAddress) {
+    const std::string names[] = {
+        "", " ", "\t", "　"_sj, "Taro", "山田 太郎"_sj, "山田　太郎"_sj, "\t佐々木\t"_sj, "山田\t太郎"_sj,
+        " 山田 "_sj, "Yamada, Taro", "Sato, Jiro: sales", "営業部: 佐藤; 東京 (本社"_sj, "佐藤 (経理)"_sj, "(本社"_sj,
+        "本社)"_sj, "a)b(c", "info@bank.example, support", "plain@example.net", "hanako@example.jp", "@", "山田@"_sj,
+        "a@b c@d", "<Boss>", "Boss <boss@example.jp>", ">>", "5\" disk", "\"quoted\"", "\"", "back\\slash", "\\",
+        "ソフト表"_sj, "ソ\""_sj, "O'Brien", "Dr. Who", "a.b..c", "!#$%&'*+-/=?^_`{|}~", "[x]", "team;", ":", ";",
+        ",", ",,,", "ｽｽﾞｷ ｲﾁﾛｳ"_sj, "＠＜＞（），"_sj, "=?ISO-2022-JP?B?GyRCOzNFRBsoQg==?=", std::string(200, 'n'),
+        "a\x01b", "\x81", "a\xFD",
+    };
+    const std::pair<std::string, std::string> addresses[] = {
+        {"taro@example.jp", "taro@example.jp"},
+        {"taro..x@docomo.ne.jp", "taro..x@docomo.ne.jp"},
+        {"taro.@ezweb.ne.jp", "taro.@ezweb.ne.jp"},
+        {"suzuki@例え.jp"_sj, "suzuki@xn--r8jz45g.jp"},
+        {"plain@example.net", "plain@example.net"},
+    };
+    for (const std::string& name : names) {
+        for (const auto& [address, sent] : addresses) {
+            std::string text = compose::recipient_text(name, address);
+            SCOPED_TRACE(to_utf8(name) + " / " + to_utf8(address) + " -> " + to_utf8(text));
+            RecipientLine line = read_recipient_line(text);
+            ASSERT_EQ(line.fault, "");
+            ASSERT_EQ(line.recipients.size(), 1u);
+            EXPECT_EQ(line.recipients[0].address, sent);
+            line = read_recipient_line(text + ", extra@example.jp");
+            ASSERT_EQ(line.recipients.size(), 2u) << to_utf8(line.fault);
+            EXPECT_EQ(line.recipients[0].address, sent);
+        }
     }
 }
 

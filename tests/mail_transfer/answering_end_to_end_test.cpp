@@ -137,13 +137,14 @@ struct ModeOnServers {
     std::string phone = unique_name("phone");
     std::unique_ptr<pf::ProcessScriptHost> scripts;
 
-    explicit ModeOnServers(bool forward_attachments = false) {
+    // `forward_after` follows the phone's address in the forward address.
+    explicit ModeOnServers(bool forward_attachments = false, const std::string& forward_after = "") {
         account.sender_address = unique_name("taro") + "@example.com";
         folder.write_account(account);
         ::setenv("TALVENOR_CA_FILE", servers().get("CA_FILE").c_str(), 1);
         SettingsFields settings = default_answering_settings();
         settings[kInterval] = "60";
-        settings[kForwardAddress] = phone + "@example.com";
+        settings[kForwardAddress] = phone + "@example.com" + forward_after;
         settings[kForwardStopped] = "0";
         settings[kReplyStopped] = "0";
         settings[kForwardAttachments] = forward_attachments ? "1" : "0";
@@ -228,6 +229,19 @@ TEST(AnsweringEndToEnd, OnlyPeopleGetTheAutomaticReply) {
     auto log = files::read_lines("SYSTEM_F\\TODAY_HENSIN\\20261210_TODAY_HENSIN.txt");
     ASSERT_TRUE(log);
     EXPECT_EQ(log->size(), 2u);
+}
+
+// A forward address written with a comment, or with a tab pasted after it, is forwarded to: no
+// forward piles up as unsent mail.
+TEST(AnsweringEndToEnd, AForwardAddressWithACommentOrATabIsForwardedTo) {
+    for (const std::string& after : {" (転送用)"_sj, std::string("\t")}) {
+        SCOPED_TRACE(to_utf8(after));
+        ModeOnServers m(false, after);
+        m.mailbox.add({message("Hanako <" + unique_name("hanako") + "@example.com>", "lunch", "shall we?")});
+        m.first_check();
+        EXPECT_EQ(subjects(delivered_to(m.phone)), std::vector<std::string>{"<転>lunch"});
+        EXPECT_TRUE(files::list_folder_files("SYSTEM_F\\BADSOU").empty());
+    }
 }
 
 // A bounce from the forward address is not forwarded to it again, however it returns the forward

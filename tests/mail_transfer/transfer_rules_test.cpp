@@ -14,6 +14,7 @@
 #include "mail/transfer/smtp_session.h"
 #include "mail/transfer/transfer_error.h"
 #include "mail/transfer/transfer_result.h"
+#include "to_texts.h"
 
 namespace tv::mail {
 namespace {
@@ -118,10 +119,18 @@ TEST(Recipients, EveryMailboxOfTheListWithItsName) {
         // Typed Japanese names: a dot, a full-width blank, half-width kana, no blank before "<".
         {"鈴木.一郎<x@example.jp>,鈴木　一郎 <y@example.jp> , ｽｽﾞｷ ｲﾁﾛｳ<z@example.jp>",
          {{"鈴木.一郎", "x@example.jp"}, {"鈴木　一郎", "y@example.jp"}, {"ｽｽﾞｷ ｲﾁﾛｳ", "z@example.jp"}}},
-        // A name that holds an address is a name: a book keeps the address as the name of a sender
-        // that gave none, and a reply writes it so.
+        // A name that is the mailbox's own address is a name: a book keeps the address as the name
+        // of a sender that gave none, and a reply writes it so. In quotes, an address is a name.
         {"plain@example.net<plain@example.net>", {{"plain@example.net", "plain@example.net"}}},
-        {"info@bank.example. support<help@example.net>", {{"info@bank.example. support", "help@example.net"}}},
+        {"suzuki@例え.jp <suzuki@例え.jp>", {{"suzuki@例え.jp", "suzuki@xn--r8jz45g.jp"}}},
+        {"\"info@bank.example, support\"<help@example.net>", {{"info@bank.example, support", "help@example.net"}}},
+        // Comments are read as mail headers read them: the mail goes to the address beside them, a
+        // comma inside one belongs to it, and the comment after a bare address names it.
+        {"taro@example.jp (山田, 太郎), 山田 <hanako@example.jp> (営業部), 佐藤 (経理) <sato@example.jp>",
+         {{"山田, 太郎", "taro@example.jp"}, {"山田", "hanako@example.jp"}, {"佐藤", "sato@example.jp"}}},
+        {"taro..x@docomo.ne.jp (携帯)", {{"携帯", "taro..x@docomo.ne.jp"}}},
+        // A tab is a blank: a cell copied from a spreadsheet.
+        {"taro@example.jp\t,\t山田\t太郎\t<hanako@example.jp>\t", {{"", "taro@example.jp"}, {"山田 太郎", "hanako@example.jp"}}},
         {"<a@example.jp>", {{"", "a@example.jp"}}},
         // Escaped quotes in a quoted name; an odd count of them turns a plain count of quotes around.
         {"\"Yamada \\\"Taro\\\", Sales\"<t@example.jp>", {{"Yamada \"Taro\", Sales", "t@example.jp"}}},
@@ -138,6 +147,8 @@ TEST(Recipients, EveryMailboxOfTheListWithItsName) {
         {"営業部: 山田<eigyo@example.jp>", {{"営業部: 山田", "eigyo@example.jp"}}},
         {"田中;次郎<tanaka@example.jp>", {{"田中;次郎", "tanaka@example.jp"}}},
         {"Yamada, Taro <taro..x@docomo.ne.jp>", {{"Yamada, Taro", "taro..x@docomo.ne.jp"}}},
+        // ... also ended by a semicolon, as mail programs end each recipient.
+        {"Yamada, Taro <taro@example.jp>; ", {{"Yamada, Taro", "taro@example.jp"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -179,6 +190,14 @@ TEST(Recipients, ALineWithOneWrongPartIsRefusedNamingIt) {
         {"a@example.jp, team: b@example.jp, c@example.jp;", "宛先が正しくありません team: b@example.jp"},
         {"a@example.jp, \"Yamada, Taro <t@example.jp>", "宛先が正しくありません \"Yamada, Taro <t@example.jp>"},
         {"can not read mail !", "宛先が正しくありません can not read mail !"},
+        // An "@" outside quotes in a name or a comment is an address the mail would not go to.
+        {"hanako@example.jp 山田<taro@example.jp>", "宛先が正しくありません hanako@example.jp 山田<taro@example.jp>"},
+        {"info@bank.example. support<help@example.net>", "宛先が正しくありません info@bank.example. support<help@example.net>"},
+        {"a b@example.jp, 山田 花子 <hanako@example.com>", "宛先が正しくありません a b@example.jp"},
+        {"taro@example.jp (hanako@example.jp)", "宛先が正しくありません taro@example.jp (hanako@example.jp)"},
+        // A comment left open; a part shown without its tabs.
+        {"taro@example.jp (山田, hanako@example.jp", "宛先が正しくありません taro@example.jp (山田, hanako@example.jp"},
+        {"a\tb@example.jp", "宛先が正しくありません a b@example.jp"},
     };
     for (const auto& [line, fault] : cases) {
         SCOPED_TRACE(line);
@@ -188,6 +207,30 @@ TEST(Recipients, ALineWithOneWrongPartIsRefusedNamingIt) {
         } catch (const TransferError& error) {
             EXPECT_EQ(error.failure(), Failure::kRequest);
             EXPECT_EQ(error.detail(), sj(fault));
+        }
+    }
+}
+
+// Every To text of the list users type goes to the addresses the list gives, or is refused with
+// the result line the list gives.
+TEST(Recipients, EveryToTextOfTheListAsTheSendTakesIt) {
+    test::Harness h;
+    h.make_folder("SYSTEM_F");
+    std::vector<test::ToTextRow> rows = test::to_text_rows();
+    ASSERT_GE(rows.size(), 100u);
+    for (const test::ToTextRow& row : rows) {
+        SCOPED_TRACE("to_texts.tsv line " + std::to_string(row.line) + ": " + to_utf8(row.text));
+        try {
+            std::vector<std::string> sent;
+            for (const Mailbox& mailbox : parse_recipients(row.text)) sent.push_back(mailbox.address);
+            EXPECT_FALSE(row.refused) << "sent";
+            EXPECT_EQ(sent, row.to);
+        } catch (const TransferError& error) {
+            write_result(Direction::kSend, error_line(Direction::kSend, error));
+            std::vector<std::string> result = files::split_lines(h.read("SYSTEM_F\\T_OUT_DONE.txt"));
+            ASSERT_EQ(result.size(), 1u);
+            EXPECT_TRUE(row.refused) << to_utf8(result[0]);
+            EXPECT_TRUE(result[0].ends_with(test::fault_in_result(row.fault))) << to_utf8(result[0]);
         }
     }
 }

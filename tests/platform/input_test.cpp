@@ -68,6 +68,8 @@ TEST(Input, TextOverTheLimitIsCutAtACharacterBoundary) {
         {"pasted over all of the old text", "a@example.jp", pasted, end, 32767, pasted.substr(0, 32767)},
         {"pasted in the middle", "0123456789", "01234ABCDEFGH56789", 13, 15, "01234ABCDE56789"},
         {"pasted over a selection", "ab[old]cd", "abあいうcd"_sj, 8, 6, "abあcd"_sj},
+        // What was pasted repeats the old text it stands before: only the paste is cut.
+        {"pasted at the start, the old text repeated", "abcdef", "abcdefabcdef", 6, 8, "ababcdef"},
         {"a line break is not split", "", "ab\r\ncd", end, 3, "ab"},
         {"a deletion in a text over the limit", "0123456789ab", "012345689ab", 6, 10, "012345689ab"},
         {"typed into a text over the limit", "0123456789a", "01234x56789a", 6, 10, "0123456789a"},
