@@ -24,9 +24,9 @@
 #include "common/globals.h"
 #include "common/paths.h"
 #include "common/sjis.h"
-#include "harness/bytes_written.h"
 #include "platform/events.h"
 #include "platform/forms.h"
+#include "platform/headless/bytes_written.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"
 #include "platform/platform.h"
@@ -118,7 +118,7 @@ bool answering_check(pf::headless::HeadlessPlatform& platform, CountingScriptHos
         std::fprintf(stderr, "the answering mode did not start\n");
         return false;
     }
-    tv::test::BytesWritten log(tv::files::resolve(tv::kAnsweringLog));
+    pf::headless::BytesWritten log(tv::files::resolve(tv::kAnsweringLog));
     long long written_before = bytes_handed_to_writes();
     std::int64_t paused_before = platform.clock.paused_ms();
     double program_cpu_before = cpu_seconds(RUSAGE_SELF), component_cpu_before = cpu_seconds(RUSAGE_CHILDREN);
