@@ -8,7 +8,10 @@
 //
 // Prints the wall time, the total of the fixed pauses, the rows of the receive list and peak memory;
 // the answering check also the bytes written to its log and by the program in all, its sends and
-// the CPU time of the program and of the mail component.
+// the CPU time of the program and of the mail component. Exits 1, saying why on stderr, when the
+// work did not run to its end (a rebuild not ended, a receive or the check's receive that did not
+// end in the mail component's DONE, no check ended, the program ended): its figures would measure
+// something else.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -21,12 +24,14 @@
 #include <string>
 
 #include "common/answering_files.h"
+#include "common/exchange_files.h"
 #include "common/globals.h"
 #include "common/paths.h"
 #include "common/sjis.h"
-#include "harness/bytes_written.h"
+#include "common/text_file.h"
 #include "platform/events.h"
 #include "platform/forms.h"
+#include "platform/headless/bytes_written.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"
 #include "platform/platform.h"
@@ -41,6 +46,7 @@
 
 namespace fs = std::filesystem;
 namespace pf = tv::platform;
+using namespace tv::literals;
 
 namespace {
 
@@ -64,6 +70,34 @@ private:
     pf::ScriptHost& host_;
     std::map<std::string, int> starts_;
 };
+
+// A result an earlier run left is no result of this one.
+void forget_receive_result() { tv::files::remove_if_exists(tv::exchange::kReceiveResultFile); }
+
+// Whether the last receive ended as it should: the mail component's result begins with DONE. Else
+// says so, with the result.
+bool receive_done(const char* what) {
+    std::string result;
+    try {
+        if (auto items = tv::files::read_items(tv::exchange::kReceiveResultFile); items && !items->empty()) {
+            result = items->back();
+        }
+    } catch (const std::exception&) {
+        // Unreadable: no result.
+    }
+    if (result.starts_with(tv::exchange::kResultDone)) return true;
+    std::fprintf(stderr, "%s did not end: %s\n", what,
+                 result.empty() ? "the mail component gave no result" : tv::to_utf8(result).c_str());
+    return false;
+}
+
+// Whether the rebuild ran to its end: it says so last.
+bool rebuild_ended(const pf::headless::HeadlessPlatform& platform) {
+    const auto& shown = platform.message_box.shown();
+    if (!shown.empty() && shown.back().text == "データベースの再構築は、正常に終了しました。   "_sj) return true;
+    std::fprintf(stderr, "the rebuild did not end\n");
+    return false;
+}
 
 // Runs code as the event loop runs a handler; false when it ended the program.
 bool trapped(const std::function<void()>& code) {
@@ -109,6 +143,7 @@ long long bytes_handed_to_writes() {
 // The start-up as a user starts the program, the mode's start button answered Yes, then loop
 // passes until its first check has ended. The measured work is the check's.
 bool answering_check(pf::headless::HeadlessPlatform& platform, CountingScriptHost& scripts) {
+    forget_receive_result();
     if (!trapped(tv::shell::START_UP_SEQUENCE)) return false;
     settle(platform);
     platform.message_box.answer_next(pf::MsgAnswer::Yes);
@@ -118,7 +153,7 @@ bool answering_check(pf::headless::HeadlessPlatform& platform, CountingScriptHos
         std::fprintf(stderr, "the answering mode did not start\n");
         return false;
     }
-    tv::test::BytesWritten log(tv::files::resolve(tv::kAnsweringLog));
+    pf::headless::BytesWritten log(tv::files::resolve(tv::kAnsweringLog));
     long long written_before = bytes_handed_to_writes();
     std::int64_t paused_before = platform.clock.paused_ms();
     double program_cpu_before = cpu_seconds(RUSAGE_SELF), component_cpu_before = cpu_seconds(RUSAGE_CHILDREN);
@@ -130,8 +165,11 @@ bool answering_check(pf::headless::HeadlessPlatform& platform, CountingScriptHos
         ended = scripts.starts("sam045.wsf") > 0 && tv::globals().ANSWER_CHECK_RUNNING == 0;
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!ended) std::fprintf(stderr, "no check ended within %lld s on the clock\n",
-                             static_cast<long long>(kCheckLimitMs / 1000));
+    if (!ended) {
+        std::fprintf(stderr, "no check ended within %lld s on the clock\n", static_cast<long long>(kCheckLimitMs / 1000));
+        return false;
+    }
+    if (!receive_done("the check's receive")) return false;
     std::printf("seconds %.3f\n", seconds);
     std::printf("fixed_pauses %.1f\n", (platform.clock.paused_ms() - paused_before) / 1000.0);
     std::printf("log_bytes %ju\n", log.total());
@@ -156,7 +194,7 @@ int main(int argc, char** argv) {
     tv::files::set_program_folder(folder);
     pf::headless::HeadlessPlatform platform;
     int rows = 0;
-    double seconds = 0;
+    bool finished = false;
     {
         pf::ProcessScriptHost process_scripts(component, folder);
         CountingScriptHost scripts(process_scripts);
@@ -164,41 +202,41 @@ int main(int argc, char** argv) {
         pf::services().component_path = component.string();
         tv::install_program();
         if (mode == "answer") {
-            if (!answering_check(platform, scripts)) {
-                pf::services().script_host = nullptr;
-                return 1;
-            }
+            finished = answering_check(platform, scripts);
         } else {
             tv::shell::create_folder_tree();
             pf::forms().load("MAINFORM");
             pf::event_queue().clear();  // the window's load event is not part of the work
+            forget_receive_result();
             auto start = std::chrono::steady_clock::now();
-            try {
+            bool ran = trapped([&] {
                 if (mode == "rebuild") {
                     tv::store::D_SAIKOUTIKU_ON();
                 } else {
                     tv::transfer::BUTTON3_ON();
                 }
-            } catch (const pf::ProgramEnd&) {
-                std::fprintf(stderr, "the program ended\n");
+            });
+            double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            finished = ran && (mode == "rebuild" ? rebuild_ended(platform) : receive_done("the receive"));
+            if (finished) {
+                std::printf("seconds %.3f\n", seconds);
+                std::printf("fixed_pauses %.1f\n", platform.clock.paused_ms() / 1000.0);
             }
-            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            std::printf("seconds %.3f\n", seconds);
-            std::printf("fixed_pauses %.1f\n", platform.clock.paused_ms() / 1000.0);
         }
-        rows = pf::form("MAINFORM").control("LIST3").count();
+        if (finished) rows = pf::form("MAINFORM").control("LIST3").count();
         pf::services().script_host = nullptr;
     }
 
-    rusage self{}, children{};
-    getrusage(RUSAGE_SELF, &self);
-    getrusage(RUSAGE_CHILDREN, &children);
-    std::printf("rows %d\n", rows);
-    std::printf("peak_kib program %ld component %ld\n", self.ru_maxrss, children.ru_maxrss);
     for (const auto& box : platform.message_box.shown()) {
         if (box.buttons == pf::MsgButtons::Ok) {
             std::fprintf(stderr, "message: %s %s\n", tv::to_utf8(box.title).c_str(), tv::to_utf8(box.text).c_str());
         }
     }
+    if (!finished) return 1;
+    rusage self{}, children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    std::printf("rows %d\n", rows);
+    std::printf("peak_kib program %ld component %ld\n", self.ru_maxrss, children.ru_maxrss);
     return 0;
 }

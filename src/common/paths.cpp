@@ -62,8 +62,11 @@ void raise_errno(int error_number, std::string_view what) {
 }
 
 bool spelt_inside_program_folder(const stdfs::path& disk) {
-    std::string home = fold_ascii(root().lexically_normal().string());
-    std::string file = fold_ascii(disk.lexically_normal().string());
+    // Byte for byte: on a file system that tells case, "Mail" beside the program folder "mail" is
+    // another folder. Where the file system is blind to case, the rule of the program's tree knows
+    // that other spelling by what it names on disk.
+    std::string home = root().lexically_normal().string();
+    std::string file = disk.lexically_normal().string();
     if (!home.ends_with('/')) home += '/';  // "folder/" as well
     return (file + '/').starts_with(home);
 }
@@ -72,8 +75,9 @@ stdfs::path resolve(std::string_view path) {
     bool absolute = !path.empty() && path[0] == '/';
     stdfs::path current = absolute ? stdfs::path("/") : root();
     // Names match case-blind only inside the program folder, whose paths the system writes in any
-    // case; a path elsewhere (one the user chose) names exactly the file it spells.
-    bool case_blind = !absolute || spelt_inside_program_folder(current);
+    // case; a path elsewhere (one the user chose, or one whose ".." leaves the folder) names
+    // exactly the file it spells.
+    bool case_blind = spelt_inside_program_folder(current);
     for (const std::string& part : split_components(path)) {
         std::string name = to_utf8(part);
         stdfs::path exact = current / name;
@@ -85,7 +89,7 @@ stdfs::path resolve(std::string_view path) {
             std::string best = find_case_blind(current, fold_ascii(name));
             current = best.empty() ? std::move(exact) : current / best;
         }
-        if (absolute) case_blind = spelt_inside_program_folder(current);
+        case_blind = spelt_inside_program_folder(current);
     }
     return current;
 }

@@ -3,8 +3,9 @@
 // Paths are written as the system writes them ("SYSTEM_F\CHECK.txt"): CP932 bytes, "\" or "/" as
 // separators, relative to the program folder unless they begin with "/". On disk names are UTF-8.
 // Inside the program folder names match without regard to ASCII case: the exact name first, else a
-// case-blind match, so a file created as "JOB_F_JU.TXT" is the same file as "JOB_F_JU.txt". An
-// absolute path elsewhere (one the user chose) names exactly the file it spells.
+// case-blind match, so a file created as "JOB_F_JU.TXT" is the same file as "JOB_F_JU.txt". A
+// path elsewhere (one the user chose, a folder beside the program folder whose name differs from it
+// only in case) names exactly the file it spells.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +24,10 @@ const std::filesystem::path& program_folder();
 std::filesystem::path resolve(std::string_view path);
 
 // Whether a disk path lies in the program folder or below it as it is spelt, no link followed: ".."
-// steps as written, ASCII letters in any case (the folder may lie on a file system blind to case).
-// The one test of a spelling; whether a path reaches the program's files by any way, links
-// included, is the rule of the program's tree (program_tree.h), which asks this first.
+// steps as written, the program folder's own name byte for byte ("Mail" beside "mail" is another
+// folder). The one test of a spelling; whether a path reaches the program's files by any way, links
+// and the other spellings of a file system blind to case included, is the rule of the program's
+// tree (program_tree.h), which asks this first.
 bool spelt_inside_program_folder(const std::filesystem::path& disk);
 
 // Whether a system path stays in the program folder as it is written, no link followed: relative,

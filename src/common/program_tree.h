@@ -12,8 +12,11 @@ namespace tv::files {
 
 // Whether `path` (an absolute path, or a system path) names a file in a folder of the tree, a file
 // the program itself replaces and deletes (TENPFIL is emptied at exit): spelt inside the program
-// folder (ASCII letters in any case, ".." steps as written), or lying in a folder of the tree by the
-// folder its name stands in or by where the links at its end lead, every link on the way followed.
+// folder (".." steps as written), or lying in a folder of the tree by the folder its name stands in
+// (whatever spelling reaches that folder: a link, another case on a file system blind to case) or by
+// where the links at its end lead, every link on the way followed. A folder beside the program
+// folder whose name differs from it only in case is not the program's on a file system that tells
+// case.
 // A tree too large to walk (a link of it leading to a whole disk) counts as holding the path.
 bool lies_in_program_tree(std::string_view path);
 // The same of several paths, the tree walked once: one answer per path.

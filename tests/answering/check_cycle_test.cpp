@@ -11,7 +11,7 @@
 #include "common/answering_log.h"
 #include "common/errors.h"
 #include "common/sjis.h"
-#include "harness/bytes_written.h"
+#include "platform/headless/bytes_written.h"
 
 namespace tv::test {
 namespace {
@@ -122,7 +122,7 @@ TEST(CheckCycle, TheLogGrowsByItsStepsNotByRewrites) {
                 AnsweringProgram::mail("s" + std::to_string(i) + "@example.jp", "mail " + std::to_string(i), body));
         }
         std::uintmax_t log_bytes = 0;  // the log as the receive leaves it
-        BytesWritten written(files::resolve("SYSTEM_F\\TALVENOR.txt"));
+        pf::headless::BytesWritten written(files::resolve("SYSTEM_F\\TALVENOR.txt"));
         p.h.clock().on_sleep = [&](int) {
             if (p.requests.empty() && p.h.exists("SYSTEM_F\\TALVENOR.txt")) {
                 log_bytes = p.h.read("SYSTEM_F\\TALVENOR.txt").size();

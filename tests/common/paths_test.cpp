@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 
 #include "common/errors.h"
+#include "common/program_tree.h"
 #include "common/sjis.h"
 #include "common/text_file.h"
 #include "harness/harness.h"
+#include "harness/outside_folder.h"
 
 namespace tv::files {
 namespace {
@@ -62,6 +65,44 @@ TEST(Paths, PathsOutsideTheProgramFolderAreExact) {
     EXPECT_EQ(resolve((h.folder / "system_f" / "job_f_ju.txt").string()), h.folder / "SYSTEM_F" / "JOB_F_JU.TXT");
     EXPECT_EQ(resolve((h.folder / ".." / h.folder.filename() / "system_f").string()).filename(), "SYSTEM_F");
     std::filesystem::remove_all(outside);
+}
+
+// Names match case-blind in the program's tree only. A folder beside the program folder whose name
+// differs from it only in case ("Mail" beside "mail") is the user's: its paths name exactly the
+// files they spell and are not the program's, however they are written. The program folder by a
+// spelling the file system takes for it (here a link; so a file system blind to case) stays the
+// program's.
+TEST(Paths, OnlyTheProgramsTreeMatchesCaseBlind) {
+    test::Harness h;
+    test::CaseSibling beside(h.folder);
+    h.write("SYSTEM_F\\JOB.TXT", "program");
+    beside.write("Report.txt", "the user's");
+    std::string upper = h.folder.filename().string();
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::filesystem::path link = h.folder.parent_path() / upper;
+    std::filesystem::create_directory_symlink(h.folder, link);
+    const std::string up = "..\\";
+    struct Case {
+        std::string path;
+        std::filesystem::path resolved;
+        bool programs;
+    };
+    const Case cases[] = {
+        {(beside.path / "report.txt").string(), beside.path / "report.txt", false},
+        {(beside.path / "Report.txt").string(), beside.path / "Report.txt", false},
+        {up + beside.path.filename().string() + "\\report.txt", beside.path / "report.txt", false},
+        {(beside.path / "SYSTEM_F" / "new.txt").string(), beside.path / "SYSTEM_F" / "new.txt", false},
+        {(h.folder / "system_f" / "job.txt").string(), h.folder / "SYSTEM_F" / "JOB.TXT", true},
+        {up + h.folder.filename().string() + "\\system_f\\job.txt", h.folder / "SYSTEM_F" / "JOB.TXT", true},
+        {(link / "SYSTEM_F" / "JOB.TXT").string(), link / "SYSTEM_F" / "JOB.TXT", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(resolve(c.path).lexically_normal(), c.resolved) << c.path;
+        EXPECT_EQ(lies_in_program_tree(c.path), c.programs) << c.path;
+        EXPECT_EQ(write_reaches_program_tree(c.path), c.programs) << c.path;
+    }
+    EXPECT_FALSE(file_exists((beside.path / "report.txt").string()));
+    std::filesystem::remove(link);
 }
 
 TEST(Paths, CaseBlindMatchesFollowChangesMadeBehindTheProgram) {

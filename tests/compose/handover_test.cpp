@@ -6,6 +6,7 @@
 
 #include "common/sjis.h"
 #include "compose_fixture.h"
+#include "harness/outside_folder.h"
 #include "transfer/handover_files.h"
 
 namespace tv::test {
@@ -154,6 +155,25 @@ TEST_F(HandoverTest, AttachingAFile) {
         EXPECT_EQ(box("LIST12").items(), Lines{a}) << r.name;
         EXPECT_EQ(h.read("SYSTEM_F\\BASYO"), folder + "/\r\n") << r.name;
     }
+    // A folder beside the program folder whose name differs from it only in case ("Mail" beside
+    // "mail") is the user's: its file is attached, and the file counted is the one it names, also
+    // once it is gone and another is spelt alike but for case.
+    CaseSibling beside(h.folder);
+    std::string report = beside.write("report.txt", "abc").string();
+    beside.write("Report.txt", std::string(5000, 'x'));
+    h.boxes().clear();
+    dialogs.choose_next(report);
+    h.click("FORM9", "BUTTON33");
+    EXPECT_TRUE(h.boxes().shown().empty());
+    EXPECT_EQ(box("LIST12").items(), (Lines{a, report}));
+    EXPECT_EQ(h.read("SYSTEM_F\\BASYO"), beside.path.string() + "/\r\n");
+    tick();
+    EXPECT_EQ(box("EDIT13").text, "a.txt,report.txt (13byte)");
+    std::filesystem::remove(report);
+    tick();
+    EXPECT_EQ(box("EDIT13").text, "a.txt,report.txt (10byte)");
+    box("LIST12").remove_item(1);
+
     // Cancelled: nothing changes. Cleared: no attachment left.
     dialogs.choose_next(std::nullopt);
     h.click("FORM9", "BUTTON33");

@@ -63,4 +63,30 @@ struct OutsideFolder {
     }
 };
 
+// A folder beside the program folder whose name differs from the program folder's only in the
+// case of its first letter, as "Mail" beside "mail": another folder, the user's, on a file system
+// that tells case. Removed afterwards.
+struct CaseSibling {
+    std::filesystem::path path;
+    explicit CaseSibling(const std::filesystem::path& program_folder) {
+        std::string name = program_folder.filename().string();
+        name[0] = static_cast<char>(name[0] >= 'a' && name[0] <= 'z' ? name[0] - 'a' + 'A' : name[0] - 'A' + 'a');
+        path = program_folder.parent_path() / name;
+        if (!std::filesystem::create_directory(path)) throw std::runtime_error("the folder beside is there already");
+    }
+    ~CaseSibling() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    CaseSibling(const CaseSibling&) = delete;
+    CaseSibling& operator=(const CaseSibling&) = delete;
+
+    std::filesystem::path write(const std::string& relative, const std::string& bytes) const {
+        std::filesystem::path file = path / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file;
+    }
+};
+
 }  // namespace tv::test

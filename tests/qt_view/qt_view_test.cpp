@@ -385,6 +385,54 @@ TEST_F(QtViewTest, TypedTextReachesTheModelAsCp932OrIsRefused) {
     EXPECT_EQ(body->textCursor().position(), 7);
 }
 
+// A subject or sender longer than its one-line box (the viewer's) shows its start, as a box of
+// several lines does; the user's caret and typing stay as they were.
+TEST_F(QtViewTest, ALongTextSetByTheProgramShowsItsStartInAOneLineBox) {
+    Form& viewer = show("FORM3", [](Form& f) {
+        f.width = 840;
+        f.height = 200;
+        for (const char* name : {"EDIT15", "EDIT22"}) {
+            Control& box = f.add(name, ControlKind::Edit);
+            box.x = 84, box.y = name == std::string("EDIT15") ? 12 : 72, box.width = 300, box.height = 18;
+            box.font = font("ＭＳ ゴシック", 12, SizeUnit::Points);
+            box.read_only = name == std::string("EDIT22");
+        }
+    });
+    const std::string subject = "【ご案内】来月の定例会議の日程と議題について、とても長い件名です。ご確認ください"_sj;
+    const std::string sender = "営業部 第二課 山田 太郎 <taro.yamada.sales-division@example.co.jp>"_sj;
+    auto* subject_box = qobject_cast<QLineEdit*>(view().control_widget("FORM3", "EDIT22"));
+    auto* sender_box = qobject_cast<QLineEdit*>(view().control_widget("FORM3", "EDIT15"));
+    ASSERT_TRUE(subject_box && sender_box);
+    auto set = [&](const char* name, const std::string& text) {
+        viewer.control(name).text = text;
+        viewer.control(name).changed();
+    };
+    // The caret at the start of the box: the text is not scrolled.
+    auto shows_start = [](QLineEdit* box) {
+        return box->cursorPosition() == 0 && box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < box->height();
+    };
+    for (int opening = 1; opening <= 2; ++opening) {
+        set("EDIT22", opening == 1 ? subject : "Ｒｅ："_sj + subject);
+        set("EDIT15", sender);
+        qt->window_system().dispatch_pending_messages();
+        EXPECT_GT(subject_box->fontMetrics().horizontalAdvance(subject_box->text()), subject_box->width());
+        EXPECT_TRUE(shows_start(subject_box)) << "opening " << opening << ": caret at " << subject_box->cursorPosition();
+        EXPECT_TRUE(shows_start(sender_box)) << "opening " << opening << ": caret at " << sender_box->cursorPosition();
+        EXPECT_EQ(from_qstring(subject_box->text()).value_or(""), viewer.control("EDIT22").text);
+        subject_box->end(false);  // the user reads on to the end
+    }
+    // A state change of the box leaves the caret where the user put it.
+    subject_box->end(false);
+    viewer.control("EDIT22").width = 310;
+    viewer.control("EDIT22").changed();
+    EXPECT_EQ(subject_box->cursorPosition(), subject_box->text().size());
+    // Typing goes in at the caret, and the caret stays after what was typed.
+    sender_box->end(false);
+    QTest::keyClicks(sender_box, "x");
+    EXPECT_EQ(viewer.control("EDIT15").text, sender + "x");
+    EXPECT_EQ(sender_box->cursorPosition(), sender_box->text().size());
+}
+
 // A body box whose text is over its byte limit (a reply to a long mail) never locks: deleting
 // always goes, and what is typed or pasted is cut where the text reaches the limit.
 TEST_F(QtViewTest, ABodyBoxOverItsLimitTakesDeletionsAndCutsWhatIsTyped) {

@@ -2,11 +2,13 @@
 // frame comes: on a real X display (Xvfb) under a window manager that frames
 // windows late in the two ways seen on busy machines
 // (tests/qt_view/slow_window_manager.py). Where the inside is, is asked of the
-// X server.
+// X server. The watch that keeps a window there ends, also with no window
+// manager at all.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -58,7 +60,8 @@ void stop(pid_t pid) {
     waitpid(pid, nullptr, 0);
 }
 
-// An X display of its own (Xvfb) with the slow window manager on it.
+// An X display of its own (Xvfb) with the slow window manager on it, or with no window manager
+// at all when `mode` is empty.
 class SlowDesktop {
 public:
     SlowDesktop(const std::string& mode, const fs::path& folder) {
@@ -75,6 +78,10 @@ public:
         if (number.empty()) return;
         display_ = ":" + number;
         ::setenv("DISPLAY", display_.c_str(), 1);
+        if (mode.empty()) {
+            ready_ = true;
+            return;
+        }
         fs::path ready = folder / "wm-ready";
         manager_ = start({"/usr/bin/python3", std::string(SLOW_WINDOW_MANAGER), mode, "300", ready.string()});
         QElapsedTimer waited;
@@ -116,11 +123,12 @@ std::optional<QPoint> inside_on_screen(QWidget& window) {
     return inside;
 }
 
-class WindowPlaces : public ::testing::TestWithParam<const char*> {
+// The Qt view on a display of its own, under the window manager named (none: "").
+class OnXvfb {
 protected:
-    void SetUp() override {
-        desktop = std::make_unique<SlowDesktop>(GetParam(), h.folder);
-        ASSERT_TRUE(desktop->ready()) << "Xvfb and the window manager did not start";
+    void start_desktop(const std::string& manager) {
+        desktop = std::make_unique<SlowDesktop>(manager, h.folder);
+        ASSERT_TRUE(desktop->ready()) << "Xvfb or the window manager did not start";
         static int argc = 1;
         static char name[] = "talvenor-tests";
         static char* argv[] = {name, nullptr};
@@ -128,7 +136,7 @@ protected:
         qt = std::make_unique<QtPlatform>(argc, argv);
         qt->install();
     }
-    void TearDown() override {
+    void stop_desktop() {
         qt.reset();
         desktop.reset();
     }
@@ -147,6 +155,16 @@ protected:
         return f;
     }
 
+    test::Harness h;
+    std::unique_ptr<SlowDesktop> desktop;
+    std::unique_ptr<QtPlatform> qt;
+};
+
+class WindowPlaces : public ::testing::TestWithParam<const char*>, public OnXvfb {
+protected:
+    void SetUp() override { start_desktop(GetParam()); }
+    void TearDown() override { stop_desktop(); }
+
     // Where the window's inside ends: it must be there and stay there once the
     // window manager is done.
     std::optional<QPoint> settled_inside(const std::string& name, QPoint expected) {
@@ -161,10 +179,6 @@ protected:
         QTest::qWait(700);  // a move the window manager makes late would show now
         return inside_on_screen(*qt->qt_view().window(name));
     }
-
-    test::Harness h;
-    std::unique_ptr<SlowDesktop> desktop;
-    std::unique_ptr<QtPlatform> qt;
 };
 
 TEST_P(WindowPlaces, EveryOpeningPutsTheInsideAtOnePlace) {
@@ -191,6 +205,44 @@ INSTANTIATE_TEST_SUITE_P(LateFrames, WindowPlaces, ::testing::Values("small-fram
                              return std::string(info.param) == "small-frame" ? "SmallFrameFirst"
                                                                              : "ExtentsFirst";
                          });
+
+class WithoutWindowManager : public ::testing::Test, public OnXvfb {
+protected:
+    void SetUp() override { start_desktop(""); }
+    void TearDown() override { stop_desktop(); }
+};
+
+// Whether the window's place is still being checked: its timer of checks runs.
+bool watching_place(QWidget& window) {
+    for (QTimer* timer : window.findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
+        if (timer->isActive()) return true;
+    }
+    return false;
+}
+
+// With no window manager no frame ever comes, so a placed window is checked for the whole time of
+// its watch. A window hidden meanwhile (the trash window opened soon after the start, then
+// closed) is checked no more, and is watched anew when it is shown again.
+TEST_F(WithoutWindowManager, AWindowHiddenBeforeItsPlaceSettledIsWatchedNoMore) {
+    Form& f = open("FORM8", 290, 98);
+    QTest::qWait(200);
+    FormWindow* window = qt->qt_view().window("FORM8");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(watching_place(*window));
+    f.visible = false;
+    f.changed();
+    QTest::qWait(200);
+    EXPECT_FALSE(watching_place(*window));
+    f.visible = true;
+    f.changed();
+    QTest::qWait(200);
+    EXPECT_TRUE(watching_place(*window));
+    EXPECT_EQ(window->geometry().topLeft(), QPoint(290, 98));
+    f.visible = false;
+    f.changed();
+    QTest::qWait(200);
+    EXPECT_FALSE(watching_place(*window));
+}
 
 }  // namespace
 }  // namespace tv::platform::qt

@@ -225,7 +225,9 @@ TEST(EmlSaveIntoTheProgramTree, IsRefusedHoweverReached) {
          "<out>/account.txt"},
         {"\"..\" after a link outside", {{"<out>/way", "<prog>/SYSTEM_F/BADSOU"}}, "<out>/way/../TEMPF_HENSIN/new.eml"},
         {"another case", {}, "<prog>/system_f/tempf_hensin/new.eml"},
-        {"the program folder in another case", {}, "<PROG>/JUSINBOX/new.eml"},
+        // On a file system blind to case the name in another case reaches the program folder;
+        // a link stands for that here (where the name in another case is another folder).
+        {"the program folder in another case that reaches it", {{"<PROG>", "<prog>"}}, "<PROG>/JUSINBOX/new.eml"},
         {"a dangling link outside", {{"<out>/x.eml", "<prog>/JUSINBOX/20261201_120000.eml"}}, "<out>/x.eml"},
         {"where a dangling link of the tree leads",
          {{"<prog>/SYSTEM_F/MAIL_DATA.txt", "<out>/account.txt", false, true}}, "<out>/account.txt"},
@@ -239,8 +241,9 @@ TEST(EmlSaveIntoTheProgramTree, IsRefusedHoweverReached) {
         p.h.platform.system.desktop = out.text();
         p.h.write("SYSTEM_F\\MAIL_DATA.txt", "smtp.example.jp\r\n");
         p.start();
-        std::string upper = p.h.folder.string();
+        std::string upper = p.h.folder.filename().string();
         for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        upper = (p.h.folder.parent_path() / upper).string();
         auto disk = [&](std::string path) {
             for (auto [mark, folder] : {std::pair<std::string, std::string>{"<prog>", p.h.folder.string()},
                                         {"<PROG>", upper}, {"<out>", out.path.string()}}) {
@@ -272,25 +275,35 @@ TEST(EmlSaveIntoTheProgramTree, IsRefusedHoweverReached) {
         EXPECT_EQ(p.titles(), Strings{"BAD FILE PATH !"});
         EXPECT_EQ(out.snapshot(), outside_before);
         EXPECT_EQ(p.h.snapshot(), program_before);
+        if (std::filesystem::is_symlink(upper)) std::filesystem::remove(upper);
     }
 }
 
 // What links of the tree lead to decides nothing for a place they do not lead to: with a loop of
 // links, a dangling link and a link to a file beside the chosen folder, the save is written there.
+// So is a save into a folder beside the program folder whose name differs from it only in case
+// ("Mail" beside "mail"), under the name chosen, beside a file whose name differs from it only in
+// case.
 TEST(EmlSaveBesideTheProgramTree, IsWritten) {
     ViewerProgram p;
     SaveFolder out;
+    tv::test::CaseSibling beside(p.h.folder);
     p.h.platform.system.desktop = out.text();
     p.start();
     std::filesystem::path kept = out.write("kept/a.txt", "kept");
     std::filesystem::create_directory_symlink(p.h.folder, p.h.folder / "SYSTEM_F" / "loop");
     std::filesystem::create_symlink(out.path / "gone" / "x.txt", p.h.folder / "SYSTEM_F" / "gone.txt");
     std::filesystem::create_symlink(kept, p.h.folder / "TENPFIL" / "a.txt");
-    p.h.platform.dialogs.choose_next(out / "kept/saved.eml");
-    store::receive_list().select(0);
-    p.h.click("MAINFORM", "HOZON");
-    EXPECT_TRUE(p.titles().empty());
-    EXPECT_EQ(disk_read(out / "kept/saved.eml"), p.h.read("JUSINBOX\\" + mail_name(1)));
+    beside.write("JUSINBOX/Saved.eml", "the user's");
+    for (const std::string& chosen : {out / "kept/saved.eml", (beside.path / "JUSINBOX" / "saved.eml").string()}) {
+        SCOPED_TRACE(chosen);
+        p.h.platform.dialogs.choose_next(chosen);
+        store::receive_list().select(0);
+        p.h.click("MAINFORM", "HOZON");
+        EXPECT_TRUE(p.titles().empty());
+        EXPECT_EQ(disk_read(chosen), p.h.read("JUSINBOX\\" + mail_name(1)));
+    }
+    EXPECT_EQ(disk_read((beside.path / "JUSINBOX" / "Saved.eml").string()), "the user's");
 }
 
 // The names in a folder (to see that a save left no temporary file beside its target).

@@ -99,7 +99,12 @@ public:
         apply_back_color(*edit_, c);
         QString shown = to_qstring(c.text);
         accepted_ = shown;
-        if (edit_->text() != shown) edit_->setText(shown);
+        if (edit_->text() != shown) {
+            edit_->setText(shown);
+            // Text set by the program shows from its start, as in a box of several lines: Qt
+            // leaves the caret at the end, and a text longer than the box would show only its end.
+            edit_->setCursorPosition(0);
+        }
         if (selections_ != c.selection_requests) {
             selections_ = c.selection_requests;
             edit_->selectAll();

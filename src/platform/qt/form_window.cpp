@@ -251,6 +251,13 @@ void FormWindow::showEvent(QShowEvent* event) {
     settle_place();
 }
 
+void FormWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A hidden window has no place to check: its watch would run on for as long as it stays
+    // hidden. It starts anew, for its whole time, when the window is shown again.
+    if (!isVisible() && place_checks_) place_checks_->stop();
+}
+
 void FormWindow::apply_size(const Form& f) {
     QSize size(std::max(0, f.width), std::max(0, f.height));
     if (!f.sizable) {

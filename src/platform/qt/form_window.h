@@ -81,6 +81,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -91,7 +92,7 @@ private:
     void apply_visibility(const Form& f);
     void apply_input_method(const Form& f);
     void place(QPoint outer);
-    void watch_place();  // from now until the window is in place or the watch ends
+    void watch_place();  // from now until the window is in place, is hidden, or the watch ends
     void end_placing();
 
     QtView& view_;
