@@ -26,7 +26,7 @@ std::vector<std::string> box_mails() { return files::list_folder_files(store::re
 // their records, or none were received and the mail stays on the server.
 void tell_not_written(bool disk_full, std::size_t waiting) {
     std::string text = disk_full ? "ディスクの空き容量が足りないため、"_sj
-                                 : "タルベノールのログ（SYSTEM_F\\TALVENOR.txt）に書き込めないため、"_sj;
+                                 : "ログファイル（SYSTEM_F\\TALVENOR.txt）に書き込めないため、"_sj;
     text += waiting == 0 ? "受信していません。メールはサーバーに残っています。"_sj
                          : "受信したメール"_sj + std::to_string(waiting) + "通を転送できません。"_sj;
     transfer::draw_status_panel(transfer::status_text(text));

@@ -101,7 +101,7 @@ TEST(UnwritableLog, TheMailStaysOnTheServerUntilTheLogCanBeWritten) {
         p.run_seconds(60);
         EXPECT_EQ(p.h.scripts().starts("sam045.wsf"), 0);
         EXPECT_TRUE(p.requests.empty());
-        const std::string said = "タルベノールのログ（SYSTEM_F\\TALVENOR.txt）に書き込めないため、受信していません。"
+        const std::string said = "ログファイル（SYSTEM_F\\TALVENOR.txt）に書き込めないため、受信していません。"
                                  "メールはサーバーに残っています。 *** "_sj;
         EXPECT_EQ(last_status().rfind(said, 0), 0u) << last_status();
         EXPECT_EQ(p.h.exists(kLog), c.log_left);
