@@ -231,29 +231,6 @@ TEST(AnsweringEndToEnd, OnlyPeopleGetTheAutomaticReply) {
     EXPECT_EQ(log->size(), 2u);
 }
 
-// A log the mode cannot write: the check leaves the mail on the server, where the next check finds
-// it once the log can be written, and forwards and answers it then.
-TEST(AnsweringEndToEnd, MailWaitsOnTheServerWhileTheLogCannotBeWritten) {
-    ModeOnServers m;
-    std::string hanako = unique_name("hanako");
-    m.h.write("SYSTEM_F\\TALVENOR.txt", "");
-    auto immutable = std::make_unique<ImmutableFile>(files::resolve("SYSTEM_F\\TALVENOR.txt"));
-    if (!immutable->made()) GTEST_SKIP() << immutable->why();
-    m.mailbox.add({message(hanako + "@example.com", "lunch", "shall we?")});
-    m.first_check();
-    EXPECT_EQ(m.mailbox.count(), 1u);
-    EXPECT_TRUE(m.h.rows("MAINFORM", "LIST3").empty());
-    EXPECT_TRUE(delivered_to(m.phone).empty());
-    EXPECT_TRUE(delivered_to(hanako).empty());
-
-    immutable.reset();
-    m.next_check();
-    EXPECT_EQ(m.mailbox.count(), 0u);
-    EXPECT_EQ(subjects(delivered_to(m.phone)), std::vector<std::string>{"<転>lunch"});
-    EXPECT_EQ(subjects(delivered_to(hanako)), std::vector<std::string>{"<返>Ｒｅ：lunch"});
-    EXPECT_FALSE(m.h.exists("SYSTEM_F\\TALVENOR.txt"));
-}
-
 // A bounce from the forward address is not forwarded to it again, however it returns the forward
 // (as a part, or quoted in its text); a bounce of another mail still is. With the attachments forwarded, the loop would grow them.
 TEST(AnsweringEndToEnd, ABounceOfAForwardIsNotForwardedAgain) {
@@ -392,6 +369,29 @@ TEST(AnsweringEndToEnd, AForwardThatWaitedAcrossAnExitCarriesItsOwnFile) {
         expected["<転>mail " + std::to_string(k)] = k == 1 ? std::vector<std::string>{own, own} : std::vector<std::string>{own};
     }
     EXPECT_EQ(files_of, expected);
+    EXPECT_FALSE(m.h.exists("SYSTEM_F\\TALVENOR.txt"));
+}
+
+// A log the mode cannot write: the check leaves the mail on the server, where the next check finds
+// it once the log can be written, and forwards and answers it then.
+TEST(AnsweringEndToEnd, MailWaitsOnTheServerWhileTheLogCannotBeWritten) {
+    ModeOnServers m;
+    std::string hanako = unique_name("hanako");
+    m.h.write("SYSTEM_F\\TALVENOR.txt", "");
+    auto immutable = std::make_unique<ImmutableFile>(files::resolve("SYSTEM_F\\TALVENOR.txt"));
+    if (!immutable->made()) GTEST_SKIP() << immutable->why();
+    m.mailbox.add({message(hanako + "@example.com", "lunch", "shall we?")});
+    m.first_check();
+    EXPECT_EQ(m.mailbox.count(), 1u);
+    EXPECT_TRUE(m.h.rows("MAINFORM", "LIST3").empty());
+    EXPECT_TRUE(delivered_to(m.phone).empty());
+    EXPECT_TRUE(delivered_to(hanako).empty());
+
+    immutable.reset();
+    m.next_check();
+    EXPECT_EQ(m.mailbox.count(), 0u);
+    EXPECT_EQ(subjects(delivered_to(m.phone)), std::vector<std::string>{"<転>lunch"});
+    EXPECT_EQ(subjects(delivered_to(hanako)), std::vector<std::string>{"<返>Ｒｅ：lunch"});
     EXPECT_FALSE(m.h.exists("SYSTEM_F\\TALVENOR.txt"));
 }
 
