@@ -3,6 +3,7 @@
 #include "answering/answer_steps.h"
 #include "answering/check_inputs.h"
 #include "answering/check_record.h"
+#include "answering/logged_receive.h"
 #include "answering/main_window.h"
 #include "common/answering_log.h"
 #include "common/errors.h"
@@ -36,6 +37,7 @@ struct Check {
     CheckInputs inputs;
     bool inputs_loaded = false;
     bool received = false;  // the receive has run
+    bool logged = true;     // the log took every mail the receive stored
     AnsweringLog log;
     std::size_t received_count = 0;  // mails of the log at its first load
     bool log_loaded = false;
@@ -55,8 +57,10 @@ void receive(Check& check) {
     enable_main(false);
     pf::pause(20);
     pf::EVENT_PUMP();
+    std::string last = last_mail_of_receive_box();
     transfer::JUSIN();
     check.received = true;
+    check.logged = log_mails_left_unlogged(last);
     // The receive gives the main window back at its end; the check still holds it until it ends.
     enable_main(false);
     pf::EVENT_PUMP();
@@ -83,8 +87,11 @@ void finish(Check& check) {
     Globals& g = globals();
     std::size_t received_count = check.received_count;
     files::close_all_files();
-    if (check.log.exists) pf::pause(20);
-    compact_answering_log();
+    // A check that could not write its mail down leaves the log as it is.
+    if (check.log_loaded) {
+        if (check.log.exists) pf::pause(20);
+        compact_answering_log();
+    }
     if (g.ARRIVAL_ICON_SET == 0 && received_count > 0) set_arrival_icon();
     pf::pause(20);
     pf::pause(20);
@@ -146,9 +153,19 @@ void run_check() {
     for (;;) {
         try {
             if (!check.received) {
+                // Nothing is taken off the server that the log cannot hold, and nothing is sent
+                // whose steps it cannot hold: that mail would go at every check.
+                if (!log_takes_mail()) {
+                    finish(check);
+                    return;
+                }
                 receive(check);
                 if (!check.inputs_loaded) {
                     clean_up();
+                    return;
+                }
+                if (!check.logged) {
+                    finish(check);
                     return;
                 }
                 failures = 0;

@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <set>
+#include <tuple>
 
 #include "common/answering_files.h"
 #include "common/appended_lines.h"
 #include "common/paths.h"
 #include "common/sjis.h"
+#include "common/utf8.h"
 #include "common/text_file.h"
 
 namespace tv {
@@ -60,25 +63,86 @@ std::optional<Step> step_of(const AnsweringLogItems& items) {
     return Step{mark.substr(kStepLineMark.size()), items[kLogMarks]};
 }
 
+// What makes a line without its end whole: every item of a record there, and the last one closed
+// by its quote. The writer puts each item in double quotes (an item holds none) and commas between
+// them, so a whole line is 8 such items, the shape of every record and step line the program writes
+// now. Older versions wrote records of 4 items (date, sender, subject, body) and then of 6 (marks
+// and attachments after them): a line of that shape is whole too, unless a line before it holds
+// more items, which tells that the log is written by this version and the line lost the rest of its
+// items. A line a kill cut short ends inside an item or lacks the items after it, and is left out.
+constexpr std::size_t kRecordItems = std::tuple_size_v<AnsweringLogItems>;
+
+// The items of a line in the writer's own shape; 0 for a line of any other shape.
+std::size_t quoted_items(std::string_view line) {
+    std::size_t items = 0;
+    for (std::size_t at = 0;;) {
+        if (at >= line.size() || line[at] != '"') return 0;
+        std::size_t close = line.find('"', at + 1);
+        if (close == std::string_view::npos) return 0;
+        ++items;
+        if (close + 1 == line.size()) return items;
+        if (line[close + 1] != ',') return 0;
+        at = close + 2;
+    }
+}
+
+// An editor that saves the log as UTF-8 puts this byte-order mark before it.
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+bool whole_record_line(std::string_view before, std::string_view line) {
+    if (before.starts_with(kUtf8Mark)) before.remove_prefix(kUtf8Mark.size());
+    if (before.empty() && line.starts_with(kUtf8Mark)) line.remove_prefix(kUtf8Mark.size());
+    std::size_t items = quoted_items(line);
+    if (items == kRecordItems) return true;
+    if (items != 4 && items != 6) return false;
+    for (const auto& earlier : files::split_appended_lines(before)) {
+        if (quoted_items(earlier) > items) return false;
+    }
+    return true;
+}
+
+// The log's lines as the program reads them: a byte-order mark is left out, and where there was one
+// each line in UTF-8 is read into CP932 (the lines the program appended since are CP932 already).
+std::vector<std::string> log_lines(std::string_view data) {
+    bool marked = data.starts_with(kUtf8Mark);
+    if (marked) data.remove_prefix(kUtf8Mark.size());
+    std::vector<std::string> lines = files::split_appended_lines(data);
+    if (marked) {
+        for (auto& line : lines) {
+            bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+            if (!ascii && is_utf8(line)) line = from_utf8_lossy(line);
+        }
+    }
+    return lines;
+}
+
 struct LogContent {
     bool exists = false;
     std::vector<AnsweringLogItems> records;  // the steps folded in
-    bool folded = false;  // it holds lines a rewrite leaves out: steps, blank records, a line cut short
+    // It holds what a rewrite writes otherwise: steps, blank records, a line cut short, a whole last
+    // line without its end, line ends other than CR LF, a byte-order mark, records of older versions.
+    bool folded = false;
+    std::set<std::string> names;  // the mail names of every record line, blank or done ones too
 };
+
+std::string records_text(const std::vector<AnsweringLogItems>& records) {
+    std::vector<std::string> lines;
+    lines.reserve(records.size());
+    for (const auto& items : records) lines.push_back(answering_log_line(items));
+    return files::join_lines(lines);
+}
 
 LogContent read_log() {
     LogContent log;
     auto data = files::read_bytes(kAnsweringLog);
     if (!data) return log;
     log.exists = true;
-    std::size_t whole = files::whole_lines_length(*data);
-    log.folded = whole != data->size();
-    data->resize(whole);
     std::vector<std::string> prints;  // of the records, one each
-    for (auto& line : files::split_lines(*data)) {
+    std::string_view whole(data->data(), files::whole_lines_length(*data, whole_record_line));
+    for (auto& line : log_lines(whole)) {
         AnsweringLogItems items = answering_log_items(std::move(line));
+        if (!items[kLogMailName].empty()) log.names.insert(items[kLogMailName]);
         if (auto step = step_of(items)) {
-            log.folded = true;
             auto found = std::find(prints.begin(), prints.end(), step->print);
             if (found == prints.end()) continue;
             auto at = log.records.begin() + (found - prints.begin());
@@ -88,13 +152,12 @@ LogContent read_log() {
             } else {
                 (*at)[kLogSteps] = step->steps;
             }
-        } else if (is_blank_record(items)) {
-            log.folded = true;
-        } else {
+        } else if (!is_blank_record(items)) {
             prints.push_back(record_print(items));
             log.records.push_back(std::move(items));
         }
     }
+    log.folded = records_text(log.records) != *data;
     return log;
 }
 
@@ -103,10 +166,7 @@ void write_records(const std::vector<AnsweringLogItems>& records) {
         files::remove_if_exists(kAnsweringLog);
         return;
     }
-    std::vector<std::string> lines;
-    lines.reserve(records.size());
-    for (const auto& items : records) lines.push_back(answering_log_line(items));
-    files::write_lines_atomic(kAnsweringLog, lines, 0600);
+    files::write_bytes_atomic(kAnsweringLog, records_text(records), 0600);
 }
 
 }  // namespace
@@ -132,16 +192,19 @@ AnsweringLogItems answering_log_items(std::string line) {
 
 std::vector<AnsweringLogItems> read_answering_log() { return read_log().records; }
 
+std::set<std::string> logged_mail_names() { return read_log().names; }
+
 void append_answering_record(const AnsweringLogItems& items) {
     // Not synced on its own: the first step written down syncs the file, the records before it too.
-    files::append_whole_line(kAnsweringLog, answering_log_line(items), 0600, files::Durability::Transient);
+    files::append_whole_line(kAnsweringLog, answering_log_line(items), 0600, files::Durability::Transient,
+                             whole_record_line);
 }
 
 void write_answering_step(const AnsweringLogItems& items, std::string_view steps) {
     AnsweringLogItems step;
     step[kLogBody] = std::string(kStepLineMark) + record_print(items);
     step[kLogMarks] = std::string(steps);
-    files::append_whole_line(kAnsweringLog, answering_log_line(step), 0600, files::Durability::Synced);
+    files::append_whole_line(kAnsweringLog, answering_log_line(step), 0600, files::Durability::Synced, whole_record_line);
 }
 
 void edit_answering_log(const std::function<void(std::vector<AnsweringLogItems>&)>& edit) {
@@ -149,6 +212,18 @@ void edit_answering_log(const std::function<void(std::vector<AnsweringLogItems>&
     std::vector<AnsweringLogItems> records = read_log().records;
     edit(records);
     write_records(records);
+}
+
+bool prepare_answering_log() {
+    LogContent log = read_log();
+    bool appendable = files::can_append(kAnsweringLog);
+    // A log that cannot be opened for writing but can be replaced whole (a read-only file, or
+    // another's, in a folder the user may write in) is replaced by its copy, which is the user's.
+    if (log.exists && (log.folded || log.records.empty() || !appendable)) {
+        write_records(log.records);
+        appendable = files::can_append(kAnsweringLog);
+    }
+    return appendable;
 }
 
 std::vector<AnsweringLogItems> compact_answering_log() {

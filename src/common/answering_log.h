@@ -9,11 +9,16 @@
 // subject (so that every reader of records passes it over as a blank record), then "step " and
 // the print of the record it is for, then the record's steps from now on, or "done" when the
 // record leaves the log. Readers fold the step lines into the records before them; a check
-// rewrites the log whole only where it begins and ends. A last line a kill cut short is left out.
+// rewrites the log whole only where it begins and ends. A last line a kill cut short is left out;
+// a last line without its end whose items are all there is kept (answering_log.cpp says what makes
+// it whole). A log edited by hand is read too: its lines may end with LF alone, and an editor that
+// saved it as UTF-8 put a byte-order mark before it; the rewrite at a check's start writes it back
+// in the program's own form (CP932, CR LF, no mark).
 #pragma once
 
 #include <array>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +37,9 @@ AnsweringLogItems answering_log_items(std::string line);
 // The records of the answering log with their steps folded in, blank ones left out; empty when
 // there is no log.
 std::vector<AnsweringLogItems> read_answering_log();
+// The names of the mails the log holds a record of, as the receive wrote them: blank records (a
+// mail whose parse gave nothing) and records whose steps are done count too.
+std::set<std::string> logged_mail_names();
 // Appends one record (the receive, as it takes each mail of a check).
 void append_answering_record(const AnsweringLogItems& items);
 // Writes down a step of the record `items` (as read, whatever its steps item): `steps` are its
@@ -41,8 +49,13 @@ void write_answering_step(const AnsweringLogItems& items, std::string_view steps
 // Rewrites the log whole, as `edit` changes its records; no record left removes it. A kill leaves
 // the log as it was or as edited, never in part.
 void edit_answering_log(const std::function<void(std::vector<AnsweringLogItems>&)>& edit);
-// The records; the log rewritten first with its steps folded in where it holds any (or a line cut
-// short), and removed when no record is left.
+// Makes the log ready for a check's mail: rewritten in the program's own form where it is not (as
+// compact_answering_log), or replaced by its copy where it cannot be opened for writing. False when
+// it can take no line all the same (an immutable file, a folder that takes no new file); raises
+// when it cannot be read or replaced.
+bool prepare_answering_log();
+// The records; the log rewritten first in the program's own form where it is not (its steps folded
+// in, a line cut short left out), and removed when no record is left.
 std::vector<AnsweringLogItems> compact_answering_log();
 // The exit empties TENPFIL, where a later run saves other mails' files under the same names: the
 // records that wait for a check forget the attachments they name first.

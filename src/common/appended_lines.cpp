@@ -17,68 +17,91 @@ namespace stdfs = std::filesystem;
 
 namespace {
 
+bool is_line_end(char c) { return c == '\r' || c == '\n'; }
+
 // Whether the open file's data ends with a line end (or is empty): the common case, told from its
-// last two bytes.
+// last byte.
 bool ends_whole(int fd, const stdfs::path& disk) {
     struct stat status {};
     if (::fstat(fd, &status) != 0) raise_errno(errno, "stat " + disk.string());
     if (status.st_size == 0) return true;
-    char tail[2] = {};
-    off_t from = status.st_size >= 2 ? status.st_size - 2 : 0;
-    ssize_t n = ::pread(fd, tail, sizeof tail, from);
+    char last = 0;
+    ssize_t n = ::pread(fd, &last, 1, status.st_size - 1);
     if (n <= 0) raise_errno(n < 0 ? errno : EIO, "read " + disk.string());
-    char last = tail[n - 1];
-    return last == '\r' || (last == '\n' && n == 2 && tail[0] == '\r');
+    return is_line_end(last);
 }
 
-// Takes a last line cut short off the open file.
-void drop_cut_line(int fd, const stdfs::path& disk) {
-    if (ends_whole(fd, disk)) return;
+std::string read_open_file(int fd, const stdfs::path& disk) {
     std::string data;
     char buffer[65536];
     for (;;) {
         ssize_t n = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(data.size()));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) raise_errno(errno, "read " + disk.string());
-        if (n == 0) break;
+        if (n == 0) return data;
         data.append(buffer, static_cast<std::size_t>(n));
     }
-    before_change(FileChange::Write, disk, "write");
-    if (::ftruncate(fd, static_cast<off_t>(whole_lines_length(data))) != 0) raise_errno(errno, "write " + disk.string());
+}
+
+// Takes a last line cut short off the open file; what has to go before the next line: CR LF after a
+// whole last line that has no end.
+std::string mend_last_line(int fd, const stdfs::path& disk, const WholeLineTest& whole) {
+    if (ends_whole(fd, disk)) return {};
+    std::string data = read_open_file(fd, disk);
+    std::size_t length = whole_lines_length(data, whole);
+    if (length < data.size()) {
+        before_change(FileChange::Write, disk, "write");
+        if (::ftruncate(fd, static_cast<off_t>(length)) != 0) raise_errno(errno, "write " + disk.string());
+    }
+    return length > 0 && !is_line_end(data[length - 1]) ? "\r\n" : "";
 }
 
 }  // namespace
 
-std::size_t whole_lines_length(std::string_view data) {
+std::size_t whole_lines_length(std::string_view data, const WholeLineTest& whole) {
     if (!data.empty() && data.back() == '\x1A') data.remove_suffix(1);
-    std::size_t cr = data.rfind('\r');
-    if (cr == std::string_view::npos) return 0;
-    return cr + 1 < data.size() && data[cr + 1] == '\n' ? cr + 2 : cr + 1;
+    std::size_t end = data.find_last_of("\r\n");
+    std::size_t length = end == std::string_view::npos ? 0 : end + 1;
+    if (length < data.size() && whole && whole(data.substr(0, length), data.substr(length))) return data.size();
+    return length;
 }
 
-std::optional<std::vector<std::string>> read_whole_lines(std::string_view path) {
-    auto data = read_bytes(path);
-    if (!data) return std::nullopt;
-    data->resize(whole_lines_length(*data));
-    return split_lines(*data);
+std::vector<std::string> split_appended_lines(std::string_view data) {
+    // The line reader's rules, a lone LF ending a line as a CR does.
+    std::string ended(data);
+    for (std::size_t at = ended.find('\n'); at != std::string::npos; at = ended.find('\n', at + 1)) {
+        if (at == 0 || ended[at - 1] != '\r') ended[at] = '\r';
+    }
+    return split_lines(ended);
 }
 
-void append_whole_line(std::string_view path, std::string_view line, unsigned mode, Durability durability) {
+void append_whole_line(std::string_view path, std::string_view line, unsigned mode, Durability durability,
+                       const WholeLineTest& whole) {
     stdfs::path disk = resolve(path);
     before_change(FileChange::Create, disk, "open");
     int fd = ::open(disk.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, mode);
     if (fd < 0) raise_errno(errno, "open " + disk.string());
+    std::string bytes;
     {
         FileHandle closed_on_failure(fd);
-        drop_cut_line(fd, disk);
+        bytes = mend_last_line(fd, disk, whole);
         closed_on_failure.release();
     }
-    std::string bytes(line);
+    bytes += line;
     bytes += "\r\n";
     write_whole(fd, disk, bytes);  // closes the file when it fails
     FileHandle file(fd);
     if (durability == Durability::Synced && ::fdatasync(fd) != 0) raise_errno(errno, "write " + disk.string());
     if (int e = file.close(); e != 0) raise_errno(e, "close " + disk.string());
+}
+
+bool can_append(std::string_view path) {
+    stdfs::path disk = resolve(path);
+    // Without blocking: a named pipe in its place takes no lines.
+    FileHandle file(::open(disk.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC));
+    if (file) return true;
+    if (errno != ENOENT) return false;
+    return ::faccessat(AT_FDCWD, disk.parent_path().c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 }  // namespace tv::files

@@ -1,10 +1,13 @@
 // A text file that grows by whole lines appended to it, so that each step of a long task costs the
-// bytes of its own line, not a rewrite of the file. A kill can cut the last line short: readers
-// leave it out, and the next append takes it away before it writes.
+// bytes of its own line, not a rewrite of the file. The program ends each line with CR LF; a file
+// edited by hand may end its lines with LF alone, or CR alone, and those end lines here too. A kill
+// can cut the last line short: readers leave it out, and the next append takes it away before it
+// writes. A last line without its end that the file's own rule finds whole (an editor may strip the
+// last line end) stays: the next append ends it first.
 #pragma once
 
 #include <cstddef>
-#include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,16 +16,26 @@
 
 namespace tv::files {
 
-// The length of the data's whole lines: up to the last CR and the LF right after it (a trailing
-// Ctrl-Z, which ends the data, left out). Lone LFs end no line, as the line reader reads them.
-std::size_t whole_lines_length(std::string_view data);
+// Whether the last line of a file, which has no line end, is whole all the same; `before` is the
+// data before it.
+using WholeLineTest = std::function<bool(std::string_view before, std::string_view line)>;
 
-// The whole lines of the file, as the line reader splits them; a last line without its end is left
-// out. nullopt when the file does not exist.
-std::optional<std::vector<std::string>> read_whole_lines(std::string_view path);
+// The length of the data's whole lines: up to the last line end (CR LF, CR or LF), and the last line
+// too where it has no end but `whole` finds it whole. A trailing Ctrl-Z, which ends the data, is
+// left out.
+std::size_t whole_lines_length(std::string_view data, const WholeLineTest& whole);
 
-// Appends `line` and CR LF to the file, creating it with permission `mode` when missing; a last
-// line cut short is removed first. Synced: on the disk before the call returns.
-void append_whole_line(std::string_view path, std::string_view line, unsigned mode, Durability durability);
+// The lines of such data: CR LF, CR or LF ends a line; NUL bytes are dropped, and a line is cut at
+// the line reader's limit.
+std::vector<std::string> split_appended_lines(std::string_view data);
+
+// Appends `line` and CR LF to the file, creating it with permission `mode` when missing. A last line
+// cut short is removed first; a last line that `whole` finds whole is ended with CR LF first.
+void append_whole_line(std::string_view path, std::string_view line, unsigned mode, Durability durability,
+                       const WholeLineTest& whole);
+
+// Whether lines can be appended to the file now: it opens for writing or, where it does not exist,
+// its folder takes a new file. A disk that fills is only met by the append itself.
+bool can_append(std::string_view path);
 
 }  // namespace tv::files

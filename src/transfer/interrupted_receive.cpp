@@ -96,15 +96,6 @@ bool wait_for_component_of_killed_run() {
     return ended;
 }
 
-// The mails an answering check already wrote into the answering log before the kill.
-std::set<std::string> logged_mail_names() {
-    std::set<std::string> names;
-    for (const auto& items : read_answering_log()) {
-        if (!items[kLogMailName].empty()) names.insert(items[kLogMailName]);
-    }
-    return names;
-}
-
 }  // namespace
 
 void note_receive_under_way() {
@@ -141,7 +132,8 @@ void list_mail_of_interrupted_receive() {
             files::remove_if_exists(exchange::kParseResultFile);
             files::remove_if_exists(exchange::kRequestFile);
             // An answering check's mail is listed as the check lists it, and goes into the answering
-            // log once, so that the next check forwards and answers it.
+            // log once (the check may have written some of them before the kill), so that the next
+            // check forwards and answers it.
             std::set<std::string> logged = note->answering ? logged_mail_names() : std::set<std::string>{};
             for (int i = static_cast<int>(note->listed) + 1; i <= mails.count(); ++i) {
                 std::string name = store::listed_name(mails, i);

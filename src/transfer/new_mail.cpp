@@ -166,41 +166,70 @@ LoggedBody logged_body(const ParseResult& result) {
     return {std::move(body), std::move(attachments)};
 }
 
-NewMail take_new_mail(const std::string& name, const NewMailTaking& taking) {
-    const bool manual = taking.manual;
-    const std::string& mark = taking.mark;
-    const auto& box = store::receive_box();
+namespace {
+
+// The parse of a new mail of the receive box.
+ParseResult parse_new_mail(const std::string& name) {
     // The marks of an earlier mail must never pass for this one's.
-    ParseResult result = store::PARSE_MAIL(store::request_path(box.mail_folder, name), store::ParseCaller::Receive,
-                                           [] { files::remove_if_exists(exchange::kParseMarksFile); });
+    return store::PARSE_MAIL(store::request_path(store::receive_box().mail_folder, name), store::ParseCaller::Receive,
+                             [] { files::remove_if_exists(exchange::kParseMarksFile); });
+}
+
+// What the receive takes of a parse result for the mail's row and records.
+struct TakenLines {
+    std::string date, sender, subject;
+    LoggedBody logged;
+};
+
+TakenLines taken_lines(const ParseResult& result) {
     // An empty or cut-short result still gives the mail its row and its record, from what came.
     bool empty_result = result.without_content();
     auto kept = [&](const std::string& line) { return empty_result ? std::string() : shorten_400(trim(line)); };
-    if (manual && pf::forms().is_loaded("FORM5")) draw_receive_sender(kept(result.sender_line()));
+    return {trim(kept(result.date_line())), trim(CLEAN_SENDER_LINE(trim(kept(result.sender_line())))),
+            trim(CLEAN_SUBJECT_LINE(trim(kept(result.subject_line())))), logged_body(result)};
+}
+
+void append_record(const std::string& name, const ParseResult& result, const TakenLines& taken) {
+    append_answering_record({taken.date, taken.sender, taken.subject, taken.logged.body, joined_marks(result),
+                             taken.logged.attachments, name, ""});
+}
+
+}  // namespace
+
+NewMail take_new_mail(const std::string& name, const NewMailTaking& taking) {
+    const bool manual = taking.manual;
+    const std::string& mark = taking.mark;
+    ParseResult result = parse_new_mail(name);
+    if (manual && pf::forms().is_loaded("FORM5")) {
+        draw_receive_sender(result.without_content() ? std::string() : shorten_400(trim(result.sender_line())));
+    }
     pf::pause(20);
 
     std::vector<std::string> stored = stored_lines(result);
     // An attachment the parse could not save still marks the mail: a later view saves it.
     std::string flag = result.attachment_flag(stored);
-    std::string date = trim(kept(result.date_line()));
-    std::string sender = trim(CLEAN_SENDER_LINE(trim(kept(result.sender_line()))));
-    std::string subject = trim(CLEAN_SUBJECT_LINE(trim(kept(result.subject_line()))));
-    LoggedBody logged = logged_body(result);
+    TakenLines taken = taken_lines(result);
 
     if (manual) pf::EVENT_PUMP();
-    std::string row = build_receive_row(from_byte(sender, 7), flag, mark + trim(from_byte(subject, 10)), from_byte(date, 7));
+    std::string row = build_receive_row(from_byte(taken.sender, 7), flag, mark + trim(from_byte(taken.subject, 10)),
+                                        from_byte(taken.date, 7));
     if (is_blank(row.substr(0, 50)) && is_blank(row.substr(119))) {
         row = build_receive_row(name, flag, mark, receipt_time_from_name(name));
     }
 
     if (taking.for_answering) {
         pf::pause(20);
-        append_answering_record({date, sender, subject, logged.body, joined_marks(result), logged.attachments, name, ""});
+        append_record(name, result, taken);
         pf::pause(20);
     }
-    store::write_record_items(box.record_folder, name, date, sender, subject, flag);
+    store::write_record_items(store::receive_box().record_folder, name, taken.date, taken.sender, taken.subject, flag);
     pf::pause(20);
     return {row, unsaved_attachment(result)};
+}
+
+void log_stored_mail(const std::string& name) {
+    ParseResult result = parse_new_mail(name);
+    append_record(name, result, taken_lines(result));
 }
 
 }  // namespace tv::transfer

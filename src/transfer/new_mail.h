@@ -53,4 +53,8 @@ struct NewMail {
 // Takes one new mail of the receive box (parse, log record, summary record) and gives its row.
 NewMail take_new_mail(const std::string& file_name, const NewMailTaking& taking);
 
+// Writes the answering-log record of a mail of the receive box that an answering check received
+// but could not write down then: parsed again, as the receive takes it.
+void log_stored_mail(const std::string& file_name);
+
 }  // namespace tv::transfer

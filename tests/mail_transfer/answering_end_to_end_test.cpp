@@ -14,6 +14,7 @@
 #include "common/sjis.h"
 #include "common/text_file.h"
 #include "harness/file_faults.h"
+#include "harness/unwritable_files.h"
 #include "mail_test_support.h"
 #include "parsed_message.h"
 #include "platform/forms.h"
@@ -382,6 +383,29 @@ TEST(AnsweringEndToEnd, AForwardThatWaitedAcrossAnExitCarriesItsOwnFile) {
         expected["<転>mail " + std::to_string(k)] = k == 1 ? std::vector<std::string>{own, own} : std::vector<std::string>{own};
     }
     EXPECT_EQ(files_of, expected);
+    EXPECT_FALSE(m.h.exists("SYSTEM_F\\TALVENOR.txt"));
+}
+
+// A log the mode cannot write: the check leaves the mail on the server, where the next check finds
+// it once the log can be written, and forwards and answers it then.
+TEST(AnsweringEndToEnd, MailWaitsOnTheServerWhileTheLogCannotBeWritten) {
+    ModeOnServers m;
+    std::string hanako = unique_name("hanako");
+    m.h.write("SYSTEM_F\\TALVENOR.txt", "");
+    auto immutable = std::make_unique<ImmutableFile>(files::resolve("SYSTEM_F\\TALVENOR.txt"));
+    if (!immutable->made()) GTEST_SKIP() << immutable->why();
+    m.mailbox.add({message(hanako + "@example.com", "lunch", "shall we?")});
+    m.first_check();
+    EXPECT_EQ(m.mailbox.count(), 1u);
+    EXPECT_TRUE(m.h.rows("MAINFORM", "LIST3").empty());
+    EXPECT_TRUE(delivered_to(m.phone).empty());
+    EXPECT_TRUE(delivered_to(hanako).empty());
+
+    immutable.reset();
+    m.next_check();
+    EXPECT_EQ(m.mailbox.count(), 0u);
+    EXPECT_EQ(subjects(delivered_to(m.phone)), std::vector<std::string>{"<転>lunch"});
+    EXPECT_EQ(subjects(delivered_to(hanako)), std::vector<std::string>{"<返>Ｒｅ：lunch"});
     EXPECT_FALSE(m.h.exists("SYSTEM_F\\TALVENOR.txt"));
 }
 

@@ -1,0 +1,99 @@
+// An answering log edited by hand, as a user's editor leaves it: LF line ends, a byte-order mark
+// (the editor saved it as UTF-8), a last line without its end. Every record is read, each mail
+// forwarded and answered once, and the check's start writes the log back in the program's own form
+// before its receive appends to it. Only a line that lost items is left out.
+#include <gtest/gtest.h>
+
+#include "answering_program.h"
+#include "common/sjis.h"
+
+namespace tv::test {
+namespace {
+
+using namespace tv::literals;
+
+const std::string kLog = "SYSTEM_F\\TALVENOR.txt";
+const std::string kUtf8Mark = "\xEF\xBB\xBF";
+
+// The first `items` items of mail i's record as this version writes it (8), or as older versions
+// wrote it (4: date, sender, subject, body; 6: marks and attachments after them).
+std::string record(int i, int items = 8, const std::string& subject = "m") {
+    std::string n = std::to_string(i);
+    std::vector<std::string> all{"DATE: 2026/12/10 08:00:00", "FROM: s" + n + "@example.jp", "SUBJECT: " + subject + n,
+                                 "Body: hiCrLfFILE:CrLfENDDAYOPPI_AKASATA_HONYOHOYNYO", "", "", "m" + n + ".eml", ""};
+    std::string line;
+    for (int k = 0; k < items; ++k) line += std::string(k ? "," : "") + "\"" + all[static_cast<std::size_t>(k)] + "\"";
+    return line;
+}
+
+// The record as the program writes it back: 8 items, those an older version left out empty.
+std::string rewritten(int i, int items = 8, const std::string& subject = "m") {
+    std::string line = record(i, items, subject);
+    for (int k = items; k < 8; ++k) line += ",\"\"";
+    return line;
+}
+
+std::vector<std::string> subjects(const std::vector<std::string>& requests) {
+    std::vector<std::string> out;
+    for (const auto& r : requests) out.push_back(files::split_lines(r)[2]);
+    return out;
+}
+
+TEST(EditedLog, EveryWholeRecordIsReadAndWrittenBackInTheProgramsForm) {
+    struct Case {
+        const char* name;
+        std::string log;
+        std::vector<std::string> subjects;  // of the waiting mails forwarded, before the new one
+        std::string at_receive;             // the log as the receive finds it
+    };
+    const std::string kai = "会議"_sj;
+    const std::vector<Case> cases{
+        {"LF line ends", record(1) + "\n" + record(2) + "\n" + record(3) + "\n", {"m1", "m2", "m3"},
+         crlf({record(1), record(2), record(3)})},
+        {"LF line ends, the last record without its end", record(1) + "\n" + record(2) + "\n" + record(3),
+         {"m1", "m2", "m3"}, crlf({record(1), record(2), record(3)})},
+        {"CR LF, the last record without its end", crlf({record(1), record(2)}) + record(3), {"m1", "m2", "m3"},
+         crlf({record(1), record(2), record(3)})},
+        {"a byte-order mark", kUtf8Mark + crlf({record(1), record(2)}), {"m1", "m2"}, crlf({record(1), record(2)})},
+        {"saved as UTF-8", kUtf8Mark + crlf({record(1, 8, "会議"), record(2, 8, "会議")}), {kai + "1", kai + "2"},
+         crlf({record(1, 8, kai), record(2, 8, kai)})},
+        {"an older version's records of 6 items, the last without its end", crlf({record(1, 6)}) + record(2, 6),
+         {"m1", "m2"}, crlf({rewritten(1, 6), rewritten(2, 6)})},
+        {"an older version's records of 4 items, the last without its end", crlf({record(1, 4)}) + record(2, 4),
+         {"m1", "m2"}, crlf({rewritten(1, 4), rewritten(2, 4)})},
+        // A record of this version cut where an older version's record would end lost its last
+        // items: a kill cut it short.
+        {"a last record that lost its last items", crlf({record(1), record(2)}) + record(3, 6), {"m1", "m2"},
+         crlf({record(1), record(2)})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnsweringProgram p;
+        p.h.write(kLog, c.log);
+        std::string at_receive;
+        p.h.scripts().on("sam045.wsf", [&] {
+            at_receive = p.h.exists(kLog) ? p.h.read(kLog) : "(none)";
+            if (p.h.scripts().starts("sam045.wsf") == 1) {
+                p.h.write_lines("JUSINBOX\\20261210_090001.eml", AnsweringProgram::mail("new@example.jp", "new"));
+            }
+            p.h.write("SYSTEM_F\\T_IN_DONE.txt", "DONE received\r\n");
+        });
+        p.start_mode();
+        p.run_seconds(5);
+        EXPECT_EQ(at_receive, c.at_receive);
+        std::vector<std::string> expected;
+        std::vector<std::string> mails = c.subjects;
+        mails.push_back("new");
+        for (const auto& subject : mails) {
+            expected.push_back("SUBJECT:<転>"_sj + subject);
+            expected.push_back("SUBJECT:<返>Ｒｅ："_sj + subject);
+        }
+        EXPECT_EQ(subjects(p.requests), expected);
+        EXPECT_FALSE(p.h.exists(kLog));
+        p.run_seconds(60);
+        EXPECT_EQ(p.requests.size(), expected.size());
+    }
+}
+
+}  // namespace
+}  // namespace tv::test

@@ -1,0 +1,55 @@
+// A record appended to an answering log as a user's editor or a kill left it (the receive that a
+// kill stopped appends at the next start, before any check rewrites the log): the lines before stay
+// as they are, a whole last line without its end is ended first, and only a line cut short goes.
+#include "common/answering_log.h"
+
+#include <gtest/gtest.h>
+
+#include "common/answering_files.h"
+#include "harness/harness.h"
+
+namespace tv::test {
+namespace {
+
+std::string record(int i) {
+    std::string n = std::to_string(i);
+    return "\"DATE: 2026/12/10 08:00:00\",\"FROM: s" + n + "@example.jp\",\"SUBJECT: m" + n +
+           "\",\"Body: hi\",\"\",\"\",\"m" + n + ".eml\",\"\"";
+}
+
+std::vector<std::string> subjects_read() {
+    std::vector<std::string> out;
+    for (const auto& items : read_answering_log()) out.push_back(items[kLogSubject]);
+    return out;
+}
+
+TEST(AnsweringLogAppend, KeepsEveryWholeLineBeforeIt) {
+    struct Case {
+        const char* name;
+        std::string log;
+        std::string after;  // the log's bytes once the record of mail 9 is appended
+        std::vector<std::string> read;
+    };
+    const std::string nine = record(9) + "\r\n";
+    const std::vector<Case> cases{
+        {"LF line ends", record(1) + "\n" + record(2) + "\n", record(1) + "\n" + record(2) + "\n" + nine,
+         {"SUBJECT: m1", "SUBJECT: m2", "SUBJECT: m9"}},
+        {"a whole last line without its end", record(1) + "\r\n" + record(2), crlf({record(1), record(2)}) + nine,
+         {"SUBJECT: m1", "SUBJECT: m2", "SUBJECT: m9"}},
+        {"a byte-order mark, one line without its end", "\xEF\xBB\xBF" + record(1), "\xEF\xBB\xBF" + record(1) + "\r\n" + nine,
+         {"SUBJECT: m1", "SUBJECT: m9"}},
+        {"a last line cut short", record(1) + "\n" + record(2).substr(0, 60), record(1) + "\n" + nine,
+         {"SUBJECT: m1", "SUBJECT: m9"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.write(kAnsweringLog, c.log);
+        append_answering_record(answering_log_items(record(9)));
+        EXPECT_EQ(h.read(kAnsweringLog), c.after);
+        EXPECT_EQ(subjects_read(), c.read);
+    }
+}
+
+}  // namespace
+}  // namespace tv::test
