@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTimer>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -503,6 +504,61 @@ TEST_F(QtViewTest, APasteOverTheLimitIsCutNeverMixedWithTheOldText) {
         std::size_t tail = model.text.size() - std::min<std::size_t>(40, model.text.size());
         EXPECT_TRUE(model.text == kept) << name << ": " << model.text.size() << " bytes, ending "
                                         << to_utf8(model.text.substr(tail));
+    }
+}
+
+// Ctrl+V with whatever another program left on the clipboard. Once the program that owned the X
+// clipboard has gone (a script that copied and ended), the clipboard offers data without a single
+// format: the paste puts nothing in and the boxes stay as they were. Data that holds no text puts
+// nothing in either; text goes in at the caret.
+TEST_F(QtViewTest, APasteOfClipboardDataWithoutTextLeavesEveryBoxAsItWas) {
+    record({"TEXT1_CHANGE", "TEXT2_CHANGE", "TEXT3_CHANGE"});
+    Form& main = show("FORM1", [](Form& f) {
+        f.width = 700;
+        f.height = 300;
+        const char* names[] = {"TEXT1", "TEXT2", "TEXT3"};  // one line high, one-line, body
+        for (int i = 0; i < 3; ++i) {
+            Control& box = f.add(names[i], ControlKind::Edit);
+            box.multiline = i != 1;
+            box.word_wrap = i == 2;
+            box.max_length = 32767;
+            box.x = 10, box.y = 10 + 40 * i, box.width = 600, box.height = i == 2 ? 100 : 28;
+        }
+    });
+    struct Offer {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> formats;  // mime type, UTF-8 data
+        const char* pasted;
+    };
+    const Offer offers[] = {
+        {"no format at all", {}, ""},
+        {"no text", {{"application/octet-stream", "taro@example.jp"}}, ""},
+        {"text/plain", {{"text/plain", "taro@example.jp\t"}}, "taro@example.jp\t"},
+        {"text/plain;charset=utf-8", {{"text/plain;charset=utf-8", "山田 <taro@example.jp>"}}, "山田 <taro@example.jp>"},
+    };
+    for (const char* name : {"TEXT1", "TEXT2", "TEXT3"}) {
+        for (const Offer& offer : offers) {
+            SCOPED_TRACE(std::string(name) + ", " + offer.what);
+            Control& model = main.control(name);
+            model.text = "a@example.jp, ";
+            model.changed();
+            auto* data = new QMimeData;
+            for (const auto& [type, bytes] : offer.formats) data->setData(type, QByteArray(bytes));
+            QApplication::clipboard()->setMimeData(data);
+            QWidget* widget = view().control_widget("FORM1", name);
+            auto* body = qobject_cast<QPlainTextEdit*>(widget);
+            auto* line = qobject_cast<QLineEdit*>(widget);
+            ASSERT_TRUE(body || line);
+            if (body) body->moveCursor(QTextCursor::End);
+            if (line) line->end(false);
+            QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
+            const std::string expected = "a@example.jp, " + sj(offer.pasted);
+            EXPECT_EQ(model.text, expected);
+            QString shown = body ? body->toPlainText() : line->text();
+            EXPECT_EQ(shown, QString::fromUtf8("a@example.jp, ") + QString::fromUtf8(offer.pasted));
+            EXPECT_EQ(body ? body->textCursor().position() : line->cursorPosition(), shown.size());
+            EXPECT_EQ(ran().size(), *offer.pasted ? 1u : 0u);
+        }
     }
 }
 

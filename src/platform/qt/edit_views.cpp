@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QValidator>
@@ -117,10 +118,25 @@ private:
     std::uint64_t selections_ = 0;
 };
 
+// A box of several lines that takes a paste of data without any format as nothing to paste. The
+// X clipboard offers such data once the program that owned it has gone (a script that copied and
+// ended); Qt 6.4 reads the first format of pasted data before it looks for text, and crashes on a
+// list of none (Ctrl+V, Shift+Insert or a middle click).
+class PlainTextBox : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override {
+        if (!source || source->formats().isEmpty()) return;
+        QPlainTextEdit::insertFromMimeData(source);
+    }
+};
+
 class TextEditView : public ControlView {
 public:
     TextEditView(QtView& view, QWidget* surface, Control& model) : ControlView(view, model) {
-        edit_ = new QPlainTextEdit(surface);
+        edit_ = new PlainTextBox(surface);
         edit_->setTabChangesFocus(true);
         // Lines scroll with the caret; only a box with a vertical bar shows one.
         edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
