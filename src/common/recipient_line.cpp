@@ -110,6 +110,24 @@ struct TypedPart {
     bool at_elsewhere = false;  // an "@" in a comment, or outside quotes after the address
 };
 
+bool is_atext_or_dot(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::strchr("!#$%&'*+-/=?^_`{|}~.", c) != nullptr;
+}
+
+// Whether the "@" at chars[k] stands as an address's does: a letter, digit or sign of an address
+// right before it and something other than a blank right after it ("hanako@example.jp",
+// "hanako@例え.jp"). Japanese names often hold one after a kanji ("山田@営業部"): no address
+// is typed there, and such a name goes as the name it is.
+bool address_like_at(std::string_view part, const std::vector<TextChar>& chars, std::size_t k) {
+    if (k == 0 || k + 1 >= chars.size()) return false;
+    const TextChar& before = chars[k - 1];
+    const TextChar& after = chars[k + 1];
+    if (before.length != 1 || !is_atext_or_dot(part[before.at])) return false;
+    if (is_blank_char(part, after)) return false;
+    return !(after.length == 1 && (part[after.at] == '<' || part[after.at] == '(' || part[after.at] == '"'));
+}
+
 TypedPart read_typed(std::string_view part, Reading reading) {
     ScannedText scanned = scan(part, reading);
     const std::vector<TextChar>& chars = scanned.chars;
@@ -149,6 +167,7 @@ TypedPart read_typed(std::string_view part, Reading reading) {
     for (std::size_t k = 0; k < chars.size(); ++k) {
         const TextChar& ch = chars[k];
         if (ch.length != 1 || part[ch.at] != '@' || ch.region == Region::kQuoted) continue;
+        if (!address_like_at(part, chars, k)) continue;
         if (ch.region == Region::kComment || k >= last) {
             typed.at_elsewhere = true;
         } else if (k < first) {
@@ -161,11 +180,6 @@ TypedPart read_typed(std::string_view part, Reading reading) {
 std::string unquoted(const std::string& name) {
     if (name.size() >= 2 && name.front() == '"' && name.back() == '"') return trim(std::string_view(name).substr(1, name.size() - 2));
     return name;
-}
-
-bool is_atext_or_dot(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           std::strchr("!#$%&'*+-/=?^_`{|}~.", c) != nullptr;
 }
 
 // Japanese carriers issued addresses with a dot before the "@" or two dots in a row for years, and

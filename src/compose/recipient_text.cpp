@@ -48,7 +48,14 @@ std::string recipient_text(std::string_view name, std::string_view address) {
     RecipientLine alone = read_recipient_list(bracket);
     if (alone.recipients.size() != 1) return shown + bracket;
     Recipient wanted{shown, alone.recipients[0].address};
-    for (const std::string& line : {shown + bracket, quoted(shown) + bracket}) {
+    // A name that holds an "@" goes in quotes even where it would read whole without them, so
+    // that nobody takes it for an address typed beside the one it names; a sender the book names
+    // by the address alone stays as earlier versions wrote it.
+    bool own_address = shown == address || shown == wanted.address;
+    bool holds_at = !own_address && find_first_char(shown, '@') != std::string::npos;
+    std::string first = holds_at ? quoted(shown) + bracket : shown + bracket;
+    std::string second = holds_at ? shown + bracket : quoted(shown) + bracket;
+    for (const std::string& line : {first, second}) {
         if (reads_as(line, wanted, true)) return line;
     }
     // A name GMime does not read back whole either way: the line that still goes to the address,

@@ -106,7 +106,7 @@ TEST(RecipientText, EveryBookNameMakesALineThatGoesToItsAddress) {
         "a@b c@d", "<Boss>", "Boss <boss@example.jp>", ">>", "5\" disk", "\"quoted\"", "\"", "back\\slash", "\\",
         "ソフト表"_sj, "ソ\""_sj, "O'Brien", "Dr. Who", "a.b..c", "!#$%&'*+-/=?^_`{|}~", "[x]", "team;", ":", ";",
         ",", ",,,", "ｽｽﾞｷ ｲﾁﾛｳ"_sj, "＠＜＞（），"_sj, "=?ISO-2022-JP?B?GyRCOzNFRBsoQg==?=", std::string(200, 'n'),
-        "a\x01b", "\x81", "a\xFD",
+        "a\x01b", "\x81", "a\xFD", "山田@営業部"_sj, "Taro @ Sales", "taro@home",
     };
     const std::pair<std::string, std::string> addresses[] = {
         {"taro@example.jp", "taro@example.jp"},
@@ -130,6 +130,23 @@ TEST(RecipientText, EveryBookNameMakesALineThatGoesToItsAddress) {
     }
 }
 
+// A name that holds an "@" goes in quotes, so that it never reads as an address typed beside the
+// one it names; a sender the book names by the address alone keeps the form earlier versions wrote.
+TEST(RecipientText, ANameWithAnAtSignGoesInQuotes) {
+    const struct {
+        std::string name, address, text;
+    } rows[] = {
+        {"山田@営業部"_sj, "yamada@example.jp", "\"山田@営業部\"<yamada@example.jp>"_sj},
+        {"Taro @ Sales", "t@example.jp", "\"Taro @ Sales\"<t@example.jp>"},
+        {"plain@example.net", "plain@example.net", "plain@example.net<plain@example.net>"},
+        {"suzuki@例え.jp"_sj, "suzuki@例え.jp"_sj, "suzuki@例え.jp<suzuki@例え.jp>"_sj},
+        {"山田＠営業部"_sj, "yamada@example.jp", "山田＠営業部<yamada@example.jp>"_sj},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(compose::recipient_text(row.name, row.address), row.text) << to_utf8(row.name);
+    }
+}
+
 // A stored mail's To box cannot be changed: every To text that earlier versions stored goes, as
 // one recipient named by all before the "<" where it does not read as a list.
 TEST_F(RecipientTextsTest, AMailReopenedFromTheUnsentList) {
@@ -141,6 +158,8 @@ TEST_F(RecipientTextsTest, AMailReopenedFromTheUnsentList) {
         {"営業部: 山田<eigyo@example.jp>"_sj, "eigyo@example.jp", "営業部: 山田"_sj},
         {"田中;次郎<tanaka@example.jp>"_sj, "tanaka@example.jp", "田中;次郎"_sj},
         {"佐藤<sato..x@docomo.ne.jp>"_sj, "sato..x@docomo.ne.jp", "佐藤"_sj},
+        // An "@" after a kanji is a name's, as Japanese names write it, not an address typed there.
+        {"山田@営業部<yamada@example.jp>"_sj, "yamada@example.jp", "山田@営業部"_sj},
     };
     for (const auto& mail : stored) {
         SCOPED_TRACE(to_utf8(mail.to));
