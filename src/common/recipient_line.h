@@ -33,10 +33,10 @@ Recipient read_mailbox(std::string_view text);
 
 // The recipients of the line, or its fault: no recipient, or a part that is not one mailbox with an
 // address that can be sent to (a group, two mailboxes without a comma between them, an unclosed
-// quote or comment, an address of which GMime read only a piece, an address-like "@" in its name). A line that
-// cannot be read so but holds exactly one sendable address in angle brackets, after a name without
-// such an "@", is that one mailbox, as earlier versions read it. A line with a fault has no recipients:
-// nothing of it is sent. The fault names the part, its tabs shown as blanks.
+// quote or comment, an address of which GMime read only a piece, an address-like "@" in its name).
+// A line that cannot be read so but holds exactly one sendable address in angle brackets, after a
+// name without such an "@", is that one mailbox, as earlier versions read it. A line with a fault
+// has no recipients: nothing of it is sent. The fault names the part, its tabs shown as blanks.
 RecipientLine read_recipient_line(std::string_view text);
 
 // The line read as a list of mailboxes only, without the earlier form: for the program's own To
