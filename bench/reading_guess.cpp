@@ -715,13 +715,8 @@ void thin(WordList& list, std::size_t k) {
 }
 
 std::set<std::string> comma_separated(const std::string& s) {
-    std::set<std::string> items;
-    std::size_t start = 0;
-    for (std::size_t comma; (comma = s.find(',', start)) != std::string::npos; start = comma + 1) {
-        items.insert(s.substr(start, comma - start));
-    }
-    items.insert(s.substr(start));
-    return items;
+    std::vector<std::string> fields = csv_fields(s);
+    return {fields.begin(), fields.end()};
 }
 
 }  // namespace
