@@ -23,11 +23,13 @@ struct KanjiCost {
 // An ideograph the kanji table leaves out: a rare kanji, or one of the ideographs Chinese names
 // are written in (CP932 lacks many of them, but a name of them is still a name).
 constexpr int kRareIdeograph = 20;
-constexpr int kUnlikely = 24;    // what no text is written in
+constexpr int kUnlikely = kUnreadCost;  // what no text is written in
 constexpr int kMixed = 8;        // a letter glued to a letter of another script
 constexpr int kLoneAccented = 8; // a word of accented Latin letters without an ASCII letter
 constexpr int kOneLetter = 6;    // a word of one letter of another script ("ж" for CP932 "ﾐｶ")
-constexpr int kGluedSign = 20;   // an ASCII sign glued to the end of an ideograph
+constexpr int kGluedSign = 20;   // an ASCII sign or a small letter alone glued to the end of an
+                                 // ideograph, or a byte of 0x40-0x7E to a character not read
+constexpr char32_t kUnreadMark = 0xFFFD;
 constexpr int kForeignSign = 4;  // a sign CP932 lacks, beyond what a sign costs
 
 enum class Kind {
@@ -234,6 +236,8 @@ std::int64_t reading_cost(std::string_view utf8) {
     int group = kNoWord;         // of the letter before
     int half_width_before = 0;   // the half-width katakana before (U+FF60 + it), 0 at a word's edge
     bool accented = false, ascii = false;  // what the Latin word so far holds
+    int latin_letters = 0;                 // of the Latin word so far
+    bool glued_lower = false;              // the Latin word began with a small letter glued to an ideograph
     int letters = 0;             // of the word so far in another script
     char32_t before = 0;
     int open_brackets = 0;
@@ -265,14 +269,20 @@ std::int64_t reading_cost(std::string_view utf8) {
             if (kind == Kind::Apart && c >= kFirstSign && c <= kLastSign && !cp932_holds_sign(c)) cost += kForeignSign;
         }
         if (ideograph(before) && glued_sign(c, open_brackets)) cost += kGluedSign;
+        if (before == kUnreadMark && c >= 0x40 && c <= 0x7E) cost += kGluedSign;
         if (c == '[' || c == '{') ++open_brackets;
         if ((c == ']' || c == '}') && open_brackets > 0) --open_brackets;
         int g = kind == Kind::Unlikely ? kNoWord : word_group(r);
         if (group == kLatinWord && g != kLatinWord) {
             if (accented && !ascii) cost += kLoneAccented;
-            accented = ascii = false;
+            if (glued_lower && latin_letters == 1) cost += kGluedSign;
+            accented = ascii = glued_lower = false;
+            latin_letters = 0;
         }
-        if (g == kLatinWord) (kind == Kind::Latin ? accented : ascii) = true;
+        if (g == kLatinWord) {
+            (kind == Kind::Latin ? accented : ascii) = true;
+            if (latin_letters++ == 0) glued_lower = ideograph(before) && c >= 'a' && c <= 'z';
+        }
         if (g != group) {
             if (letters == 1) cost += kOneLetter;
             letters = 0;
@@ -284,6 +294,7 @@ std::int64_t reading_cost(std::string_view utf8) {
     }
     if (half_width_before != 0) cost += half_width_pair(half_width_before, 0);
     if (group == kLatinWord && accented && !ascii) cost += kLoneAccented;
+    if (group == kLatinWord && glued_lower && latin_letters == 1) cost += kGluedSign;
     if (letters == 1) cost += kOneLetter;
     return cost;
 }

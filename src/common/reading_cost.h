@@ -16,7 +16,13 @@ namespace tv {
 // to the end of an ideograph cost more, and so does what no text is written in (controls, private
 // use, unassigned code points). ASCII, the same in every reading, costs nothing. The sum is wide:
 // the import weighs whole files, and a character may cost 24 bits.
+// U+FFFD, a character a reading could not read, costs kUnreadCost; an ASCII byte of 0x40-0x7E
+// glued after it costs as a sign glued to an ideograph, since it is most often the second byte of
+// a CP932 character that the reading could not read.
 std::int64_t reading_cost(std::string_view utf8);
+
+// What a character costs that a reading could not read: as much as what no text is written in.
+inline constexpr int kUnreadCost = 24;
 
 // Whether a text (well-formed UTF-8) holds a word past ASCII: two letters of one script or more
 // together, one of them past ASCII, or kana and kanji of any number. A text whose characters past

@@ -22,7 +22,7 @@ std::string decode_to_utf8(std::string_view bytes, std::string_view label);
 // but for a few bytes, each then U+FFFD), EUC-JP (where that reading holds no C1 control) and
 // CP932 that hold the whole text, the likeliest as Japanese (common/reading_cost.h); else
 // `fallback` with U+FFFD for what does not fit.
-std::string guess_japanese(std::string_view bytes, const char* fallback = "CP932");
+std::string guess_japanese(std::string_view bytes);
 
 // The ISO-2022-JP runs of a text (ESC $ B ... ESC ( B, also where a line end closes them) as
 // UTF-8; everything else stays as it is.
