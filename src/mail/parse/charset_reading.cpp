@@ -17,11 +17,14 @@ constexpr JapaneseCode kCodes[] = {JapaneseCode::Utf8, JapaneseCode::EucJp, Japa
 // today, and the bytes of other charsets seldom form UTF-8 sequences.
 int odds(JapaneseCode code) { return code == JapaneseCode::Utf8 ? 4 : 0; }
 
-// How far a label is trusted, in bits, measured on the reading table (bench/README.md) so that
-// text cut or broken under its right label keeps it and text of another charset under it does
-// not. A cut EUC-JP word and CP932 half-width katakana under an EUC-JP label have bytes of one
-// shape (B1 A6 B5 is "右" cut and "ｱｦｵ"), so that label must be trusted most for a cut word to
-// read; the UTF-8 reading has its odds besides, and CP932 text is often labelled UTF-8.
+// How far a label is trusted, in bits: as far as the reading table (bench/README.md) shows that
+// text cut or broken under its right label keeps it while text of another charset under it does
+// not. A cut EUC-JP word and CP932 half-width katakana under an EUC-JP label are bytes of one shape
+// (B1 A6 B5 is "右" cut and "ｱｦｵ"): 18 reads nearly every cut word and as many half-width words as
+// the readings read without the label; more would take those words for EUC-JP. CP932 text read as
+// UTF-8 is often letters of other scripts with a byte left over ("ﾂｰﾙ" is "°" and a lead byte), so
+// the UTF-8 label gets little beyond UTF-8's odds; a whole CP932 reading under its label must win
+// over the UTF-8 one ("ﾎｶﾎｶ" is "ζζ"), so the CP932 label gets the most.
 int label_bonus(JapaneseCode code) {
     switch (code) {
         case JapaneseCode::Utf8: return 4;
@@ -31,12 +34,14 @@ int label_bonus(JapaneseCode code) {
     return 0;
 }
 
-// Bytes A1-DF read as CP932 half-width katakana and, in pairs, as EUC-JP kanji: under
-// ISO-2022-JP a short text of them is taken for CP932 unless EUC-JP costs this much less.
+// Bytes A1-DF read as CP932 half-width katakana and, in pairs, as EUC-JP kanji. Under ISO-2022-JP
+// older mailers sent half-width katakana so, and a short text of such bytes is taken for CP932
+// unless EUC-JP costs this much less: enough for nearly every half-width word, at the price of
+// short EUC-JP kanji words so labelled (bench/README.md).
 constexpr int kIso2022jpCp932Bonus = 6;
 
 // How much of a text its readings are weighed on: a long text is told by its head, up to the first
-// place after 16 KiB of bytes past ASCII where each charset begins a character (after a byte below
+// place after 4 KiB of bytes past ASCII where each charset begins a character (after a byte below
 // 0x40, which is no charset's second byte).
 std::size_t weighed_length(std::string_view bytes) {
     constexpr std::size_t kWeighedHighBytes = 4 * 1024;
