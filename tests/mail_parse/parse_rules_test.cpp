@@ -84,6 +84,18 @@ TEST_F(Rules, TextIsReadByItsLabelAndGuessedWhenTheLabelDoesNotFit) {
          "\x82\xe6\x82\xeb\x82\xb5\x82\xad\x82\xa8\x8a\xe8\x82\xa2\x82\xb5\x82\xdc\x82\xb7"},
         {"shift_jis label, a lead byte that lost its trail byte", "\x8e\x63\x82\xe8\x82" "Box", "shift_jis",
          "\x8e\x63\x82\xe8?Box"},
+        // Text that fits its label whole is read by it, also where another reading of its bytes costs
+        // a little less: rare words ("襤褸" is EUC-JP "茱よじ"; "兢兢" and "惡戲" are UTF-8 "ѾѾ",
+        // archaic Cyrillic, and "ب٦", an Arabic letter glued to a digit; "竊盜" and "閨房" are UTF-8
+        // "↟X" and "聖[", a letter glued to a sign CP932 lacks and a bracket that nothing closes), and
+        // half-width katakana stopped by "､" and "｡" (in pairs, EUC-JP kanji and "⑮").
+        {"utf-8 label, a rare word", "襤褸", "utf-8", "襤褸"_sj},
+        {"euc-jp label, kanji that UTF-8 reads as archaic Cyrillic", "\xd1\xbe\xd1\xbe", "euc-jp", "兢兢"_sj},
+        {"euc-jp label, kanji that UTF-8 reads as an Arabic letter and digit", "\xd8\xa8\xd9\xa6", "euc-jp", "惡戲"_sj},
+        {"shift_jis label, kanji that UTF-8 reads as a sign and a letter", "竊盜"_sj, "shift_jis", "竊盜"_sj},
+        {"shift_jis label, kanji that UTF-8 reads as a kanji and a bracket", "閨房"_sj, "shift_jis", "閨房"_sj},
+        {"shift_jis label, half-width katakana sentences", "ｺﾒﾂｷﾑｼ､ﾊｼ｡ｾﾚｸﾄ\r\nｸﾘ (No.1966) ﾋﾞｭｯ､ﾊｰﾏﾙ｡\r\n"_sj,
+         "shift_jis", "ｺﾒﾂｷﾑｼ､ﾊｼ｡ｾﾚｸﾄ\r\nｸﾘ (No.1966) ﾋﾞｭｯ､ﾊｰﾏﾙ｡\r\n"_sj},
         // Text of another charset under a label it nearly fits is read as what it likelier says:
         // EUC-JP "王居峠" holds EF C6, which CP932 leaves unassigned; UTF-8 "石巻線" ends in a lead
         // byte for CP932; CP932 "ﾒﾅﾑ" is EUC-JP "凖" and a lead byte.
@@ -111,8 +123,8 @@ TEST_F(Rules, TextIsReadByItsLabelAndGuessedWhenTheLabelDoesNotFit) {
     for (const Case& c : cases) EXPECT_EQ(utf8_to_cp932(decode_to_utf8(c.bytes, c.label)), c.cp932) << c.what;
 }
 
-// Encoded words and RFC 2231 values are read as a body is: by their label where the bytes fit it
-// (Japanese labels with the rows CP932 adds), else guessed; GMime only takes the header apart.
+// Encoded words and RFC 2231 values are read as a body is: the likeliest of their readings, the
+// label's favoured (Japanese labels with the rows CP932 adds); GMime only takes the header apart.
 TEST_F(Rules, WordsAndParameterValuesAreReadAsABodyIs) {
     struct Case {
         const char* what;

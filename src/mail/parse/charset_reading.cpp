@@ -17,23 +17,6 @@ constexpr JapaneseCode kCodes[] = {JapaneseCode::Utf8, JapaneseCode::EucJp, Japa
 // today, and the bytes of other charsets seldom form UTF-8 sequences.
 int odds(JapaneseCode code) { return code == JapaneseCode::Utf8 ? 4 : 0; }
 
-// How far a label is trusted, in bits: as far as the reading table (bench/README.md) shows that
-// text cut or broken under its right label keeps it while text of another charset under it does
-// not. A cut EUC-JP word and CP932 half-width katakana under an EUC-JP label are bytes of one shape
-// (B1 A6 B5 is "右" cut and "ｱｦｵ"): 18 reads nearly every cut word and as many half-width words as
-// the readings read without the label; more would take those words for EUC-JP. CP932 text read as
-// UTF-8 is often letters of other scripts with a byte left over ("ﾂｰﾙ" is "°" and a lead byte), so
-// the UTF-8 label gets little beyond UTF-8's odds; a whole CP932 reading under its label must win
-// over the UTF-8 one ("ﾎｶﾎｶ" is "ζζ"), so the CP932 label gets the most.
-int label_bonus(JapaneseCode code) {
-    switch (code) {
-        case JapaneseCode::Utf8: return 4;
-        case JapaneseCode::EucJp: return 18;
-        case JapaneseCode::Cp932: return 20;
-    }
-    return 0;
-}
-
 // Bytes A1-DF read as CP932 half-width katakana and, in pairs, as EUC-JP kanji. Under ISO-2022-JP
 // older mailers sent half-width katakana so, and a short text of such bytes is taken for CP932
 // unless EUC-JP costs this much less: enough for nearly every half-width word, at the price of
@@ -85,6 +68,7 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
         // UTF-8 marks each byte of a character it could not read; the character costs once.
         std::int64_t extra_marks = static_cast<std::int64_t>(r.marks - r.unread);
         std::int64_t cost = reading_cost(r.text) - extra_marks * kUnreadCost - advance(code);
+        if (hint && hint->code == code && r.unread == 0) cost -= hint->whole_bonus;
         weighed.push_back({code, cost, r.unread, std::move(r.text)});
     };
     std::vector<JapaneseCode> not_whole;
@@ -119,9 +103,36 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
 
 }  // namespace
 
-Hint label_hint(JapaneseCode code) { return {code, label_bonus(code)}; }
+// How far a label is trusted, in bits: as far as the reading table (bench/README.md) shows that
+// text cut or broken under its right label keeps it while text of another charset under it does
+// not. A cut EUC-JP word and CP932 half-width katakana under an EUC-JP label are bytes of one shape
+// (B1 A6 B5 is "右" cut and "ｱｦｵ"): 18 reads nearly every cut word and as many half-width words as
+// the readings read without the label; more would take those words for EUC-JP. CP932 text read as
+// UTF-8 is often letters of other scripts with a byte left over ("ﾂｰﾙ" is "°" and a lead byte), so
+// the UTF-8 label gets little beyond UTF-8's odds; a whole CP932 reading under its label must win
+// over the UTF-8 one ("ﾎｶﾎｶ" is "ζζ"), so the CP932 label gets the most.
+//
+// Where the label's reading reads every character, the UTF-8 label gets 8 more: the bytes of other
+// charsets seldom form UTF-8 sequences throughout, so text that does is likelier what its label
+// says, also where a rare word costs a little more than another charset's reading of its bytes
+// ("襤褸" against EUC-JP "茱よじ"). With 8 every word of the lists reads right under its UTF-8
+// label by 7 bits or more, while text of other charsets under it reads as well as before the
+// readings were weighed; each bit more reads some hundred fewer EUC-JP words so labelled, and 15
+// or more reads the CP932 name "ﾗｲﾋソ.txt" as UTF-8 "ײ˃\.txt". EUC-JP and CP932 fit each other's
+// bytes whole too often for that to tell: 4 more for a whole EUC-JP reading under its label reads
+// 53.9 % of the IPA half-width katakana words in CP932 so labelled (57.6 % without; 56.3 % before
+// the readings were weighed), 4 more for a whole CP932 reading 2,681 UTF-8 and 11,601 EUC-JP IPA
+// words fewer under a Shift_JIS label.
+Hint label_hint(JapaneseCode code) {
+    switch (code) {
+        case JapaneseCode::Utf8: return {code, 4, 8};
+        case JapaneseCode::EucJp: return {code, 18, 0};
+        case JapaneseCode::Cp932: return {code, 20, 0};
+    }
+    return {code, 0, 0};
+}
 
-Hint iso2022jp_hint() { return {JapaneseCode::Cp932, kIso2022jpCp932Bonus}; }
+Hint iso2022jp_hint() { return {JapaneseCode::Cp932, kIso2022jpCp932Bonus, 0}; }
 
 std::string likeliest_reading(std::string_view bytes, std::optional<Hint> hint) {
     if (std::none_of(bytes.begin(), bytes.end(), high)) return std::string(bytes);

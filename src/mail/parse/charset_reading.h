@@ -11,10 +11,11 @@
 namespace tv::mail {
 
 // A charset the text says it is in: its reading wins where it costs no more than the others by
-// `bonus` bits.
+// `bonus` bits, and by `whole_bonus` more where it reads every character.
 struct Hint {
     JapaneseCode code;
     int bonus;
+    int whole_bonus;
 };
 
 // The hint of a Japanese label.
@@ -25,7 +26,7 @@ Hint iso2022jp_hint();
 
 // The text as UTF-8: the cheapest of its readings in UTF-8, EUC-JP and CP932, each with U+FFFD
 // for what it cannot read (a character not read costs as what no text is written in), UTF-8 a
-// little likelier than the others and the hinted charset by its bonus; on a tie the hinted one,
+// little likelier than the others and the hinted charset by its bonuses; on a tie the hinted one,
 // then the one that leaves fewer characters unread, then UTF-8, EUC-JP, CP932.
 std::string likeliest_reading(std::string_view bytes, std::optional<Hint> hint);
 

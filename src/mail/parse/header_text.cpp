@@ -88,10 +88,10 @@ bool ascii_compatible(std::string_view label) {
            name.find("ucs") == std::string::npos;
 }
 
-// A run of words of one reading as one B-encoded UTF-8 word, read as a body is read: by its label
-// where the bytes fit it, else guessed. Joined, a character split between two words is whole
-// again. No NUL: GMime would end the text there or make it "?"; a blank is what every other
-// control byte becomes.
+// A run of words of one reading as one B-encoded UTF-8 word, read as a body is read (under a
+// Japanese label the likeliest of its readings, the label's favoured). Joined, a character split
+// between two words is whole again. No NUL: GMime would end the text there or make it "?"; a
+// blank is what every other control byte becomes.
 std::string joined_word(const Word& word) {
     std::string bytes = word.bytes;
     if (ascii_compatible(word.label)) std::replace(bytes.begin(), bytes.end(), '\0', ' ');
