@@ -146,6 +146,10 @@ TEST_F(Rules, WordsAndParameterValuesAreReadAsABodyIs) {
         {"Shift_JIS label on UTF-8", "=?shift_jis?B?55+z5be757ea?=", "石巻線"},
         {"EUC-JP label on CP932 half-width katakana", "=?euc-jp?B?0sXR?=", "ﾒﾅﾑ"},
         {"ISO-2022-JP label on CP932 half-width katakana", "=?ISO-2022-JP?B?vtq4wA==?=", "ｾﾚｸﾀ"},
+        // Neighbouring words of two readings are one text: GMime joins the base64 of neighbouring
+        // words of one charset before it decodes them, so a word ending in "=" lost what followed.
+        {"UTF-8 then ISO-8859-1", "=?UTF-8?B?0JY=?= =?ISO-8859-1?Q?caf=E9?= x", "Жcafé x"},
+        {"UTF-8 then EUC-JP", "=?utf-8?B?8J+YgA==?=\r\n =?euc-jp?B?pKKkpA==?=", "😀あい"},
     };
     for (const Case& c : words) {
         std::string prepared = prepare_raw_header(c.raw);
