@@ -115,14 +115,14 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
 // Where the label's reading reads every character, the UTF-8 label gets 8 more: the bytes of other
 // charsets seldom form UTF-8 sequences throughout, so text that does is likelier what its label
 // says, also where a rare word costs a little more than another charset's reading of its bytes
-// ("襤褸" against EUC-JP "茱よじ"). With 8 every word of the lists reads right under its UTF-8
-// label by 7 bits or more, while text of other charsets under it reads as well as before the
-// readings were weighed; each bit more reads some hundred fewer EUC-JP words so labelled, and 15
-// or more reads the CP932 name "ﾗｲﾋソ.txt" as UTF-8 "ײ˃\.txt". EUC-JP and CP932 fit each other's
-// bytes whole too often for that to tell: 4 more for a whole EUC-JP reading under its label reads
-// 53.9 % of the IPA half-width katakana words in CP932 so labelled (57.6 % without; 56.3 % before
-// the readings were weighed), 4 more for a whole CP932 reading 2,681 UTF-8 and 11,601 EUC-JP IPA
-// words fewer under a Shift_JIS label.
+// ("襤褸" against EUC-JP "茱よじ"). With 8 every word of the lists reads right under its UTF-8 label by
+// 7 bits or more, while EUC-JP and CP932 words under it read no more than 0.03 points below what
+// the code before the weighing read; each bit more reads some hundred fewer EUC-JP words so
+// labelled, and 15 or more reads the CP932 name "ﾗｲﾋソ.txt" as UTF-8 "ײ˃\.txt". EUC-JP and CP932 fit
+// each other's bytes whole too often for that to tell: 4 more for a whole EUC-JP reading under its
+// label reads 53.9 % of the IPA half-width katakana words in CP932 so labelled (57.6 % without;
+// 56.3 % before the readings were weighed), 4 more for a whole CP932 reading 2,681 UTF-8 and 11,601
+// EUC-JP IPA words fewer under a Shift_JIS label.
 Hint label_hint(JapaneseCode code) {
     switch (code) {
         case JapaneseCode::Utf8: return {code, 4, 8};
