@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/charset_converter.h"
 #include "common/sjis.h"
@@ -23,12 +24,19 @@ struct KanjiCost {
 // An ideograph the kanji table leaves out: a rare kanji, or one of the ideographs Chinese names
 // are written in (CP932 lacks many of them, but a name of them is still a name).
 constexpr int kRareIdeograph = 20;
-constexpr int kUnlikely = 24;    // what no text is written in
+constexpr int kUnlikely = kUnreadCost;  // what no text is written in
 constexpr int kMixed = 8;        // a letter glued to a letter of another script
 constexpr int kLoneAccented = 8; // a word of accented Latin letters without an ASCII letter
 constexpr int kOneLetter = 6;    // a word of one letter of another script ("ж" for CP932 "ﾐｶ")
-constexpr int kGluedSign = 20;   // an ASCII sign glued to the end of an ideograph
+constexpr int kGluedSign = 20;   // an ASCII sign or a small letter alone glued to the end of an
+                                 // ideograph, a letter alone to a sign CP932 lacks, or a byte of
+                                 // 0x40-0x7E to a character not read
+constexpr char32_t kUnreadMark = 0xFFFD;
 constexpr int kForeignSign = 4;  // a sign CP932 lacks, beyond what a sign costs
+// Half-width "｡" or "､" after a word of two half-width characters or more: beyond what the word's
+// end costs. The pair table comes from words, which hold no punctuation, so it prices these as
+// noise (13 to 17 bits after a katakana); text of half-width katakana stops a sentence with them.
+constexpr int kHalfWidthStop = 9;
 
 enum class Kind {
     Apart,        // parts words: ASCII but letters, signs and punctuation of any width
@@ -37,7 +45,8 @@ enum class Kind {
     Mark,         // a combining mark: part of the letter before it
     Japanese,     // kana, kanji, full-width letters and digits
     HalfWidth,    // half-width katakana, scored in pairs
-    Alphabet,     // a letter of another script; each range is a script of its own
+    Alphabet,     // a letter of another script; each range is a script of its own unless it
+                  // names the range its script begins in
     Unlikely,
 };
 
@@ -46,6 +55,7 @@ struct Range {
     Kind kind;
     int cost;       // of each character
     int entry = 0;  // of a word in this script
+    char32_t script = 0;  // of letters: where the first range of their script begins, if not here
 };
 
 // Past ASCII, in code point order; a character in no range is Unlikely.
@@ -62,11 +72,16 @@ constexpr Range kRanges[] = {
     {0x0250, 0x02FF, Kind::Latin, 14},             // phonetic letters, modifier letters
     {0x0300, 0x036F, Kind::Mark, 4},
     {0x0370, 0x03FF, Kind::Alphabet, 6, 6},        // Greek
-    {0x0400, 0x04FF, Kind::Alphabet, 6, 6},        // Cyrillic
-    {0x0500, 0x052F, Kind::Alphabet, 12, 6},
+    {0x0400, 0x045F, Kind::Alphabet, 6, 6},        // Cyrillic: Russian and the other Slavic languages
+    {0x0460, 0x052F, Kind::Alphabet, 12, 6, 0x0400},  // letters no Russian text uses: archaic ones and
+                                                   // those of other languages ("兢兢" in EUC-JP is "ѾѾ")
     {0x0530, 0x058F, Kind::Alphabet, 7, 10},       // Armenian
     {0x0590, 0x05FF, Kind::Alphabet, 7, 10},       // Hebrew
-    {0x0600, 0x06FF, Kind::Alphabet, 7, 10},       // Arabic
+    {0x0600, 0x065F, Kind::Alphabet, 7, 10},       // Arabic
+    {0x0660, 0x0669, Kind::Alphabet, 7, 10},       // Arabic-Indic digits: a number, a word apart
+    {0x066A, 0x06EF, Kind::Alphabet, 7, 10, 0x0600},
+    {0x06F0, 0x06F9, Kind::Alphabet, 7, 10, 0x0660},
+    {0x06FA, 0x06FF, Kind::Alphabet, 7, 10, 0x0600},
     {0x0700, 0x07FF, Kind::Alphabet, 9, 10},       // Syriac, Thaana, NKo
     {0x0800, 0x08FF, Kind::Alphabet, 9, 10},       // Samaritan, Mandaic and other scripts
     {0x0900, 0x097F, Kind::Alphabet, 7, 10},       // Devanagari
@@ -205,9 +220,10 @@ bool ideograph(char32_t c) {
 // Of the ASCII signs that can be the second byte of a CP932 kanji (a rare kanji, first byte
 // E0-EA, before one reads in UTF-8 as an ideograph and the sign: "范怡" as "䗜}"), those text
 // seldom glues to the end of an ideograph: a closing bracket is one where no bracket opened it
-// ("[重要]" is common), "_" and "~" are not ("議事録_1", "月~金").
-bool glued_sign(char32_t c, int open_brackets) {
-    if (c == ']' || c == '}') return open_brackets == 0;
+// ("[重要]" is common), "_" and "~" are not ("議事録_1", "月~金"). An opening bracket is one that
+// no bracket closes ("閨房" as "聖["), counted at the text's end.
+bool glued_sign(char32_t c, bool brackets_open) {
+    if (c == ']' || c == '}') return !brackets_open;
     return c == '@' || c == '\\' || c == '^' || c == '`' || c == '|';
 }
 
@@ -221,7 +237,7 @@ int word_group(const Range& r) {
         case Kind::Latin: return kLatinWord;
         case Kind::Japanese:
         case Kind::HalfWidth: return kJapaneseWord;
-        case Kind::Alphabet: return 2 + static_cast<int>(&r - kRanges);
+        case Kind::Alphabet: return 2 + static_cast<int>((r.script ? &range_of(r.script) : &r) - kRanges);
         default: return kNoWord;
     }
 }
@@ -233,10 +249,17 @@ std::int64_t reading_cost(std::string_view utf8) {
     std::int64_t cost = 0;
     int group = kNoWord;         // of the letter before
     int half_width_before = 0;   // the half-width katakana before (U+FF60 + it), 0 at a word's edge
+    int half_width_letters = 0;  // of the half-width word so far, since its edge or a "｡｢｣､"
     bool accented = false, ascii = false;  // what the Latin word so far holds
+    int latin_letters = 0;                 // of the Latin word so far
+    bool glued_letter = false;   // the Latin word began with a letter glued as a CP932 kanji's
+                                 // second byte reads in UTF-8: a small letter to an ideograph, a
+                                 // letter to a sign CP932 lacks ("竊盜" as "↟X")
     int letters = 0;             // of the word so far in another script
     char32_t before = 0;
-    int open_brackets = 0;
+    bool foreign_before = false;  // the character before is a sign CP932 lacks
+    std::vector<bool> open_brackets;  // "[" or "{" not closed yet, the innermost last: whether
+                                      // each was glued to the end of an ideograph
     for (std::size_t i = 0; i < utf8.size();) {
         std::size_t length = utf8_char_length(utf8.substr(i));
         if (length == 0) return cost + kUnlikely;  // not UTF-8: no caller gives it
@@ -250,29 +273,44 @@ std::int64_t reading_cost(std::string_view utf8) {
         Kind kind = r.kind == Kind::Mark ? Kind::Unlikely : r.kind;  // a mark of nothing
         if (half_width_before != 0 && kind != Kind::HalfWidth) {
             cost += half_width_pair(half_width_before, 0);
-            half_width_before = 0;
+            half_width_before = half_width_letters = 0;
         }
+        bool foreign = false;
         if (kind == Kind::HalfWidth) {
             int k = static_cast<int>(c - 0xFF60);
-            cost += half_width_pair(half_width_before, k);
+            if ((c == 0xFF61 || c == 0xFF64) && half_width_letters >= 2) {  // ｡ or ､
+                cost += half_width_pair(half_width_before, 0) + kHalfWidthStop;
+            } else {
+                cost += half_width_pair(half_width_before, k);
+            }
             half_width_before = k;
+            half_width_letters = c <= 0xFF64 ? 0 : half_width_letters + 1;  // after ｡｢｣､ a new word
         } else if (kind == Kind::Japanese && c >= kFirstKanji && c <= kLastKanji) {
             cost += kanji[c - kFirstKanji];
         } else if (kind == Kind::Unlikely) {
             cost += kUnlikely;
         } else {
             cost += r.cost;
-            if (kind == Kind::Apart && c >= kFirstSign && c <= kLastSign && !cp932_holds_sign(c)) cost += kForeignSign;
+            foreign = kind == Kind::Apart && c >= kFirstSign && c <= kLastSign && !cp932_holds_sign(c);
+            if (foreign) cost += kForeignSign;
         }
-        if (ideograph(before) && glued_sign(c, open_brackets)) cost += kGluedSign;
-        if (c == '[' || c == '{') ++open_brackets;
-        if ((c == ']' || c == '}') && open_brackets > 0) --open_brackets;
+        if (ideograph(before) && glued_sign(c, !open_brackets.empty())) cost += kGluedSign;
+        if (before == kUnreadMark && c >= 0x40 && c <= 0x7E) cost += kGluedSign;
+        if (c == '[' || c == '{') open_brackets.push_back(ideograph(before));
+        if ((c == ']' || c == '}') && !open_brackets.empty()) open_brackets.pop_back();
         int g = kind == Kind::Unlikely ? kNoWord : word_group(r);
         if (group == kLatinWord && g != kLatinWord) {
             if (accented && !ascii) cost += kLoneAccented;
-            accented = ascii = false;
+            if (glued_letter && latin_letters == 1) cost += kGluedSign;
+            accented = ascii = glued_letter = false;
+            latin_letters = 0;
         }
-        if (g == kLatinWord) (kind == Kind::Latin ? accented : ascii) = true;
+        if (g == kLatinWord) {
+            (kind == Kind::Latin ? accented : ascii) = true;
+            if (latin_letters++ == 0) {
+                glued_letter = (ideograph(before) && c >= 'a' && c <= 'z') || (foreign_before && c < 0x80);
+            }
+        }
         if (g != group) {
             if (letters == 1) cost += kOneLetter;
             letters = 0;
@@ -281,10 +319,15 @@ std::int64_t reading_cost(std::string_view utf8) {
         if (g != kNoWord && g != group) cost += group == kNoWord ? r.entry : kMixed;
         group = g;
         before = c;
+        foreign_before = foreign;
     }
     if (half_width_before != 0) cost += half_width_pair(half_width_before, 0);
     if (group == kLatinWord && accented && !ascii) cost += kLoneAccented;
+    if (group == kLatinWord && glued_letter && latin_letters == 1) cost += kGluedSign;
     if (letters == 1) cost += kOneLetter;
+    for (bool glued : open_brackets) {
+        if (glued) cost += kGluedSign;
+    }
     return cost;
 }
 

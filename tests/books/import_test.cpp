@@ -197,6 +197,12 @@ TEST_F(ImportTest, EachFileIsReadInItsCharset) {
         {"CP932 kanji that are UTF-8 ideographs and an ASCII sign", "book.csv",
          header + "范怡"_sj + ",a0@example.jp\r\n" + "莨彎"_sj + ",a1@example.jp\r\n", "DONE",
          kPlaceholder + record("范怡"_sj, "a0@example.jp") + record("莨彎"_sj, "a1@example.jp")},
+        // 邁進 is E7 B0 90 69, UTF-8 "簐i"; 逍遥 is E7 96 97 79, UTF-8 "疗y": an ideograph with a small
+        // letter alone glued to it.
+        {"CP932 kanji that are a UTF-8 ideograph and a small letter", "book.csv",
+         header + "邁進"_sj + ",a0@example.jp\r\n", "DONE", kPlaceholder + record("邁進"_sj, "a0@example.jp")},
+        {"CP932 kanji that are a UTF-8 ideograph and a small letter, in a vCard", "shoyo.vcf",
+         card_head + "逍遥"_sj + card_tail, "DONE", kPlaceholder + record("逍遥"_sj, "c@example.jp")},
         // Still ambiguous: CP932 kanji whose bytes are UTF-8 ideographs, "髯磯撕" or "陈静"; taken
         // as UTF-8.
         {"ambiguous: CP932 kanji that are UTF-8 ideographs", "book.csv", header + "髯磯撕"_sj + ",a0@example.jp\r\n",

@@ -42,8 +42,8 @@ const char* const kFixtures[] = {
     // Raw CP932 half-width katakana, which EUC-JP reads in pairs as kanji and UTF-8 now and then
     // as letters of other scripts.
     "unlabelled_half_width_kana",
-    // Text that fits its label but for a cut or broken character, and 8-bit text labelled
-    // ISO-2022-JP.
+    // Text that fits its label but for a cut or broken character, text of another charset under
+    // a label, and 8-bit text labelled ISO-2022-JP.
     "cut_and_broken_text",
 };
 
@@ -160,9 +160,9 @@ TEST(ParseUnlabelledText, IsReadAsTheJapaneseCharsetItWasWrittenIn) {
     }
 }
 
-// Encoded words and RFC 2231 values are read as a body is: by their label where their bytes fit it
-// but for a few cut or broken characters, ISO-2022-JP with the rows CP932 adds, else guessed; a 0x5C
-// trail byte is never a folder separator.
+// Encoded words, RFC 2231 values and bodies are read by their label, "?" for what does not fit it,
+// where that reading costs about as little as the readings of the other Japanese charsets,
+// ISO-2022-JP with the rows CP932 adds; a 0x5C trail byte is never a folder separator.
 TEST(ParseLabelledText, WordsAndNamesAreReadByTheirLabelOrElseGuessed) {
     struct Case {
         const char* what;
@@ -181,11 +181,14 @@ TEST(ParseLabelledText, WordsAndNamesAreReadByTheirLabelOrElseGuessed) {
          "mislabelled_cp932_words",
          {"File: TENPFIL\\予定表.pdf", "File: TENPFIL\\能力表.txt", "File: TENPFIL\\ソフト表.xls"}},
         // By the label, "?" for what does not fit: raw UTF-8 with an over-long form, words and a
-        // name with a cut character, a body with an over-long form; a name that UTF-8 reads
-        // whole ("ײ˃\.txt", CP932 "ﾗｲﾋソ.txt") keeps its extension and what stands before its 0x5C.
+        // name with a cut character, an EUC-JP body with a character cut before its line end.
         {"UTF-8 and EUC-JP cut or broken, by their label", "cut_and_broken_text",
-         {"FROM: 山田??太郎 <yamada@example.jp>", "SUBJECT: 吐月??強?", "Body: abc ?? def",
-          "File: TENPFIL\\吐月__.txt", "File: TENPFIL\\___.txt"}},
+         {"FROM: 山田??太郎 <yamada@example.jp>", "SUBJECT: 吐月??強?", "お世話になります。研?", "よろしくお願いします",
+          "File: TENPFIL\\吐月__.txt"}},
+        // Read as what they likelier say: an over-long form alone among ASCII is EUC-JP "政" as
+        // much as UTF-8, and a CP932 name that UTF-8 also reads whole ("ײ˃\.txt") is "ﾗｲﾋソ.txt".
+        {"an over-long form and CP932 labelled UTF-8, weighed", "cut_and_broken_text",
+         {"Body: abc 政 def", "File: TENPFIL\\ﾗｲﾋソ.txt"}},
         // ISO-2022-JP is a 7-bit code: bytes past ASCII under it are guessed as unlabelled text.
         {"UTF-8, EUC-JP and CP932 labelled ISO-2022-JP", "cut_and_broken_text",
          {"TO: 会議 <kaigi@example.jp>", "明日の会議は第２会議室（ﾀﾞｲﾆｶｲｷﾞｼﾂ）です。", "ソフト表示のﾃｽﾄです。"}},

@@ -64,19 +64,49 @@ TEST_F(Rules, TextIsReadByItsLabelAndGuessedWhenTheLabelDoesNotFit) {
         // Lead byte F5 begins no UTF-8 character: each of its bytes is one that does not fit.
         {"utf-8 label, past U+10FFFF", "a\xf5\x80\x80\x80" "b", "utf-8", "a????b"},
         // Bytes that fit their label but for a cut end or a broken character are read by it, "?" for
-        // each byte that does not fit (CP932 and EUC-JP would read "吐月" cut as "蜷先怦蟲", EUC-JP
-        // "強" cut as "ｶｯｱ", the over-long "/" C0 AF as "政").
+        // each byte that does not fit, where the other readings cost more (CP932 and EUC-JP would
+        // read "吐月" cut as "蜷先怦蟲", EUC-JP "強" cut as "ｶｯｱ").
         {"utf-8 label, a cut end", "\xe5\x90\x90\xe6\x9c\x88\xe5\xb3", "utf-8", "\x93\x66\x8c\x8e??"},
         {"utf-8 label, a character cut inside", "\xe5\x90\x90\xe6\x9c\x88\xe5\xb3.txt", "utf-8",
          "\x93\x66\x8c\x8e??.txt"},
-        {"utf-8 label, an over-long form", "abc \xc0\xaf def", "utf-8", "abc ?? def"},
+        // An over-long form alone among ASCII is no more UTF-8 than EUC-JP: the readings weigh it.
+        {"utf-8 label, an over-long form", "abc \xc0\xaf def", "utf-8", "abc \x90\xad def"},
         {"euc-jp label, a cut end", "\xb6\xaf\xb1", "euc-jp", "\x8b\xad?"},
         {"shift_jis label, a cut end", "\x8b\xad\x8b", "shift_jis", "\x8b\xad?"},
-        // A lead byte followed by what cannot continue it is a byte of another charset (CP932 "ﾀﾞ"),
-        // and a text of nothing but one broken character is none of UTF-8 (CP932 "焙"): guessed.
+        // A lead byte followed by a byte that cannot continue it is a character cut there: one "?",
+        // and the byte after it begins anew (EUC-JP "研" cut before its line end; a CP932 lead byte
+        // that lost its trail byte before "B", 82 42 being no pair CP932 assigns).
+        {"euc-jp label, a character cut before a line end",
+         "\xa4\xaa\xc0\xa4\xcf\xc3\xa4\xcb\xa4\xca\xa4\xea\xa4\xde\xa4\xb9\xa1\xa3\xb8\xa6\xb5\r\n"
+         "\xa4\xe8\xa4\xed\xa4\xb7\xa4\xaf\xa4\xaa\xb4\xea\xa4\xa4\xa4\xb7\xa4\xde\xa4\xb9",
+         "euc-jp",
+         "\x82\xa8\x90\xa2\x98\x62\x82\xc9\x82\xc8\x82\xe8\x82\xdc\x82\xb7\x81\x42\x8c\xa4?\r\n"
+         "\x82\xe6\x82\xeb\x82\xb5\x82\xad\x82\xa8\x8a\xe8\x82\xa2\x82\xb5\x82\xdc\x82\xb7"},
+        {"shift_jis label, a lead byte that lost its trail byte", "\x8e\x63\x82\xe8\x82" "Box", "shift_jis",
+         "\x8e\x63\x82\xe8?Box"},
+        // Text that fits its label whole is read by it, also where another reading of its bytes costs
+        // a little less: rare words ("襤褸" is EUC-JP "茱よじ"; "兢兢" and "惡戲" are UTF-8 "ѾѾ",
+        // archaic Cyrillic, and "ب٦", an Arabic letter glued to a digit; "竊盜" and "閨房" are UTF-8
+        // "↟X" and "聖[", a letter glued to a sign CP932 lacks and a bracket that nothing closes), and
+        // half-width katakana stopped by "､" and "｡" (in pairs, EUC-JP kanji and "⑮").
+        {"utf-8 label, a rare word", "襤褸", "utf-8", "襤褸"_sj},
+        {"euc-jp label, kanji that UTF-8 reads as archaic Cyrillic", "\xd1\xbe\xd1\xbe", "euc-jp", "兢兢"_sj},
+        {"euc-jp label, kanji that UTF-8 reads as an Arabic letter and digit", "\xd8\xa8\xd9\xa6", "euc-jp", "惡戲"_sj},
+        {"shift_jis label, kanji that UTF-8 reads as a sign and a letter", "竊盜"_sj, "shift_jis", "竊盜"_sj},
+        {"shift_jis label, kanji that UTF-8 reads as a kanji and a bracket", "閨房"_sj, "shift_jis", "閨房"_sj},
+        {"shift_jis label, half-width katakana sentences", "ｺﾒﾂｷﾑｼ､ﾊｼ｡ｾﾚｸﾄ\r\nｸﾘ (No.1966) ﾋﾞｭｯ､ﾊｰﾏﾙ｡\r\n"_sj,
+         "shift_jis", "ｺﾒﾂｷﾑｼ､ﾊｼ｡ｾﾚｸﾄ\r\nｸﾘ (No.1966) ﾋﾞｭｯ､ﾊｰﾏﾙ｡\r\n"_sj},
+        // Text of another charset under a label it nearly fits is read as what it likelier says:
+        // EUC-JP "王居峠" holds EF C6, which CP932 leaves unassigned; UTF-8 "石巻線" ends in a lead
+        // byte for CP932; CP932 "ﾒﾅﾑ" is EUC-JP "凖" and a lead byte.
+        {"shift_jis label on EUC-JP", "\xb2\xa6\xb5\xef\xc6\xbd", "shift_jis", "\x89\xa4\x8b\x8f\x93\xbb"},
+        {"shift_jis label on UTF-8", "\xe7\x9f\xb3\xe5\xb7\xbb\xe7\xb7\x9a", "shift_jis", "\x90\xce\x8a\xaa\x90\xfc"},
+        {"euc-jp label on CP932 half-width katakana", "\xd2\xc5\xd1", "euc-jp", "\xd2\xc5\xd1"},
+        // A "?" costs the label's reading more than CP932 "ﾀﾞ" or "焙" costs (C0 DE is a UTF-8 lead
+        // byte that "ﾞ" cannot continue, E0 84 a broken form).
         {"utf-8 label on CP932 half-width katakana", "\xc0\xde.txt", "utf-8", "\xc0\xde.txt"},
         {"utf-8 label on a CP932 kanji alone, UTF-8 cut short", "\xe0\x84", "utf-8", "\xe0\x84"},
-        // ISO-2022-JP is a 7-bit code: bytes past ASCII under it are guessed.
+        // ISO-2022-JP is a 7-bit code: bytes past ASCII under it are weighed as text without a label.
         {"iso-2022-jp label on UTF-8", "\xe4\xbc\x9a\xe8\xad\xb0", "iso-2022-jp", "\x89\xef\x8b\x63"},
         {"iso-2022-jp label on EUC-JP", "\xb2\xf1\xb5\xc4\xa4\xce\xa4\xaa\xc3\xce\xa4\xe9\xa4\xbb",
          "iso-2022-jp", "\x89\xef\x8b\x63\x82\xcc\x82\xa8\x92\x6d\x82\xe7\x82\xb9"},
@@ -84,12 +114,17 @@ TEST_F(Rules, TextIsReadByItsLabelAndGuessedWhenTheLabelDoesNotFit) {
          "\x83\x5c\x83\x74\x83\x67\x95\x5c\x8e\xa6"},
         {"iso-2022-jp label on EUC-JP with a JIS run", "\x1b$B$\"\x1b(B \xb2\xf1\xb5\xc4", "iso-2022-jp",
          "\x82\xa0 \x89\xef\x8b\x63"},
+        // Older mailers sent CP932 half-width katakana so labelled: "ｾﾚｸﾀ" is EUC-JP "証言" too.
+        {"iso-2022-jp label on CP932 half-width katakana", "\xbe\xda\xb8\xc0", "iso-2022-jp", "\xbe\xda\xb8\xc0"},
+        // A line end returns a JIS run left open to ASCII.
+        {"iso-2022-jp label, a JIS run left open at a line end", "\x1b$B$\"\r\nabc \xb2\xf1\xb5\xc4", "iso-2022-jp",
+         "\x82\xa0\r\nabc \x89\xef\x8b\x63"},
     };
     for (const Case& c : cases) EXPECT_EQ(utf8_to_cp932(decode_to_utf8(c.bytes, c.label)), c.cp932) << c.what;
 }
 
-// Encoded words and RFC 2231 values are read as a body is: by their label where the bytes fit it
-// (Japanese labels with the rows CP932 adds), else guessed; GMime only takes the header apart.
+// Encoded words and RFC 2231 values are read as a body is: the likeliest of their readings, the
+// label's favoured (Japanese labels with the rows CP932 adds); GMime only takes the header apart.
 TEST_F(Rules, WordsAndParameterValuesAreReadAsABodyIs) {
     struct Case {
         const char* what;
@@ -106,6 +141,15 @@ TEST_F(Rules, WordsAndParameterValuesAreReadAsABodyIs) {
         {"UTF-16", "=?UTF-16BE?B?MEIwRA==?=", "あい"},
         {"UTF-8 label on CP932", "=?UTF-8?B?l+mW2CCI6phZ?=", "鈴木 一郎"},
         {"UTF-8 label on CP932 split after a lead byte", "=?UTF-8?B?l1yS6JU=?= =?UTF-8?B?XC5wZGY=?=", "予定表.pdf"},
+        // Another charset's bytes under a label they nearly fit (see TextIsReadByItsLabel...).
+        {"Shift_JIS label on EUC-JP", "=?shift_jis?B?sqa178a9?=", "王居峠"},
+        {"Shift_JIS label on UTF-8", "=?shift_jis?B?55+z5be757ea?=", "石巻線"},
+        {"EUC-JP label on CP932 half-width katakana", "=?euc-jp?B?0sXR?=", "ﾒﾅﾑ"},
+        {"ISO-2022-JP label on CP932 half-width katakana", "=?ISO-2022-JP?B?vtq4wA==?=", "ｾﾚｸﾀ"},
+        // Neighbouring words of two readings are one text: GMime joins the base64 of neighbouring
+        // words of one charset before it decodes them, so a word ending in "=" lost what followed.
+        {"UTF-8 then ISO-8859-1", "=?UTF-8?B?0JY=?= =?ISO-8859-1?Q?caf=E9?= x", "Жcafé x"},
+        {"UTF-8 then EUC-JP", "=?utf-8?B?8J+YgA==?=\r\n =?euc-jp?B?pKKkpA==?=", "😀あい"},
     };
     for (const Case& c : words) {
         std::string prepared = prepare_raw_header(c.raw);
@@ -119,6 +163,8 @@ TEST_F(Rules, WordsAndParameterValuesAreReadAsABodyIs) {
          "attachment;\r\n filename*0*=UTF-8''%97%5C%92%E8%95;\r\n filename*1*=%5C.txt", "予定表.txt"},
         {"quoted", "attachment; filename*=\"utf-8''%E8%A1%A8.txt\"", "表.txt"},
         {"ISO-8859-1", "attachment; filename*=iso-8859-1'en'caf%E9.txt", "café.txt"},
+        // CP932 "ﾃ.txt": C3 is a UTF-8 lead byte that "." cannot continue, so the label reads "?.txt".
+        {"UTF-8 label on CP932 half-width katakana", "attachment; filename*=UTF-8''%C3.txt", "ﾃ.txt"},
         {"no RFC 2231", "attachment; filename=\"plain*=x'y'z.txt\"", "plain*=x'y'z.txt"},
     };
     for (const Case& c : parameters) {

@@ -3,10 +3,11 @@
 // Japanese mail is labelled ISO-2022-JP, Shift_JIS or EUC-JP but written with the Windows
 // repertoire (circled numbers, NEC and IBM rows, the wave dash of CP932). The decoders chosen here
 // read those labels as CP932 reads them; every other label goes through iconv. Decoding never
-// fails: a text that fits its UTF-8, Shift_JIS or EUC-JP label but for a cut end or a few broken
-// characters is read by the label; one that does not fit its label as a whole (or holds bytes past
-// ASCII under the 7-bit ISO-2022-JP label) is guessed among the Japanese charsets; what still does
-// not fit becomes U+FFFD, and later "?".
+// fails: text under a UTF-8, Shift_JIS or EUC-JP label is read as the likeliest of its readings in
+// those charsets, the label's reading favoured (charset_reading.h), so that text cut or broken
+// under its label keeps it and text of another charset under it does not; bytes past ASCII under
+// the 7-bit ISO-2022-JP label are weighed so too, CP932 favoured. What a reading cannot read
+// becomes U+FFFD, and later "?".
 #pragma once
 
 #include <string>
@@ -18,11 +19,9 @@ namespace tv::mail {
 std::string decode_to_utf8(std::string_view bytes, std::string_view label);
 
 // Text without a label to trust (raw 8-bit header text and parameter values, a body without a
-// label or one that does not fit its label) as UTF-8: of its readings as UTF-8 (also where it fits
-// but for a few bytes, each then U+FFFD), EUC-JP (where that reading holds no C1 control) and
-// CP932 that hold the whole text, the likeliest as Japanese (common/reading_cost.h); else
-// `fallback` with U+FFFD for what does not fit.
-std::string guess_japanese(std::string_view bytes, const char* fallback = "CP932");
+// label) as UTF-8: the likeliest of its readings as UTF-8, EUC-JP and CP932 (common/reading_cost.h),
+// each with U+FFFD for what it cannot read.
+std::string guess_japanese(std::string_view bytes);
 
 // The ISO-2022-JP runs of a text (ESC $ B ... ESC ( B, also where a line end closes them) as
 // UTF-8; everything else stays as it is.

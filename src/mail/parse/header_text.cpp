@@ -88,16 +88,16 @@ bool ascii_compatible(std::string_view label) {
            name.find("ucs") == std::string::npos;
 }
 
-// A run of words of one reading as one B-encoded UTF-8 word, read as a body is read: by its label
-// where the bytes fit it, else guessed. Joined, a character split between two words is whole
-// again. No NUL: GMime would end the text there or make it "?"; a blank is what every other
+// A run of words of one reading as UTF-8, read as a body is read (under a Japanese label the
+// likeliest of its readings, the label's favoured). Joined, a character split between two words is
+// whole again. No NUL: GMime would end the text there or make it "?"; a blank is what every other
 // control byte becomes.
-std::string joined_word(const Word& word) {
+std::string run_text(const Word& word) {
     std::string bytes = word.bytes;
     if (ascii_compatible(word.label)) std::replace(bytes.begin(), bytes.end(), '\0', ' ');
     std::string text = decode_to_utf8(bytes, word.label);
     std::replace(text.begin(), text.end(), '\0', ' ');
-    return base64_word("UTF-8", text);
+    return text;
 }
 
 // An encoded word holds no blank or line end.
@@ -114,11 +114,14 @@ bool only_space(std::string_view text) {
 }
 
 // Every encoded word read before GMime sees it, so that GMime's reading of a label never decides:
-// each run of neighbouring words of one reading becomes one UTF-8 word.
+// each run of neighbouring words of one reading is read as one text, and neighbouring runs become
+// one UTF-8 word. Two UTF-8 words side by side would not do: GMime joins the base64 of neighbouring
+// words of one charset before it decodes it, and what follows a word's "=" padding was lost.
 std::string rewrite_encoded_words(std::string_view s) {
     std::string out;
     std::optional<Word> run;
-    std::size_t i = 0;  // where the text not yet written begins
+    std::string runs_text;  // of the neighbouring runs before `run`
+    std::size_t i = 0;      // where the text not yet written begins
     for (std::size_t from = 0;;) {
         std::size_t start = s.find("=?", from);
         if (start == std::string_view::npos) break;
@@ -133,17 +136,22 @@ std::string rewrite_encoded_words(std::string_view s) {
         if (!charset_and_text_whole(charset, text)) continue;
         Word next = take_word(charset, s[q1 + 1], text);
         std::string_view between = s.substr(i, start - i);
-        if (run && only_space(between) && same_reading(run->label, next.label)) {
+        bool neighbour = run && only_space(between);
+        if (neighbour && same_reading(run->label, next.label)) {
             run->bytes += next.bytes;
         } else {
-            if (run) out += joined_word(*run);
-            out.append(between);
+            if (run) runs_text += run_text(*run);
+            if (!neighbour) {
+                if (run) out += base64_word("UTF-8", runs_text);
+                runs_text.clear();
+                out.append(between);
+            }
             run = std::move(next);
         }
         i = end + 2;
         from = i;
     }
-    if (run) out += joined_word(*run);
+    if (run) out += base64_word("UTF-8", runs_text + run_text(*run));
     out.append(s.substr(i));
     return out;
 }

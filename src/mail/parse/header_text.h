@@ -5,9 +5,10 @@
 // loses the characters Japanese mail takes from CP932 (circled numbers, NEC and IBM rows) and
 // garbles text whose bytes do not fit their label (Shift_JIS sent as UTF-8), down to a 0x5C trail
 // byte left standing as a backslash. So the text of words and RFC 2231 values is read as a body
-// is read (decode_to_utf8: by its label where the bytes fit it, else guessed), and raw
-// ISO-2022-JP and raw 8-bit text (sent unencoded by old mailers) by guess_japanese, the rule for
-// text without a label.
+// is read (decode_to_utf8: under a Japanese label the likeliest of its readings in the Japanese
+// charsets, the label's favoured, "?" for what a reading cannot read), and raw ISO-2022-JP and
+// raw 8-bit text (sent unencoded by old mailers) by guess_japanese, the same choice without a
+// label.
 #pragma once
 
 #include <gmime/gmime.h>

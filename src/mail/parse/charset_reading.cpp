@@ -1,0 +1,157 @@
+#include "mail/parse/charset_reading.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "common/reading_cost.h"
+
+namespace tv::mail {
+
+namespace {
+
+// In the order a tie goes.
+constexpr JapaneseCode kCodes[] = {JapaneseCode::Utf8, JapaneseCode::EucJp, JapaneseCode::Cp932};
+
+// How much likelier a reading is in bits before its text is weighed: UTF-8 is what mailers write
+// today, and the bytes of other charsets seldom form UTF-8 sequences.
+int odds(JapaneseCode code) { return code == JapaneseCode::Utf8 ? 4 : 0; }
+
+// Bytes A1-DF read as CP932 half-width katakana and, in pairs, as EUC-JP kanji. Under ISO-2022-JP
+// older mailers sent half-width katakana so, and a short text of such bytes is taken for CP932
+// unless EUC-JP costs this much less: enough for nearly every half-width word, at the price of
+// short EUC-JP kanji words so labelled (bench/README.md).
+constexpr int kIso2022jpCp932Bonus = 6;
+
+// How much of a text its readings are weighed on: a long text is told by its head, up to the first
+// place after 4 KiB of bytes past ASCII where each charset begins a character (after a byte below
+// 0x40, which is no charset's second byte).
+std::size_t weighed_length(std::string_view bytes) {
+    constexpr std::size_t kWeighedHighBytes = 4 * 1024;
+    std::size_t high = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        auto c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x80) {
+            ++high;
+        } else if (c < 0x40 && high >= kWeighedHighBytes) {
+            return i + 1;
+        }
+    }
+    return bytes.size();
+}
+
+bool high(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
+struct Weighed {
+    JapaneseCode code;
+    std::int64_t cost;
+    std::size_t unread;
+    std::string text;
+};
+
+// The readings of the text's head, the cheapest first (on a tie, the hinted one, then the one that
+// leaves fewer characters unread, then in the order of kCodes). Where `lossy`, a reading may leave characters unread; else only the readings that read
+// every character are weighed. The readings that read every character are made first: a reading
+// that leaves characters unread is given up once those alone cost as much as the cheapest reading
+// so far, as it can no longer win.
+std::vector<Weighed> weighed_readings(std::string_view head, const std::optional<Hint>& hint, bool lossy) {
+    std::vector<JapaneseCode> order;
+    if (hint) order.push_back(hint->code);
+    for (JapaneseCode code : kCodes) {
+        if (!hint || code != hint->code) order.push_back(code);
+    }
+    auto advance = [&](JapaneseCode code) {
+        return std::int64_t{odds(code)} + (hint && hint->code == code ? hint->bonus : 0);
+    };
+    std::vector<Weighed> weighed;
+    auto weigh = [&](JapaneseCode code, CodeReading& r) {
+        // UTF-8 marks each byte of a character it could not read; the character costs once.
+        std::int64_t extra_marks = static_cast<std::int64_t>(r.marks - r.unread);
+        std::int64_t cost = reading_cost(r.text) - extra_marks * kUnreadCost - advance(code);
+        if (hint && hint->code == code && r.unread == 0) cost -= hint->whole_bonus;
+        weighed.push_back({code, cost, r.unread, std::move(r.text)});
+    };
+    std::vector<JapaneseCode> not_whole;
+    for (JapaneseCode code : order) {
+        CodeReading r = read_in(head, code, 1);
+        if (r.whole) {
+            weigh(code, r);
+        } else {
+            not_whole.push_back(code);
+        }
+    }
+    for (JapaneseCode code : lossy ? not_whole : std::vector<JapaneseCode>{}) {
+        std::size_t limit = kNoLimit;
+        if (!weighed.empty()) {
+            auto cheapest = std::min_element(weighed.begin(), weighed.end(),
+                                             [](const Weighed& a, const Weighed& b) { return a.cost < b.cost; });
+            std::int64_t affordable = (cheapest->cost + advance(code)) / kUnreadCost;  // those may tie
+            limit = static_cast<std::size_t>(std::max<std::int64_t>(0, affordable)) + 1;
+        }
+        CodeReading r = read_in(head, code, limit);
+        if (r.whole) weigh(code, r);
+    }
+    auto rank = [&](JapaneseCode code) { return std::find(order.begin(), order.end(), code) - order.begin(); };
+    std::sort(weighed.begin(), weighed.end(), [&](const Weighed& a, const Weighed& b) {
+        if (a.cost != b.cost) return a.cost < b.cost;
+        bool a_hinted = hint && a.code == hint->code, b_hinted = hint && b.code == hint->code;
+        if (a_hinted != b_hinted) return a_hinted;
+        return a.unread != b.unread ? a.unread < b.unread : rank(a.code) < rank(b.code);
+    });
+    return weighed;
+}
+
+}  // namespace
+
+// How far a label is trusted, in bits: as far as the reading table (bench/README.md) shows that
+// text cut or broken under its right label keeps it while text of another charset under it does
+// not. A cut EUC-JP word and CP932 half-width katakana under an EUC-JP label are bytes of one shape
+// (B1 A6 B5 is "右" cut and "ｱｦｵ"): 18 reads nearly every cut word and as many half-width words as
+// the readings read without the label; more would take those words for EUC-JP. CP932 text read as
+// UTF-8 is often letters of other scripts with a byte left over ("ﾂｰﾙ" is "°" and a lead byte), so
+// the UTF-8 label gets little beyond UTF-8's odds; a whole CP932 reading under its label must win
+// over the UTF-8 one ("ﾎｶﾎｶ" is "ζζ"), so the CP932 label gets the most.
+//
+// Where the label's reading reads every character, the UTF-8 label gets 8 more: the bytes of other
+// charsets seldom form UTF-8 sequences throughout, so text that does is likelier what its label
+// says, also where a rare word costs a little more than another charset's reading of its bytes
+// ("襤褸" against EUC-JP "茱よじ"). With 8 every word of the lists reads right under its UTF-8 label by
+// 7 bits or more, while EUC-JP and CP932 words under it read no more than 0.03 points below what
+// the code before the weighing read; each bit more reads some hundred fewer EUC-JP words so
+// labelled, and 15 or more reads the CP932 name "ﾗｲﾋソ.txt" as UTF-8 "ײ˃\.txt". EUC-JP and CP932 fit
+// each other's bytes whole too often for that to tell: 4 more for a whole EUC-JP reading under its
+// label reads 53.9 % of the IPA half-width katakana words in CP932 so labelled (57.6 % without;
+// 56.3 % before the readings were weighed), 4 more for a whole CP932 reading 2,681 UTF-8 and 11,601
+// EUC-JP IPA words fewer under a Shift_JIS label.
+Hint label_hint(JapaneseCode code) {
+    switch (code) {
+        case JapaneseCode::Utf8: return {code, 4, 8};
+        case JapaneseCode::EucJp: return {code, 18, 0};
+        case JapaneseCode::Cp932: return {code, 20, 0};
+    }
+    return {code, 0, 0};
+}
+
+Hint iso2022jp_hint() { return {JapaneseCode::Cp932, kIso2022jpCp932Bonus, 0}; }
+
+std::string likeliest_reading(std::string_view bytes, std::optional<Hint> hint) {
+    if (std::none_of(bytes.begin(), bytes.end(), high)) return std::string(bytes);
+    std::string_view head = bytes.substr(0, weighed_length(bytes));
+    std::vector<Weighed> weighed = weighed_readings(head, hint, true);
+    Weighed& best = weighed.front();  // the first reading that may leave characters unread has no limit
+    if (head.size() == bytes.size()) return std::move(best.text);
+    return read_in(bytes, best.code).text;
+}
+
+std::optional<std::string> likeliest_whole_reading(std::string_view bytes) {
+    if (std::none_of(bytes.begin(), bytes.end(), high)) return std::string(bytes);
+    std::string_view head = bytes.substr(0, weighed_length(bytes));
+    for (Weighed& w : weighed_readings(head, std::nullopt, false)) {
+        if (head.size() == bytes.size()) return std::move(w.text);
+        CodeReading r = read_in(bytes, w.code, 1);
+        if (r.whole) return std::move(r.text);
+    }
+    return std::nullopt;
+}
+
+}  // namespace tv::mail

@@ -1,0 +1,35 @@
+// The readings of a text in the three Japanese charsets mail comes in, as UTF-8, with what each
+// could not read. How each charset builds a character from its bytes decides what counts as one
+// character not read: a cut or broken character, a pair the charset leaves unassigned, a byte no
+// character begins with.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tv::mail {
+
+enum class JapaneseCode { Utf8, EucJp, Cp932 };
+
+// The iconv name the code is read by (CP932 and EUC-JP with the rows Windows adds).
+const char* iconv_name(JapaneseCode code);
+
+struct CodeReading {
+    std::string text;         // UTF-8, U+FFFD in place of what was not read
+    std::size_t unread = 0;   // characters not read
+    std::size_t marks = 0;    // U+FFFD written for them: UTF-8 writes one per byte, as the
+                              // conversion to CP932 later writes a "?" per byte it cannot take
+    bool whole = true;        // false where the reading stopped at `limit` characters not read
+};
+
+constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
+
+// The text in `code`. A lead byte followed by a byte that cannot continue it is a character cut
+// there: it is one character not read, and the byte after it begins anew; in CP932 a lead byte
+// whose pair is not assigned takes only itself too, so that a lost trail byte costs the next
+// character nothing. A reading that reaches `limit` characters not read stops there (a strict
+// reading has the limit 1), and `whole` is false.
+CodeReading read_in(std::string_view bytes, JapaneseCode code, std::size_t limit = kNoLimit);
+
+}  // namespace tv::mail
