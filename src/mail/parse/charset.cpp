@@ -13,6 +13,7 @@
 #include "common/sjis.h"
 #include "mail/parse/charset_jis_runs.h"
 #include "mail/parse/charset_reading.h"
+#include "mail/parse/charset_shapes.h"
 
 namespace tv::mail {
 
@@ -128,7 +129,7 @@ std::string decode_to_utf8(std::string_view raw, std::string_view label) {
     if (!iconv_name) return guess_japanese(bytes);
     if (auto out = charset_converter(iconv_name, "UTF-8").strict(bytes)) return std::move(*out);
     if (auto out = likeliest_whole_reading(bytes)) return std::move(*out);
-    return charset_converter(iconv_name, "UTF-8").substituting(bytes, "\xEF\xBF\xBD");
+    return charset_converter(iconv_name, "UTF-8").substituting(bytes, kUnread);
 }
 
 }  // namespace tv::mail

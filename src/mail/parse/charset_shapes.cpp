@@ -8,8 +8,6 @@ namespace tv::mail {
 
 namespace {
 
-constexpr std::string_view kUnread = "\xEF\xBF\xBD";  // U+FFFD
-
 // How long a character a byte begins (0: it begins none), and which bytes may continue one.
 struct Shape {
     std::size_t (*length)(unsigned char);

@@ -12,6 +12,9 @@ namespace tv::mail {
 
 enum class JapaneseCode { Utf8, EucJp, Cp932 };
 
+// What a reading writes for a character it could not read: U+FFFD, later "?".
+inline constexpr std::string_view kUnread = "\xEF\xBF\xBD";
+
 // The iconv name the code is read by (CP932 and EUC-JP with the rows Windows adds).
 const char* iconv_name(JapaneseCode code);
 
