@@ -89,9 +89,16 @@ std::size_t quoted_items(std::string_view line) {
 // An editor that saves the log as UTF-8 puts this byte-order mark before it.
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
+// Takes the mark off the start of `data`; whether it was there.
+bool drop_utf8_mark(std::string_view& data) {
+    if (!data.starts_with(kUtf8Mark)) return false;
+    data.remove_prefix(kUtf8Mark.size());
+    return true;
+}
+
 bool whole_record_line(std::string_view before, std::string_view line) {
-    if (before.starts_with(kUtf8Mark)) before.remove_prefix(kUtf8Mark.size());
-    if (before.empty() && line.starts_with(kUtf8Mark)) line.remove_prefix(kUtf8Mark.size());
+    drop_utf8_mark(before);
+    if (before.empty()) drop_utf8_mark(line);
     std::size_t items = quoted_items(line);
     if (items == kRecordItems) return true;
     if (items != 4 && items != 6) return false;
@@ -104,8 +111,7 @@ bool whole_record_line(std::string_view before, std::string_view line) {
 // The log's lines as the program reads them: a byte-order mark is left out, and where there was one
 // each line in UTF-8 is read into CP932 (the lines the program appended since are CP932 already).
 std::vector<std::string> log_lines(std::string_view data) {
-    bool marked = data.starts_with(kUtf8Mark);
-    if (marked) data.remove_prefix(kUtf8Mark.size());
+    bool marked = drop_utf8_mark(data);
     std::vector<std::string> lines = files::split_appended_lines(data);
     if (marked) {
         for (auto& line : lines) {
