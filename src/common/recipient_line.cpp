@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "common/sjis.h"
+#include "common/width_conversion.h"
 
 namespace tv {
 
@@ -102,12 +103,13 @@ struct TypedPart {
     bool whole = false;
     bool bracketed = false;
     std::string name;     // all before the "<", trimmed; empty for a bare address
+    std::size_t name_end = 0;  // where the "<" stands; 0 for a bare address
     std::string address;  // trimmed, comments left out
     // Where the address stands in the part, from its first character to its last (comments
     // between them included).
     std::size_t address_at = 0, address_end = 0;
-    bool at_in_name = false;    // an "@" outside quotes and comments before the "<"
-    bool at_elsewhere = false;  // an "@" in a comment, or outside quotes after the address
+    bool at_in_name = false;    // an address typed before the "<"
+    bool at_elsewhere = false;  // an address typed in a comment, or outside quotes after the address
 };
 
 bool is_atext_or_dot(char c) {
@@ -115,17 +117,75 @@ bool is_atext_or_dot(char c) {
            std::strchr("!#$%&'*+-/=?^_`{|}~.", c) != nullptr;
 }
 
-// Whether the "@" at chars[k] stands as an address's does: a letter, digit or sign of an address
-// right before it and something other than a blank right after it ("hanako@example.jp",
-// "hanako@例え.jp"). Japanese names often hold one after a kanji ("山田@営業部"): no address
-// is typed there, and such a name goes as the name it is.
-bool address_like_at(std::string_view part, const std::vector<TextChar>& chars, std::size_t k) {
-    if (k == 0 || k + 1 >= chars.size()) return false;
-    const TextChar& before = chars[k - 1];
-    const TextChar& after = chars[k + 1];
-    if (before.length != 1 || !is_atext_or_dot(part[before.at])) return false;
-    if (is_blank_char(part, after)) return false;
-    return !(after.length == 1 && (part[after.at] == '<' || part[after.at] == '(' || part[after.at] == '"'));
+// A character as the question whether a name holds an address sees it: input methods type "＠",
+// full-width letters and "．" or "。" as easily as their ASCII forms.
+std::string folded(std::string_view text) {
+    std::string half = TO_HALF_WIDTH(text);
+    return half == "\xA1" ? "." : half;  // "。", which comes out as "｡"
+}
+
+enum class Folded { kBlank, kAt, kDot, kLabel, kOther };
+
+// Labels of a domain hold ASCII letters, digits and hyphens, or letters of other scripts (a
+// domain in its own letters); the signs of the full-width row and of the half-width one are none.
+Folded fold_kind(std::string_view text) {
+    std::string f = folded(text);
+    auto first = static_cast<unsigned char>(f[0]);
+    if (f == " ") return Folded::kBlank;
+    if (f == "@") return Folded::kAt;
+    if (f == ".") return Folded::kDot;
+    if (f.size() == 1) {
+        bool ascii_label = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') ||
+                           (first >= '0' && first <= '9') || f[0] == '-' || f[0] == '_';
+        return ascii_label || (first >= 0xA6 && first <= 0xDF) ? Folded::kLabel : Folded::kOther;
+    }
+    return first == 0x81 ? Folded::kOther : Folded::kLabel;
+}
+
+// Whether the at sign at chars[k] (of either width) and what follows it are an address typed: the
+// text after it, past blanks, reads as a domain, labels with a dot between ("hanako＠example．jp",
+// "hanako @ example.jp", "hanako@例え.jp山田" as a pasted line break joins it); or the at sign and
+// the labels after it end a part of the line, an address cut short or typed in full width before
+// a comma ("hanako@, 山田<…>", "ｈａｎａｋｏ＠ｅｘａｍｐｌｅ, 山田<…>"), which the earlier form would
+// take into its name. A name's "@" is followed by a word: "Taro@Sales", "3F@受付", "山田@東京",
+// "Taro @ Sales".
+bool holds_address(std::string_view part, const std::vector<TextChar>& chars, std::size_t k) {
+    auto kind = [&](std::size_t i) { return fold_kind(part.substr(chars[i].at, chars[i].length)); };
+    std::size_t j = k + 1;
+    while (j < chars.size() && kind(j) == Folded::kBlank) ++j;
+    int labels = 0;
+    bool in_label = false;
+    for (; j < chars.size(); ++j) {
+        Folded f = kind(j);
+        if (f == Folded::kLabel) {
+            if (!in_label) ++labels;
+            in_label = true;
+        } else if (f == Folded::kDot) {
+            in_label = false;
+        } else {
+            break;
+        }
+    }
+    if (labels >= 2) return true;
+    while (j < chars.size() && kind(j) == Folded::kBlank) ++j;
+    return j == chars.size() || is_sign(part, chars[j], ',') || is_sign(part, chars[j], ';');
+}
+
+// A name or an address as the own-address exception compares them: width folded, without the
+// blanks beside "@", ASCII in lower case ("TARO＠EXAMPLE.JP" is "taro@example.jp").
+std::string compared_form(std::string_view text) {
+    std::string out;
+    bool after_at = false;
+    for (std::size_t i = 0; i < text.size(); i += char_length(text, i)) {
+        std::string f = folded(text.substr(i, char_length(text, i)));
+        if (f == " " && after_at) continue;
+        after_at = f == "@";
+        if (after_at) {
+            while (!out.empty() && out.back() == ' ') out.pop_back();
+        }
+        out += f;
+    }
+    return lower_ascii(out);
 }
 
 TypedPart read_typed(std::string_view part, Reading reading) {
@@ -161,13 +221,16 @@ TypedPart read_typed(std::string_view part, Reading reading) {
     for (std::size_t k = first; k < last; ++k) {
         if (chars[k].region != Region::kComment) typed.address.append(part.substr(chars[k].at, chars[k].length));
     }
-    if (typed.bracketed) typed.name = trim(part.substr(0, chars[open].at));
+    if (typed.bracketed) {
+        typed.name_end = chars[open].at;
+        typed.name = trim(part.substr(0, typed.name_end));
+    }
 
     // Before the address stands the name (or blanks and comments), after it blanks and comments.
     for (std::size_t k = 0; k < chars.size(); ++k) {
         const TextChar& ch = chars[k];
-        if (ch.length != 1 || part[ch.at] != '@' || ch.region == Region::kQuoted) continue;
-        if (!address_like_at(part, chars, k)) continue;
+        if (ch.region == Region::kQuoted || fold_kind(part.substr(ch.at, ch.length)) != Folded::kAt) continue;
+        if (!holds_address(part, chars, k)) continue;
         if (ch.region == Region::kComment || k >= last) {
             typed.at_elsewhere = true;
         } else if (k < first) {
@@ -218,21 +281,41 @@ std::string sent_address(const std::string& typed, std::string_view idn) {
     return typed.substr(0, at + 1) + std::string(idn.substr(idn_at + 1));
 }
 
+// The part as GMime is given it: the address as it reads it; each "@" of the name in quotes, as a
+// name's (GMime takes a bare one for an address's, and splits the name or reads nothing); each
+// full-width blank outside the name, quotes and comments a blank (GMime takes one beside the
+// address for a letter of it: "taro@example.jp　(山田)").
+std::string header_for_gmime(std::string_view part, const TypedPart& typed, const std::string& address) {
+    std::string out;
+    for (const TextChar& ch : scan(part, Reading::kHeader).chars) {
+        std::string_view text = part.substr(ch.at, ch.length);
+        bool in_name = ch.at < typed.name_end;
+        if (ch.at == typed.address_at) out += address;
+        if (ch.at >= typed.address_at && ch.at < typed.address_end) continue;
+        if (in_name && is_sign(part, ch, '@')) {
+            out += "\"@\"";
+        } else if (!in_name && ch.region == Region::kOutside && text == "\x81\x40") {
+            out += ' ';
+        } else {
+            out += text;
+        }
+    }
+    return out;
+}
+
 // One part, read as `reading` says and checked by GMime: exactly one mailbox whose address is the
 // whole address as typed (its domain in its own letters or in its xn-- form). An address of which
 // GMime read only a piece ("a@example.jp@docomo.ne.jp", "a@example.jp>", "a @ example.jp") is
-// refused, never sent somewhere nobody typed; and so is a part with an "@" outside quotes in its
-// name or its comments, an address typed there that the mail would not go to, unless the name is
-// the part's own address (a book names a sender who gave no name by the address). A header
+// refused, never sent somewhere nobody typed; and so is a part with an address typed in its name
+// or its comments (holds_address), that the mail would not go to, unless the name is the part's
+// own address in any width or case (a book names a sender who gave no name by the address). A header
 // reading takes the name GMime reads, comments left out (or the comment after a bare address, as
 // older mail named it); the earlier form takes all before the "<".
 PartReading read_part(std::string_view part, Reading reading) {
     TypedPart typed = read_typed(part, reading);
     if (!typed.whole || typed.address.empty() || typed.at_elsewhere) return {{}, PartFault::kUnreadable};
     std::string given = as_gmime_reads(typed.address);
-    std::string for_gmime = reading == Reading::kHeader
-                                ? std::string(part.substr(0, typed.address_at)) + given + std::string(part.substr(typed.address_end))
-                                : "<" + given + ">";
+    std::string for_gmime = reading == Reading::kHeader ? header_for_gmime(part, typed, given) : "<" + given + ">";
     std::string utf8 = to_utf8(for_gmime);
     if (utf8.find('\0') != std::string::npos) return {{}, PartFault::kUnreadable};
     init_gmime();
@@ -251,8 +334,8 @@ PartReading read_part(std::string_view part, Reading reading) {
         if (name_cp932 && address && idn) {
             read.recipient = {reading == Reading::kHeader ? trim(*name_cp932) : unquoted(typed.name),
                               sent_address(typed.address, idn)};
-            std::string own = unquoted(typed.name);
-            bool named_by_address = own == typed.address || own == read.recipient.address;
+            std::string own = compared_form(unquoted(typed.name));
+            bool named_by_address = own == compared_form(typed.address) || own == compared_form(read.recipient.address);
             bool whole = address == expected || idn == expected;
             if (typed.at_in_name && !named_by_address) {
                 read.fault = PartFault::kUnreadable;

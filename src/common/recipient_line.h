@@ -5,10 +5,12 @@
 // the address beside them. A tab is a blank. GMime reads each mailbox. A line earlier versions
 // wrote and sent, one mailbox in angle brackets named by all before the "<" ("Yamada, Taro
 // <t@example.jp>", also with a semicolon after it), still goes. An address typed where the line
-// would not send to it, an "@" outside quotes in a name or a comment with a letter, digit or sign
-// of an address before it, refuses the line, unless the name is that mailbox's own address; "@"
-// after a kanji ("山田@営業部") is a name's. The compose window reads a To box with the same rule, so
-// that what it lets go is what the component sends.
+// would not send to it refuses the line, unless the name is that mailbox's own address (in any
+// width or case): an "@" or "＠" outside quotes in a name or a comment after which, full-width
+// letters and dots read as ASCII and past blanks, a domain follows ("hanako＠example．jp 山田<…>"),
+// or which ends a part of the line with the labels after it ("hanako@, 山田<…>"). One before a
+// word without a dot is a name's ("Taro@Sales", "山田@営業部"). The compose window reads a To box
+// with the same rule, so that what it lets go is what the component sends.
 #pragma once
 
 #include <string>
@@ -33,7 +35,7 @@ Recipient read_mailbox(std::string_view text);
 
 // The recipients of the line, or its fault: no recipient, or a part that is not one mailbox with an
 // address that can be sent to (a group, two mailboxes without a comma between them, an unclosed
-// quote or comment, an address of which GMime read only a piece, an address-like "@" in its name).
+// quote or comment, an address of which GMime read only a piece, an address typed in its name).
 // A line that cannot be read so but holds exactly one sendable address in angle brackets, after a
 // name without such an "@", is that one mailbox, as earlier versions read it. A line with a fault
 // has no recipients: nothing of it is sent. The fault names the part, its tabs shown as blanks.

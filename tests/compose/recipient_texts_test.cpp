@@ -106,7 +106,8 @@ TEST(RecipientText, EveryBookNameMakesALineThatGoesToItsAddress) {
         "a@b c@d", "<Boss>", "Boss <boss@example.jp>", ">>", "5\" disk", "\"quoted\"", "\"", "back\\slash", "\\",
         "ソフト表"_sj, "ソ\""_sj, "O'Brien", "Dr. Who", "a.b..c", "!#$%&'*+-/=?^_`{|}~", "[x]", "team;", ":", ";",
         ",", ",,,", "ｽｽﾞｷ ｲﾁﾛｳ"_sj, "＠＜＞（），"_sj, "=?ISO-2022-JP?B?GyRCOzNFRBsoQg==?=", std::string(200, 'n'),
-        "a\x01b", "\x81", "a\xFD", "山田@営業部"_sj, "Taro @ Sales", "taro@home",
+        "a\x01b", "\x81", "a\xFD", "山田@営業部"_sj, "Taro @ Sales", "taro@home", "hanako@, x",
+        "ｈａｎａｋｏ＠ｅｘａｍｐｌｅ．ｊｐ"_sj, "hanako @ example。jp"_sj, "ＴＡＲＯ＠ＥＸＡＭＰＬＥ．ＪＰ"_sj,
     };
     const std::pair<std::string, std::string> addresses[] = {
         {"taro@example.jp", "taro@example.jp"},
