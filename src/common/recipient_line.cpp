@@ -146,8 +146,8 @@ Folded fold_kind(std::string_view text) {
 // text after it, past blanks, reads as a domain, labels with a dot between ("hanako＠example．jp",
 // "hanako @ example.jp", "hanako@例え.jp山田" as a pasted line break joins it); or the at sign and
 // the labels after it end a part of the line, an address cut short or typed in full width before
-// a comma ("hanako@, 山田<…>", "ｈａｎａｋｏ＠ｅｘａｍｐｌｅ, 山田<…>"), which the earlier form would
-// take into its name. A name's "@" is followed by a word: "Taro@Sales", "3F@受付", "山田@東京",
+// a comma of either width or the Japanese one ("hanako@, 山田<…>", "hanako@、山田<…>",
+// "ｈａｎａｋｏ＠ｅｘａｍｐｌｅ, 山田<…>"), which the earlier form would take into its name. A name's "@" is followed by a word: "Taro@Sales", "3F@受付", "山田@東京",
 // "Taro @ Sales".
 bool holds_address(std::string_view part, const std::vector<TextChar>& chars, std::size_t k) {
     auto kind = [&](std::size_t i) { return fold_kind(part.substr(chars[i].at, chars[i].length)); };
@@ -168,7 +168,9 @@ bool holds_address(std::string_view part, const std::vector<TextChar>& chars, st
     }
     if (labels >= 2) return true;
     while (j < chars.size() && kind(j) == Folded::kBlank) ++j;
-    return j == chars.size() || is_sign(part, chars[j], ',') || is_sign(part, chars[j], ';');
+    if (j == chars.size()) return true;
+    std::string next = folded(part.substr(chars[j].at, chars[j].length));
+    return next == "," || next == ";" || next == "\xA4";  // "､": the Japanese comma "、" folded
 }
 
 // A name or an address as the own-address exception compares them: width folded, without the
