@@ -67,6 +67,21 @@ struct SaveTest : ::testing::Test {
         p.h.click("MAINFORM", "HOZON");
     }
     std::string mail(int i) { return p.h.read("JUSINBOX\\" + mail_name(i)); }
+    // Saves the first receive-list row to `path` in a child process that the file-size limit kills
+    // once the save has written 1 MB (its signal ends the process as a kill would).
+    void save_killed_half_way(const std::string& path) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            tv::test::FileSizeLimit limit(1 << 20, true);
+            choose(path);
+            save_received(0);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    }
 };
 
 TEST_F(SaveTest, SavesTheSelectedMailAndRemembersTheFolder) {
@@ -462,23 +477,47 @@ TEST_F(SaveTest, AnOverwriteOfASparseFileOnAFullDiskLeavesItWhole) {
 TEST_F(SaveTest, ASaveKilledHalfWayLeavesNoFileCutShort) {
     std::string big = mail(1) + std::string(3 << 20, 'x');
     p.h.write("JUSINBOX\\" + mail_name(1), big);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        tv::test::FileSizeLimit limit(1 << 20, true);
-        choose(out / "big.eml");
-        save_received(0);
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    ASSERT_NO_FATAL_FAILURE(save_killed_half_way(out / "big.eml"));
     EXPECT_FALSE(disk_exists(out / "big.eml"));
     EXPECT_EQ(names_in(out.path), Strings{".big.eml.unfinished-save"});
     choose(out / "big.eml");
     save_received(0);
     EXPECT_EQ(disk_read(out / "big.eml"), big);
     EXPECT_EQ(names_in(out.path), Strings{"big.eml"});
+}
+
+// The copy a kill left beside a large save goes at the next start, and only that copy: a file of
+// the user's under a like name stays, and so does one put under the very name after a save of it
+// that ended.
+TEST_F(SaveTest, TheNextStartRemovesTheCopyAKillLeftAndNothingElse) {
+    std::string big = mail(1) + std::string(3 << 20, 'x');
+    p.h.write("JUSINBOX\\" + mail_name(1), big);
+    out.write(".mine.eml.unfinished-save", "the user's");
+    out.write("inner/.big.eml.unfinished-save", "the user's");
+    ASSERT_NO_FATAL_FAILURE(save_killed_half_way(out / "big.eml"));
+    ASSERT_EQ(names_in(out.path), (Strings{".big.eml.unfinished-save", ".mine.eml.unfinished-save", "inner"}));
+    ASSERT_TRUE(p.h.restart());
+    EXPECT_EQ(names_in(out.path), (Strings{".mine.eml.unfinished-save", "inner"}));
+    choose(out / "big.eml");
+    save_received(0);
+    EXPECT_TRUE(disk_read(out / "big.eml") == big);
+    out.write(".big.eml.unfinished-save", "the user's");
+    ASSERT_TRUE(p.h.restart());
+    EXPECT_EQ(names_in(out.path), (Strings{".big.eml.unfinished-save", ".mine.eml.unfinished-save", "big.eml", "inner"}));
+    EXPECT_EQ(names_in(out.path / "inner"), Strings{".big.eml.unfinished-save"});
+}
+
+// A program folder that takes no note of the save (its disk full) does not keep the user from
+// saving elsewhere.
+TEST_F(SaveTest, ASaveGoesOnWhereItCannotBeNoted) {
+    {
+        tv::test::FileFaults faults;
+        faults.refuse_beginning(files::FileChange::Write, "..unfinished_saves", ENOSPC);
+        choose(out / "saved.eml");
+        save_received(0);
+    }
+    EXPECT_TRUE(p.titles().empty());
+    EXPECT_EQ(disk_read(out / "saved.eml"), mail(1));
 }
 
 // A file that takes the chosen name while the save writes its copy is not replaced: the save is
@@ -499,8 +538,8 @@ TEST_F(SaveTest, AFileThatAppearsMeanwhileStays) {
 }
 
 // Killed before any change of a save (a new file, a file replaced by a rename, a file overwritten
-// where it is): under the chosen name is nothing, the old file or the whole mail, never a part;
-// after a restart the same save leaves the file whole and nothing beside it.
+// where it is): under the chosen name is nothing, the old file or the whole mail, never a part; the
+// restart takes away what the kill left beside it, and the same save then leaves the file whole.
 TEST(EmlSaveKilled, AtEveryChangeTheFileIsWholeAndTheNextSaveCleansUp) {
     struct Case { const char* name; bool existing, hard_linked; };
     for (const Case& c : {Case{"new", false, false}, Case{"replaced", true, false}, Case{"in place", true, true}}) {
@@ -544,12 +583,49 @@ TEST(EmlSaveKilled, AtEveryChangeTheFileIsWholeAndTheNextSaveCleansUp) {
                 EXPECT_TRUE(known || name == ".kept.eml.unfinished-save") << name;
             }
             ASSERT_TRUE(p.h.restart());
+            // The start took away what the kill left beside the file.
+            for (const std::string& name : names_in(out.path)) {
+                EXPECT_TRUE(std::find(names.begin(), names.end(), name) != names.end()) << name;
+            }
             p.h.boxes().clear();
             save();
             EXPECT_EQ(disk_read(out / "kept.eml"), whole);
             EXPECT_EQ(names_in(out.path), names);
             EXPECT_TRUE(p.titles().empty());
             ASSERT_LT(step, 20);
+        }
+    }
+}
+
+// A replace where the file is, killed once the file had begun to change: where the file holds the
+// whole copy, the next start takes the copy away; where the kill cut the file short, the copy is all
+// that is whole of the save, and stays.
+TEST(EmlSaveKilled, AnOverwriteCutShortKeepsItsWholeCopy) {
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "written whole");
+        ViewerProgram p;
+        SaveFolder out;
+        out.write("kept.eml", "old");
+        std::filesystem::create_hard_link(out.path / "kept.eml", out.path / "also.eml");
+        p.h.platform.system.desktop = out.text();
+        p.start();
+        std::string whole = p.h.read("JUSINBOX\\" + mail_name(1));
+        {
+            tv::test::FileFaults faults;
+            faults.kill_before(files::FileChange::Remove, ".kept.eml.unfinished-save");  // the file written
+            p.h.platform.dialogs.choose_next(out / "kept.eml");
+            store::receive_list().select(0);
+            EXPECT_THROW(p.h.click("MAINFORM", "HOZON"), tv::test::Killed);
+        }
+        ASSERT_EQ(disk_read(out / "kept.eml"), whole);
+        // What a kill half-way through the overwrite leaves.
+        if (cut) std::ofstream(out.path / "kept.eml", std::ios::binary) << whole.substr(0, whole.size() / 2);
+        ASSERT_TRUE(p.h.restart());
+        Strings left = {"also.eml", "kept.eml"};
+        if (cut) left.insert(left.begin(), ".kept.eml.unfinished-save");
+        EXPECT_EQ(names_in(out.path), left);
+        if (cut) {
+            EXPECT_EQ(disk_read(out / ".kept.eml.unfinished-save"), whole);
         }
     }
 }
