@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <optional>
+#include <stdexcept>
 
 #include "harness/file_faults.h"
 #include "harness/outside_folder.h"
@@ -213,15 +215,33 @@ TEST(EmlSaveIntoALinkedStore, IsRefused) {
     }
 }
 
+// A folder outside that holds more folders than the walk of the program's tree takes (100,000), in
+// the system's memory folder where there is one (made and removed in a second or two, not a minute).
+struct ManyFolders : tv::test::OutsideFolder {
+    static constexpr int kFolders = 100001;
+    ManyFolders() : OutsideFolder(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::filesystem::temp_directory_path()) {
+        for (int i = 0; i < kFolders; ++i) {
+            if (::mkdir((path / std::to_string(i)).c_str(), 0755) != 0) throw std::runtime_error("cannot make the folders");
+        }
+    }
+    // Each by its name: far quicker than a removal that looks into every folder.
+    ~ManyFolders() {
+        for (int i = 0; i < kFolders; ++i) ::rmdir((path / std::to_string(i)).c_str());
+    }
+};
+
 // Every folder of the program's tree is the program's however a path reaches it: by the path a link
 // of the tree leads to (a folder of SYSTEM_F, one the program made below it, a link inside a linked
 // folder), through a link outside whose ".." lands in the tree, spelt in another case, or through a
-// dangling link outside that would create a file in the tree. A save there is refused as a save into
-// the program folder is, and nothing changes on either side.
+// dangling link outside that would create a file in the tree. While a link of the tree leads to
+// more folders than the walk takes (a whole disk, say), the tree cannot be known to leave any place
+// out. A save there is refused as a save into the program folder is, and nothing changes on either
+// side.
 TEST(EmlSaveIntoTheProgramTree, IsRefusedHoweverReached) {
     // `place` becomes a link to `target` ("<prog>" and "<out>" stand for the program folder and the
-    // folder outside); a folder of the tree at `place` moves to `target` first, keeping what it holds.
-    // A dangling link takes the place of what is there and leads to a file that does not exist.
+    // folder outside, "<many>" for ManyFolders); a folder of the tree at `place` moves to a `target`
+    // not there first, keeping what it holds. A dangling link takes the place of what is there and
+    // leads to a file that does not exist.
     struct Link { std::string place, target; bool hard = false, dangling = false; };
     struct Case { const char* name; std::vector<Link> links; std::string chosen; };
     const std::vector<Case> cases{
@@ -248,6 +268,7 @@ TEST(EmlSaveIntoTheProgramTree, IsRefusedHoweverReached) {
          {{"<prog>/SYSTEM_F/MAIL_DATA.txt", "<out>/account.txt", false, true}}, "<out>/account.txt"},
         {"a hard link outside to another stored mail", {{"<out>/x.eml", "<prog>/JUSINBOX/" + mail_name(3), true}},
          "<out>/x.eml"},
+        {"anywhere while the tree is too large to walk", {{"<prog>/SYSTEM_F/many", "<many>"}}, "<out>/new.eml"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,9 +280,14 @@ TEST(EmlSaveIntoTheProgramTree, IsRefusedHoweverReached) {
         std::string upper = p.h.folder.filename().string();
         for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         upper = (p.h.folder.parent_path() / upper).string();
+        std::optional<ManyFolders> many;
+        for (const Link& link : c.links) {
+            if (link.target == "<many>") many.emplace();
+        }
         auto disk = [&](std::string path) {
             for (auto [mark, folder] : {std::pair<std::string, std::string>{"<prog>", p.h.folder.string()},
-                                        {"<PROG>", upper}, {"<out>", out.path.string()}}) {
+                                        {"<PROG>", upper}, {"<out>", out.path.string()},
+                                        {"<many>", many ? many->path.string() : ""}}) {
                 if (path.starts_with(mark)) return folder + path.substr(mark.size());
             }
             return path;
@@ -275,7 +301,8 @@ TEST(EmlSaveIntoTheProgramTree, IsRefusedHoweverReached) {
             if (link.dangling) {
                 std::filesystem::remove(place);
             } else {
-                if (link.place.starts_with("<prog>") && !std::filesystem::exists(place)) {
+                if (link.place.starts_with("<prog>") && !std::filesystem::exists(place) &&
+                    !std::filesystem::exists(target)) {
                     std::filesystem::create_directories(place);
                 }
                 if (std::filesystem::exists(place)) std::filesystem::rename(place, target);
