@@ -203,10 +203,11 @@ void put_atomic_temp_under_new_name(AtomicTemp temp, const stdfs::path& disk) {
     }
 }
 
-void overwrite_with_atomic_temp(AtomicTemp temp, const stdfs::path& disk) {
+void overwrite_with_atomic_temp(AtomicTemp temp, const stdfs::path& disk, const std::function<void()>& begun) {
     if (::fsync(temp.file.get()) != 0) drop_temp(temp, errno, "write");
     try {
         before_change(FileChange::Write, disk, "write");
+        if (begun) begun();
     } catch (const RuntimeError&) {
         discard_temp(temp);
         throw;

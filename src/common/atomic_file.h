@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -65,8 +66,10 @@ void put_atomic_temp_under_new_name(AtomicTemp temp, const std::filesystem::path
 // synced first, and the room for the file's new size reserved before its first byte changes: a
 // full disk refuses there with the file as it was (the temporary file removed, a runtime error
 // raised). A kill or a failure half-way through leaves the whole copy in the temporary file (a
-// failure keeps it then, and raises a runtime error).
-void overwrite_with_atomic_temp(AtomicTemp temp, const std::filesystem::path& disk);
+// failure keeps it then, and raises a runtime error). `begun`, when given, is called before the file
+// starts to change; a runtime error it raises ends the overwrite there, the file as it was.
+void overwrite_with_atomic_temp(AtomicTemp temp, const std::filesystem::path& disk,
+                                const std::function<void()>& begun = {});
 
 // Rewrites a whole file through a temporary file in the same folder and a rename, so a reader
 // never sees it half written. `mode` is the permission of the new file. A file replaced keeps its

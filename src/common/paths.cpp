@@ -121,6 +121,13 @@ int open_without_links(std::string_view path, int flags) {
     return fd;
 }
 
+bool reached_without_links(std::string_view folder) {
+    int fd = open_without_links(folder, O_PATH | O_DIRECTORY);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
 std::string join(std::string_view folder, std::string_view name) {
     std::string out(folder);
     out += '\\';

@@ -41,6 +41,12 @@ bool written_inside_program_folder(std::string_view path);
 // the way, the path leaves the program folder, or the open fails.
 int open_without_links(std::string_view path, int flags);
 
+// Whether a folder of the program folder is reached along a way that passes no symbolic link (as
+// open_without_links opens it). Only such a folder is the program's to empty: one the user put a
+// link in place of, or linked a folder above elsewhere (so that attachments land in a folder of
+// theirs), holds the user's own files as well.
+bool reached_without_links(std::string_view folder);
+
 // Joins a folder and a name with "\".
 std::string join(std::string_view folder, std::string_view name);
 

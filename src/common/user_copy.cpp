@@ -18,18 +18,13 @@
 #include "common/file_handle.h"
 #include "common/paths.h"
 #include "common/private_files.h"
+#include "common/unfinished_saves.h"
 
 namespace tv::files {
 
 namespace stdfs = std::filesystem;
 
 namespace {
-
-// Where a save writes its copy before the copy takes its place: hidden, and saying what it is to a
-// user who finds it after a kill.
-stdfs::path unfinished_save_of(const stdfs::path& target) {
-    return target.parent_path() / ("." + target.filename().string() + ".unfinished-save");
-}
 
 bool in_group(gid_t gid) {
     if (gid == ::getegid()) return true;
@@ -84,16 +79,33 @@ CopyOutcome copy_file_for_user(std::string_view from, std::string_view to) {
     before_change(FileChange::Copy, source, "copy");
     stdfs::path beside = unfinished_save_of(target);
     remove_unfinished_save(beside);
-    // Created here: the mode is the user's. Already there (the user chose to replace it): its mode stays.
-    AtomicTemp copy = create_temp_file(beside, replacing ? old.st_mode & 07777 : user_file_mode());
-    copy_into_temp(in.get(), copy);
-    if (!replacing) {
-        put_atomic_temp_under_new_name(std::move(copy), target);
-    } else if (rename_would_change(old, copy.file.get())) {
-        overwrite_with_atomic_temp(std::move(copy), target);
-    } else {
-        put_atomic_temp_in_place(std::move(copy), target, Durability::Synced);
+    // Noted before it is written, so that the next start takes away what a kill leaves. A note the
+    // program folder cannot take (its disk full) does not keep the user from saving elsewhere.
+    bool noted = true;
+    try {
+        note_unfinished_save(beside, SaveStage::Copying);
+    } catch (const RuntimeError&) {
+        noted = false;
     }
+    try {
+        // Created here: the mode is the user's. Already there (the user chose to replace it): its mode stays.
+        AtomicTemp copy = create_temp_file(beside, replacing ? old.st_mode & 07777 : user_file_mode());
+        copy_into_temp(in.get(), copy);
+        if (!replacing) {
+            put_atomic_temp_under_new_name(std::move(copy), target);
+        } else if (rename_would_change(old, copy.file.get())) {
+            // From the first change of the file on, the copy may be all that is whole of the save.
+            overwrite_with_atomic_temp(std::move(copy), target, [&] {
+                if (noted) note_unfinished_save(beside, SaveStage::Overwriting);
+            });
+        } else {
+            put_atomic_temp_in_place(std::move(copy), target, Durability::Synced);
+        }
+    } catch (const RuntimeError&) {
+        if (noted) forget_unfinished_save(beside);
+        throw;
+    }
+    if (noted) forget_unfinished_save(beside);
     return CopyOutcome::Copied;
 }
 

@@ -14,7 +14,8 @@ enum class CopyOutcome {
 
 // Copies `from` to `to`. The copy is written beside its place first, under the hidden name
 // "." + name + ".unfinished-save" (what a killed save of the same file left there is removed
-// first), and then:
+// first), noted in the program folder while the save runs so that the next start removes what a
+// kill leaves (unfinished_saves.h), and then:
 // - a new file takes its name without replacing anything (a file that took the name meanwhile
 //   stays, and the save raises error 64); it gets user_file_mode();
 // - a file replaced keeps its mode; it is renamed over, or, when it has other names or a rename

@@ -61,6 +61,15 @@ void delete_listed(std::string_view folder, const std::vector<std::string>& name
     }
 }
 
+// The files the exit deletes from a folder the program fills for one run: none where the folder is
+// reached through a link. The user put the link there so that the files land in a folder of theirs,
+// which holds their own files too; what the program saved there stays with them (a mail parsed
+// again finds its attachments there and saves no second copy; a mail opened again replaces its copy).
+std::vector<std::string> files_to_delete(std::string_view folder) {
+    if (!files::reached_without_links(folder)) return {};
+    return files::list_folder_files(folder);
+}
+
 // The trash's mail goes for good as one written-down change, each received mail with its record,
 // so that a kill at any point leaves no mail without its record and no record without its mail:
 // the next start finishes what was begun.
@@ -88,7 +97,7 @@ void empty_trash() {
     if (numeric_value(globals().EMPTY_TRASH_AT_EXIT) > 0) empty_trash();
     // Copies opened in the mail program and saved attachments are not needed after the run.
     pf::pause(20);
-    std::vector<std::string> copies = files::list_folder_files("SYSTEM_F\\DUSEACT");
+    std::vector<std::string> copies = files_to_delete("SYSTEM_F\\DUSEACT");
     pf::pause(20);
     delete_listed("SYSTEM_F\\DUSEACT", copies, 0);
     pf::pause(20);
@@ -101,7 +110,7 @@ void empty_trash() {
         files::close_all_files();
         names_forgotten = false;
     }
-    std::vector<std::string> attachments = names_forgotten ? files::list_folder_files("TENPFIL") : std::vector<std::string>{};
+    std::vector<std::string> attachments = names_forgotten ? files_to_delete("TENPFIL") : std::vector<std::string>{};
     pf::pause(20);
     delete_listed("TENPFIL", attachments, 20);
     if (!attachments.empty()) pf::pause(20);

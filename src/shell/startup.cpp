@@ -7,6 +7,7 @@
 #include "common/private_files.h"
 #include "common/sjis.h"
 #include "common/text_file.h"
+#include "common/unfinished_saves.h"
 #include "platform/drawing_styles.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
@@ -58,6 +59,8 @@ void START_UP_SEQUENCE() {
     // A move or delete that a kill stopped is finished before any store is read.
     store::finish_unfinished_change();
     remove_atomic_write_leftovers();
+    // The copies a kill left beside the files the user saved outside the program folder.
+    files::remove_unfinished_saves();
     // An answering log left by a check that did not finish is kept: the next check finishes it.
     seed_settings_file();
     store::FIRST_RUN_REBUILD();

@@ -1,5 +1,6 @@
 // Opening a stored mail in the desktop's mail program: a copy of it in SYSTEM_F\DUSEACT under its
-// base name with ".eml", handed to the desktop. The copies are deleted at exit.
+// base name with ".eml", handed to the desktop. The copies are deleted at exit (none where the folder
+// is reached through a link: it leads to a folder of the user's).
 #pragma once
 
 #include <string>

@@ -22,8 +22,9 @@ inline unsigned mode_of(const std::filesystem::path& disk) {
 
 struct OutsideFolder {
     std::filesystem::path path;
-    OutsideFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "talvenor-outside-XXXXXX").string();
+    // In `base` (the temporary folder unless given).
+    explicit OutsideFolder(const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
+        std::string pattern = (base / "talvenor-outside-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a folder outside");
         path = pattern;
     }

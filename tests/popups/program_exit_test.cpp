@@ -6,6 +6,7 @@
 #include "common/globals.h"
 #include "common/paths.h"
 #include "harness/harness.h"
+#include "harness/outside_folder.h"
 #include "platform/forms.h"
 #include "platform/input.h"
 
@@ -134,6 +135,33 @@ TEST_F(ExitCleanUp, OptionOnWithoutReceivedTrashMailKeepsItsCacheAndRecords) {
     EXPECT_TRUE(h.exists("SYSTEM_F\\G_JU.txt"));
     EXPECT_EQ(files_in("GOMIBAKO\\F_D_F").size(), 1u);
     EXPECT_TRUE(files_in("GOMIBAKO\\SOUSIN_FO").empty());
+}
+
+// A folder the exit empties that is reached through a link (the user put one in its place, or in
+// place of a folder above it, so that the files land in a folder of theirs) holds the user's own
+// files: the exit deletes nothing there, neither theirs nor what the program put there, and still
+// empties the other folder.
+TEST(ExitCleanUpThroughALink, LeavesTheFolderLinkedToAlone) {
+    struct Case {
+        const char* link;      // the place that becomes a link to a folder outside
+        std::string folder;    // the folder the exit empties, reached through that link
+        std::string emptied;   // a file of the other folder the exit empties
+    };
+    const std::string copy = "SYSTEM_F\\DUSEACT\\20261201_100001.eml", attachment = "TENPFIL\\a.pdf";
+    for (const Case& c : {Case{"TENPFIL", "TENPFIL", copy}, Case{"SYSTEM_F/DUSEACT", "SYSTEM_F\\DUSEACT", attachment},
+                          Case{"SYSTEM_F", "SYSTEM_F\\DUSEACT", attachment}}) {
+        SCOPED_TRACE(c.link);
+        test::OutsideFolder outside;
+        test::Harness h;
+        if (std::string(c.link).starts_with("SYSTEM_F/")) h.make_folder("SYSTEM_F");
+        std::filesystem::create_directory_symlink(outside.path, h.folder / c.link);
+        ASSERT_TRUE(h.start());
+        for (const char* name : {"mine.txt", "a.pdf", "20261201_100001.eml"}) h.write(c.folder + "\\" + name, "x");
+        h.write(c.emptied, "x");
+        EXPECT_TRUE(exit_by(h, Way::MenuItem));
+        EXPECT_EQ(files::list_folder_files(c.folder), (Strings{"20261201_100001.eml", "a.pdf", "mine.txt"}));
+        EXPECT_FALSE(h.exists(c.emptied));
+    }
 }
 
 }  // namespace

@@ -203,6 +203,21 @@ TEST(Startup, ReplyLogPurgeKeepsOnlyTodaysLogs) {
               std::vector<std::string>{"20261210_TODAY_HENSIN.txt"});
 }
 
+// A link in place of the reply logs' folder leads to a folder of the user's: the purge deletes
+// nothing there, neither the user's files nor the program's old logs.
+TEST(Startup, ReplyLogPurgeLeavesALinkedFolderAlone) {
+    test::OutsideFolder outside;
+    outside.write("20261209_TODAY_HENSIN.txt", "x\r\n");
+    outside.write("mine.txt", "the user's");
+    test::Harness h;
+    h.clock().set_now({2026, 12, 10, 0, 0, 5});
+    h.make_folder("SYSTEM_F");
+    std::filesystem::create_directory_symlink(outside.path, h.folder / "SYSTEM_F" / "TODAY_HENSIN");
+    auto before = outside.snapshot();
+    ASSERT_TRUE(h.start());
+    EXPECT_EQ(outside.snapshot(), before);
+}
+
 // The answering log of a check that a kill stopped holds mail not yet forwarded or answered: the
 // next check finishes it.
 TEST(Startup, TheAnsweringLogOfAnUnfinishedCheckIsKept) {

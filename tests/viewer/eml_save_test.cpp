@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <optional>
+#include <stdexcept>
 
 #include "harness/file_faults.h"
 #include "harness/outside_folder.h"
@@ -67,6 +69,21 @@ struct SaveTest : ::testing::Test {
         p.h.click("MAINFORM", "HOZON");
     }
     std::string mail(int i) { return p.h.read("JUSINBOX\\" + mail_name(i)); }
+    // Saves the first receive-list row to `path` in a child process that the file-size limit kills
+    // once the save has written 1 MB (its signal ends the process as a kill would).
+    void save_killed_half_way(const std::string& path) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            tv::test::FileSizeLimit limit(1 << 20, true);
+            choose(path);
+            save_received(0);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    }
 };
 
 TEST_F(SaveTest, SavesTheSelectedMailAndRemembersTheFolder) {
@@ -198,15 +215,33 @@ TEST(EmlSaveIntoALinkedStore, IsRefused) {
     }
 }
 
+// A folder outside that holds more folders than the walk of the program's tree takes (100,000), in
+// the system's memory folder where there is one (made and removed in a second or two, not a minute).
+struct ManyFolders : tv::test::OutsideFolder {
+    static constexpr int kFolders = 100001;
+    ManyFolders() : OutsideFolder(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::filesystem::temp_directory_path()) {
+        for (int i = 0; i < kFolders; ++i) {
+            if (::mkdir((path / std::to_string(i)).c_str(), 0755) != 0) throw std::runtime_error("cannot make the folders");
+        }
+    }
+    // Each by its name: far quicker than a removal that looks into every folder.
+    ~ManyFolders() {
+        for (int i = 0; i < kFolders; ++i) ::rmdir((path / std::to_string(i)).c_str());
+    }
+};
+
 // Every folder of the program's tree is the program's however a path reaches it: by the path a link
 // of the tree leads to (a folder of SYSTEM_F, one the program made below it, a link inside a linked
 // folder), through a link outside whose ".." lands in the tree, spelt in another case, or through a
-// dangling link outside that would create a file in the tree. A save there is refused as a save into
-// the program folder is, and nothing changes on either side.
+// dangling link outside that would create a file in the tree. While a link of the tree leads to
+// more folders than the walk takes (a whole disk, say), the tree cannot be known to leave any place
+// out. A save there is refused as a save into the program folder is, and nothing changes on either
+// side.
 TEST(EmlSaveIntoTheProgramTree, IsRefusedHoweverReached) {
     // `place` becomes a link to `target` ("<prog>" and "<out>" stand for the program folder and the
-    // folder outside); a folder of the tree at `place` moves to `target` first, keeping what it holds.
-    // A dangling link takes the place of what is there and leads to a file that does not exist.
+    // folder outside, "<many>" for ManyFolders); a folder of the tree at `place` moves to a `target`
+    // not there first, keeping what it holds. A dangling link takes the place of what is there and
+    // leads to a file that does not exist.
     struct Link { std::string place, target; bool hard = false, dangling = false; };
     struct Case { const char* name; std::vector<Link> links; std::string chosen; };
     const std::vector<Case> cases{
@@ -233,6 +268,7 @@ TEST(EmlSaveIntoTheProgramTree, IsRefusedHoweverReached) {
          {{"<prog>/SYSTEM_F/MAIL_DATA.txt", "<out>/account.txt", false, true}}, "<out>/account.txt"},
         {"a hard link outside to another stored mail", {{"<out>/x.eml", "<prog>/JUSINBOX/" + mail_name(3), true}},
          "<out>/x.eml"},
+        {"anywhere while the tree is too large to walk", {{"<prog>/SYSTEM_F/many", "<many>"}}, "<out>/new.eml"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,9 +280,14 @@ TEST(EmlSaveIntoTheProgramTree, IsRefusedHoweverReached) {
         std::string upper = p.h.folder.filename().string();
         for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         upper = (p.h.folder.parent_path() / upper).string();
+        std::optional<ManyFolders> many;
+        for (const Link& link : c.links) {
+            if (link.target == "<many>") many.emplace();
+        }
         auto disk = [&](std::string path) {
             for (auto [mark, folder] : {std::pair<std::string, std::string>{"<prog>", p.h.folder.string()},
-                                        {"<PROG>", upper}, {"<out>", out.path.string()}}) {
+                                        {"<PROG>", upper}, {"<out>", out.path.string()},
+                                        {"<many>", many ? many->path.string() : ""}}) {
                 if (path.starts_with(mark)) return folder + path.substr(mark.size());
             }
             return path;
@@ -260,7 +301,8 @@ TEST(EmlSaveIntoTheProgramTree, IsRefusedHoweverReached) {
             if (link.dangling) {
                 std::filesystem::remove(place);
             } else {
-                if (link.place.starts_with("<prog>") && !std::filesystem::exists(place)) {
+                if (link.place.starts_with("<prog>") && !std::filesystem::exists(place) &&
+                    !std::filesystem::exists(target)) {
                     std::filesystem::create_directories(place);
                 }
                 if (std::filesystem::exists(place)) std::filesystem::rename(place, target);
@@ -462,23 +504,47 @@ TEST_F(SaveTest, AnOverwriteOfASparseFileOnAFullDiskLeavesItWhole) {
 TEST_F(SaveTest, ASaveKilledHalfWayLeavesNoFileCutShort) {
     std::string big = mail(1) + std::string(3 << 20, 'x');
     p.h.write("JUSINBOX\\" + mail_name(1), big);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        tv::test::FileSizeLimit limit(1 << 20, true);
-        choose(out / "big.eml");
-        save_received(0);
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    ASSERT_NO_FATAL_FAILURE(save_killed_half_way(out / "big.eml"));
     EXPECT_FALSE(disk_exists(out / "big.eml"));
     EXPECT_EQ(names_in(out.path), Strings{".big.eml.unfinished-save"});
     choose(out / "big.eml");
     save_received(0);
     EXPECT_EQ(disk_read(out / "big.eml"), big);
     EXPECT_EQ(names_in(out.path), Strings{"big.eml"});
+}
+
+// The copy a kill left beside a large save goes at the next start, and only that copy: a file of
+// the user's under a like name stays, and so does one put under the very name after a save of it
+// that ended.
+TEST_F(SaveTest, TheNextStartRemovesTheCopyAKillLeftAndNothingElse) {
+    std::string big = mail(1) + std::string(3 << 20, 'x');
+    p.h.write("JUSINBOX\\" + mail_name(1), big);
+    out.write(".mine.eml.unfinished-save", "the user's");
+    out.write("inner/.big.eml.unfinished-save", "the user's");
+    ASSERT_NO_FATAL_FAILURE(save_killed_half_way(out / "big.eml"));
+    ASSERT_EQ(names_in(out.path), (Strings{".big.eml.unfinished-save", ".mine.eml.unfinished-save", "inner"}));
+    ASSERT_TRUE(p.h.restart());
+    EXPECT_EQ(names_in(out.path), (Strings{".mine.eml.unfinished-save", "inner"}));
+    choose(out / "big.eml");
+    save_received(0);
+    EXPECT_TRUE(disk_read(out / "big.eml") == big);
+    out.write(".big.eml.unfinished-save", "the user's");
+    ASSERT_TRUE(p.h.restart());
+    EXPECT_EQ(names_in(out.path), (Strings{".big.eml.unfinished-save", ".mine.eml.unfinished-save", "big.eml", "inner"}));
+    EXPECT_EQ(names_in(out.path / "inner"), Strings{".big.eml.unfinished-save"});
+}
+
+// A program folder that takes no note of the save (its disk full) does not keep the user from
+// saving elsewhere.
+TEST_F(SaveTest, ASaveGoesOnWhereItCannotBeNoted) {
+    {
+        tv::test::FileFaults faults;
+        faults.refuse_beginning(files::FileChange::Write, "..unfinished_saves", ENOSPC);
+        choose(out / "saved.eml");
+        save_received(0);
+    }
+    EXPECT_TRUE(p.titles().empty());
+    EXPECT_EQ(disk_read(out / "saved.eml"), mail(1));
 }
 
 // A file that takes the chosen name while the save writes its copy is not replaced: the save is
@@ -499,8 +565,8 @@ TEST_F(SaveTest, AFileThatAppearsMeanwhileStays) {
 }
 
 // Killed before any change of a save (a new file, a file replaced by a rename, a file overwritten
-// where it is): under the chosen name is nothing, the old file or the whole mail, never a part;
-// after a restart the same save leaves the file whole and nothing beside it.
+// where it is): under the chosen name is nothing, the old file or the whole mail, never a part; the
+// restart takes away what the kill left beside it, and the same save then leaves the file whole.
 TEST(EmlSaveKilled, AtEveryChangeTheFileIsWholeAndTheNextSaveCleansUp) {
     struct Case { const char* name; bool existing, hard_linked; };
     for (const Case& c : {Case{"new", false, false}, Case{"replaced", true, false}, Case{"in place", true, true}}) {
@@ -544,12 +610,49 @@ TEST(EmlSaveKilled, AtEveryChangeTheFileIsWholeAndTheNextSaveCleansUp) {
                 EXPECT_TRUE(known || name == ".kept.eml.unfinished-save") << name;
             }
             ASSERT_TRUE(p.h.restart());
+            // The start took away what the kill left beside the file.
+            for (const std::string& name : names_in(out.path)) {
+                EXPECT_TRUE(std::find(names.begin(), names.end(), name) != names.end()) << name;
+            }
             p.h.boxes().clear();
             save();
             EXPECT_EQ(disk_read(out / "kept.eml"), whole);
             EXPECT_EQ(names_in(out.path), names);
             EXPECT_TRUE(p.titles().empty());
             ASSERT_LT(step, 20);
+        }
+    }
+}
+
+// A replace where the file is, killed once the file had begun to change: where the file holds the
+// whole copy, the next start takes the copy away; where the kill cut the file short, the copy is all
+// that is whole of the save, and stays.
+TEST(EmlSaveKilled, AnOverwriteCutShortKeepsItsWholeCopy) {
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "written whole");
+        ViewerProgram p;
+        SaveFolder out;
+        out.write("kept.eml", "old");
+        std::filesystem::create_hard_link(out.path / "kept.eml", out.path / "also.eml");
+        p.h.platform.system.desktop = out.text();
+        p.start();
+        std::string whole = p.h.read("JUSINBOX\\" + mail_name(1));
+        {
+            tv::test::FileFaults faults;
+            faults.kill_before(files::FileChange::Remove, ".kept.eml.unfinished-save");  // the file written
+            p.h.platform.dialogs.choose_next(out / "kept.eml");
+            store::receive_list().select(0);
+            EXPECT_THROW(p.h.click("MAINFORM", "HOZON"), tv::test::Killed);
+        }
+        ASSERT_EQ(disk_read(out / "kept.eml"), whole);
+        // What a kill half-way through the overwrite leaves.
+        if (cut) std::ofstream(out.path / "kept.eml", std::ios::binary) << whole.substr(0, whole.size() / 2);
+        ASSERT_TRUE(p.h.restart());
+        Strings left = {"also.eml", "kept.eml"};
+        if (cut) left.insert(left.begin(), ".kept.eml.unfinished-save");
+        EXPECT_EQ(names_in(out.path), left);
+        if (cut) {
+            EXPECT_EQ(disk_read(out / ".kept.eml.unfinished-save"), whole);
         }
     }
 }
