@@ -1,5 +1,6 @@
 #include "books/book_import.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ const Failure kNoFile{"NOT EXIST FILE", "アドレス帳ファイル(.csv/.vcf�
 const Failure kBadCsvFile{"BAD FILE",
                           "「表示名」、及び「メールアドレス」の２フィールドだけをアウトルック・エクスプレスからエクスポートして下さい。     "};
 const Failure kNoUsableFile{"BAD FILE", "使用可能なＶＣＦファイルがありませんでした。    "};
+const Failure kBadFolder{"BAD FOLDER", "このフォルダは使用できません。フォルダ名を確認して下さい。    "};
 
 bool named_like(const std::string& name, const char* extension) {
     return upper_ascii(name).find(extension) != std::string::npos;
@@ -40,10 +42,10 @@ bool named_like(const std::string& name, const char* extension) {
 
 // The entries of one export, or nullopt when the file is listed but cannot be read, is not text
 // or ends in the middle of a record. A file gone since the listing gives none: nothing was lost.
-std::optional<std::vector<AddressEntry>> file_entries(const std::string& path, bool csv) {
+std::optional<std::vector<AddressEntry>> file_entries(const std::filesystem::path& disk, bool csv) {
     std::optional<std::string> bytes;
     try {
-        bytes = files::read_bytes(path);
+        bytes = files::read_disk_bytes(disk);
     } catch (const RuntimeError&) {
         return std::nullopt;  // held by another program, or not ours to read
     }
@@ -53,22 +55,23 @@ std::optional<std::vector<AddressEntry>> file_entries(const std::string& path, b
     return csv ? csv_entries(*text) : vcard_entries(*text);
 }
 
-// Every CSV and vCard file of the folder, in listing order. A name that reads as both is no export
-// of ours and is passed over. The import is whole or nothing: a file it cannot read ends it with
-// the old book kept and the file named, so that no entry is left out without a word.
-std::vector<AddressEntry> folder_import(const std::string& folder, const std::vector<std::string>& names,
-                                        std::optional<Failure>& failure, std::string& bad_file) {
+// Every CSV and vCard file of the folder, in listing order, each opened by its name on the disk
+// whatever that name holds. A name that reads as both is no export of ours and is passed over. The
+// import is whole or nothing: a file it cannot read ends it with the old book kept and the file
+// named, so that no entry is left out without a word.
+std::vector<AddressEntry> folder_import(const std::vector<files::DiskFile>& listed, std::optional<Failure>& failure,
+                                        std::string& bad_file) {
     std::vector<AddressEntry> entries;
     bool csv_listed = false, vcard_listed = false;
-    for (const auto& name : names) {
-        bool csv = named_like(name, ".CSV"), vcard = named_like(name, ".VCF");
+    for (const auto& file : listed) {
+        bool csv = named_like(file.name, ".CSV"), vcard = named_like(file.name, ".VCF");
         csv_listed = csv_listed || csv;
         vcard_listed = vcard_listed || vcard;
         if (csv == vcard) continue;
-        auto read = file_entries(folder + "/" + name, csv);
+        auto read = file_entries(file.disk, csv);
         if (!read) {
             failure = csv ? kBadCsvFile : kNoUsableFile;
-            bad_file = name;
+            bad_file = file.name;
             return {};
         }
         for (auto& e : *read) entries.push_back(std::move(e));
@@ -85,7 +88,7 @@ std::vector<AddressEntry> folder_import(const std::string& folder, const std::ve
 std::optional<std::string> chosen_folder() {
     pf::DialogAnswer answer = pf::browse_folder("FORM7");
     if (answer.outcome == pf::DialogAnswer::Outcome::NotCp932) {
-        pf::inform("FORM7", "BAD FOLDER", "このフォルダは使用できません。フォルダ名を確認して下さい。    "_sj);
+        pf::inform("FORM7", kBadFolder.title, sj(kBadFolder.text));
         return std::nullopt;
     }
     if (answer.outcome != pf::DialogAnswer::Outcome::Chosen || is_blank(answer.path)) return std::nullopt;
@@ -108,11 +111,18 @@ void BUTTON8_ON() {
     set_busy("FORM7", true);
     // The import keeps its pace: 20 ms where the old book is let go, 20 ms per entry listed.
     pf::pause(kPauseMs);
-    pf::Control& listing = pf::form("FORM7").control("LIST6");
-    listing.set_items(files::list_folder_files(*folder));
+    auto listed = files::list_folder_disk_files(*folder);
+    std::vector<std::string> names;
+    for (const auto& file : listed.value_or(std::vector<files::DiskFile>{})) names.push_back(file.name);
+    pf::form("FORM7").control("LIST6").set_items(names);
     std::optional<Failure> failure;
     std::string bad_file;
-    std::vector<AddressEntry> entries = folder_import(*folder, listing.items(), failure, bad_file);
+    std::vector<AddressEntry> entries;
+    if (listed) {
+        entries = folder_import(*listed, failure, bad_file);
+    } else {
+        failure = kBadFolder;  // not read to its end: some file would be left out
+    }
     // The old book goes only once a new one with entries is complete.
     if (!failure) rewrite_book(kAddressBook, entries);
     fill_book_list(kAddressBookWindow, failure ? 0 : kPauseMs);

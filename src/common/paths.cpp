@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <system_error>
 
+#include "common/charset_converter.h"
 #include "common/errors.h"
 #include "common/file_changes.h"
 #include "common/folder_index.h"
 #include "common/sjis.h"
+#include "common/utf8.h"
 
 namespace tv::files {
 
@@ -257,20 +260,52 @@ void sort_names(std::vector<std::string>& names) {
 
 bool same_name(std::string_view a, std::string_view b) { return lower_ascii(a) == lower_ascii(b); }
 
-std::vector<std::string> list_folder_files(std::string_view folder) {
-    std::vector<std::string> names;
+namespace {
+
+// Calls `each` with every plain file directly in the folder, no dot-file; false when the folder was
+// there but could not be read to its end.
+bool for_each_folder_file(std::string_view folder, const std::function<void(const stdfs::path&)>& each) {
     std::error_code ec;
-    for (stdfs::directory_iterator it(resolve(folder), ec), end; !ec && it != end; it.increment(ec)) {
+    stdfs::directory_iterator it(resolve(folder), ec);
+    if (ec) return ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
+    for (stdfs::directory_iterator end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
         if (name.empty() || name[0] == '.') continue;
         std::error_code sec;
-        if (!it->is_regular_file(sec)) continue;
-        auto cp932 = from_utf8(name);
-        if (!cp932) continue;
-        names.push_back(std::move(*cp932));
+        if (it->is_regular_file(sec)) each(it->path());
     }
+    return !ec;
+}
+
+// A name on the disk as the program shows it: UTF-8 in CP932, a character CP932 cannot hold as "?";
+// a name that is no UTF-8 but CP932 (made on Windows) as it is.
+std::string shown_name(const std::string& disk_name) {
+    if (!is_utf8(disk_name) && charset_converter("CP932", "UTF-8").strict(disk_name)) return disk_name;
+    return from_utf8_lossy(disk_name);
+}
+
+}  // namespace
+
+std::vector<std::string> list_folder_files(std::string_view folder) {
+    std::vector<std::string> names;
+    for_each_folder_file(folder, [&](const stdfs::path& disk) {
+        if (auto cp932 = from_utf8(disk.filename().string())) names.push_back(std::move(*cp932));
+    });
     sort_names(names);
     return names;
+}
+
+std::optional<std::vector<DiskFile>> list_folder_disk_files(std::string_view folder) {
+    std::vector<DiskFile> files;
+    bool whole = for_each_folder_file(folder, [&](const stdfs::path& disk) {
+        files.push_back(DiskFile{shown_name(disk.filename().string()), disk});
+    });
+    if (!whole) return std::nullopt;
+    std::sort(files.begin(), files.end(), [](const DiskFile& a, const DiskFile& b) {
+        if (a.name != b.name) return name_less(a.name, b.name);
+        return a.disk < b.disk;
+    });
+    return files;
 }
 
 }  // namespace tv::files

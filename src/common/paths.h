@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +80,18 @@ bool same_name(std::string_view a, std::string_view b);
 // Bare CP932 names of the plain files directly in a folder (no sub-folders, no dot-files), in the
 // one listing order. A missing folder gives an empty list; names CP932 cannot hold are left out.
 std::vector<std::string> list_folder_files(std::string_view folder);
+
+// A plain file by its name on the disk, whatever that name is, and the CP932 name it shows as (a
+// character CP932 cannot hold as "?"; a name that is no UTF-8 as CP932 where it reads so, else each
+// byte that is not UTF-8 as "?").
+struct DiskFile {
+    std::string name;
+    std::filesystem::path disk;
+};
+// Every plain file directly in a folder (no sub-folders, no dot-files), for a reader that must miss
+// none of them, in the one listing order of the names shown. A missing folder gives an empty list;
+// nullopt when the folder could not be read to its end.
+std::optional<std::vector<DiskFile>> list_folder_disk_files(std::string_view folder);
 
 // Maps an errno value to the system's runtime error and raises it.
 [[noreturn]] void raise_errno(int error_number, std::string_view what);

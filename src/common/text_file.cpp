@@ -49,8 +49,9 @@ std::vector<std::string> split_lines(std::string_view data, std::size_t max_line
     return lines;
 }
 
-std::optional<std::string> read_bytes(std::string_view path) {
-    stdfs::path disk = resolve(path);
+std::optional<std::string> read_bytes(std::string_view path) { return read_disk_bytes(resolve(path)); }
+
+std::optional<std::string> read_disk_bytes(const std::filesystem::path& disk) {
     int fd = ::open(disk.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;

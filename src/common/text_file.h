@@ -21,6 +21,8 @@ std::vector<std::string> split_lines(std::string_view data, std::size_t max_line
 
 // Whole file bytes; nullopt when the file does not exist. Read failures raise a runtime error.
 std::optional<std::string> read_bytes(std::string_view path);
+// The same for a file named by its disk path.
+std::optional<std::string> read_disk_bytes(const std::filesystem::path& disk);
 
 // Lines of a file; nullopt when it does not exist.
 std::optional<std::vector<std::string>> read_lines(std::string_view path);

@@ -44,9 +44,9 @@ bool press_list_key(Control& list, ListKey key);
 // row begins with it.
 bool type_in_list(Control& list, const std::string& typed);
 // The text of an edit or combo box changed by typing or pasting: "<NAME>_CHANGE" is queued.
-// `text` is CP932; the caller has refused what CP932 cannot hold. `caret` is where what was typed
-// or pasted ends in `text`, the caret the box shows after the change (npos: the end of `text`).
-// The byte limit is kept as within_limit says.
+// `text` is CP932, what CP932 cannot hold already put as typed_text.h says. `caret` is where what
+// was typed or pasted ends in `text`, the caret the box shows after the change (npos: the end of
+// `text`). The byte limit is kept as within_limit says.
 bool change_text(Control& control, const std::string& text, std::size_t caret = std::string::npos);
 
 // What an edit keeps of a change from `old_text` to `new_text` under a byte limit (0: none).

@@ -78,9 +78,9 @@ void shell_open_address(const std::string& address) {
     raise_error(err::kBadName, "no program opens " + address);
 }
 
-std::optional<std::string> clipboard_text() {
-    if (auto* clipboard = services().clipboard) return clipboard->text();
-    return std::string();
+TypedText clipboard_text() {
+    if (auto* clipboard = services().clipboard) return typed_text(clipboard->text());
+    return {};
 }
 
 void clear_clipboard() {

@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/services.h"
+#include "platform/typed_text.h"
 
 namespace tv::platform {
 
@@ -62,7 +63,8 @@ void shell_open_document(const std::string& path);
 void shell_open_document_as(const std::string& path, const std::string& mime_type);
 void shell_open_address(const std::string& address);
 
-std::optional<std::string> clipboard_text();
+// The clipboard's text as a paste takes it (typed_text.h); empty when it holds none.
+TypedText clipboard_text();
 void clear_clipboard();
 
 // Whether the Esc key went down on one of our windows since the last read: window messages are

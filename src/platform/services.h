@@ -141,7 +141,7 @@ class DialogService {
 public:
     virtual ~DialogService() = default;
     // The typed text (within the limit), or the Escape character (code 27) alone when cancelled.
-    // A typed text CP932 cannot hold is refused in the box, with a beep.
+    // Typed text goes in as typed_text.h says.
     virtual std::string input_box(const InputBoxRequest& request) = 0;
     // An existing file; the process's current folder is left as it is.
     virtual DialogAnswer open_file(const FileDialogRequest& request) = 0;
@@ -197,8 +197,8 @@ public:
 class ClipboardService {
 public:
     virtual ~ClipboardService() = default;
-    // The clipboard's text: empty when it holds none, nothing when CP932 cannot hold it.
-    virtual std::optional<std::string> text() = 0;
+    // The clipboard's text as the desktop holds it (UTF-8): empty when it holds none.
+    virtual std::string text() = 0;
     virtual void clear() = 0;
 };
 

@@ -101,13 +101,10 @@ void BUTTON90_ON() {
 
 void BUTTON91_ON() {
     if (!pf::forms().is_loaded("FORM3")) return;
-    auto text = pf::clipboard_text();
-    if (!text) {
-        pf::beep();  // text the box cannot hold
-        return;
-    }
+    pf::TypedText pasted = pf::clipboard_text();
+    if (pasted.lost) pf::beep();  // a "?" stands for a character, as in a paste into any box
     pf::Control& box = pf::form("FORM3").control("EDIT34");
-    box.text = *text;
+    box.text = pasted.cp932;
     box.changed();
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "books/export_charset.h"
 #include "common/charset_converter.h"
@@ -32,7 +33,10 @@ struct ImportTest : BooksTest {
         h.make_folder("exports");
         h.write(kAddressBook, kOldBook);
     }
-    void put(const std::string& name, const std::string& bytes) { h.write("exports\\" + name, bytes); }
+    // A file of the export folder by its name on the disk (any bytes but "/").
+    void put(const std::string& name, const std::string& bytes) {
+        std::ofstream(std::filesystem::path(exports) / name, std::ios::binary) << bytes;
+    }
     // Opens the address book and imports from the export folder.
     void import() {
         open("ADDRESS");
@@ -109,6 +113,32 @@ TEST_F(ImportTest, VcardFilesReplaceTheBook) {
     EXPECT_EQ(read_book(kAddressBook).size(), 4u);
     EXPECT_EQ(rows().size(), 4u);
     EXPECT_EQ(pauses, pauses_for(4));
+}
+
+// Every file of the folder is read whatever its name on the disk holds: a letter CP932 cannot hold,
+// a character whose CP932 form names another file ("〜" U+301C comes back as "～" U+FF5E), CP932
+// bytes that are no UTF-8 (a name from an archive made on Windows), a backslash.
+TEST_F(ImportTest, EveryFileIsReadWhateverItsName) {
+    const std::vector<std::pair<std::string, std::string>> files{
+        {"José.vcf", "jose@example.jp"},      {"Łukasz.vcf", "lukasz@example.jp"},
+        {"〜wave.vcf", "wave@example.jp"},      {"山田.vcf"_sj, "yamada@example.jp"},
+        {"back\\slash.csv", "back@example.jp"},
+    };
+    for (const auto& [name, address] : files) {
+        if (name.ends_with(".csv")) {
+            put(name, "Name,E-mail Address\r\nBack,back@example.jp\r\n");
+        } else {
+            put(name, "BEGIN:VCARD\r\nFN:Jos\xC3\xA9\r\nEMAIL:" + address + "\r\nEND:VCARD\r\n");
+        }
+    }
+    import();
+    expect_outcome("DONE", "アドレス帳をインポートしました。    "_sj);
+    std::string book = h.read(kAddressBook);
+    for (const auto& [name, address] : files) EXPECT_NE(book.find(address), std::string::npos) << address;
+    EXPECT_EQ(read_book(kAddressBook).size(), files.size());
+    EXPECT_NE(book.find(record("Jos?", "jose@example.jp")), std::string::npos);  // the letter as "?"
+    EXPECT_EQ(pf::form("FORM7").control("LIST6").items(),
+              (std::vector<std::string>{"?ukasz.vcf", "back\\slash.csv", "Jos?.vcf", "～wave.vcf"_sj, "山田.vcf"_sj}));
 }
 
 std::string utf16(const std::string& utf8, const char* charset) {
@@ -272,6 +302,8 @@ TEST_F(ImportTest, FailuresKeepTheOldBook) {
         // A file that is not text, beside a good one: nothing is imported, and the file is named.
         {{{"export.csv", binary}, {"good.vcf", good_card}}, "BAD FILE", two_fields + "\r\nexport.csv"},
         {{{"good.vcf", good_card}, {"photo.vcf", binary}}, "BAD FILE", no_vcard + "\r\nphoto.vcf"},
+        // Named with a letter CP932 cannot hold, which its name shows as "?".
+        {{{"good.vcf", good_card}, {"Łukasz.vcf", binary}}, "BAD FILE", no_vcard + "\r\n?ukasz.vcf"},
         {{{"book.csv", bytes_of("N\0a\0m\0e\0,\0m\0\r\0\n\0A\0,\0a\0@\0x\0\r\0\n\0")}},
          "BAD FILE", two_fields + "\r\nbook.csv"},  // UTF-16 without its byte-order mark
         {{{"book.csv", bytes_of("\xFF\xFE" "N\0,\0m\0\r\0\n\0A\0,\0a\0@\0x\0\r\0\n")}}, "BAD FILE",
@@ -309,6 +341,16 @@ TEST_F(ImportTest, FailuresKeepTheOldBook) {
         h.click("FORM7", "BUTTON7");
         h.boxes().clear();
     }
+}
+
+// A folder that is there but cannot be listed (here a link to itself) is named as unusable, never
+// taken for one without exports.
+TEST_F(ImportTest, AFolderThatCannotBeListedIsRefused) {
+    std::filesystem::remove_all(exports);
+    std::filesystem::create_directory_symlink(exports, exports);
+    import();
+    expect_outcome("BAD FOLDER", "このフォルダは使用できません。フォルダ名を確認して下さい。    "_sj);
+    expect_old_book_kept();
 }
 
 TEST_F(ImportTest, CancelChangesNothing) {

@@ -116,11 +116,12 @@ TEST(HeadlessShellClipboardAndBeep, RecordAndRaiseAsTheDesktopWould) {
     EXPECT_EQ(h.platform.shell.addresses, std::vector<std::string>{"www.example.jp"});
 
     h.platform.clipboard.content = "http://example.jp/\r\n";
-    EXPECT_EQ(clipboard_text(), "http://example.jp/\r\n");  // line ends included
+    EXPECT_EQ(clipboard_text().cp932, "http://example.jp/\r\n");  // line ends included
     clear_clipboard();
-    EXPECT_EQ(clipboard_text(), "");
-    h.platform.clipboard.content = std::nullopt;  // text CP932 cannot hold
-    EXPECT_EQ(clipboard_text(), std::nullopt);
+    EXPECT_EQ(clipboard_text(), TypedText{});
+    // Text CP932 cannot hold all of comes as a paste takes it.
+    h.platform.clipboard.content = "Seán, 山田";
+    EXPECT_EQ(clipboard_text(), (TypedText{"Se?n, 山田"_sj, true, true}));
 
     beep();
     beep();

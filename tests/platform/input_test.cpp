@@ -5,6 +5,7 @@
 #include "harness/harness.h"
 #include "platform/events.h"
 #include "platform/forms.h"
+#include "platform/typed_text.h"
 
 namespace tv::platform {
 namespace {
@@ -80,6 +81,32 @@ TEST(Input, TextOverTheLimitIsCutAtACharacterBoundary) {
         edit.max_length = c.limit;
         EXPECT_TRUE(input::change_text(edit, c.new_text, c.caret)) << c.name;
         EXPECT_EQ(edit.text, c.kept) << c.name;
+    }
+}
+
+// Typed or pasted text CP932 cannot hold all of: kept whole, a character CP932 lacks as "?" (one
+// per character, whatever its length in UTF-8) or as its plain look-alike, CP932's own characters
+// as they are.
+TEST(Input, TypedTextKeepsWhatCp932CannotHoldAsALookAlikeOrAQuestionMark) {
+    struct Case {
+        const char* typed;  // UTF-8
+        std::string cp932;
+        bool replaced, lost;
+    };
+    const Case cases[] = {
+        {"Dear Seán, 山田です", "Dear Se?n, 山田です"_sj, true, true},
+        {"Hangul 한국어, emoji 😀!", "Hangul ???, emoji ?!", true, true},
+        // Characters whose CP932 form reads back as another: CP932 holds them as that one.
+        {"1990—2000 〜 −5", "1990―2000 ～ －5"_sj, false, false},
+        {"a\u00A0b\u2009c\u202Fd", "a b c d", true, false},
+        {"2010\u20132020, non\u2011breaking", "2010-2020, non-breaking", true, false},
+        {"\u2022 one \u00B7 two", "・ one ・ two"_sj, true, false},
+        {"\uFEFFsoft\u00ADhy\u200Bphen\u200D", "softhyphen", true, false},
+        {"l\u00A0é\r\n", "l ?\r\n", true, true},
+        {"", "", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(typed_text(c.typed), (TypedText{c.cp932, c.replaced, c.lost})) << c.typed;
     }
 }
 

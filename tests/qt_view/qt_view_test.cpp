@@ -330,7 +330,8 @@ void commit(QWidget* widget, const char* utf8) {
     QApplication::sendEvent(widget, &event);
 }
 
-TEST_F(QtViewTest, TypedTextReachesTheModelAsCp932OrIsRefused) {
+// A character CP932 cannot hold goes in as "?" (with a beep); what goes over the limit is refused.
+TEST_F(QtViewTest, TypedTextReachesTheModelAsCp932) {
     record({"TEXT1_CHANGE", "TEXT2_CHANGE"});
     Form& main = show("FORM1", [](Form& f) {
         f.width = 400;
@@ -349,22 +350,24 @@ TEST_F(QtViewTest, TypedTextReachesTheModelAsCp932OrIsRefused) {
     QTest::keyClicks(line, "ab");
     commit(line, "あ");
     EXPECT_EQ(main.control("TEXT1").text, "abあ"_sj);
-    commit(line, "é");   // CP932 cannot hold it
-    commit(line, "😀");
     commit(line, "い");  // 6 bytes: over the limit of 5
     EXPECT_EQ(main.control("TEXT1").text, "abあ"_sj);
     EXPECT_EQ(line->text(), QString::fromUtf8("abあ"));
+    commit(line, "é");  // CP932 cannot hold it
+    EXPECT_EQ(main.control("TEXT1").text, "abあ?"_sj);
+    EXPECT_EQ(line->text(), QString::fromUtf8("abあ?"));
+    commit(line, "😀");  // no room left
     QTest::keyClicks(line, "c");
-    EXPECT_EQ(main.control("TEXT1").text, "abあc"_sj);
+    EXPECT_EQ(main.control("TEXT1").text, "abあ?"_sj);
     EXPECT_EQ(ran(), std::vector<std::string>(4, "TEXT1_CHANGE"));
 
     QTest::keyClicks(body, "x");
     QTest::keyClick(body, Qt::Key_Return);
     QTest::keyClicks(body, "y");
     commit(body, "😀");
-    EXPECT_EQ(main.control("TEXT2").text, "x\r\ny");
-    EXPECT_EQ(body->toPlainText(), "x\ny");
-    EXPECT_EQ(ran(), std::vector<std::string>(3, "TEXT2_CHANGE"));
+    EXPECT_EQ(main.control("TEXT2").text, "x\r\ny?");
+    EXPECT_EQ(body->toPlainText(), "x\ny?");
+    EXPECT_EQ(ran(), std::vector<std::string>(4, "TEXT2_CHANGE"));
 
     main.control("TEXT2").text = "1\r\n2";
     main.control("TEXT2").changed();
@@ -559,6 +562,82 @@ TEST_F(QtViewTest, APasteOfClipboardDataWithoutTextLeavesEveryBoxAsItWas) {
             EXPECT_EQ(body ? body->textCursor().position() : line->cursorPosition(), shown.size());
             EXPECT_EQ(ran().size(), *offer.pasted ? 1u : 0u);
         }
+    }
+}
+
+// A paste holding characters CP932 cannot hold goes in whole, each such character as "?" or its
+// plain look-alike, in a body, a one-line box and an editable combo box alike: a paragraph pasted
+// above the quoted text of a reply to "Seán" is kept, the quote after it. The byte limit and the
+// caret keep their rules, and the box shows what went in.
+TEST_F(QtViewTest, APasteCp932CannotHoldAllOfGoesInWithAQuestionMarkOrALookAlike) {
+    record({"TEXT1_CHANGE", "TEXT2_CHANGE", "COMBO1_CHANGE"});
+    Form& main = show("FORM1", [](Form& f) {
+        f.width = 700;
+        f.height = 300;
+        Control& subject = f.add("TEXT1", ControlKind::Edit);
+        subject.x = 10, subject.y = 10, subject.width = 600, subject.height = 22;
+        Control& body = f.add("TEXT2", ControlKind::Edit);
+        body.multiline = true;
+        body.word_wrap = true;
+        body.x = 10, body.y = 40, body.width = 600, body.height = 150;
+        Control& combo = f.add("COMBO1", ControlKind::ComboBox);
+        combo.x = 10, combo.y = 200, combo.width = 300, combo.height = 22;
+    });
+    const std::size_t end = std::string::npos;
+    const std::string quote = "\r\n> Taro wrote:\r\n> the plan holds.\r\n";
+    struct Case {
+        const char* what;
+        const char* box;
+        std::string old_text;
+        std::size_t caret;  // bytes of the old text before the caret
+        std::size_t limit;
+        const char* pasted;  // UTF-8
+        std::string kept;
+        std::size_t kept_caret;  // bytes of the kept text before the caret
+    };
+    const std::string paragraph = "Dear Se?n,\r\nthe plan ― as we said ― holds. ????? ?\r\n"_sj;
+    const Case cases[] = {
+        {"a paragraph above the quote of a reply", "TEXT2", quote, 0, 32767,
+         "Dear Seán,\nthe plan — as we said — holds. 감사합니다 😀\n", paragraph + quote, paragraph.size()},
+        {"a subject", "TEXT1", "Re: ", end, 32767, "Seán, café", "Re: Se?n, caf?", end},
+        {"an editable combo box", "COMBO1", "", end, 32767, "José Müller", "Jos? M?ller", end},
+        {"look-alikes alone", "TEXT2", "", end, 32767, "a\u00A0b \u2013 \u2022 c\u200B", "a b - ・ c"_sj, end},
+        {"cut at the limit", "TEXT2", "0123", end, 10, "ééééééé", "0123??????", end},
+        {"at the start of an old text it repeats, cut at the limit", "TEXT1", "abcdef", 0, 8, "abé", "ababcdef", 2},
+        {"nothing left under the limit", "TEXT1", "abcdefgh", end, 8, "é", "abcdefgh", end},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Control& model = main.control(c.box);
+        model.max_length = c.limit;
+        model.text = c.old_text;
+        model.changed();
+        const std::size_t caret = std::min(c.caret, c.old_text.size());
+        QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+        QWidget* widget = view().control_widget("FORM1", c.box);
+        auto* body = qobject_cast<QPlainTextEdit*>(widget);
+        auto* combo = qobject_cast<QComboBox*>(widget);
+        QLineEdit* line = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(widget);
+        ASSERT_TRUE(body || line);
+        if (body) {
+            QTextCursor cursor = body->textCursor();
+            cursor.setPosition(static_cast<int>(lines_to_qstring(c.old_text.substr(0, caret)).size()));
+            body->setTextCursor(cursor);
+            body->paste();
+        } else {
+            line->setCursorPosition(static_cast<int>(to_qstring(c.old_text.substr(0, caret)).size()));
+            line->paste();
+        }
+        EXPECT_EQ(model.text, c.kept) << to_utf8(model.text);
+        const std::string before_caret = c.kept.substr(0, std::min(c.kept_caret, c.kept.size()));
+        if (body) {
+            EXPECT_EQ(body->toPlainText(), lines_to_qstring(c.kept));
+            EXPECT_EQ(body->textCursor().position(), lines_to_qstring(before_caret).size());
+        } else {
+            EXPECT_EQ(line->text(), to_qstring(c.kept));
+            EXPECT_EQ(line->cursorPosition(), to_qstring(before_caret).size());
+        }
+        EXPECT_EQ(ran().size(), c.kept == c.old_text ? 0u : 1u);
     }
 }
 

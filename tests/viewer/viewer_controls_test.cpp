@@ -140,9 +140,10 @@ TEST(UrlBox, PasteAndFocus) {
     p.h.platform.clipboard.content = "http://pasted\r\n";
     p.h.click("FORM3", "BUTTON91");
     EXPECT_EQ(v.control("EDIT34").text, "http://pasted\r\n");
-    p.h.platform.clipboard.content = std::nullopt;  // text CP932 cannot hold
+    // A letter CP932 cannot hold goes in as "?", with a beep.
+    p.h.platform.clipboard.content = "https://example.jp/café";
     p.h.click("FORM3", "BUTTON91");
-    EXPECT_EQ(v.control("EDIT34").text, "http://pasted\r\n");
+    EXPECT_EQ(v.control("EDIT34").text, "https://example.jp/caf?");
     EXPECT_EQ(p.h.platform.sound.beeps, 1);
     p.h.platform.clipboard.content = "";
     p.h.click("FORM3", "BUTTON91");

@@ -115,15 +115,15 @@ public:
     std::set<std::string> extensions_without_program;  // upper case, without the dot: "EML"
 };
 
-// A clipboard the test fills; nothing in it reads as CP932 text that CP932 cannot hold.
+// A clipboard the test fills with text as the desktop holds it (UTF-8).
 class FakeClipboard : public ClipboardService {
 public:
-    std::optional<std::string> text() override { return content; }
+    std::string text() override { return content; }
     void clear() override {
-        content = std::string();
+        content.clear();
         ++clears;
     }
-    std::optional<std::string> content = std::string();  // nothing: text CP932 cannot hold
+    std::string content;
     int clears = 0;
 };
 

@@ -1,6 +1,7 @@
-// Refuses a change of a one-line edit that CP932 cannot hold, with a beep; the edit then undoes the
-// keystroke or paste. What is typed or pasted over a byte limit is cut where the text reaches it
-// (within_limit), with a beep. The text last accepted always passes, so texts the program sets are
+// What a one-line edit takes of a change: a character CP932 cannot hold goes in as typed_text.h
+// says (a beep where a "?" stands for it) and the edit shows what went in. What is typed or pasted
+// over a byte limit is cut where the text reaches it (within_limit), with a beep; a change of which
+// nothing is left is undone. The text last accepted always passes, so texts the program sets are
 // never refused.
 #pragma once
 
@@ -23,8 +24,5 @@ private:
     std::function<std::optional<std::size_t>()> limit_;
     const QString& accepted_;
 };
-
-// Whether a typed text fits: CP932 holds it and it is within the limit (0: none).
-bool fits_cp932(const std::optional<std::string>& bytes, std::size_t limit);
 
 }  // namespace tv::platform::qt

@@ -1,6 +1,7 @@
-// Edits and combo boxes: typed or pasted text reaches the model as CP932 through change_text;
-// text CP932 cannot hold is refused with a beep, and what is typed or pasted over the edit's byte
-// limit is cut there, with a beep; deleting is always taken.
+// Edits and combo boxes: typed or pasted text reaches the model as CP932 through change_text; a
+// character CP932 cannot hold goes in as typed_text.h says (with a beep where a "?" stands for it),
+// and the box shows what went in. What is typed or pasted over the edit's byte limit is cut there,
+// with a beep; deleting is always taken.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -39,28 +40,20 @@ Cp932Validator::Cp932Validator(QObject* parent, std::function<void()> beep,
 QValidator::State Cp932Validator::validate(QString& input, int& position) const {
     auto limit = limit_();
     if (!limit || input == accepted_) return Acceptable;
-    auto bytes = from_qstring(input);
-    if (fits_cp932(bytes, *limit)) return Acceptable;
-    auto before = from_qstring(accepted_);
-    auto typed_to = from_qstring(input.left(position));
-    if (!bytes || !before || !typed_to) {
-        beep_();
-        return Invalid;
-    }
+    TypedText typed = typed_from_qstring(input);
+    if (!typed.replaced && (*limit == 0 || typed.cp932.size() <= *limit)) return Acceptable;
+    std::string before = typed_from_qstring(accepted_).cp932;
+    std::size_t typed_to = typed_from_qstring(input.left(position)).cp932.size();
     // Typed or pasted over the limit: cut where the text reaches it. A text already over the limit
     // (set by the program) still takes deletions.
     std::size_t typed_end = 0;
-    std::string kept = input::within_limit(*before, *bytes, *limit, typed_to->size(), &typed_end);
-    if (kept == *bytes) return Acceptable;
-    beep_();
-    if (kept == *before) return Invalid;
+    std::string kept = input::within_limit(before, typed.cp932, *limit, typed_to, &typed_end);
+    if (kept == typed.cp932 && !typed.replaced) return Acceptable;
+    if (kept != typed.cp932 || typed.lost) beep_();
+    if (kept == before) return Invalid;
     input = to_qstring(kept);
     position = static_cast<int>(to_qstring(std::string_view(kept).substr(0, typed_end)).size());
     return Acceptable;
-}
-
-bool fits_cp932(const std::optional<std::string>& bytes, std::size_t limit) {
-    return bytes && (limit == 0 || bytes->size() <= limit);
 }
 
 void ControlView::take_line_input(QLineEdit* line, QString& accepted) {
@@ -72,10 +65,9 @@ void ControlView::take_line_input(QLineEdit* line, QString& accepted) {
         },
         accepted));
     QObject::connect(line, &QLineEdit::textEdited, line, [this, &accepted](const QString& text) {
-        auto bytes = from_qstring(text);
-        if (!bytes) return;  // refused by the validator already
+        std::string bytes = typed_from_qstring(text).cp932;  // the validator showed what goes in
         accepted = text;
-        deliver([&](Control& c) { input::change_text(c, *bytes); });
+        deliver([&](Control& c) { input::change_text(c, bytes); });
         if (control()) sync();
     });
 }
@@ -187,23 +179,17 @@ private:
         Control* c = control();
         if (syncing() || !c) return;
         QString now = edit_->toPlainText();
-        auto bytes = lines_from_qstring(now);
-        if (!bytes) {
-            // CP932 cannot hold what came: the box goes back to what it held.
-            view_.beep();
-            int caret = edit_->textCursor().position() - static_cast<int>(now.size() - accepted_.size());
-            show_typed(accepted_, caret);
-            return;
-        }
-        std::string before = lines_from_qstring(accepted_).value_or(std::string());
+        TypedText typed = typed_lines_from_qstring(now);
+        std::string before = typed_lines_from_qstring(accepted_).cp932;
         // What was typed or pasted ends at the caret.
         QString typed_to = now.left(edit_->textCursor().position());
-        std::size_t caret = lines_from_qstring(typed_to).value_or(*bytes).size();
+        std::size_t caret = typed_lines_from_qstring(typed_to).cp932.size();
         std::size_t typed_end = 0;
-        std::string kept = input::within_limit(before, *bytes, c->max_length, caret, &typed_end);
-        if (kept != *bytes) {
+        std::string kept = input::within_limit(before, typed.cp932, c->max_length, caret, &typed_end);
+        if (kept != typed.cp932 || typed.replaced) {
             // Typed or pasted over the limit: cut where the text reaches it; deleting always goes.
-            view_.beep();
+            // A character CP932 cannot hold shows as what stands for it.
+            if (kept != typed.cp932 || typed.lost) view_.beep();
             now = lines_to_qstring(kept);
             show_typed(now, static_cast<int>(lines_to_qstring(std::string_view(kept).substr(0, typed_end)).size()));
             if (kept == before) return;

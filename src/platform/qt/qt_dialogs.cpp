@@ -85,7 +85,7 @@ std::string QtDialogs::input_box(const InputBoxRequest& request) {
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
     if (view_.exec_modal(dialog) != QDialog::Accepted) return "\x1b";
-    return from_qstring(line->text()).value_or("\x1b");
+    return typed_from_qstring(line->text()).cp932;
 }
 
 DialogAnswer QtDialogs::open_file(const FileDialogRequest& request) {

@@ -173,10 +173,10 @@ MsgAnswer QtMessageBox::show(const MessageBoxRequest& request) {
     return choices.front().answer;
 }
 
-std::optional<std::string> QtClipboard::text() {
+std::string QtClipboard::text() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard) return std::string();
-    return from_qstring(clipboard->text());
+    return clipboard->text().toStdString();
 }
 
 void QtClipboard::clear() {

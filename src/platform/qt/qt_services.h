@@ -46,7 +46,7 @@ private:
 // The desktop's clipboard, its text in CP932.
 class QtClipboard : public ClipboardService {
 public:
-    std::optional<std::string> text() override;
+    std::string text() override;
     void clear() override;
 };
 

@@ -37,6 +37,11 @@ std::optional<std::string> from_qstring(const QString& text) {
     return from_utf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
+TypedText typed_from_qstring(const QString& text) {
+    QByteArray utf8 = text.toUtf8();
+    return typed_text(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
 QString lines_to_qstring(std::string_view cp932) {
     // One pass over the bytes (CR and LF are never trail bytes): QString::replace moves the rest of
     // the text for every batch of matches, which takes seconds on a large mail source.
@@ -53,11 +58,11 @@ QString lines_to_qstring(std::string_view cp932) {
     return to_qstring(lines);
 }
 
-std::optional<std::string> lines_from_qstring(const QString& text) {
+TypedText typed_lines_from_qstring(const QString& text) {
     QString lines = text;
     lines.replace(QChar::ParagraphSeparator, QChar('\n'));
     lines.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return from_qstring(lines);
+    return typed_from_qstring(lines);
 }
 
 QColor to_qcolor(Rgb rgb) { return QColor(rgb.r, rgb.g, rgb.b); }

@@ -9,17 +9,20 @@
 #include <string_view>
 
 #include "platform/forms.h"
+#include "platform/typed_text.h"
 
 namespace tv::platform::qt {
 
 // CP932 to a display string; invalid bytes show as U+FFFD.
 QString to_qstring(std::string_view cp932);
-// Typed or pasted text to CP932; nullopt when CP932 cannot hold it.
+// A text to CP932 exactly; nullopt when CP932 cannot hold it.
 std::optional<std::string> from_qstring(const QString& text);
+// Typed or pasted text to CP932, what CP932 cannot hold as typed_text.h says.
+TypedText typed_from_qstring(const QString& text);
 
 // The same for a multi-line edit, whose widget ends lines with LF where the model holds CR LF.
 QString lines_to_qstring(std::string_view cp932);
-std::optional<std::string> lines_from_qstring(const QString& text);
+TypedText typed_lines_from_qstring(const QString& text);
 
 QColor to_qcolor(Rgb rgb);
 
