@@ -57,6 +57,13 @@ bool log_unlogged_or_tell() {
     } catch (const RuntimeError& e) {
         files::close_all_files();
         tell_not_written(e.disk_full(), waiting);
+        // Where the receive's mails end is written down while it can be: no mail that comes into
+        // the box later (one the user moves back, say) passes for one of them.
+        try {
+            transfer::end_answering_receive_mails();
+        } catch (const RuntimeError&) {
+            files::close_all_files();
+        }
         return false;
     }
 }

@@ -17,7 +17,6 @@
 #include "common/file_handle.h"
 #include "common/paths.h"
 #include "common/sjis.h"
-#include "common/utf8.h"
 #include "common/text_file.h"
 
 namespace tv {
