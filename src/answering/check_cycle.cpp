@@ -57,10 +57,9 @@ void receive(Check& check) {
     enable_main(false);
     pf::pause(20);
     pf::EVENT_PUMP();
-    std::string last = last_mail_of_receive_box();
     transfer::JUSIN();
     check.received = true;
-    check.logged = log_mails_left_unlogged(last);
+    check.logged = log_mails_left_unlogged();
     // The receive gives the main window back at its end; the check still holds it until it ends.
     enable_main(false);
     pf::EVENT_PUMP();

@@ -60,6 +60,8 @@ AnsweringLog load_answering_log() {
     // step lines the log holds.
     for (const auto& items : compact_answering_log()) {
         if (log.mails.size() == kLogMails) break;
+        // Its mail is parsed again before the next receive.
+        if (awaits_parse(items)) continue;
         log.mails.push_back(logged_mail(items));
     }
     return log;

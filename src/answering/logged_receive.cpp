@@ -1,16 +1,18 @@
 #include "answering/logged_receive.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "common/answering_log.h"
 #include "common/errors.h"
-#include "common/globals.h"
 #include "common/paths.h"
 #include "common/sjis.h"
 #include "common/text_file.h"
 #include "store/mail_stores.h"
+#include "transfer/answering_receive.h"
 #include "transfer/new_mail.h"
 #include "transfer/status_panel.h"
 
@@ -19,8 +21,6 @@ namespace tv::answering {
 using namespace tv::literals;
 
 namespace {
-
-std::vector<std::string> box_mails() { return files::list_folder_files(store::receive_box().mail_folder); }
 
 // The status line of a check that could not write its mail down: `waiting` mails received wait for
 // their records, or none were received and the mail stays on the server.
@@ -32,65 +32,95 @@ void tell_not_written(bool disk_full, std::size_t waiting) {
     transfer::draw_status_panel(transfer::status_text(text));
 }
 
-// Writes down the waiting mails that are still in the box, in order; raises at the first that
-// cannot be, which waits with those after it.
-void log_waiting_mails() {
-    auto& waiting = globals().UNLOGGED_ANSWER_MAILS;
-    while (!waiting.empty()) {
-        const std::string name = waiting.front();
-        if (files::file_exists(files::join(store::receive_box().mail_folder, name))) transfer::log_stored_mail(name);
-        waiting.erase(waiting.begin());
+// Writes down, in order, the mails of the answering receive that the log holds no record of, then
+// forgets the receive; raises at the first that cannot be written down, which waits with those
+// after it (`waiting` counts them).
+void log_unlogged_mails(std::size_t& waiting) {
+    waiting = 0;
+    if (!transfer::answering_receive_noted()) return;
+    std::set<std::string> logged = logged_mail_names();
+    std::vector<std::string> unlogged = transfer::answering_receive_mails();
+    std::erase_if(unlogged, [&](const std::string& name) { return logged.contains(name); });
+    waiting = unlogged.size();
+    for (const std::string& name : unlogged) {
+        transfer::log_stored_mail(name);
+        --waiting;
     }
+    transfer::forget_answering_receive();
 }
 
-bool log_waiting_or_tell() {
+bool log_unlogged_or_tell() {
+    std::size_t waiting = 0;
     try {
-        log_waiting_mails();
+        log_unlogged_mails(waiting);
         return true;
     } catch (const RuntimeError& e) {
         files::close_all_files();
-        tell_not_written(e.disk_full(), globals().UNLOGGED_ANSWER_MAILS.size());
+        tell_not_written(e.disk_full(), waiting);
+        // Where the receive's mails end is written down while it can be: no mail that comes into
+        // the box later (one the user moves back, say) passes for one of them.
+        try {
+            transfer::end_answering_receive_mails();
+        } catch (const RuntimeError&) {
+            files::close_all_files();
+        }
         return false;
+    }
+}
+
+bool in_receive_box(const std::string& name) {
+    return files::file_exists(files::join(store::receive_box().mail_folder, name));
+}
+
+// The mails whose parse gave nothing are parsed again, each record replaced by what the parse gives
+// now; one whose parse gives nothing still waits for the next check, one whose mail left the
+// receive box goes. Raises when the log cannot be read or rewritten.
+void parse_again_what_gave_nothing() {
+    std::vector<std::string> names;
+    for (const auto& items : read_answering_log()) {
+        if (awaits_parse(items)) names.push_back(items[kLogMailName]);
+    }
+    for (const std::string& name : names) {
+        std::optional<AnsweringLogItems> parsed;
+        if (in_receive_box(name)) {
+            parsed = transfer::stored_mail_record(name);
+            if (awaits_parse(*parsed)) continue;
+        }
+        edit_answering_log([&](std::vector<AnsweringLogItems>& records) {
+            auto found = std::find_if(records.begin(), records.end(), [&](const AnsweringLogItems& items) {
+                return awaits_parse(items) && items[kLogMailName] == name;
+            });
+            if (found == records.end()) return;
+            if (parsed) {
+                *found = std::move(*parsed);
+            } else {
+                records.erase(found);
+            }
+        });
     }
 }
 
 }  // namespace
 
-std::string last_mail_of_receive_box() {
-    std::vector<std::string> mails = box_mails();
-    return mails.empty() ? std::string() : mails.back();
-}
-
 bool log_takes_mail() {
-    if (!log_waiting_or_tell()) return false;
+    if (!log_unlogged_or_tell()) return false;
     bool ready = false;
     bool disk_full = false;
     try {
         ready = prepare_answering_log();
+        if (ready) {
+            parse_again_what_gave_nothing();
+            transfer::note_answering_receive();
+        }
     } catch (const RuntimeError& e) {
         files::close_all_files();
+        ready = false;
         disk_full = e.disk_full();
     }
     if (!ready) tell_not_written(disk_full, 0);
     return ready;
 }
 
-bool log_mails_left_unlogged(const std::string& last) {
-    auto& waiting = globals().UNLOGGED_ANSWER_MAILS;
-    try {
-        std::set<std::string> logged = logged_mail_names();
-        for (const std::string& name : box_mails()) {
-            bool received = last.empty() || files::name_less(last, name);
-            if (received && !logged.contains(name) && std::find(waiting.begin(), waiting.end(), name) == waiting.end()) {
-                waiting.push_back(name);
-            }
-        }
-    } catch (const RuntimeError&) {
-        // A log that cannot be read now is read again by the check, which then fails.
-        files::close_all_files();
-        return true;
-    }
-    return log_waiting_or_tell();
-}
+bool log_mails_left_unlogged() { return log_unlogged_or_tell(); }
 
 }  // namespace tv::answering

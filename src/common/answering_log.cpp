@@ -1,5 +1,9 @@
 #include "common/answering_log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -9,9 +13,10 @@
 
 #include "common/answering_files.h"
 #include "common/appended_lines.h"
+#include "common/errors.h"
+#include "common/file_handle.h"
 #include "common/paths.h"
 #include "common/sjis.h"
-#include "common/utf8.h"
 #include "common/text_file.h"
 
 namespace tv {
@@ -109,17 +114,40 @@ bool whole_record_line(std::string_view before, std::string_view line) {
 }
 
 // The log's lines as the program reads them: a byte-order mark is left out, and where there was one
-// each line in UTF-8 is read into CP932 (the lines the program appended since are CP932 already).
+// each line in UTF-8 is read into CP932. The editor saved as UTF-8 what the program had written in
+// CP932, so each of its lines reads whole into CP932; a line that reads as UTF-8 only into
+// characters CP932 lacks ("ﾃｽﾄｱ" reads so) is one the program appended in CP932 after the save.
 std::vector<std::string> log_lines(std::string_view data) {
     bool marked = drop_utf8_mark(data);
     std::vector<std::string> lines = files::split_appended_lines(data);
     if (marked) {
         for (auto& line : lines) {
             bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-            if (!ascii && is_utf8(line)) line = from_utf8_lossy(line);
+            if (ascii) continue;
+            if (auto cp932 = from_utf8(line)) line = std::move(*cp932);
         }
     }
     return lines;
+}
+
+// Only a file is a log: a named pipe in its place would hold the open of a reader until something
+// wrote into it, and a device is none of the program's. Raises for anything else in its place.
+void refuse_what_is_no_log() {
+    struct stat status {};
+    std::filesystem::path disk = files::resolve(kAnsweringLog);
+    if (::stat(disk.c_str(), &status) != 0 || S_ISREG(status.st_mode)) return;
+    raise_error(err::kAccessDenied, "not a file: " + disk.string());
+}
+
+// Whether the log begins with the mark an editor that saved it as UTF-8 put before it.
+bool begins_with_utf8_mark() {
+    std::filesystem::path disk = files::resolve(kAnsweringLog);
+    files::FileHandle file(::open(disk.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat status {};
+    if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    char head[kUtf8Mark.size()];
+    return ::pread(file.get(), head, sizeof head, 0) == static_cast<ssize_t>(sizeof head) &&
+           std::string_view(head, sizeof head) == kUtf8Mark;
 }
 
 struct LogContent {
@@ -140,6 +168,7 @@ std::string records_text(const std::vector<AnsweringLogItems>& records) {
 
 LogContent read_log() {
     LogContent log;
+    refuse_what_is_no_log();
     auto data = files::read_bytes(kAnsweringLog);
     if (!data) return log;
     log.exists = true;
@@ -158,7 +187,7 @@ LogContent read_log() {
             } else {
                 (*at)[kLogSteps] = step->steps;
             }
-        } else if (!is_blank_record(items)) {
+        } else if (!is_blank_record(items) || awaits_parse(items)) {
             prints.push_back(record_print(items));
             log.records.push_back(std::move(items));
         }
@@ -173,6 +202,12 @@ void write_records(const std::vector<AnsweringLogItems>& records) {
         return;
     }
     files::write_bytes_atomic(kAnsweringLog, records_text(records), 0600);
+}
+
+// The program appends only to a log in its own form: its CP932 lines after an editor's mark could
+// read as the editor's UTF-8.
+void rewrite_marked_log() {
+    if (begins_with_utf8_mark()) write_records(read_log().records);
 }
 
 }  // namespace
@@ -201,6 +236,7 @@ std::vector<AnsweringLogItems> read_answering_log() { return read_log().records;
 std::set<std::string> logged_mail_names() { return read_log().names; }
 
 void append_answering_record(const AnsweringLogItems& items) {
+    rewrite_marked_log();
     // Not synced on its own: the first step written down syncs the file, the records before it too.
     files::append_whole_line(kAnsweringLog, answering_log_line(items), 0600, files::Durability::Transient,
                              whole_record_line);
@@ -210,6 +246,7 @@ void write_answering_step(const AnsweringLogItems& items, std::string_view steps
     AnsweringLogItems step;
     step[kLogBody] = std::string(kStepLineMark) + record_print(items);
     step[kLogMarks] = std::string(steps);
+    rewrite_marked_log();
     files::append_whole_line(kAnsweringLog, answering_log_line(step), 0600, files::Durability::Synced, whole_record_line);
 }
 
@@ -222,6 +259,9 @@ void edit_answering_log(const std::function<void(std::vector<AnsweringLogItems>&
 
 bool prepare_answering_log() {
     LogContent log = read_log();
+    // A check rewrites the log whole at its start or its end, through a new file beside it: in a
+    // folder that takes none the log cannot take the check's mail, however it opens.
+    if (!files::folder_takes_new_file(kAnsweringLog)) return false;
     bool appendable = files::can_append(kAnsweringLog);
     // A log that cannot be opened for writing but can be replaced whole (a read-only file, or
     // another's, in a folder the user may write in) is replaced by its copy, which is the user's.
@@ -246,6 +286,10 @@ void forget_logged_attachments() {
     edit_answering_log([](std::vector<AnsweringLogItems>& records) {
         for (auto& items : records) items[kLogAttachments].clear();
     });
+}
+
+bool awaits_parse(const AnsweringLogItems& items) {
+    return is_blank_record(items) && !items[kLogMailName].empty() && items[kLogBody].empty();
 }
 
 bool has_mark(std::string_view marks, std::string_view mark) {

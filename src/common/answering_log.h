@@ -13,7 +13,14 @@
 // a last line without its end whose items are all there is kept (answering_log.cpp says what makes
 // it whole). A log edited by hand is read too: its lines may end with LF alone, and an editor that
 // saved it as UTF-8 put a byte-order mark before it; the rewrite at a check's start writes it back
-// in the program's own form (CP932, CR LF, no mark).
+// in the program's own form (CP932, CR LF, no mark), and so does an append to a log that has the
+// mark (a start that lists the mail of a killed receive appends before any check). Only a file is
+// read as the log: anything else in its place (a named pipe, whose open would wait for a writer)
+// raises.
+//
+// A mail whose parse gave nothing when the receive took it (its result could not be written: the
+// disk was full, say) has a record of its file name alone. Such a record waits in the log for the
+// mail to be parsed again; it is neither forwarded nor answered as it is.
 #pragma once
 
 #include <array>
@@ -34,8 +41,8 @@ std::string answering_log_line(const AnsweringLogItems& items);
 // lacks are empty.
 AnsweringLogItems answering_log_items(std::string line);
 
-// The records of the answering log with their steps folded in, blank ones left out; empty when
-// there is no log.
+// The records of the answering log with their steps folded in, blank ones left out but those that
+// await their mail's parse; empty when there is no log.
 std::vector<AnsweringLogItems> read_answering_log();
 // The names of the mails the log holds a record of, as the receive wrote them: blank records (a
 // mail whose parse gave nothing) and records whose steps are done count too.
@@ -51,8 +58,8 @@ void write_answering_step(const AnsweringLogItems& items, std::string_view steps
 void edit_answering_log(const std::function<void(std::vector<AnsweringLogItems>&)>& edit);
 // Makes the log ready for a check's mail: rewritten in the program's own form where it is not (as
 // compact_answering_log), or replaced by its copy where it cannot be opened for writing. False when
-// it can take no line all the same (an immutable file, a folder that takes no new file); raises
-// when it cannot be read or replaced.
+// it can take no line all the same (an immutable file) or cannot be rewritten (its folder takes no
+// new file); raises when it cannot be read or replaced.
 bool prepare_answering_log();
 // The records; the log rewritten first in the program's own form where it is not (its steps folded
 // in, a line cut short left out), and removed when no record is left.
@@ -66,6 +73,10 @@ inline constexpr std::string_view kStepForwarded = "forwarded";
 inline constexpr std::string_view kStepReplyHanded = "replied";
 // The step that takes a mail's record out of the log: its steps are all done.
 inline constexpr std::string_view kStepDone = "done";
+
+// Whether a record names its mail and holds nothing else of it: the mail's parse gave nothing, and
+// the mail is to be parsed again.
+bool awaits_parse(const AnsweringLogItems& items);
 
 // Whether a marks item holds `mark` as one of its words.
 bool has_mark(std::string_view marks, std::string_view mark);

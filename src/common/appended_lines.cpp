@@ -100,8 +100,12 @@ bool can_append(std::string_view path) {
     // Without blocking: a named pipe in its place takes no lines.
     FileHandle file(::open(disk.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC));
     if (file) return true;
-    if (errno != ENOENT) return false;
-    return ::faccessat(AT_FDCWD, disk.parent_path().c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    return errno == ENOENT && folder_takes_new_file(path);
+}
+
+bool folder_takes_new_file(std::string_view path) {
+    stdfs::path folder = write_target(resolve(path)).parent_path();
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 }  // namespace tv::files

@@ -38,4 +38,8 @@ void append_whole_line(std::string_view path, std::string_view line, unsigned mo
 // its folder takes a new file. A disk that fills is only met by the append itself.
 bool can_append(std::string_view path);
 
+// Whether the folder of the file (of the file a link in its place leads to) takes a new file now:
+// what a whole-file write of it needs beside it.
+bool folder_takes_new_file(std::string_view path);
+
 }  // namespace tv::files

@@ -89,9 +89,6 @@ struct Globals {
     std::string REJECT_ALLOW_FORWARD = "0";
     std::string REJECT_ALLOW_REPLY = "0";
     std::string ARRIVAL_ICON_HANDLE;  // the icon file last loaded for the main window, empty: none
-    // Mails of the receive box that an answering check received but could not write into the
-    // answering log (the disk filled): the next check writes them down before it receives.
-    std::vector<std::string> UNLOGGED_ANSWER_MAILS;
 
     // Address books.
     std::string MAIL_FILE_NAME;       // the file name of the mail last selected for an action

@@ -189,9 +189,9 @@ TakenLines taken_lines(const ParseResult& result) {
             trim(CLEAN_SUBJECT_LINE(trim(kept(result.subject_line())))), logged_body(result)};
 }
 
-void append_record(const std::string& name, const ParseResult& result, const TakenLines& taken) {
-    append_answering_record({taken.date, taken.sender, taken.subject, taken.logged.body, joined_marks(result),
-                             taken.logged.attachments, name, ""});
+AnsweringLogItems record_of(const std::string& name, const ParseResult& result, const TakenLines& taken) {
+    return {taken.date, taken.sender, taken.subject, taken.logged.body, joined_marks(result), taken.logged.attachments,
+            name, ""};
 }
 
 }  // namespace
@@ -219,7 +219,7 @@ NewMail take_new_mail(const std::string& name, const NewMailTaking& taking) {
 
     if (taking.for_answering) {
         pf::pause(20);
-        append_record(name, result, taken);
+        append_answering_record(record_of(name, result, taken));
         pf::pause(20);
     }
     store::write_record_items(store::receive_box().record_folder, name, taken.date, taken.sender, taken.subject, flag);
@@ -227,9 +227,11 @@ NewMail take_new_mail(const std::string& name, const NewMailTaking& taking) {
     return {row, unsaved_attachment(result)};
 }
 
-void log_stored_mail(const std::string& name) {
+AnsweringLogItems stored_mail_record(const std::string& name) {
     ParseResult result = parse_new_mail(name);
-    append_record(name, result, taken_lines(result));
+    return record_of(name, result, taken_lines(result));
 }
+
+void log_stored_mail(const std::string& name) { append_answering_record(stored_mail_record(name)); }
 
 }  // namespace tv::transfer

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/answering_log.h"
 #include "common/parse_result.h"
 
 namespace tv::transfer {
@@ -53,8 +54,11 @@ struct NewMail {
 // Takes one new mail of the receive box (parse, log record, summary record) and gives its row.
 NewMail take_new_mail(const std::string& file_name, const NewMailTaking& taking);
 
-// Writes the answering-log record of a mail of the receive box that an answering check received
-// but could not write down then: parsed again, as the receive takes it.
+// The answering-log record of a mail of the receive box, parsed again as the receive takes it: for
+// a mail an answering check received but could not write down then, or whose parse gave nothing.
+AnsweringLogItems stored_mail_record(const std::string& file_name);
+
+// Writes that record (appended to the log).
 void log_stored_mail(const std::string& file_name);
 
 }  // namespace tv::transfer

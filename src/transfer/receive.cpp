@@ -21,6 +21,7 @@
 #include "store/receive_list.h"
 #include "store/silent_reindex.h"
 #include "transfer/account.h"
+#include "transfer/answering_receive.h"
 #include "transfer/component_check.h"
 #include "transfer/interrupted_receive.h"
 #include "transfer/new_mail.h"
@@ -202,6 +203,8 @@ void run_receive(bool manual) {
     pf::Control& mails = store::work_list("LIST2");
     std::string result;
     UnsavedAttachment unsaved = UnsavedAttachment::None;
+    // Mail of an answering check that still waits for its records is told apart from this receive's.
+    if (g.ANSWER_CHECK_RUNNING == 0) end_answering_receive_mails();
     for (int attempts = 0;;) {
         // Mail the component stores from here on is listed at the next start if a kill stops us.
         note_receive_under_way();

@@ -47,6 +47,7 @@ TEST(EditedLog, EveryWholeRecordIsReadAndWrittenBackInTheProgramsForm) {
         std::string at_receive;             // the log as the receive finds it
     };
     const std::string kai = "会議"_sj;
+    const std::string kana = "ﾃｽﾄｱ"_sj;
     const std::vector<Case> cases{
         {"LF line ends", record(1) + "\n" + record(2) + "\n" + record(3) + "\n", {"m1", "m2", "m3"},
          crlf({record(1), record(2), record(3)})},
@@ -57,6 +58,10 @@ TEST(EditedLog, EveryWholeRecordIsReadAndWrittenBackInTheProgramsForm) {
         {"a byte-order mark", kUtf8Mark + crlf({record(1), record(2)}), {"m1", "m2"}, crlf({record(1), record(2)})},
         {"saved as UTF-8", kUtf8Mark + crlf({record(1, 8, "会議"), record(2, 8, "会議")}), {kai + "1", kai + "2"},
          crlf({record(1, 8, kai), record(2, 8, kai)})},
+        // A record an earlier version appended in CP932 after the editor's save: its half-width
+        // katakana are well-formed UTF-8 too, of characters CP932 lacks.
+        {"saved as UTF-8, then a record appended", kUtf8Mark + crlf({record(1, 8, "会議"), record(2, 8, kana)}),
+         {kai + "1", kana + "2"}, crlf({record(1, 8, kai), record(2, 8, kana)})},
         {"an older version's records of 6 items, the last without its end", crlf({record(1, 6)}) + record(2, 6),
          {"m1", "m2"}, crlf({rewritten(1, 6), rewritten(2, 6)})},
         {"an older version's records of 4 items, the last without its end", crlf({record(1, 4)}) + record(2, 4),

@@ -2,14 +2,20 @@
 // down, the status line says so, and the mail goes once the log can be written. A log that can be
 // replaced whole (a read-only file, or another's, in a folder the user may write in) is replaced.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "answering_program.h"
+#include "common/exchange_files.h"
 #include "common/sjis.h"
 #include "harness/file_faults.h"
 #include "harness/unwritable_files.h"
@@ -82,6 +88,14 @@ TEST(UnwritableLog, TheMailStaysOnTheServerUntilTheLogCanBeWritten) {
              auto user = std::make_shared<OrdinaryUser>(p.h.folder);
              std::string folder = files::resolve("SYSTEM_F").string();
              ::chmod(files::resolve(kLog).c_str(), 0400);
+             ::chmod(folder.c_str(), 0500);
+             return Unwritable{user, "", [folder] { ::chmod(folder.c_str(), 0700); }};
+         }},
+        // The log opens for writing, but the check's rewrites of it need a new file beside it.
+        {"a writable log in a read-only folder, for a user", true,
+         [](AnsweringProgram& p) {
+             auto user = std::make_shared<OrdinaryUser>(p.h.folder);
+             std::string folder = files::resolve("SYSTEM_F").string();
              ::chmod(folder.c_str(), 0500);
              return Unwritable{user, "", [folder] { ::chmod(folder.c_str(), 0700); }};
          }},
@@ -179,6 +193,118 @@ TEST(UnwritableLog, MailStoredButNotWrittenDownGoesOnceThereIsRoom) {
     EXPECT_FALSE(p.h.exists(kLog));
     p.run_seconds(60);
     EXPECT_EQ(p.requests.size(), 6u);
+}
+
+// The same disk, and the program ends while the mail waits: by its exit, or by a kill. The mail the
+// check took off the server is found again at the next start: the mode's first check with room
+// forwards and answers it once. A receive by the button meanwhile brings the user's own mail, which
+// the mode leaves alone.
+TEST(UnwritableLog, MailStoredButNotWrittenDownGoesAfterAnExitOrAKill) {
+    struct Case {
+        const char* name;
+        bool exited;
+        bool button_receive;  // the user stops the mode and receives with the button before the end
+    };
+    for (const Case& c : {Case{"an exit", true, false}, Case{"a kill", false, false},
+                          Case{"a kill after a receive by the button", false, true}}) {
+        SCOPED_TRACE(c.name);
+        AnsweringProgram p;
+        p.receives = {{AnsweringProgram::mail("s1@example.jp", "m1"), AnsweringProgram::mail("s2@example.jp", "m2")}};
+        if (c.button_receive) p.receives.push_back({AnsweringProgram::mail("own@example.jp", "by hand")});
+        p.receives.push_back({AnsweringProgram::mail("s3@example.jp", "m3")});
+        FileFaults faults;
+        faults.refuse(files::FileChange::Write, "TALVENOR.txt", ENOSPC);
+        p.start_mode();
+        p.run_seconds(5);
+        ASSERT_EQ(files::list_folder_files("JUSINBOX").size(), 2u);
+        ASSERT_TRUE(p.requests.empty());
+        if (c.button_receive) {
+            p.restore_window();
+            p.h.click("MAINFORM", "BUTTON3");
+            ASSERT_EQ(files::list_folder_files("JUSINBOX").size(), 3u);
+        }
+        if (c.exited) {
+            p.restore_window();
+            p.h.run([] { platform::input::request_close(platform::form("MAINFORM")); });
+            ASSERT_TRUE(p.h.program_ended());
+        }
+
+        faults.clear();
+        ASSERT_TRUE(p.h.restart());
+        p.start_mode();
+        p.run_seconds(5);
+        EXPECT_EQ(subjects(p.requests), forward_and_reply_of({"m1", "m2", "m3"}));
+        EXPECT_FALSE(p.h.exists(kLog));
+        p.run_seconds(60);
+        EXPECT_EQ(p.requests.size(), 6u);
+    }
+}
+
+// The disk fills as a mail is parsed: its result cannot be written, so the log holds the mail's file
+// name alone. Its mail is parsed again at each check, and once there is room it is forwarded and
+// answered once, while the program runs on.
+TEST(UnwritableLog, AMailWhoseParseGaveNothingIsParsedAgainOnceThereIsRoom) {
+    AnsweringProgram p;
+    auto with_file = AnsweringProgram::mail("s2@example.jp", "m2");
+    with_file.back() = "File: TENPFIL\\note.txt";
+    p.receives = {{AnsweringProgram::mail("s1@example.jp", "m1"), with_file}};
+    bool full = true;
+    p.h.scripts().on("sam046.wsf", [&] {
+        std::string request = files::read_first_line("SYSTEM_F\\CHECK.txt");
+        if (full && request.ends_with("20261210_090002.eml")) return;
+        std::vector<std::string> lines = *files::read_lines(request);
+        lines.emplace_back(exchange::kEndLine);
+        p.h.write_lines("SYSTEM_F\\YOMITORI.txt", lines);
+    });
+    p.start_mode();
+    p.run_seconds(5);
+    p.run_seconds(90);
+    EXPECT_EQ(p.h.scripts().starts("sam045.wsf"), 2);
+    EXPECT_EQ(subjects(p.requests), forward_and_reply_of({"m1"}));
+    EXPECT_NE(p.h.read(kLog).find("\"20261210_090002.eml\""), std::string::npos);
+
+    full = false;
+    p.run_seconds(60);
+    EXPECT_EQ(subjects(p.requests), forward_and_reply_of({"m1", "m2"}));
+    EXPECT_FALSE(p.h.exists(kLog));
+    p.run_seconds(60);
+    EXPECT_EQ(p.requests.size(), 4u);
+}
+
+// A named pipe in the log's place is no log the check can write: it says so at once, the mail stays
+// on the server, and the check never opens the pipe to read it (that open waits for a writer: a
+// watch here writes to the pipe when a reader waits, and the case fails). Once the pipe is gone,
+// the next check receives and forwards the mail.
+TEST(UnwritableLog, ANamedPipeInPlaceOfTheLogIsNeverOpened) {
+    AnsweringProgram p;
+    p.receives = {{AnsweringProgram::mail("new@example.jp", "new")}};
+    std::filesystem::path pipe = files::resolve(kLog);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::atomic<bool> stop = false;
+    std::atomic<bool> reader_waited = false;
+    std::thread watch([&] {
+        while (!stop) {
+            int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                reader_waited = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    p.start_mode();
+    p.run_seconds(5);
+    stop = true;
+    watch.join();
+    EXPECT_FALSE(reader_waited);
+    EXPECT_EQ(p.h.scripts().starts("sam045.wsf"), 0);
+    const std::string said = "ログファイル（SYSTEM_F\\TALVENOR.txt）に書き込めないため、受信していません。"
+                             "メールはサーバーに残っています。 *** "_sj;
+    EXPECT_EQ(last_status().rfind(said, 0), 0u) << last_status();
+
+    ::unlink(pipe.c_str());
+    p.run_seconds(60);
+    EXPECT_EQ(subjects(p.requests), forward_and_reply_of({"new"}));
 }
 
 }  // namespace

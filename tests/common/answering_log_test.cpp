@@ -27,17 +27,24 @@ TEST(AnsweringLogAppend, KeepsEveryWholeLineBeforeIt) {
     struct Case {
         const char* name;
         std::string log;
-        std::string after;  // the log's bytes once the record of mail 9 is appended
+        std::string after;  // the log's bytes once the record is appended
         std::vector<std::string> read;
+        std::string appended = {};  // the record appended, when not mail 9's
     };
     const std::string nine = record(9) + "\r\n";
+    const std::string kana_subject = "\xC3\xBD\xC4\xB1";  // "ﾃｽﾄｱ" in CP932, well-formed UTF-8 too
+    std::string kana = record(9);
+    kana.replace(kana.find("m9"), 2, kana_subject);
     const std::vector<Case> cases{
         {"LF line ends", record(1) + "\n" + record(2) + "\n", record(1) + "\n" + record(2) + "\n" + nine,
          {"SUBJECT: m1", "SUBJECT: m2", "SUBJECT: m9"}},
         {"a whole last line without its end", record(1) + "\r\n" + record(2), crlf({record(1), record(2)}) + nine,
          {"SUBJECT: m1", "SUBJECT: m2", "SUBJECT: m9"}},
-        {"a byte-order mark, one line without its end", "\xEF\xBB\xBF" + record(1), "\xEF\xBB\xBF" + record(1) + "\r\n" + nine,
+        // Written back in the program's form first: a CP932 line after the mark could read as UTF-8.
+        {"a byte-order mark, one line without its end", "\xEF\xBB\xBF" + record(1), record(1) + "\r\n" + nine,
          {"SUBJECT: m1", "SUBJECT: m9"}},
+        {"a byte-order mark, a half-width katakana subject appended", "\xEF\xBB\xBF" + record(1) + "\r\n",
+         record(1) + "\r\n" + kana + "\r\n", {"SUBJECT: m1", "SUBJECT: " + kana_subject}, kana},
         {"a last line cut short", record(1) + "\n" + record(2).substr(0, 60), record(1) + "\n" + nine,
          {"SUBJECT: m1", "SUBJECT: m9"}},
     };
@@ -45,7 +52,7 @@ TEST(AnsweringLogAppend, KeepsEveryWholeLineBeforeIt) {
         SCOPED_TRACE(c.name);
         Harness h;
         h.write(kAnsweringLog, c.log);
-        append_answering_record(answering_log_items(record(9)));
+        append_answering_record(answering_log_items(c.appended.empty() ? record(9) : c.appended));
         EXPECT_EQ(h.read(kAnsweringLog), c.after);
         EXPECT_EQ(subjects_read(), c.read);
     }
