@@ -330,8 +330,16 @@ void commit(QWidget* widget, const char* utf8) {
     QApplication::sendEvent(widget, &event);
 }
 
-// A character CP932 cannot hold goes in as "?" (with a beep); what goes over the limit is refused.
-TEST_F(QtViewTest, TypedTextReachesTheModelAsCp932) {
+// A key that types `utf8`, as a keyboard layout with such letters sends it.
+void press(QWidget* widget, const char* utf8) {
+    QKeyEvent event(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(utf8));
+    QApplication::sendEvent(widget, &event);
+}
+
+// Typed text reaches the model as CP932; a character CP932 cannot hold is refused where it is typed
+// (a key or an input method's commit), and so is what goes over the limit. Only a paste takes such a
+// character in, as "?".
+TEST_F(QtViewTest, TypedTextReachesTheModelAsCp932OrIsRefused) {
     record({"TEXT1_CHANGE", "TEXT2_CHANGE"});
     Form& main = show("FORM1", [](Form& f) {
         f.width = 400;
@@ -350,24 +358,24 @@ TEST_F(QtViewTest, TypedTextReachesTheModelAsCp932) {
     QTest::keyClicks(line, "ab");
     commit(line, "あ");
     EXPECT_EQ(main.control("TEXT1").text, "abあ"_sj);
+    commit(line, "é");   // CP932 cannot hold it
+    commit(line, "😀");
+    press(line, "é");
     commit(line, "い");  // 6 bytes: over the limit of 5
     EXPECT_EQ(main.control("TEXT1").text, "abあ"_sj);
     EXPECT_EQ(line->text(), QString::fromUtf8("abあ"));
-    commit(line, "é");  // CP932 cannot hold it
-    EXPECT_EQ(main.control("TEXT1").text, "abあ?"_sj);
-    EXPECT_EQ(line->text(), QString::fromUtf8("abあ?"));
-    commit(line, "😀");  // no room left
     QTest::keyClicks(line, "c");
-    EXPECT_EQ(main.control("TEXT1").text, "abあ?"_sj);
+    EXPECT_EQ(main.control("TEXT1").text, "abあc"_sj);
     EXPECT_EQ(ran(), std::vector<std::string>(4, "TEXT1_CHANGE"));
 
     QTest::keyClicks(body, "x");
     QTest::keyClick(body, Qt::Key_Return);
     QTest::keyClicks(body, "y");
     commit(body, "😀");
-    EXPECT_EQ(main.control("TEXT2").text, "x\r\ny?");
-    EXPECT_EQ(body->toPlainText(), "x\ny?");
-    EXPECT_EQ(ran(), std::vector<std::string>(4, "TEXT2_CHANGE"));
+    press(body, "ñ");
+    EXPECT_EQ(main.control("TEXT2").text, "x\r\ny");
+    EXPECT_EQ(body->toPlainText(), "x\ny");
+    EXPECT_EQ(ran(), std::vector<std::string>(3, "TEXT2_CHANGE"));
 
     main.control("TEXT2").text = "1\r\n2";
     main.control("TEXT2").changed();

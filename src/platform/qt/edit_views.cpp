@@ -1,6 +1,7 @@
 // Edits and combo boxes: typed or pasted text reaches the model as CP932 through change_text; a
-// character CP932 cannot hold goes in as typed_text.h says (with a beep where a "?" stands for it),
-// and the box shows what went in. What is typed or pasted over the edit's byte limit is cut there,
+// character CP932 cannot hold is refused with a beep where it is typed (typed_keys.h) and goes in
+// as typed_text.h says where it is pasted (with a beep where a "?" stands for it), and the box
+// shows what went in. What is typed or pasted over the edit's byte limit is cut there,
 // with a beep; deleting is always taken.
 #include <QApplication>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include "platform/qt/control_view.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_view.h"
+#include "platform/qt/typed_keys.h"
 
 namespace tv::platform::qt {
 
@@ -57,6 +59,7 @@ QValidator::State Cp932Validator::validate(QString& input, int& position) const 
 }
 
 void ControlView::take_line_input(QLineEdit* line, QString& accepted) {
+    refuse_typed_outside_cp932(line, [this] { view_.beep(); });
     line->setValidator(new Cp932Validator(
         line, [this] { view_.beep(); },
         [this]() -> std::optional<std::size_t> {
@@ -129,6 +132,7 @@ class TextEditView : public ControlView {
 public:
     TextEditView(QtView& view, QWidget* surface, Control& model) : ControlView(view, model) {
         edit_ = new PlainTextBox(surface);
+        refuse_typed_outside_cp932(edit_, [this] { view_.beep(); });
         edit_->setTabChangesFocus(true);
         // Lines scroll with the caret; only a box with a vertical bar shows one.
         edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -14,6 +14,7 @@
 #include "platform/qt/cp932_validator.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_view.h"
+#include "platform/qt/typed_keys.h"
 
 namespace tv::platform::qt {
 
@@ -76,6 +77,7 @@ std::string QtDialogs::input_box(const InputBoxRequest& request) {
     line->setText(accepted);
     std::size_t limit = request.max_bytes;
     line->setValidator(new Cp932Validator(line, [this] { view_.beep(); }, [limit] { return std::optional(limit); }, accepted));
+    refuse_typed_outside_cp932(line, [this] { view_.beep(); });
     QObject::connect(line, &QLineEdit::textEdited, line, [&accepted](const QString& text) { accepted = text; });
     layout->addWidget(line);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
