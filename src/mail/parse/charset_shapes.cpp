@@ -170,12 +170,11 @@ CodeReading read_in(std::string_view bytes, JapaneseCode code, std::size_t limit
         std::size_t n = 1;  // CP932: a lead byte takes only itself, the byte after it may begin anew
         if (code == JapaneseCode::Cp932 && !is_lead_byte(first)) ++r.stray;
         if (code == JapaneseCode::Utf8) {
-            // The character by its shape costs once; each piece of it that begins no character
-            // shows a "?" (an over-long form, whose lead byte no character has, shows two).
-            // What damage to UTF-8 text leaves: a character cut short where the text or its run
-            // past ASCII ends (a subject cut at its last character, a name cut before ".txt"), or
-            // a whole shape no character has; a byte that begins nothing where it stands is what
-            // the bytes of another charset leave.
+            // The character by its shape counts once; each piece of it shows a "?" (an over-long
+            // form, whose lead byte no character has, shows two). Damage to UTF-8 text leaves a
+            // character cut short where the text or its run past ASCII ends (a subject cut in its
+            // last character, a name cut before ".txt") or a whole shape no character has; a byte
+            // that begins nothing where it stands is what the bytes of another charset leave.
             std::size_t span = unread_length(rest, kUtf8Shape);
             std::size_t announced = utf8_length(first);
             n = utf8_piece(rest);

@@ -27,12 +27,14 @@ struct CodeReading {
                               // begins no character of its own (a lead byte and what continues it
                               // as far as a character could go on, or a byte alone)
     std::size_t damaged = 0;  // UTF-8 characters not read that damage to UTF-8 leaves: cut short (a
-                              // lead byte and one or more of the bytes that would continue it) or
-                              // of a whole shape of two to four bytes that no character has (an
-                              // over-long form, a surrogate, a code point past U+10FFFF)
+                              // lead byte and one or more of the bytes that would continue it)
+                              // before the end or ASCII, or of a whole shape of two to four bytes
+                              // that no character has (an over-long form, a surrogate, a code
+                              // point past U+10FFFF)
     std::size_t stray = 0;    // bytes not read that no character of the code begins or continues
                               // where they stand (a UTF-8 continuation byte alone, an EUC-JP C1
-                              // control, CP932 80, A0, FD-FF): no damage to text in the code leaves them
+                              // control, CP932 80, A0, FD-FF): no damage to text in the code
+                              // leaves them
     std::size_t glued = 0;    // characters not read whose bytes end in a CP932 lead byte followed
                               // by an ASCII byte of 0x40-0x7E, its likely second byte
     bool whole = true;        // false where the reading stopped at `limit` characters not read
