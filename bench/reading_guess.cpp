@@ -69,6 +69,14 @@ struct WordList {
 
 const std::string kUnread = "\xEF\xBF\xBD";
 
+// A text with one U+FFFD for a run of them: a character cut or broken shows one "?" for the
+// character, or in UTF-8 one for each byte left (as builds before showed it).
+std::string one_mark(std::string s) {
+    std::string twice = kUnread + kUnread;
+    for (std::size_t at = s.find(twice); at != std::string::npos; at = s.find(twice, at)) s.erase(at, kUnread.size());
+    return s;
+}
+
 // The rule the component had before it weighed the readings, for text without a label or with
 // one it does not fit: UTF-8 where well formed by glib's check, or where nearly all 8-bit bytes form
 // UTF-8 sequences (lossy), else EUC-JP where that reading holds no C1 control, else CP932, else
@@ -334,7 +342,7 @@ void measure(const std::vector<Set>& sets, const std::vector<Rule>& rules, std::
                 continue;
             }
             std::size_t wrong = 0;
-            for (const auto& s : set.samples) wrong += rule.read(s.bytes, set.label) != s.utf8;
+            for (const auto& s : set.samples) wrong += one_mark(rule.read(s.bytes, set.label)) != one_mark(s.utf8);
             std::printf(" %11zu (%5.2f%%)", wrong, 100.0 * wrong / set.samples.size());
         }
         std::printf("\n");
@@ -342,7 +350,7 @@ void measure(const std::vector<Set>& sets, const std::vector<Rule>& rules, std::
         for (const auto& s : set.samples) {
             if (shown == show) break;
             std::string read = rule_now(s.bytes, set.label);
-            if (read != s.utf8) std::printf("    %s read as %s\n", s.utf8.c_str(), read.c_str()), ++shown;
+            if (one_mark(read) != one_mark(s.utf8)) std::printf("    %s read as %s\n", s.utf8.c_str(), read.c_str()), ++shown;
         }
     }
     std::printf("\n");
@@ -682,13 +690,6 @@ std::string shown(const std::string& s) {
         }
     }
     return out;
-}
-
-// A text as written with one U+FFFD for its damaged character, also in UTF-8.
-std::string one_mark(std::string s) {
-    std::string twice = kUnread + kUnread;
-    for (std::size_t at = s.find(twice); at != std::string::npos; at = s.find(twice, at)) s.erase(at, kUnread.size());
-    return s;
 }
 
 std::string category_name(Code code, const Label& label, Damage damage) {

@@ -65,7 +65,7 @@ void mark_c1_controls(std::string_view bytes, CodeReading& r) {
         ++r.marks;
         ++r.stray;
     }
-    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+    for (std::size_t i = 0; r.stray > 0 && i + 1 < bytes.size(); ++i) {
         auto c = static_cast<unsigned char>(bytes[i]);
         bool c1 = in(c, 0x80, 0x9F) && c != 0x8E && c != 0x8F;
         if (c1 && glued_to_lead_byte(bytes.substr(i, 1), bytes.substr(i + 1))) ++r.glued;
