@@ -1,17 +1,18 @@
-// How often the mail component reads text in the charset it was written in, over the words of two
+// How often the mail component reads text in the charset it was written in, over the words of three
 // dictionaries. Two modes:
 //
-//     reading-guess [--show N] [--sample K] [--ipa FOLDER] [--skk FILE] [--locales FOLDER]
+//     reading-guess [--show N] [--sample K] [--ipa FOLDER] [--skk FILE] [--unidic FILE] [--locales FOLDER]
 //         the sets of bench/README.md, "Unlabelled text": text without a charset label, and text
 //         with a label that does not fit it whole, read by the rule before the readings were
 //         weighed, by this build and by uchardet;
-//     reading-guess --table [--tsv] [--show N] [--sample K] [--lists ipa,skk]
-//                   [--forms words,paragraphs,names] [--ipa FOLDER] [--skk FILE]
+//     reading-guess --table [--tsv] [--show N] [--sample K] [--lists ipa,skk,unidic]
+//                   [--forms words,paragraphs,names] [--ipa FOLDER] [--skk FILE] [--unidic FILE]
 //         the reading table: the share of texts this build reads right, per category, form and
 //         list (see "The reading table" below; bench/reading-table builds this file against
 //         several revisions and puts their tables side by side).
 //
-// Defaults: /usr/share/mecab/dic/ipadic, /usr/share/skk/SKK-JISYO.L, /usr/share/i18n/locales; a
+// Defaults: /usr/share/mecab/dic/ipadic, /usr/share/skk/SKK-JISYO.L,
+// /usr/share/mecab/dic/unidic/lex_3_1.csv, /usr/share/i18n/locales; a
 // list that is not there is left out. --show N prints the first N texts of each set or category
 // that this build reads wrong, with what it reads; --sample K takes every K-th word of each list
 // (in the list's byte order), for quick runs.
@@ -67,6 +68,14 @@ struct WordList {
 };
 
 const std::string kUnread = "\xEF\xBF\xBD";
+
+// A text with one U+FFFD for a run of them: a character cut or broken shows one "?" for the
+// character, or in UTF-8 one for each byte left (as builds before showed it).
+std::string one_mark(std::string s) {
+    std::string twice = kUnread + kUnread;
+    for (std::size_t at = s.find(twice); at != std::string::npos; at = s.find(twice, at)) s.erase(at, kUnread.size());
+    return s;
+}
 
 // The rule the component had before it weighed the readings, for text without a label or with
 // one it does not fit: UTF-8 where well formed by glib's check, or where nearly all 8-bit bytes form
@@ -173,6 +182,19 @@ std::optional<WordList> skk_words(const std::filesystem::path& file) {
             candidate = candidate.substr(0, candidate.find(';'));
             if (!candidate.empty() && candidate[0] != '(') list.words.insert(candidate);
         }
+    }
+    return list;
+}
+
+// UniDic (unidic-mecab's lex_3_1.csv, UTF-8): the first field of every line, where EUC-JP holds it.
+std::optional<WordList> unidic_words(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    WordList list{"UniDic (unidic-mecab, lex_3_1.csv)", {}, {}};
+    std::string line;
+    while (std::getline(in, line)) {
+        std::string surface = line.substr(0, line.find(','));
+        if (auto euc = charset_converter("UTF-8", "EUC-JP-MS").strict(surface)) list.words.insert(*euc);
     }
     return list;
 }
@@ -320,7 +342,7 @@ void measure(const std::vector<Set>& sets, const std::vector<Rule>& rules, std::
                 continue;
             }
             std::size_t wrong = 0;
-            for (const auto& s : set.samples) wrong += rule.read(s.bytes, set.label) != s.utf8;
+            for (const auto& s : set.samples) wrong += one_mark(rule.read(s.bytes, set.label)) != one_mark(s.utf8);
             std::printf(" %11zu (%5.2f%%)", wrong, 100.0 * wrong / set.samples.size());
         }
         std::printf("\n");
@@ -328,7 +350,7 @@ void measure(const std::vector<Set>& sets, const std::vector<Rule>& rules, std::
         for (const auto& s : set.samples) {
             if (shown == show) break;
             std::string read = rule_now(s.bytes, set.label);
-            if (read != s.utf8) std::printf("    %s read as %s\n", s.utf8.c_str(), read.c_str()), ++shown;
+            if (one_mark(read) != one_mark(s.utf8)) std::printf("    %s read as %s\n", s.utf8.c_str(), read.c_str()), ++shown;
         }
     }
     std::printf("\n");
@@ -345,6 +367,9 @@ void measure(const std::vector<Set>& sets, const std::vector<Rule>& rules, std::
 //   ヱ), typed half-width (U+FF61-FF9F): single bytes A1-DF in CP932, 0x8E pairs in EUC-JP, three
 //   bytes in UTF-8. ISO-2022-JP holds none (mailers send them full-width), so it writes none; the
 //   other charsets' half-width words are read under its label all the same.
+// - kanji and ASCII: each word of kanji and kana that holds a kanji, with a run of one to six ASCII
+//   letters and digits after it, before it or after its first half (with_ascii_run); its broken
+//   character is the last one past ASCII before the run ("需" of "需R1K"), where there is one.
 // Charsets written in: UTF-8, EUC-JP (EUC-JP-MS), CP932 and ISO-2022-JP (JIS X 0208 between
 // ESC $ B and ESC ( B; a line end and the text's end in ASCII). Labels: UTF-8, EUC-JP, Shift_JIS,
 // CP932, ISO-2022-JP (read as the mail carries them) and none.
@@ -370,8 +395,8 @@ void measure(const std::vector<Set>& sets, const std::vector<Rule>& rules, std::
 //   in a MIME part that GMime parses, read by attachment_file_name as the parse reads attachment
 //   names (an empty label for "without a label"), compared as the name's UTF-8 text.
 // Read right: exactly the text written; for a cut or broken character, the rest as written and
-// U+FFFD for what is left of that character: one for each byte left in UTF-8, one for the
-// character in the double-byte codes. U+FFFD and "?" count as one, since both show as "?" (the
+// U+FFFD for what is left of that character: one for the character, or in UTF-8 one for each
+// byte left (as builds before this one showed it). U+FFFD and "?" count as one, since both show as "?" (the
 // conversion to CP932 makes U+FFFD "?", and the ISO-2022-JP reading writes "?" itself).
 
 enum class Code { Utf8, EucJp, Cp932, Jis };
@@ -405,6 +430,7 @@ struct Kind {
 
 const Kind kKanjiAndKana{"kanji and kana", {Code::Utf8, Code::EucJp, Code::Cp932, Code::Jis}, "、", "。"};
 const Kind kHalfWidth{"half-width katakana", {Code::Utf8, Code::EucJp, Code::Cp932}, "､", "｡"};
+const Kind kKanjiAndAscii{"kanji and ASCII", {Code::Utf8, Code::EucJp, Code::Cp932, Code::Jis}, "、", "。"};
 
 // A text as written (UTF-8), and which of its characters a cut or a break takes (npos: none).
 struct Text {
@@ -495,17 +521,54 @@ std::optional<Sample> written(const Text& text, Code code, std::size_t damaged, 
     return s;
 }
 
-// The words of a list of the two kinds, as UTF-8.
+// The words of a list of the three kinds, as UTF-8.
 struct KindWords {
-    std::vector<std::string> kanji_and_kana, half_width;
+    std::vector<std::string> kanji_and_kana, half_width, kanji_and_ascii;
 };
+
+std::uint32_t fnv1a(const std::string& s) {
+    std::uint32_t h = 2166136261u;
+    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+}
+
+bool holds_kanji(const std::string& utf8) {
+    for (std::size_t i = 0; i < utf8.size(); i += utf8_length(utf8[i])) {
+        auto c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0xE4 && c <= 0xE9) return true;
+    }
+    return false;
+}
+
+// A word of kanji and kana with a run of ASCII letters and digits after it, before it or inside it,
+// as raw subjects, bodies and file names hold them ("脊h", "需R1K", "提n7gQLj訴"): the run, its
+// length (1 to 6) and its place are taken from a hash of the word.
+std::string with_ascii_run(const std::string& utf8) {
+    static const char kAlnum[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::uint32_t h = fnv1a(utf8);
+    std::string run;
+    for (std::size_t n = 1 + h % 6; n > 0; --n) {
+        h = h * 1103515245u + 12345u;
+        run += kAlnum[(h >> 16) % 62];
+    }
+    std::size_t n = characters(utf8);
+    std::size_t place = (h >> 8) % 3;
+    if (place == 0) return utf8 + run;
+    if (place == 1 || n < 2) return run + utf8;
+    std::size_t split = 0;  // after the first half of the characters
+    for (std::size_t k = 0; k < (n + 1) / 2; ++k) split += utf8_length(utf8[split]);
+    return utf8.substr(0, split) + run + utf8.substr(split);
+}
 
 KindWords kind_words(const WordList& list) {
     KindWords k;
     for (const auto& w : list.words) {
         auto text = charset_converter("EUC-JP-MS", "UTF-8").strict(w);
         if (!text) continue;
-        if (is_kanji_and_kana(*text)) k.kanji_and_kana.push_back(*text);
+        if (is_kanji_and_kana(*text)) {
+            k.kanji_and_kana.push_back(*text);
+            if (holds_kanji(*text)) k.kanji_and_ascii.push_back(with_ascii_run(*text));
+        }
         if (is_katakana(*text)) {
             if (auto s = half_width(w)) k.half_width.push_back(s->utf8);
         }
@@ -513,6 +576,8 @@ KindWords kind_words(const WordList& list) {
     return k;
 }
 
+// Words: the last character cut; of three or more, the middle one broken, or where the word holds
+// ASCII, the last character past ASCII before it ("需" in "需R1K").
 std::vector<Text> word_texts(const std::vector<std::string>& words) {
     std::vector<Text> texts;
     for (const auto& w : words) {
@@ -520,15 +585,17 @@ std::vector<Text> word_texts(const std::vector<std::string>& words) {
         Text t{w};
         if (n >= 2) t.cut = n - 1;
         if (n >= 3) t.broken = n / 2;
+        std::size_t index = 0;
+        for (std::size_t i = 0; i < w.size(); i += utf8_length(w[i]), ++index) {
+            std::size_t next = i + utf8_length(w[i]);
+            if (next < w.size() && utf8_length(w[i]) > 1 && utf8_length(w[next]) == 1) {
+                t.broken = index;
+                break;
+            }
+        }
         texts.push_back(std::move(t));
     }
     return texts;
-}
-
-std::uint32_t fnv1a(const std::string& s) {
-    std::uint32_t h = 2166136261u;
-    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h;
 }
 
 std::vector<Text> paragraph_texts(std::vector<std::string> words, const Kind& kind) {
@@ -655,8 +722,8 @@ void measure_table(const char* list, const char* form_name, const Form& form, co
                     auto s = written(t, code, damaged, table);
                     if (!s) continue;
                     ++total;
-                    std::string read = form.read(s->bytes, label.text);
-                    if (as_shown(read) == as_shown(s->utf8 + form.after)) {
+                    std::string read = as_shown(form.read(s->bytes, label.text));
+                    if (read == as_shown(s->utf8 + form.after) || read == as_shown(one_mark(s->utf8) + form.after)) {
                         ++read_right;
                     } else if (wrong.size() < options.show) {
                         wrong.emplace_back(s->utf8 + form.after, read);
@@ -692,8 +759,10 @@ void reading_table(const char* list_key, const WordList& list, const TableOption
             std::printf("%s: %zu distinct words, %s\n  %-20s %-44s %8s %8s %9s\n", list.name.c_str(), list.words.size(),
                         form.name, "kind", "category", "texts", "right", "share");
         }
-        for (const Kind* kind : {&kKanjiAndKana, &kHalfWidth}) {
-            const auto& w = kind == &kKanjiAndKana ? words.kanji_and_kana : words.half_width;
+        for (const Kind* kind : {&kKanjiAndKana, &kHalfWidth, &kKanjiAndAscii}) {
+            const auto& w = kind == &kKanjiAndKana ? words.kanji_and_kana
+                            : kind == &kHalfWidth  ? words.half_width
+                                                   : words.kanji_and_ascii;
             std::vector<Text> texts = std::string(form.name) == "paragraphs" ? paragraph_texts(w, *kind) : word_texts(w);
             measure_table(list_key, form.name, form, *kind, texts, table, options);
         }
@@ -724,14 +793,15 @@ std::set<std::string> comma_separated(const std::string& s) {
 int main(int argc, char** argv) {
     g_mime_init();
     const char* usage =
-        "usage: reading-guess [--show N] [--sample K] [--ipa FOLDER] [--skk FILE] [--locales FOLDER]\n"
-        "       reading-guess --table [--tsv] [--show N] [--sample K] [--lists ipa,skk]\n"
-        "                     [--forms words,paragraphs,names] [--ipa FOLDER] [--skk FILE]\n";
+        "usage: reading-guess [--show N] [--sample K] [--ipa FOLDER] [--skk FILE] [--unidic FILE] [--locales FOLDER]\n"
+        "       reading-guess --table [--tsv] [--show N] [--sample K] [--lists ipa,skk,unidic]\n"
+        "                     [--forms words,paragraphs,names] [--ipa FOLDER] [--skk FILE] [--unidic FILE]\n";
     bool table = false;
     std::size_t sample = 1;
     TableOptions options;
-    std::set<std::string> lists{"ipa", "skk"};
+    std::set<std::string> lists{"ipa", "skk", "unidic"};
     std::filesystem::path ipa = "/usr/share/mecab/dic/ipadic", skk = "/usr/share/skk/SKK-JISYO.L",
+                          unidic = "/usr/share/mecab/dic/unidic/lex_3_1.csv",
                           locales = "/usr/share/i18n/locales";
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
@@ -760,6 +830,8 @@ int main(int argc, char** argv) {
             ipa = value;
         } else if (option == "--skk") {
             skk = value;
+        } else if (option == "--unidic") {
+            unidic = value;
         } else if (option == "--locales") {
             locales = value;
         } else {
@@ -769,12 +841,14 @@ int main(int argc, char** argv) {
     }
     std::optional<WordList> ipa_list = lists.count("ipa") ? ipa_words(ipa) : std::nullopt;
     std::optional<WordList> skk_list = lists.count("skk") ? skk_words(skk) : std::nullopt;
-    for (auto* list : {&ipa_list, &skk_list}) {
+    std::optional<WordList> unidic_list = lists.count("unidic") ? unidic_words(unidic) : std::nullopt;
+    for (auto* list : {&ipa_list, &skk_list, &unidic_list}) {
         if (*list) thin(**list, sample);
     }
     if (table) {
         if (ipa_list) reading_table("IPA", *ipa_list, options);
         if (skk_list) reading_table("SKK", *skk_list, options);
+        if (unidic_list) reading_table("UniDic", *unidic_list, options);
         return 0;
     }
     std::vector<Rule> rules = {
@@ -784,7 +858,7 @@ int main(int argc, char** argv) {
         {"uchardet, else now", uchardet_then_ours, true},
 #endif
     };
-    for (const auto* list : {&ipa_list, &skk_list}) {
+    for (const auto* list : {&ipa_list, &skk_list, &unidic_list}) {
         if (!*list) continue;
         std::printf("%s: %zu distinct words\n", (*list)->name.c_str(), (*list)->words.size());
         measure(word_sets(**list), rules, options.show);

@@ -40,7 +40,8 @@ bool reads_as_utf8(std::string_view bytes) {
     if (!cp932) return true;
     bool utf8_words = has_word_past_ascii(bytes), cp932_words = has_word_past_ascii(*cp932);
     if (utf8_words != cp932_words) return utf8_words;
-    std::int64_t utf8_cost = reading_cost(bytes), cp932_cost = reading_cost(*cp932);
+    std::int64_t utf8_cost = reading_cost(bytes, TextOrigin::Utf8Bytes);
+    std::int64_t cp932_cost = reading_cost(*cp932, TextOrigin::Converted);
     if (utf8_cost != cp932_cost) return utf8_cost < cp932_cost;
     return std::any_of(bytes.begin(), bytes.end(), [](char c) {
         auto b = static_cast<unsigned char>(c);

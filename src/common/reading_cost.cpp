@@ -28,10 +28,8 @@ constexpr int kUnlikely = kUnreadCost;  // what no text is written in
 constexpr int kMixed = 8;        // a letter glued to a letter of another script
 constexpr int kLoneAccented = 8; // a word of accented Latin letters without an ASCII letter
 constexpr int kOneLetter = 6;    // a word of one letter of another script ("ж" for CP932 "ﾐｶ")
-constexpr int kGluedSign = 20;   // an ASCII sign or a small letter alone glued to the end of an
-                                 // ideograph, a letter alone to a sign CP932 lacks, or a byte of
-                                 // 0x40-0x7E to a character not read
-constexpr char32_t kUnreadMark = 0xFFFD;
+constexpr int kGluedSign = kGluedByteCost;  // an ASCII sign or a small letter alone glued to the end
+                                            // of an ideograph, a letter alone to a sign CP932 lacks
 constexpr int kForeignSign = 4;  // a sign CP932 lacks, beyond what a sign costs
 // Half-width "｡" or "､" after a word of two half-width characters or more: beyond what the word's
 // end costs. The pair table comes from words, which hold no punctuation, so it prices these as
@@ -244,7 +242,7 @@ int word_group(const Range& r) {
 
 }  // namespace
 
-std::int64_t reading_cost(std::string_view utf8) {
+std::int64_t reading_cost(std::string_view utf8, TextOrigin origin) {
     const auto& kanji = kanji_costs();
     std::int64_t cost = 0;
     int group = kNoWord;         // of the letter before
@@ -257,7 +255,8 @@ std::int64_t reading_cost(std::string_view utf8) {
                                  // letter to a sign CP932 lacks ("竊盜" as "↟X")
     int letters = 0;             // of the word so far in another script
     char32_t before = 0;
-    bool foreign_before = false;  // the character before is a sign CP932 lacks
+    bool lead_byte_before = false;  // the character before ends in a CP932 lead byte of the text
+    bool foreign_before = false;    // the character before is a sign CP932 lacks
     std::vector<bool> open_brackets;  // "[" or "{" not closed yet, the innermost last: whether
                                       // each was glued to the end of an ideograph
     for (std::size_t i = 0; i < utf8.size();) {
@@ -295,7 +294,6 @@ std::int64_t reading_cost(std::string_view utf8) {
             if (foreign) cost += kForeignSign;
         }
         if (ideograph(before) && glued_sign(c, !open_brackets.empty())) cost += kGluedSign;
-        if (before == kUnreadMark && c >= 0x40 && c <= 0x7E) cost += kGluedSign;
         if (c == '[' || c == '{') open_brackets.push_back(ideograph(before));
         if ((c == ']' || c == '}') && !open_brackets.empty()) open_brackets.pop_back();
         int g = kind == Kind::Unlikely ? kNoWord : word_group(r);
@@ -308,7 +306,8 @@ std::int64_t reading_cost(std::string_view utf8) {
         if (g == kLatinWord) {
             (kind == Kind::Latin ? accented : ascii) = true;
             if (latin_letters++ == 0) {
-                glued_letter = (ideograph(before) && c >= 'a' && c <= 'z') || (foreign_before && c < 0x80);
+                glued_letter = (ideograph(before) && lead_byte_before && c >= 'a' && c <= 'z') ||
+                               (foreign_before && c < 0x80);
             }
         }
         if (g != group) {
@@ -316,9 +315,20 @@ std::int64_t reading_cost(std::string_view utf8) {
             letters = 0;
         }
         if (g > kJapaneseWord) ++letters;
-        if (g != kNoWord && g != group) cost += group == kNoWord ? r.entry : kMixed;
+        if (g != kNoWord && g != group) {
+            // ASCII letters glued to kana and kanji are common Japanese ("PDF資料", "Web会議").
+            bool ascii_and_japanese = (kind == Kind::AsciiLetter && group == kJapaneseWord) ||
+                                      (g == kJapaneseWord && range_of(before).kind == Kind::AsciiLetter);
+            if (group == kNoWord) {
+                cost += r.entry;
+            } else if (!ascii_and_japanese) {
+                cost += kMixed;
+            }
+        }
         group = g;
         before = c;
+        auto last_byte = static_cast<unsigned char>(utf8[i - 1]);
+        lead_byte_before = origin == TextOrigin::Utf8Bytes && is_lead_byte(last_byte);
         foreign_before = foreign;
     }
     if (half_width_before != 0) cost += half_width_pair(half_width_before, 0);

@@ -181,14 +181,13 @@ TEST(ParseLabelledText, WordsAndNamesAreReadByTheirLabelOrElseGuessed) {
          "mislabelled_cp932_words",
          {"File: TENPFIL\\予定表.pdf", "File: TENPFIL\\能力表.txt", "File: TENPFIL\\ソフト表.xls"}},
         // By the label, "?" for what does not fit: raw UTF-8 with an over-long form, words and a
-        // name with a cut character, an EUC-JP body with a character cut before its line end.
+        // name with a cut character (one "?" for it), an EUC-JP body with a character cut before
+        // its line end, an over-long form alone among ASCII under a UTF-8 label (not EUC-JP "政").
         {"UTF-8 and EUC-JP cut or broken, by their label", "cut_and_broken_text",
-         {"FROM: 山田??太郎 <yamada@example.jp>", "SUBJECT: 吐月??強?", "お世話になります。研?", "よろしくお願いします",
-          "File: TENPFIL\\吐月__.txt"}},
-        // Read as what they likelier say: an over-long form alone among ASCII is EUC-JP "政" as
-        // much as UTF-8, and a CP932 name that UTF-8 also reads whole ("ײ˃\.txt") is "ﾗｲﾋソ.txt".
-        {"an over-long form and CP932 labelled UTF-8, weighed", "cut_and_broken_text",
-         {"Body: abc 政 def", "File: TENPFIL\\ﾗｲﾋソ.txt"}},
+         {"FROM: 山田??太郎 <yamada@example.jp>", "SUBJECT: 吐月?強?", "Body: abc ?? def", "お世話になります。研?",
+          "よろしくお願いします", "File: TENPFIL\\吐月_.txt"}},
+        // Read as what it likelier says: a CP932 name that UTF-8 also reads whole ("ײ˃\.txt").
+        {"CP932 labelled UTF-8, weighed", "cut_and_broken_text", {"File: TENPFIL\\ﾗｲﾋソ.txt"}},
         // ISO-2022-JP is a 7-bit code: bytes past ASCII under it are guessed as unlabelled text.
         {"UTF-8, EUC-JP and CP932 labelled ISO-2022-JP", "cut_and_broken_text",
          {"TO: 会議 <kaigi@example.jp>", "明日の会議は第２会議室（ﾀﾞｲﾆｶｲｷﾞｼﾂ）です。", "ソフト表示のﾃｽﾄです。"}},
@@ -200,6 +199,38 @@ TEST(ParseLabelledText, WordsAndNamesAreReadByTheirLabelOrElseGuessed) {
         for (const std::string& wanted : c.lines) {
             at = std::find(at, lines.end(), wanted);
             EXPECT_NE(at, lines.end()) << c.what << ": " << wanted;
+        }
+    }
+}
+
+// Where iconv cannot open a charset's conversion (a module missing, no file handle left), the text
+// is read by the readings that remain, or shown with "?" for its bytes past ASCII: never as nothing.
+TEST(ParseWithoutAConversion, TextIsReadByTheReadingsThatRemain) {
+    struct Case {
+        const char* what;
+        const char* fixture;
+        const char* failing;  // the charsets iconv cannot open
+    };
+    const Case cases[] = {
+        {"EUC-JP labelled, EUC-JP missing", "euc_jp_8bit", "EUC-JP-MS"},
+        {"EUC-JP without a label, EUC-JP missing", "unlabelled_euc_jp", "EUC-JP-MS"},
+        {"UTF-8 labelled, EUC-JP missing", "utf8_base64", "EUC-JP-MS"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> whole = ParsedFixture(c.fixture).lines;
+        ::setenv("LD_PRELOAD", FAILING_ICONV_LIBRARY, 1);
+        ::setenv("TALVENOR_FAILING_ICONV", c.failing, 1);
+        std::vector<std::string> lines = ParsedFixture(c.fixture).lines;
+        ::unsetenv("LD_PRELOAD");
+        ::unsetenv("TALVENOR_FAILING_ICONV");
+        ASSERT_EQ(lines.size(), whole.size()) << c.what;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            // Each line shows as much as it did: its text past ASCII in another reading or as "?".
+            std::size_t shown = whole[i].find_first_not_of(' ', whole[i].find(':') + 1);
+            if (shown == std::string::npos || whole[i].rfind("DATE:", 0) == 0) continue;
+            EXPECT_NE(lines[i].find_first_not_of(' ', lines[i].find(':') + 1), std::string::npos)
+                << c.what << ": " << to_utf8(whole[i]) << " shows as " << to_utf8(lines[i]);
+            EXPECT_GE(lines[i].size(), whole[i].size() / 2) << c.what << ": " << to_utf8(lines[i]);
         }
     }
 }

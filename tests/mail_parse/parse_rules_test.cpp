@@ -23,7 +23,17 @@ struct Rules : ::testing::Test {
     static void SetUpTestSuite() { parser_options(); }  // initialises GMime
 };
 
+std::string times(std::string_view text, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += text;
+    return out;
+}
+
 TEST_F(Rules, TextIsReadByItsLabelAndGuessedWhenTheLabelDoesNotFit) {
+    // EUC-JP "漢字" far past the 4 KiB a text's readings are weighed on, then "終わり。" on a line of
+    // its own: ISO-8859-8 leaves C1 unassigned, so the text is read whole as EUC-JP.
+    const std::string long_euc_jp = times("\xb4\xc1\xbb\xfa", 1100) + "\r\n\xbd\xaa\xa4\xef\xa4\xea\xa1\xa3";
+    const std::string long_cp932 = times("漢字"_sj, 1100) + "\r\n" + "終わり。"_sj;
     struct Case {
         const char* what;
         std::string bytes;
@@ -43,6 +53,7 @@ TEST_F(Rules, TextIsReadByItsLabelAndGuessedWhenTheLabelDoesNotFit) {
          "\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\x82\xa9\x82\xab\x82\xad\x82\xaf\x82\xb1?"},
         {"ISO-8859-1", "caf\xe9", "iso-8859-1", "caf?"},
         {"unknown label", "\x82\xa0", "x-no-such-charset", "\x82\xa0"},
+        {"iso-8859-8 label on a long EUC-JP text", long_euc_jp, "iso-8859-8", long_cp932},
         // EUC-JP reads CP932 lead bytes 0x81-0x9F as C1 controls; its kana lead 0x8E reads as kana.
         {"no label, CP932 that EUC-JP reads with controls", "\x95\x5c\x8e\xa6", "", "\x95\x5c\x8e\xa6"},
         {"no label, EUC-JP half-width kana", "\x8e\xb6\x8e\xc0", "", "\xb6\xc0"},
@@ -56,6 +67,10 @@ TEST_F(Rules, TextIsReadByItsLabelAndGuessedWhenTheLabelDoesNotFit) {
         {"no label, CP932 half-width katakana that are UTF-8 too", "\xd5\xb7", "", "\xd5\xb7"},
         {"no label, CP932 half-width katakana with a voiced mark", "\xc3\xde\xb0\xc0.dat", "", "\xc3\xde\xb0\xc0.dat"},
         {"no label, EUC-JP kanji in A1-DF", "\xbb\xb3\xc5\xc4\xc2\xc0\xcf\xba", "", "\x8e\x52\x93\x63\x91\xbe\x98\x59"},
+        // Kanji among ASCII letters and digits: an ASCII letter after a kanji is the text's own, not
+        // a CP932 second byte ("脊h" is CP932 "ﾀﾔh", "提n" CP932 "ﾄ" and a pair that takes the "n").
+        {"no label, EUC-JP kanji and a letter", "\xc0\xd4h", "", "脊h"_sj},
+        {"no label, EUC-JP kanji around letters and digits", "\xc4\xf3n7gQLj\xc1\xca", "", "提n7gQLj訴"_sj},
         {"no label, EUC-JP sentence", "\xcc\xc0\xc6\xfc\xa4\xce\xb2\xf1\xb5\xc4\xa4\xc7\xa4\xb9", "",
          "\x96\xbe\x93\xfa\x82\xcc\x89\xef\x8b\x63\x82\xc5\x82\xb7"},
         // Nearly all of its bytes in UTF-8 sequences, but EUC-JP ("つまびらか"): not UTF-8 with a byte broken.
@@ -63,14 +78,17 @@ TEST_F(Rules, TextIsReadByItsLabelAndGuessedWhenTheLabelDoesNotFit) {
          "\x82\xc2\x82\xdc\x82\xd1\x82\xe7\x82\xa9"},
         // Lead byte F5 begins no UTF-8 character: each of its bytes is one that does not fit.
         {"utf-8 label, past U+10FFFF", "a\xf5\x80\x80\x80" "b", "utf-8", "a????b"},
-        // Bytes that fit their label but for a cut end or a broken character are read by it, "?" for
-        // each byte that does not fit, where the other readings cost more (CP932 and EUC-JP would
-        // read "吐月" cut as "蜷先怦蟲", EUC-JP "強" cut as "ｶｯｱ").
-        {"utf-8 label, a cut end", "\xe5\x90\x90\xe6\x9c\x88\xe5\xb3", "utf-8", "\x93\x66\x8c\x8e??"},
+        // Bytes that fit their label but for a cut end or a broken character are read by it, one "?"
+        // for the cut character, where the other readings cost more (CP932 and EUC-JP would read
+        // "吐月" cut as "蜷先怦蟲", EUC-JP "強" cut as "ｶｯｱ"); a character cut before ASCII pairs its
+        // own bytes in CP932 ("需" cut before "R1K" is CP932 "髴"), so the "R" is no lost second byte.
+        {"utf-8 label, a cut end", "\xe5\x90\x90\xe6\x9c\x88\xe5\xb3", "utf-8", "\x93\x66\x8c\x8e?"},
         {"utf-8 label, a character cut inside", "\xe5\x90\x90\xe6\x9c\x88\xe5\xb3.txt", "utf-8",
-         "\x93\x66\x8c\x8e??.txt"},
-        // An over-long form alone among ASCII is no more UTF-8 than EUC-JP: the readings weigh it.
-        {"utf-8 label, an over-long form", "abc \xc0\xaf def", "utf-8", "abc \x90\xad def"},
+         "\x93\x66\x8c\x8e?.txt"},
+        {"utf-8 label, a character cut before ASCII", "\xe9\x9c" "R1K", "utf-8", "?R1K"},
+        // An over-long form is UTF-8 written wrong, a "?" for each of its bytes (its lead byte begins
+        // no character): under its label not EUC-JP "政", nor CP932 "ﾀｯ".
+        {"utf-8 label, an over-long form", "abc \xc0\xaf def", "utf-8", "abc ?? def"},
         {"euc-jp label, a cut end", "\xb6\xaf\xb1", "euc-jp", "\x8b\xad?"},
         {"shift_jis label, a cut end", "\x8b\xad\x8b", "shift_jis", "\x8b\xad?"},
         // A lead byte followed by a byte that cannot continue it is a character cut there: one "?",
@@ -106,6 +124,15 @@ TEST_F(Rules, TextIsReadByItsLabelAndGuessedWhenTheLabelDoesNotFit) {
         // byte that "ﾞ" cannot continue, E0 84 a broken form).
         {"utf-8 label on CP932 half-width katakana", "\xc0\xde.txt", "utf-8", "\xc0\xde.txt"},
         {"utf-8 label on a CP932 kanji alone, UTF-8 cut short", "\xe0\x84", "utf-8", "\xe0\x84"},
+        // A reading that leaves a character unread is not whole: CP932 "ﾀｲﾏｰ" is UTF-8 "ϰ" after an
+        // over-long form, and wins by less than a whole reading's 8 bits.
+        {"utf-8 label on CP932 half-width katakana that UTF-8 nearly reads", "\xc0\xb2\xcf\xb0", "utf-8",
+         "\xc0\xb2\xcf\xb0"},
+        // On equal cost the label's reading wins, then the one that reads more characters: EUC-JP
+        // "匈" and a character cut costs as CP932 "ﾒｳｶ"; E1 BB, a UTF-8 character cut, as EUC-JP "畛"
+        // and CP932 "盻".
+        {"euc-jp label, a word cut as dear as CP932 half-width katakana", "\xd2\xb3\xb6", "euc-jp", "匈?"_sj},
+        {"no label, a UTF-8 character cut alone as dear as EUC-JP and CP932 kanji", "\xe1\xbb", "", "畛"_sj},
         // ISO-2022-JP is a 7-bit code: bytes past ASCII under it are weighed as text without a label.
         {"iso-2022-jp label on UTF-8", "\xe4\xbc\x9a\xe8\xad\xb0", "iso-2022-jp", "\x89\xef\x8b\x63"},
         {"iso-2022-jp label on EUC-JP", "\xb2\xf1\xb5\xc4\xa4\xce\xa4\xaa\xc3\xce\xa4\xe9\xa4\xbb",

@@ -72,8 +72,6 @@ const char* iconv_reading(const std::string& name) {
     return iconv_name && charset_converter(iconv_name, "UTF-8").available() ? iconv_name : nullptr;
 }
 
-bool high(char c) { return static_cast<unsigned char>(c) >= 0x80; }
-
 }  // namespace
 
 std::string guess_japanese(std::string_view bytes) { return likeliest_reading(bytes, std::nullopt); }
@@ -117,7 +115,7 @@ std::string decode_to_utf8(std::string_view raw, std::string_view label) {
     if (family == CharsetFamily::Jis) {
         // A 7-bit code holds no byte past ASCII: text that does is not what its label says. Older
         // mailers sent CP932 so labelled.
-        if (std::any_of(bytes.begin(), bytes.end(), high)) {
+        if (std::any_of(bytes.begin(), bytes.end(), past_ascii)) {
             return jis_runs_to_utf8(likeliest_reading(bytes, iso2022jp_hint()));
         }
         return cp932_to_utf8(jis_to_cp932(bytes));

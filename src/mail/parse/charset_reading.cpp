@@ -40,8 +40,6 @@ std::size_t weighed_length(std::string_view bytes) {
     return bytes.size();
 }
 
-bool high(char c) { return static_cast<unsigned char>(c) >= 0x80; }
-
 struct Weighed {
     JapaneseCode code;
     std::int64_t cost;
@@ -50,10 +48,10 @@ struct Weighed {
 };
 
 // The readings of the text's head, the cheapest first (on a tie, the hinted one, then the one that
-// leaves fewer characters unread, then in the order of kCodes). Where `lossy`, a reading may leave characters unread; else only the readings that read
-// every character are weighed. The readings that read every character are made first: a reading
-// that leaves characters unread is given up once those alone cost as much as the cheapest reading
-// so far, as it can no longer win.
+// leaves fewer characters unread, then in the order of kCodes). Where `lossy`, a reading may leave
+// characters unread; else only the readings that read every character are weighed. The readings
+// that read every character are made first: a reading that leaves characters unread is given up
+// once those alone cost as much as the cheapest reading so far, as it can no longer win.
 std::vector<Weighed> weighed_readings(std::string_view head, const std::optional<Hint>& hint, bool lossy) {
     std::vector<JapaneseCode> order;
     if (hint) order.push_back(hint->code);
@@ -65,10 +63,18 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
     };
     std::vector<Weighed> weighed;
     auto weigh = [&](JapaneseCode code, CodeReading& r) {
-        // UTF-8 marks each byte of a character it could not read; the character costs once.
+        // UTF-8 may mark a character it could not read more than once; the character costs once.
         std::int64_t extra_marks = static_cast<std::int64_t>(r.marks - r.unread);
-        std::int64_t cost = reading_cost(r.text) - extra_marks * kUnreadCost - advance(code);
-        if (hint && hint->code == code && r.unread == 0) cost -= hint->whole_bonus;
+        TextOrigin origin = code == JapaneseCode::Utf8 ? TextOrigin::Utf8Bytes : TextOrigin::Converted;
+        std::int64_t cost = reading_cost(r.text, origin) - extra_marks * kUnreadCost +
+                            static_cast<std::int64_t>(r.glued) * kGluedByteCost - advance(code);
+        // A byte no character of the code begins or continues where it stands shows the text is
+        // not in it: such a reading has none of the odds or the label's trust.
+        if (r.stray > 0) cost += advance(code);
+        if (hint && hint->code == code) {
+            if (r.unread == 0) cost -= hint->whole_bonus;
+            cost -= static_cast<std::int64_t>(r.damaged) * hint->damaged_bonus;
+        }
         weighed.push_back({code, cost, r.unread, std::move(r.text)});
     };
     std::vector<JapaneseCode> not_whole;
@@ -85,7 +91,9 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
         if (!weighed.empty()) {
             auto cheapest = std::min_element(weighed.begin(), weighed.end(),
                                              [](const Weighed& a, const Weighed& b) { return a.cost < b.cost; });
-            std::int64_t affordable = (cheapest->cost + advance(code)) / kUnreadCost;  // those may tie
+            // Each character not read costs at least this much: those may tie.
+            std::int64_t least = kUnreadCost - (hint && hint->code == code ? hint->damaged_bonus : 0);
+            std::int64_t affordable = (cheapest->cost + advance(code)) / least;
             limit = static_cast<std::size_t>(std::max<std::int64_t>(0, affordable)) + 1;
         }
         CodeReading r = read_in(head, code, limit);
@@ -123,28 +131,46 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
 // label reads 53.9 % of the IPA half-width katakana words in CP932 so labelled (57.6 % without;
 // 56.3 % before the readings were weighed), 4 more for a whole CP932 reading 2,681 UTF-8 and 11,601
 // EUC-JP IPA words fewer under a Shift_JIS label.
+//
+// A character that damage to UTF-8 leaves (cut short where the text or its run past ASCII ends, or
+// of a whole shape no character has, as the over-long C0 AF) costs 8 less under the UTF-8 label:
+// a cut subject or name keeps its label against the kanji another charset makes of those bytes
+// ("炎g" cut as CP932 "轤使縲"), as an over-long form among ASCII does ("abc ?? def", not EUC-JP
+// "政"). Cut before more bytes past ASCII, the bytes are as often an EUC-JP kanji of level 2.
 Hint label_hint(JapaneseCode code) {
     switch (code) {
-        case JapaneseCode::Utf8: return {code, 4, 8};
-        case JapaneseCode::EucJp: return {code, 18, 0};
-        case JapaneseCode::Cp932: return {code, 20, 0};
+        case JapaneseCode::Utf8: return {code, 4, 8, 8};
+        case JapaneseCode::EucJp: return {code, 18, 0, 0};
+        case JapaneseCode::Cp932: return {code, 20, 0, 0};
     }
-    return {code, 0, 0};
+    return {code, 0, 0, 0};
 }
 
-Hint iso2022jp_hint() { return {JapaneseCode::Cp932, kIso2022jpCp932Bonus, 0}; }
+Hint iso2022jp_hint() { return {JapaneseCode::Cp932, kIso2022jpCp932Bonus, 0, 0}; }
 
 std::string likeliest_reading(std::string_view bytes, std::optional<Hint> hint) {
-    if (std::none_of(bytes.begin(), bytes.end(), high)) return std::string(bytes);
+    if (std::none_of(bytes.begin(), bytes.end(), past_ascii)) return std::string(bytes);
     std::string_view head = bytes.substr(0, weighed_length(bytes));
     std::vector<Weighed> weighed = weighed_readings(head, hint, true);
+    if (weighed.empty()) {
+        // No conversion could be opened: the ASCII as it is, a "?" for each byte past it.
+        std::string shown;
+        for (char c : bytes) {
+            if (past_ascii(c)) {
+                shown += kUnread;
+            } else {
+                shown += c;
+            }
+        }
+        return shown;
+    }
     Weighed& best = weighed.front();  // the first reading that may leave characters unread has no limit
     if (head.size() == bytes.size()) return std::move(best.text);
     return read_in(bytes, best.code).text;
 }
 
 std::optional<std::string> likeliest_whole_reading(std::string_view bytes) {
-    if (std::none_of(bytes.begin(), bytes.end(), high)) return std::string(bytes);
+    if (std::none_of(bytes.begin(), bytes.end(), past_ascii)) return std::string(bytes);
     std::string_view head = bytes.substr(0, weighed_length(bytes));
     for (Weighed& w : weighed_readings(head, std::nullopt, false)) {
         if (head.size() == bytes.size()) return std::move(w.text);

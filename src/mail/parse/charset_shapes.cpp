@@ -40,9 +40,22 @@ std::size_t unread_length(std::string_view rest, const Shape& shape) {
     return n;
 }
 
+bool in(unsigned char c, unsigned char low, unsigned char high) { return c >= low && c <= high; }
+
+// Whether the bytes not read (`unread`, then `next`) end in a CP932 lead byte whose second byte is
+// the ASCII byte after them: most often a CP932 character the reading took apart ("97 5C" is "予"),
+// where a character cut before ASCII ("需" cut before "R1K", E9 9C) pairs its own bytes.
+bool glued_to_lead_byte(std::string_view unread, std::string_view next) {
+    if (next.empty() || !in(static_cast<unsigned char>(next[0]), 0x40, 0x7E)) return false;
+    std::size_t i = 0;
+    while (i + 1 < unread.size()) i += is_lead_byte(static_cast<unsigned char>(unread[i])) ? 2 : 1;
+    return i + 1 == unread.size() && is_lead_byte(static_cast<unsigned char>(unread[i]));
+}
+
 // glibc's EUC-JP reads the bytes 0x80-0x9F but 0x8E and 0x8F as C1 controls, which no EUC-JP
-// text holds: they are bytes it could not read.
-void mark_c1_controls(CodeReading& r) {
+// text holds: they are bytes it could not read. Such a byte always stands alone in the reading (it
+// continues no EUC-JP character), so the bytes tell which of them an ASCII byte is glued to.
+void mark_c1_controls(std::string_view bytes, CodeReading& r) {
     std::string& s = r.text;
     for (std::size_t i = s.find('\xC2'); i != std::string::npos; i = s.find('\xC2', i + 1)) {
         auto next = i + 1 < s.size() ? static_cast<unsigned char>(s[i + 1]) : 0;
@@ -50,10 +63,39 @@ void mark_c1_controls(CodeReading& r) {
         s.replace(i, 2, kUnread);
         ++r.unread;
         ++r.marks;
+        ++r.stray;
+    }
+    for (std::size_t i = 0; r.stray > 0 && i + 1 < bytes.size(); ++i) {
+        auto c = static_cast<unsigned char>(bytes[i]);
+        bool c1 = in(c, 0x80, 0x9F) && c != 0x8E && c != 0x8F;
+        if (c1 && glued_to_lead_byte(bytes.substr(i, 1), bytes.substr(i + 1))) ++r.glued;
     }
 }
 
-bool in(unsigned char c, unsigned char low, unsigned char high) { return c >= low && c <= high; }
+// The piece of broken UTF-8 at the start of `rest` that one U+FFFD stands for: the longest start of
+// a well-formed character (a character cut short), else the byte alone (a byte that begins none
+// where it stands, or a lead byte whose next byte no character of it has, as in an over-long form).
+std::size_t utf8_piece(std::string_view rest) {
+    auto at = [&](std::size_t i) { return i < rest.size() ? static_cast<unsigned char>(rest[i]) : 0; };
+    unsigned char c = at(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // of the second byte
+    if (in(c, 0xC2, 0xDF)) {
+        length = 2;
+    } else if (in(c, 0xE0, 0xEF)) {
+        length = 3;
+        if (c == 0xE0) low = 0xA0;
+        if (c == 0xED) high = 0x9F;
+    } else if (in(c, 0xF0, 0xF4)) {
+        length = 4;
+        if (c == 0xF0) low = 0x90;
+        if (c == 0xF4) high = 0x8F;
+    }
+    if (length == 0 || !in(at(1), low, high)) return 1;
+    std::size_t n = 2;
+    while (n < length && in(at(n), 0x80, 0xBF)) ++n;
+    return n;
+}
 
 // How many bytes the character at the start of `rest` takes where its shape is whole (not whether
 // its code assigns it); 0 where it is not.
@@ -110,34 +152,45 @@ CodeReading read_in(std::string_view bytes, JapaneseCode code, std::size_t limit
         r.text = std::string(bytes);  // nothing to convert
         return r;
     }
-    if (limit != kNoLimit && unread_by_shape(bytes, code, limit) >= limit) {
-        r.whole = false;
+    CharsetConverter& converter = charset_converter(iconv_name(code), "UTF-8");
+    if (!converter.available() || (limit != kNoLimit && unread_by_shape(bytes, code, limit) >= limit)) {
+        r.whole = false;  // where iconv cannot open the code, no reading in it
         return r;
     }
     std::size_t unread_end = 0;  // where the UTF-8 character not read last met ends
     auto skip = [&](std::string_view rest) -> std::size_t {
         ++r.marks;
         auto at = static_cast<std::size_t>(rest.data() - bytes.data());
-        if (at < unread_end) return 1;  // a further byte of that character
+        if (at < unread_end) return utf8_piece(rest);  // a further piece of that character
         if (++r.unread >= limit) {
             r.whole = false;
             return rest.size();
         }
-        switch (code) {
-            case JapaneseCode::Utf8:
-                // A U+FFFD for each byte, as the conversion to CP932 writes a "?" for each.
-                unread_end = at + unread_length(rest, kUtf8Shape);
-                return 1;
-            case JapaneseCode::EucJp:
-                return unread_length(rest, kEucJpShape);
-            case JapaneseCode::Cp932:
-                // A lead byte takes only itself: the byte after it may begin the next character.
-                return 1;
+        auto first = static_cast<unsigned char>(rest[0]);
+        std::size_t n = 1;  // CP932: a lead byte takes only itself, the byte after it may begin anew
+        if (code == JapaneseCode::Cp932 && !is_lead_byte(first)) ++r.stray;
+        if (code == JapaneseCode::Utf8) {
+            // The character by its shape counts once; each piece of it shows a "?" (an over-long
+            // form, whose lead byte no character has, shows two). Damage to UTF-8 text leaves a
+            // character cut short where the text or its run past ASCII ends (a subject cut in its
+            // last character, a name cut before ".txt") or a whole shape no character has; a byte
+            // that begins nothing where it stands is what the bytes of another charset leave.
+            std::size_t span = unread_length(rest, kUtf8Shape);
+            std::size_t announced = utf8_length(first);
+            n = utf8_piece(rest);
+            bool cut_short = n >= 2 && (span == rest.size() || !past_ascii(rest[span]));
+            if (cut_short || (span >= 2 && span == announced && announced <= 4)) ++r.damaged;
+            if (span == 1 && (in(first, 0x80, 0xC1) || first >= 0xF5)) ++r.stray;
+            unread_end = at + span;
+        } else if (code == JapaneseCode::EucJp) {
+            n = unread_length(rest, kEucJpShape);
         }
-        return 1;
+        std::size_t end = code == JapaneseCode::Utf8 ? unread_end - at : n;
+        if (glued_to_lead_byte(rest.substr(0, end), rest.substr(end))) ++r.glued;
+        return n;
     };
-    r.text = charset_converter(iconv_name(code), "UTF-8").substituting(bytes, kUnread, skip);
-    if (code == JapaneseCode::EucJp) mark_c1_controls(r);
+    r.text = converter.substituting(bytes, kUnread, skip);
+    if (code == JapaneseCode::EucJp) mark_c1_controls(bytes, r);
     if (r.unread >= limit) r.whole = false;
     return r;
 }

@@ -15,14 +15,28 @@ enum class JapaneseCode { Utf8, EucJp, Cp932 };
 // What a reading writes for a character it could not read: U+FFFD, later "?".
 inline constexpr std::string_view kUnread = "\xEF\xBF\xBD";
 
+inline bool past_ascii(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
 // The iconv name the code is read by (CP932 and EUC-JP with the rows Windows adds).
 const char* iconv_name(JapaneseCode code);
 
 struct CodeReading {
     std::string text;         // UTF-8, U+FFFD in place of what was not read
     std::size_t unread = 0;   // characters not read
-    std::size_t marks = 0;    // U+FFFD written for them: UTF-8 writes one per byte, as the
-                              // conversion to CP932 later writes a "?" per byte it cannot take
+    std::size_t marks = 0;    // U+FFFD written for them: UTF-8 writes one for each piece that
+                              // begins no character of its own (a lead byte and what continues it
+                              // as far as a character could go on, or a byte alone)
+    std::size_t damaged = 0;  // UTF-8 characters not read that damage to UTF-8 leaves: cut short (a
+                              // lead byte and one or more of the bytes that would continue it)
+                              // before the end or ASCII, or of a whole shape of two to four bytes
+                              // that no character has (an over-long form, a surrogate, a code
+                              // point past U+10FFFF)
+    std::size_t stray = 0;    // bytes not read that no character of the code begins or continues
+                              // where they stand (a UTF-8 continuation byte alone, an EUC-JP C1
+                              // control, CP932 80, A0, FD-FF): no damage to text in the code
+                              // leaves them
+    std::size_t glued = 0;    // characters not read whose bytes end in a CP932 lead byte followed
+                              // by an ASCII byte of 0x40-0x7E, its likely second byte
     bool whole = true;        // false where the reading stopped at `limit` characters not read
 };
 
@@ -32,7 +46,8 @@ constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
 // there: it is one character not read, and the byte after it begins anew; in CP932 a lead byte
 // whose pair is not assigned takes only itself too, so that a lost trail byte costs the next
 // character nothing. A reading that reaches `limit` characters not read stops there (a strict
-// reading has the limit 1), and `whole` is false.
+// reading has the limit 1), and `whole` is false; so is a reading whose conversion iconv cannot
+// open (text that is UTF-8 throughout needs none).
 CodeReading read_in(std::string_view bytes, JapaneseCode code, std::size_t limit = kNoLimit);
 
 }  // namespace tv::mail
