@@ -59,6 +59,11 @@ void report(int error_number) {
         advice = "インターネット・エクスプローラーをヴァージョンアップした後(Ver.6.0以上)、本プログラムを再起動して下さい。              "_sj;
     } else if (error_number == 54) {
         first = "ファイルに異常があります。               "_sj;
+    } else if (error_number == err::kAccessDenied) {
+        // A folder or file of the program that cannot be written (read-only, or held by another
+        // program): the network has nothing to do with it, and a restart alone does not mend it.
+        first = "ファイルに書き込めません（読み取り専用か、他のプログラムが使用中です）。               "_sj;
+        advice = "プログラムのフォルダに書き込めるようにしてから、本プログラムを再起動して下さい。              "_sj;
     } else {
         first = "ネットワークが切断されました。               "_sj;
     }

@@ -8,6 +8,8 @@
 #include "common/errors.h"
 #include "common/paths.h"
 #include "harness/harness.h"
+#include "harness/unwritable_files.h"
+#include "platform/input.h"
 #include "platform/forms.h"
 
 namespace tv::shell {
@@ -21,7 +23,7 @@ TEST(ErrorTrap, TitleTextsAndTheFileAnomalyPurge) {
     std::vector<Case> cases{
         {54, "ファイルに異常があります。               "_sj, true},
         {55, "古いタイプのインターネット・エクスプローラーです。               "_sj, false},
-        {75, "ネットワークが切断されました。               "_sj, false},
+        {75, "ファイルに書き込めません（読み取り専用か、他のプログラムが使用中です）。               "_sj, false},
         {1001, "ネットワークが切断されました。               "_sj, false},
     };
     for (const auto& c : cases) {
@@ -91,6 +93,27 @@ TEST(ErrorTrap, ARecordThatCannotBeDeletedStillEndsTheProgramInOrder) {
     } else {
         EXPECT_EQ(left.size(), 3u);
     }
+}
+
+// A program folder the user may not write in (made read-only while the program runs) ends the
+// program at its exit, which rewrites the receive list: the message says a file cannot be written,
+// not that the network went down.
+TEST(ErrorTrap, AFolderThatCannotBeWrittenIsToldAsSuchNotAsTheNetwork) {
+    test::Harness h;
+    ASSERT_TRUE(h.start());
+    std::string folder = files::resolve("SYSTEM_F").string();
+    {
+        test::OrdinaryUser user(h.folder);
+        ::chmod(folder.c_str(), 0500);
+        h.run_trapped([] { pf::input::request_close(pf::form("MAINFORM")); });
+        ::chmod(folder.c_str(), 0700);
+    }
+    ASSERT_TRUE(h.program_ended());
+    ASSERT_EQ(h.boxes().shown().size(), 1u);
+    const auto& box = h.boxes().shown()[0];
+    EXPECT_EQ(box.title, "ERROR !  ( ER.No.：75 ) ･･････ タルベノールメーラー Ver.2.12"_sj);
+    EXPECT_EQ(box.text, "ファイルに書き込めません（読み取り専用か、他のプログラムが使用中です）。               "
+                        "\r\n\r\nプログラムのフォルダに書き込めるようにしてから、本プログラムを再起動して下さい。              "_sj);
 }
 
 }  // namespace
