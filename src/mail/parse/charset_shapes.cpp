@@ -75,25 +75,16 @@ void mark_c1_controls(std::string_view bytes, CodeReading& r) {
 // The piece of broken UTF-8 at the start of `rest` that one U+FFFD stands for: the longest start of
 // a well-formed character (a character cut short), else the byte alone (a byte that begins none
 // where it stands, or a lead byte whose next byte no character of it has, as in an over-long form).
+// A start is one where continuation bytes after it would make a character by the one rule.
 std::size_t utf8_piece(std::string_view rest) {
-    auto at = [&](std::size_t i) { return i < rest.size() ? static_cast<unsigned char>(rest[i]) : 0; };
-    unsigned char c = at(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // of the second byte
-    if (in(c, 0xC2, 0xDF)) {
-        length = 2;
-    } else if (in(c, 0xE0, 0xEF)) {
-        length = 3;
-        if (c == 0xE0) low = 0xA0;
-        if (c == 0xED) high = 0x9F;
-    } else if (in(c, 0xF0, 0xF4)) {
-        length = 4;
-        if (c == 0xF0) low = 0x90;
-        if (c == 0xF4) high = 0x8F;
+    std::size_t length = utf8_length(static_cast<unsigned char>(rest[0]));
+    if (length < 2 || length > 4) return 1;
+    std::size_t n = 1;
+    for (; n < length && n < rest.size(); ++n) {
+        std::string completed(rest.substr(0, n + 1));
+        completed.resize(length, '\x80');
+        if (utf8_char_length(completed) != length) break;
     }
-    if (length == 0 || !in(at(1), low, high)) return 1;
-    std::size_t n = 2;
-    while (n < length && in(at(n), 0x80, 0xBF)) ++n;
     return n;
 }
 
