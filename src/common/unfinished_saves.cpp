@@ -37,6 +37,13 @@ struct NotedSave {
 
 char letter_of(SaveStage stage) { return stage == SaveStage::Copying ? 'c' : 'o'; }
 
+std::optional<SaveStage> stage_of(char letter) {
+    for (SaveStage stage : {SaveStage::Copying, SaveStage::Overwriting}) {
+        if (letter_of(stage) == letter) return stage;
+    }
+    return std::nullopt;
+}
+
 std::vector<NotedSave> read_note() {
     std::vector<NotedSave> saves;
     std::optional<std::string> bytes = read_bytes(kNote);
@@ -44,11 +51,8 @@ std::vector<NotedSave> read_note() {
     std::string_view rest = *bytes;
     for (std::size_t end; (end = rest.find('\0')) != std::string_view::npos; rest.remove_prefix(end + 1)) {
         std::string_view entry = rest.substr(0, end);
-        if (entry.size() < 2) continue;
-        if (entry[0] == letter_of(SaveStage::Copying) || entry[0] == letter_of(SaveStage::Overwriting)) {
-            SaveStage stage = entry[0] == letter_of(SaveStage::Copying) ? SaveStage::Copying : SaveStage::Overwriting;
-            saves.push_back({stage, std::string(entry.substr(1))});
-        }
+        std::optional<SaveStage> stage = entry.size() < 2 ? std::nullopt : stage_of(entry[0]);
+        if (stage) saves.push_back({*stage, std::string(entry.substr(1))});
     }
     return saves;
 }
