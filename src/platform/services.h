@@ -141,7 +141,8 @@ class DialogService {
 public:
     virtual ~DialogService() = default;
     // The typed text (within the limit), or the Escape character (code 27) alone when cancelled.
-    // Typed text goes in as typed_text.h says.
+    // A character CP932 cannot hold is refused where it is typed, with a beep; pasted, it goes in as
+    // typed_text.h says.
     virtual std::string input_box(const InputBoxRequest& request) = 0;
     // An existing file; the process's current folder is left as it is.
     virtual DialogAnswer open_file(const FileDialogRequest& request) = 0;

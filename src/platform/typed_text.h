@@ -2,7 +2,8 @@
 // character CP932 cannot hold: where a plain look-alike is obvious it goes in as that (a no-break
 // or narrow space as a blank, a non-breaking or en dash as "-", a bullet or middle dot as "・",
 // an invisible joiner, soft hyphen or byte-order mark as nothing), else as "?", as the store keeps
-// such a character of a mail. Every box, the clipboard and the input box read typed text so.
+// such a character of a mail. Every box, the clipboard and the input box read their text so; where
+// such a character is typed rather than pasted, the box refuses it before, with a beep.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
-// What a one-line edit takes of a change: a character CP932 cannot hold goes in as typed_text.h
-// says (a beep where a "?" stands for it) and the edit shows what went in. What is typed or pasted
+// What a one-line edit takes of a change: a character CP932 cannot hold that a paste brings goes in
+// as typed_text.h says (a beep where a "?" stands for it; typed, typed_keys.h refuses it before) and
+// the edit shows what went in. What is typed or pasted
 // over a byte limit is cut where the text reaches it (within_limit), with a beep; a change of which
 // nothing is left is undone. The text last accepted always passes, so texts the program sets are
 // never refused.

@@ -43,7 +43,7 @@ private:
     QtView& view_;
 };
 
-// The desktop's clipboard, its text in CP932.
+// The desktop's clipboard, its text as the desktop holds it (UTF-8).
 class QtClipboard : public ClipboardService {
 public:
     std::string text() override;
