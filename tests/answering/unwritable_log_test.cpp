@@ -48,6 +48,15 @@ std::vector<std::string> forward_and_reply_of(const std::vector<std::string>& na
     return out;
 }
 
+// Each named mail forwarded and answered once and its record gone with the log; a later check sends
+// nothing more.
+void expect_each_sent_once(AnsweringProgram& p, const std::vector<std::string>& names) {
+    EXPECT_EQ(subjects(p.requests), forward_and_reply_of(names));
+    EXPECT_FALSE(p.h.exists(kLog));
+    p.run_seconds(60);
+    EXPECT_EQ(p.requests.size(), 2 * names.size());
+}
+
 std::string last_status() {
     auto texts = Harness::status_texts();
     return texts.empty() ? std::string() : texts.back();
@@ -158,10 +167,7 @@ TEST(UnwritableLog, ALogThatCanBeReplacedIsReplacedAndEveryMailGoes) {
         if (c.another_owner) user.give_to_root(disk);
         p.start_mode();
         p.run_seconds(5);
-        EXPECT_EQ(subjects(p.requests), forward_and_reply_of({"m1", "m2", "new"}));
-        EXPECT_FALSE(p.h.exists(kLog));
-        p.run_seconds(60);
-        EXPECT_EQ(p.requests.size(), 6u);
+        expect_each_sent_once(p, {"m1", "m2", "new"});
     }
 }
 
@@ -189,10 +195,7 @@ TEST(UnwritableLog, MailStoredButNotWrittenDownGoesOnceThereIsRoom) {
     faults.clear();
     p.run_seconds(60);
     EXPECT_EQ(p.h.scripts().starts("sam045.wsf"), 2);
-    EXPECT_EQ(subjects(p.requests), forward_and_reply_of({"m1", "m2", "m3"}));
-    EXPECT_FALSE(p.h.exists(kLog));
-    p.run_seconds(60);
-    EXPECT_EQ(p.requests.size(), 6u);
+    expect_each_sent_once(p, {"m1", "m2", "m3"});
 }
 
 // The same disk, and the program ends while the mail waits: by its exit, or by a kill. The mail the
@@ -233,10 +236,7 @@ TEST(UnwritableLog, MailStoredButNotWrittenDownGoesAfterAnExitOrAKill) {
         ASSERT_TRUE(p.h.restart());
         p.start_mode();
         p.run_seconds(5);
-        EXPECT_EQ(subjects(p.requests), forward_and_reply_of({"m1", "m2", "m3"}));
-        EXPECT_FALSE(p.h.exists(kLog));
-        p.run_seconds(60);
-        EXPECT_EQ(p.requests.size(), 6u);
+        expect_each_sent_once(p, {"m1", "m2", "m3"});
     }
 }
 
@@ -265,10 +265,7 @@ TEST(UnwritableLog, AMailWhoseParseGaveNothingIsParsedAgainOnceThereIsRoom) {
 
     full = false;
     p.run_seconds(60);
-    EXPECT_EQ(subjects(p.requests), forward_and_reply_of({"m1", "m2"}));
-    EXPECT_FALSE(p.h.exists(kLog));
-    p.run_seconds(60);
-    EXPECT_EQ(p.requests.size(), 4u);
+    expect_each_sent_once(p, {"m1", "m2"});
 }
 
 // A named pipe in the log's place is no log the check can write: it says so at once, the mail stays
