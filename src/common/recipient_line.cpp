@@ -3,6 +3,7 @@
 #include <gmime/gmime.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 
@@ -124,53 +125,100 @@ std::string folded(std::string_view text) {
     return half == "\xA1" ? "." : half;  // "。", which comes out as "｡"
 }
 
-enum class Folded { kBlank, kAt, kDot, kLabel, kOther };
+enum class Folded { kBlank, kAt, kDot, kWordEnd, kLetter };
 
-// Labels of a domain hold ASCII letters, digits and hyphens, or letters of other scripts (a
-// domain in its own letters); the signs of the full-width row and of the half-width one are none.
+// What a character is to a domain typed by hand. Any character may be one of its letters (a domain
+// in its own letters, a letter pasted as "?") but a blank, a dot, an at sign, and the signs that end
+// a word of a mailbox: the specials of a mail header, braces, the Japanese comma, and brackets and
+// quotes of every kind, in either width. An escaped character is what it escapes.
 Folded fold_kind(std::string_view text) {
+    if (text.size() > 1 && text[0] == '\\') text.remove_prefix(1);
     std::string f = folded(text);
-    auto first = static_cast<unsigned char>(f[0]);
     if (f == " ") return Folded::kBlank;
     if (f == "@") return Folded::kAt;
     if (f == ".") return Folded::kDot;
-    if (f.size() == 1) {
-        bool ascii_label = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') ||
-                           (first >= '0' && first <= '9') || f[0] == '-' || f[0] == '_';
-        return ascii_label || (first >= 0xA6 && first <= 0xDF) ? Folded::kLabel : Folded::kOther;
-    }
-    return first == 0x81 ? Folded::kOther : Folded::kLabel;
+    static const std::vector<std::string> word_ends = [] {
+        std::vector<std::string> ends;
+        for (char c : std::string_view("()<>[]{}:;,\\\"")) ends.emplace_back(1, c);
+        for (const char* c : {"、", "‘", "“", "〔", "〕", "〈", "〉", "《", "》", "「", "」", "『", "』", "【",
+                              "】", "〝", "〟", "｢", "｣"}) {
+            ends.push_back(folded(sj(c)));
+        }
+        return ends;
+    }();
+    bool word_end = std::find(word_ends.begin(), word_ends.end(), f) != word_ends.end();
+    return word_end ? Folded::kWordEnd : Folded::kLetter;
 }
 
-// Whether the at sign at chars[k] (of either width) and what follows it are an address typed: the
-// text after it, past blanks, reads as a domain, labels with a dot between ("hanako＠example．jp",
-// "hanako @ example.jp", "hanako@例え.jp山田" as a pasted line break joins it); or the at sign and
-// the labels after it end a part of the line, an address cut short or typed in full width before
-// a comma of either width or the Japanese one ("hanako@, 山田<…>", "hanako@、山田<…>",
-// "ｈａｎａｋｏ＠ｅｘａｍｐｌｅ, 山田<…>"), which the earlier form would take into its name. A name's "@" is followed by a word: "Taro@Sales", "3F@受付", "山田@東京",
-// "Taro @ Sales".
-bool holds_address(std::string_view part, const std::vector<TextChar>& chars, std::size_t k) {
-    auto kind = [&](std::size_t i) { return fold_kind(part.substr(chars[i].at, chars[i].length)); };
-    std::size_t j = k + 1;
-    while (j < chars.size() && kind(j) == Folded::kBlank) ++j;
+// Whether the at sign at chars[k] (of either width) stands as an address's does, as users type
+// one: glued to a local part of ASCII letters or signs, and followed by more than a blank, the
+// address's bracket, a comment or a quote ("hanako@", "ｈａｎａｋｏ＠").
+bool glued_to_local_part(std::string_view part, const std::vector<TextChar>& chars, std::size_t k) {
+    if (k == 0 || k + 1 >= chars.size()) return false;
+    std::string before = folded(part.substr(chars[k - 1].at, chars[k - 1].length));
+    std::string_view after = part.substr(chars[k + 1].at, chars[k + 1].length);
+    if (before.size() != 1 || !is_atext_or_dot(before[0])) return false;
+    return fold_kind(after) != Folded::kBlank && after != "<" && after != "(" && after != "\"";
+}
+
+// The labels of the domain that follows the at sign at chars[k] past blanks, read as typed: up to
+// a blank or a character no domain holds, or the end of the name or comment; and where it ends.
+struct DomainLabels {
     int labels = 0;
+    std::size_t end = 0;
+};
+
+DomainLabels domain_after(std::string_view part, const std::vector<TextChar>& chars, std::size_t k) {
+    auto kind = [&](std::size_t i) { return fold_kind(part.substr(chars[i].at, chars[i].length)); };
+    auto in_stretch = [&](std::size_t i) { return i < chars.size() && chars[i].region == chars[k].region; };
+    DomainLabels out;
+    std::size_t j = k + 1;
+    while (in_stretch(j) && kind(j) == Folded::kBlank) ++j;
     bool in_label = false;
-    for (; j < chars.size(); ++j) {
-        Folded f = kind(j);
-        if (f == Folded::kLabel) {
-            if (!in_label) ++labels;
-            in_label = true;
-        } else if (f == Folded::kDot) {
-            in_label = false;
-        } else {
-            break;
-        }
+    for (; in_stretch(j) && (kind(j) == Folded::kLetter || kind(j) == Folded::kDot); ++j) {
+        if (kind(j) == Folded::kLetter && !in_label) ++out.labels;
+        in_label = kind(j) == Folded::kLetter;
     }
-    if (labels >= 2) return true;
-    while (j < chars.size() && kind(j) == Folded::kBlank) ++j;
-    if (j == chars.size()) return true;
-    std::string next = folded(part.substr(chars[j].at, chars[j].length));
-    return next == "," || next == ";" || next == "\xA4";  // "､": the Japanese comma "、" folded
+    out.end = j;
+    return out;
+}
+
+// Whether what follows the at sign at chars[k], to the end of its name (the address's "<", a comma
+// or semicolon, a comment) or of its comment, is words without a dot: letters and blanks, at least
+// one letter ("Sales", "localhost 山田").
+bool words_without_a_dot_follow(std::string_view part, const std::vector<TextChar>& chars, std::size_t k) {
+    bool letters = false;
+    for (std::size_t i = k + 1; i < chars.size() && chars[i].region == chars[k].region; ++i) {
+        std::string_view c = part.substr(chars[i].at, chars[i].length);
+        bool in_comment = chars[k].region == Region::kComment;
+        if (in_comment ? c == "(" || c == ")" : c == "<" || c == "," || c == ";") break;
+        Folded f = fold_kind(c);
+        if (f != Folded::kLetter && f != Folded::kBlank) return false;
+        letters = letters || f == Folded::kLetter;
+    }
+    return letters;
+}
+
+// Whether the at sign at chars[k] (of either width) and what follows it are an address typed. A
+// name's "@" is followed by words without a dot ("Taro@Sales", "3F@受付", "山田@東京", "Taro @
+// Sales", "hanako@localhost 山田"). An address's is followed, past blanks, by a domain literal
+// ("hanako@[127.0.0.1]") or a domain: labels with a dot between ("hanako＠example．jp", "hanako @
+// example.jp", "hanako@佐々木.jp", "hanako@例え.jp山田" as a pasted line break joins it). Or the at
+// sign and the labels after it end a part of the line, an address cut short or typed in full
+// width before a comma of either width or the Japanese one ("hanako@, 山田<…>", "hanako@、山田<…>",
+// "ｈａｎａｋｏ＠ｅｘａｍｐｌｅ, 山田<…>"), which the earlier form would take into its name. Or it
+// is glued to its local part and followed by more than words without a dot: a domain with a blank
+// or a sign typed in it ("hanako@example .jp", "hanako@exa mple.jp", "hanako@exa:mple.jp").
+bool holds_address(std::string_view part, const std::vector<TextChar>& chars, std::size_t k) {
+    DomainLabels typed = domain_after(part, chars, k);
+    if (typed.labels >= 2) return true;
+    auto folded_at = [&](std::size_t i) { return folded(part.substr(chars[i].at, chars[i].length)); };
+    if (typed.labels == 0 && typed.end < chars.size() && folded_at(typed.end) == "[") return true;
+    std::size_t j = typed.end;
+    while (j < chars.size() && fold_kind(part.substr(chars[j].at, chars[j].length)) == Folded::kBlank) ++j;
+    // "､" is the Japanese comma "、" folded.
+    if (j == chars.size() || folded_at(j) == "," || folded_at(j) == ";" || folded_at(j) == "\xA4") return true;
+    return glued_to_local_part(part, chars, k) && !words_without_a_dot_follow(part, chars, k);
 }
 
 // A name or an address as the own-address exception compares them: width folded, without the
@@ -259,6 +307,17 @@ std::string as_gmime_reads(const std::string& address) {
     return "\"" + std::string(local) + "\"" + address.substr(at);
 }
 
+// An address whose local part is in double quotes, as RFC 5322 writes one with odd dots
+// ("taro..x"@docomo.ne.jp), is the address typed without them, where they hold only what a bare
+// local part may.
+std::string without_quotes_around_local_part(const std::string& address) {
+    std::size_t at = address.rfind('@');
+    if (at < 3 || address.front() != '"' || address[at - 1] != '"') return address;
+    std::string_view local = std::string_view(address).substr(1, at - 2);
+    if (!std::all_of(local.begin(), local.end(), is_atext_or_dot)) return address;
+    return std::string(local) + address.substr(at);
+}
+
 void init_gmime() {
     static const bool done = [] {
         g_mime_init();
@@ -267,7 +326,37 @@ void init_gmime() {
     (void)done;
 }
 
-enum class PartFault { kNone, kUnreadable, kAddress };
+enum class PartFault { kNone, kUnreadable, kAddress, kFullWidthAt, kAddressInName, kAddressInComment };
+
+// What a fault says before the part it names: what to change, where one thing needs changing.
+struct FaultWords {
+    PartFault fault;
+    const char* text;  // UTF-8 source text
+};
+
+constexpr std::array<FaultWords, 5> kFaultWords{{
+    {PartFault::kUnreadable, "宛先が正しくありません"},
+    {PartFault::kAddress, "宛先のアドレスが正しくありません"},
+    {PartFault::kFullWidthAt, "宛先の「＠」が全角です。半角の「@」で入力して下さい"},
+    {PartFault::kAddressInName,
+     "宛先の名前にアドレスがあります。名前なら「\"」で囲み、別の宛先なら「,」で区切って下さい"},
+    {PartFault::kAddressInComment, "宛先の括弧内にアドレスがあります。別の宛先なら「,」で区切って下さい"},
+}};
+
+std::string fault_text(PartFault fault, std::string_view part) {
+    for (const FaultWords& words : kFaultWords) {
+        if (words.fault == fault) return sj(words.text) + " " + left_whole_chars(part, kShownPartBytes);
+    }
+    return std::string(part);
+}
+
+// Whether the text holds a full-width at sign, which looks like "@" but is none.
+bool holds_full_width_at(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); i += char_length(text, i)) {
+        if (text.substr(i, 2) == "＠"_sj) return true;
+    }
+    return false;
+}
 
 struct PartReading {
     Recipient recipient;
@@ -305,25 +394,23 @@ std::string header_for_gmime(std::string_view part, const TypedPart& typed, cons
     return out;
 }
 
-// One part, read as `reading` says and checked by GMime: exactly one mailbox whose address is the
-// whole address as typed (its domain in its own letters or in its xn-- form). An address of which
-// GMime read only a piece ("a@example.jp@docomo.ne.jp", "a@example.jp>", "a @ example.jp") is
-// refused, never sent somewhere nobody typed; and so is a part with an address typed in its name
-// or its comments (holds_address), that the mail would not go to, unless the name is the part's
-// own address in any width or case (a book names a sender who gave no name by the address). A header
-// reading takes the name GMime reads, comments left out (or the comment after a bare address, as
-// older mail named it); the earlier form takes all before the "<".
-PartReading read_part(std::string_view part, Reading reading) {
-    TypedPart typed = read_typed(part, reading);
-    if (!typed.whole || typed.address.empty() || typed.at_elsewhere) return {{}, PartFault::kUnreadable};
+// What GMime reads of a part: its one mailbox, named as `reading` says, with the address that goes,
+// and whether that is the whole address as typed (its domain in its own letters or in its xn--
+// form); nullopt where GMime reads no one mailbox.
+struct GmimeMailbox {
+    Recipient recipient;
+    bool whole = false;
+};
+
+std::optional<GmimeMailbox> read_by_gmime(std::string_view part, const TypedPart& typed, Reading reading) {
     std::string given = as_gmime_reads(typed.address);
     std::string for_gmime = reading == Reading::kHeader ? header_for_gmime(part, typed, given) : "<" + given + ">";
     std::string utf8 = to_utf8(for_gmime);
-    if (utf8.find('\0') != std::string::npos) return {{}, PartFault::kUnreadable};
+    if (utf8.find('\0') != std::string::npos) return std::nullopt;
     init_gmime();
     InternetAddressList* list = internet_address_list_parse(nullptr, utf8.c_str());
-    if (!list) return {{}, PartFault::kUnreadable};
-    PartReading read{{}, PartFault::kUnreadable, typed.bracketed};
+    if (!list) return std::nullopt;
+    std::optional<GmimeMailbox> read;
     InternetAddress* first =
         internet_address_list_length(list) == 1 ? internet_address_list_get_address(list, 0) : nullptr;
     if (first && INTERNET_ADDRESS_IS_MAILBOX(first)) {
@@ -334,20 +421,41 @@ PartReading read_part(std::string_view part, Reading reading) {
         std::optional<std::string> name_cp932 = from_utf8(name ? name : "");
         std::string expected = to_utf8(given);
         if (name_cp932 && address && idn) {
-            read.recipient = {reading == Reading::kHeader ? trim(*name_cp932) : unquoted(typed.name),
-                              sent_address(typed.address, idn)};
-            std::string own = compared_form(unquoted(typed.name));
-            bool named_by_address = own == compared_form(typed.address) || own == compared_form(read.recipient.address);
-            bool whole = address == expected || idn == expected;
-            if (typed.at_in_name && !named_by_address) {
-                read.fault = PartFault::kUnreadable;
-            } else {
-                read.fault = whole && is_sendable_address(read.recipient.address) ? PartFault::kNone : PartFault::kAddress;
-            }
+            read = GmimeMailbox{{reading == Reading::kHeader ? trim(*name_cp932) : unquoted(typed.name),
+                                 sent_address(typed.address, idn)},
+                                address == expected || idn == expected};
         }
     }
     g_object_unref(list);
     return read;
+}
+
+// One part, read as `reading` says and checked by GMime: exactly one mailbox whose address is the
+// whole address as typed. An address of which GMime read only a piece ("a@example.jp@docomo.ne.jp",
+// "a@example.jp>", "a @ example.jp") is refused, never sent somewhere nobody typed; and so is a
+// part with an address typed in its name or its comments (holds_address), that the mail would not
+// go to, unless the name is the part's own address in any width or case (a book names a sender who
+// gave no name by the address). A header reading takes the name GMime reads, comments left out (or
+// the comment after a bare address, as older mail named it); the earlier form takes all before the
+// "<".
+PartReading read_part(std::string_view part, Reading reading) {
+    TypedPart typed = read_typed(part, reading);
+    if (!typed.whole || typed.address.empty()) return {{}, PartFault::kUnreadable};
+    if (typed.at_elsewhere) return {{}, PartFault::kAddressInComment};
+    typed.address = without_quotes_around_local_part(typed.address);
+    std::optional<GmimeMailbox> read = read_by_gmime(part, typed, reading);
+    if (typed.at_in_name) {
+        std::string own = compared_form(unquoted(typed.name));
+        bool named_by_address =
+            own == compared_form(typed.address) || (read && own == compared_form(read->recipient.address));
+        if (!named_by_address) return {{}, PartFault::kAddressInName};
+    }
+    if (!read) return {{}, PartFault::kUnreadable};
+    PartFault fault = PartFault::kNone;
+    if (!read->whole || !is_sendable_address(read->recipient.address)) {
+        fault = holds_full_width_at(typed.address) ? PartFault::kFullWidthAt : PartFault::kAddress;
+    }
+    return {std::move(read->recipient), fault, typed.bracketed};
 }
 
 // The line without the blanks, commas and semicolons at its end ("Yamada, Taro <t@example.jp>;",
@@ -388,9 +496,7 @@ RecipientLine read_recipient_list(std::string_view text) {
             line.recipients.push_back(std::move(read.recipient));
             continue;
         }
-        std::string why = read.fault == PartFault::kAddress ? "宛先のアドレスが正しくありません "_sj
-                                                            : "宛先が正しくありません "_sj;
-        line.fault = why + left_whole_chars(part, kShownPartBytes);
+        line.fault = fault_text(read.fault, part);
         line.recipients.clear();
         return line;
     }

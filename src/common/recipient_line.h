@@ -7,10 +7,13 @@
 // <t@example.jp>", also with a semicolon after it), still goes. An address typed where the line
 // would not send to it refuses the line, unless the name is that mailbox's own address (in any
 // width or case): an "@" or "＠" outside quotes in a name or a comment after which, full-width
-// letters and dots read as ASCII and past blanks, a domain follows ("hanako＠example．jp 山田<…>"),
-// or which ends a part of the line with the labels after it ("hanako@, 山田<…>"). One before a
-// word without a dot is a name's ("Taro@Sales", "山田@営業部"). The compose window reads a To box
-// with the same rule, so that what it lets go is what the component sends.
+// letters and dots read as ASCII and past blanks, a domain follows ("hanako＠佐々木．jp 山田<…>",
+// "hanako@[127.0.0.1] 山田<…>"), or which ends a part of the line with the labels after it
+// ("hanako@, 山田<…>"), or which is glued to a local part and followed by more than words without
+// a dot ("hanako@exa mple.jp 山田<…>"). One before words without a dot is a name's ("Taro@Sales",
+// "山田@営業部"). A local part in double quotes that needs none goes bare ("taro..x"@docomo.ne.jp).
+// The compose window reads a To box with the same rule, so that what it lets go is what the
+// component sends.
 #pragma once
 
 #include <string>
@@ -26,7 +29,9 @@ struct Recipient {
 
 struct RecipientLine {
     std::vector<Recipient> recipients;
-    std::string fault;  // CP932, why the line cannot be sent, naming the part that is wrong; empty when it can
+    // CP932, why the line cannot be sent and, where one thing needs changing, what; then the part
+    // that is wrong. Empty when it can be sent.
+    std::string fault;
 };
 
 // One mailbox from "name<address>" or a bare address; no check. For the sender's line, which the

@@ -6,6 +6,7 @@
 #include "common/sjis.h"
 #include "common/text_file.h"
 #include "compose/body_lines.h"
+#include "compose/composed_mail.h"
 #include "compose/messages.h"
 #include "compose/unsent_mail.h"
 #include "platform/drawing_styles.h"
@@ -187,7 +188,15 @@ void FORM9_START() {
     control("LIST12").clear();
     control("LIST14").clear();
     draw_subject_label(f);
-    if (g.UNSENT_MODE > 0) load_unsent_mail();
+    if (g.UNSENT_MODE > 0) {
+        load_unsent_mail();
+        // A To text that an earlier version kept and this one refuses stays open to correction;
+        // locked, the mail could only be thrown away.
+        if (recipient_refused(composed_mail().recipient)) {
+            control("EDIT12").enabled = true;
+            control("EDIT12").changed();
+        }
+    }
 }
 
 ComposeReturn compose_return(int unsent_mode, int from_trash, int from_folder, bool main_visible) {

@@ -27,7 +27,8 @@ namespace {
 enum class Check { ToEmpty, NotSendable, SubjectEmpty };
 
 // The checks of the form, in the order they are made. Saving titles its boxes without the "!"; it
-// refuses a recipient the mail component cannot send too, since a stored mail's To box is locked.
+// refuses a recipient the mail component cannot send too, since a stored mail's To box is locked
+// where the send takes it.
 struct FormCheck {
     Check check;
     const char* send_title;
@@ -80,6 +81,11 @@ AccountData read_account() {
 }  // namespace
 
 std::string from_line() { return read_account().from_line(); }
+
+bool recipient_refused(const std::string& recipient) {
+    ComposedMail mail{recipient, {}, {}, {}};
+    return failure(Check::ToEmpty, mail) || failure(Check::NotSendable, mail);
+}
 
 ComposedMail composed_mail() {
     pf::Form& f = pf::form("FORM9");

@@ -25,6 +25,9 @@ enum class ComposeAction { Send, Save };
 // in: each refusal is told in its own box and false returned. UNSENT_MODE is 0 afterwards.
 bool ready_to(ComposeAction action, const ComposedMail& mail);
 
+// Whether sending refuses the To text (`ComposedMail::recipient`): none, too long or not readable.
+bool recipient_refused(const std::string& recipient);
+
 // The sender's "FROM:" line, the account read again as the request is built.
 std::string from_line();
 

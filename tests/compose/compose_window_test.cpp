@@ -101,12 +101,14 @@ TEST_F(ComposeWindowTest, SendAndSaveChecks) {
         {"send, commas only", "BUTTON27", true, ", ,", "s", "BAD ADDRESS!", bad_address("宛先がありません")},
         // An address before a named one without a comma would not be sent to.
         {"send, an address in a name", "BUTTON27", true, "hanako@example.jp 山田<taro@example.jp>"_sj, "s",
-         "BAD ADDRESS!", bad_address("宛先が正しくありません hanako@example.jp 山田<taro@example.jp>")},
+         "BAD ADDRESS!",
+         bad_address("宛先の名前にアドレスがあります。名前なら「\"」で囲み、別の宛先なら「,」で区切って下さい "
+                     "hanako@example.jp 山田<taro@example.jp>")},
         {"send, an address before an earlier line", "BUTTON27", true, "a b@example.jp, 山田 花子 <hanako@example.com>"_sj,
          "s", "BAD ADDRESS!", bad_address("宛先が正しくありません a b@example.jp")},
         {"send, an address typed in full width before a named one", "BUTTON27", true,
          "hanako＠example.jp, 山田 <taro@example.jp>"_sj, "s", "BAD ADDRESS!",
-         bad_address("宛先のアドレスが正しくありません hanako＠example.jp")},
+         bad_address("宛先の「＠」が全角です。半角の「@」で入力して下さい hanako＠example.jp")},
         {"send, no subject", "BUTTON27", true, "a@example.jp", "  ", "NOT EXIST SUBJECT!", no_subject},
         {"save, no recipient", "BUTTON79", true, "", "s", "NOT EXIST ADDRESS", no_to},
         // A stored mail's To box cannot be changed: what cannot be sent is refused while it can.

@@ -190,11 +190,17 @@ TEST(Recipients, ALineWithOneWrongPartIsRefusedNamingIt) {
         {"a@example.jp, team: b@example.jp, c@example.jp;", "宛先が正しくありません team: b@example.jp"},
         {"a@example.jp, \"Yamada, Taro <t@example.jp>", "宛先が正しくありません \"Yamada, Taro <t@example.jp>"},
         {"can not read mail !", "宛先が正しくありません can not read mail !"},
-        // An "@" outside quotes in a name or a comment is an address the mail would not go to.
-        {"hanako@example.jp 山田<taro@example.jp>", "宛先が正しくありません hanako@example.jp 山田<taro@example.jp>"},
-        {"info@bank.example. support<help@example.net>", "宛先が正しくありません info@bank.example. support<help@example.net>"},
+        // An address in a name or a comment, that the mail would not go to: the fault says what to change.
+        {"hanako@example.jp 山田<taro@example.jp>",
+         "宛先の名前にアドレスがあります。名前なら「\"」で囲み、別の宛先なら「,」で区切って下さい "
+         "hanako@example.jp 山田<taro@example.jp>"},
+        {"info@bank.example. support<help@example.net>",
+         "宛先の名前にアドレスがあります。名前なら「\"」で囲み、別の宛先なら「,」で区切って下さい "
+         "info@bank.example. support<help@example.net>"},
         {"a b@example.jp, 山田 花子 <hanako@example.com>", "宛先が正しくありません a b@example.jp"},
-        {"taro@example.jp (hanako@example.jp)", "宛先が正しくありません taro@example.jp (hanako@example.jp)"},
+        {"taro@example.jp (hanako@example.jp)",
+         "宛先の括弧内にアドレスがあります。別の宛先なら「,」で区切って下さい "
+         "taro@example.jp (hanako@example.jp)"},
         // A comment left open; a part shown without its tabs.
         {"taro@example.jp (山田, hanako@example.jp", "宛先が正しくありません taro@example.jp (山田, hanako@example.jp"},
         {"a\tb@example.jp", "宛先が正しくありません a b@example.jp"},
