@@ -44,9 +44,9 @@ void record_reply(const std::string& address) {
 }
 
 void purge_reply_logs() {
-    // A link in place of the logs' folder (or of a folder above it) leads to the user's files too:
-    // nothing there is deleted.
-    if (!files::reached_without_links(kReplyLogFolder)) return;
+    // A link or a mount in place of the logs' folder (or of a folder above it) leads to the user's
+    // files too: nothing there is deleted.
+    if (!files::is_programs_own_folder(kReplyLogFolder)) return;
     pf::Control& list = store::work_list("LIST24");
     store::LIST_FOLDER_FILES(kReplyLogFolder, list);
     pf::pause(20);

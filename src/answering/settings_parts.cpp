@@ -6,6 +6,7 @@
 #include "common/errors.h"
 #include "common/globals.h"
 #include "common/paths.h"
+#include "common/remembered_folder.h"
 #include "common/sjis.h"
 #include "common/text_file.h"
 #include "platform/drawing_styles.h"
@@ -69,11 +70,8 @@ void draw_help_line(const Switch& s) {
 }
 
 std::string start_folder() {
-    std::string start = trim(pf::desktop_folder_text());
-    if (auto lines = files::read_lines(kLastAttachmentFolder); lines && !lines->empty() && !is_blank(lines->back())) {
-        start = lines->back();
-    }
-    return start;
+    std::string remembered = files::remembered_folder(kLastAttachmentFolder);
+    return remembered.empty() ? trim(pf::desktop_folder_text()) : remembered;
 }
 
 void tell_bad_file() { pf::inform(kForm, "BAD FILE ! ", "このファイルは設定できません。     "_sj); }
@@ -158,7 +156,7 @@ void BUTTON45_ON() {
         window().set_pointer(pf::MousePointer::Hourglass);
         std::string path = trim(answer.path);
         auto [folder, name] = files::split_folder_name(path);
-        files::write_line(kLastAttachmentFolder, trim(folder) + "/");
+        files::remember_folder(kLastAttachmentFolder, trim(folder) + "/");
         if (files::file_exists(path)) files::copy_file(path, files::join(kReplyAttachmentFolder, name));
         list_reply_attachments();
         window().set_pointer(pf::MousePointer::Arrow);

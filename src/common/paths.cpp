@@ -1,16 +1,20 @@
 #include "common/paths.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <optional>
 #include <system_error>
 
 #include "common/charset_converter.h"
 #include "common/errors.h"
 #include "common/file_changes.h"
+#include "common/file_handle.h"
 #include "common/folder_index.h"
 #include "common/sjis.h"
 #include "common/utf8.h"
@@ -129,6 +133,43 @@ bool reached_without_links(std::string_view folder) {
     if (fd < 0) return false;
     ::close(fd);
     return true;
+}
+
+namespace {
+
+// The mount a file lies on: its mount id, or where the system does not tell that, its device, which
+// tells a file system of its own but not a bind mount of the same one.
+struct Mount {
+    bool by_id;
+    std::uint64_t value;
+    bool operator==(const Mount&) const = default;
+};
+
+// The mount of `name` in the open folder `folder` (an empty name: the folder itself), a link not
+// followed; nothing when it cannot be read.
+std::optional<Mount> mount_of(int folder, const char* name) {
+    struct statx status {};
+    int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (*name ? 0 : AT_EMPTY_PATH);
+    if (::statx(folder, name, flags, STATX_MNT_ID, &status) != 0) return std::nullopt;
+    if (status.stx_mask & STATX_MNT_ID) return Mount{true, status.stx_mnt_id};
+    return Mount{false, ::makedev(status.stx_dev_major, status.stx_dev_minor)};
+}
+
+}  // namespace
+
+bool is_programs_own_folder(std::string_view folder) {
+    FileHandle own(open_without_links(folder, O_PATH | O_DIRECTORY));
+    FileHandle home(::open(root().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!own || !home) return false;
+    auto mount = mount_of(own.get(), "");
+    return mount && mount == mount_of(home.get(), "");
+}
+
+bool is_mount_point(std::string_view path) {
+    stdfs::path disk = resolve(path);
+    auto mount = mount_of(AT_FDCWD, disk.c_str());
+    auto folder = mount_of(AT_FDCWD, disk.parent_path().c_str());
+    return mount && folder && mount != folder;
 }
 
 std::string join(std::string_view folder, std::string_view name) {

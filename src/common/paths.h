@@ -43,10 +43,18 @@ bool written_inside_program_folder(std::string_view path);
 int open_without_links(std::string_view path, int flags);
 
 // Whether a folder of the program folder is reached along a way that passes no symbolic link (as
-// open_without_links opens it). Only such a folder is the program's to empty: one the user put a
-// link in place of, or linked a folder above elsewhere (so that attachments land in a folder of
-// theirs), holds the user's own files as well.
+// open_without_links opens it).
 bool reached_without_links(std::string_view folder);
+
+// Whether a folder of the program folder is the program's own to empty: reached without links, and on
+// the program folder's own mount (neither a mount point itself nor below one inside the program
+// folder). A folder the user put a link or mounted a folder of theirs in place of, or did so for a
+// folder above (so that attachments land in a folder of theirs), holds the user's own files as well.
+bool is_programs_own_folder(std::string_view folder);
+
+// Whether what stands at a path (a link not followed) is mounted there: a file or folder of another
+// mount than the folder it is named in. What the user mounted is theirs, whichever folder it stands in.
+bool is_mount_point(std::string_view path);
 
 // Joins a folder and a name with "\".
 std::string join(std::string_view folder, std::string_view name);

@@ -1,11 +1,10 @@
 #include "compose/attachments.h"
 
-#include "common/errors.h"
 #include "common/paths.h"
 #include "common/program_tree.h"
+#include "common/remembered_folder.h"
 #include "common/size_text.h"
 #include "common/sjis.h"
-#include "common/text_file.h"
 #include "compose/messages.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
@@ -29,24 +28,8 @@ void start_timer_between_pauses() {
 
 // The folder the dialog starts in: the one last attached from, else the Desktop.
 std::string start_folder() {
-    std::string start = trim(pf::desktop_folder_text());
-    try {
-        if (auto lines = files::read_lines(kLastAttachmentFolder); lines && !lines->empty() && !is_blank(lines->back())) {
-            start = lines->back();
-        }
-    } catch (const RuntimeError&) {
-        // An unreadable record only loses the remembered folder.
-    }
-    return start;
-}
-
-void remember_folder(const std::string& path) {
-    std::string folder = files::split_folder_name(trim(path)).first;
-    try {
-        files::write_line(kLastAttachmentFolder, trim(folder) + "/");
-    } catch (const RuntimeError&) {
-        // Not remembering the folder loses nothing of the mail.
-    }
+    std::string remembered = files::remembered_folder(kLastAttachmentFolder);
+    return remembered.empty() ? trim(pf::desktop_folder_text()) : remembered;
 }
 
 }  // namespace
@@ -69,7 +52,8 @@ void BUTTON33_ON() {
         return;
     }
     compose_form().set_pointer(pf::MousePointer::Hourglass);
-    remember_folder(answer.path);
+    std::string folder = files::split_folder_name(trim(answer.path)).first;
+    files::remember_folder(kLastAttachmentFolder, trim(folder) + "/");
     pf::Control& list = compose_form().control("LIST12");
     for (const auto& row : list.items()) {
         if (row == answer.path) {

@@ -62,12 +62,17 @@ void delete_listed(std::string_view folder, const std::vector<std::string>& name
 }
 
 // The files the exit deletes from a folder the program fills for one run: none where the folder is
-// reached through a link. The user put the link there so that the files land in a folder of theirs,
-// which holds their own files too; what the program saved there stays with them (a mail parsed
-// again finds its attachments there and saves no second copy; a mail opened again replaces its copy).
+// reached through a link or a mount. The user put the link or mounted the folder there so that the
+// files land in a folder of theirs, which holds their own files too; what the program saved there stays
+// with them (a mail parsed again finds its attachments there and saves no second copy; a mail opened
+// again replaces its copy). A file the user mounted at a name there is theirs too.
 std::vector<std::string> files_to_delete(std::string_view folder) {
-    if (!files::reached_without_links(folder)) return {};
-    return files::list_folder_files(folder);
+    if (!files::is_programs_own_folder(folder)) return {};
+    std::vector<std::string> names = files::list_folder_files(folder);
+    std::erase_if(names, [folder](const std::string& name) {
+        return files::is_mount_point(files::join(folder, name));
+    });
+    return names;
 }
 
 // The trash's mail goes for good as one written-down change, each received mail with its record,

@@ -5,8 +5,8 @@
 #include "common/globals.h"
 #include "common/paths.h"
 #include "common/program_tree.h"
+#include "common/remembered_folder.h"
 #include "common/sjis.h"
-#include "common/text_file.h"
 #include "common/user_copy.h"
 #include "common/width_conversion.h"
 #include "platform/platform.h"
@@ -51,9 +51,8 @@ bool refused_program_folder(const std::string& path, const std::string& owner) {
 }  // namespace
 
 std::string save_start_folder() {
-    std::string remembered;
-    if (auto lines = files::read_lines(kLastSaveFolder); lines && !lines->empty()) remembered = lines->back();
-    return is_blank(remembered) ? pf::desktop_folder_text() : remembered;
+    std::string remembered = files::remembered_folder(kLastSaveFolder);
+    return remembered.empty() ? pf::desktop_folder_text() : remembered;
 }
 
 std::string join_start_path(std::string_view folder, std::string_view name) {
@@ -121,7 +120,7 @@ std::optional<std::string> choose_save_path(const SaveDialog& dialog) {
             }
         }
         // The folder keeps its separator at the end, as every remembered folder does.
-        files::write_line(kLastSaveFolder, trim(files::split_folder_name(path).first + "/"));
+        files::remember_folder(kLastSaveFolder, trim(files::split_folder_name(path).first + "/"));
         return path;
     }
 }

@@ -20,7 +20,8 @@ inline constexpr std::size_t kMaxStartPath = 260;
 extern const platform::FileFilter kEmlFilter;       // "emlﾌｧｲﾙ(*.eml)"
 extern const platform::FileFilter kAllFilesFilter;  // "すべてのファイル(*.*)"
 
-// The last line of SYSTEM_F\BASYO_HO when it is not blank, else the Desktop folder (may be empty).
+// The last line of SYSTEM_F\BASYO_HO when it is not blank, else (no record, or one that cannot be read)
+// the Desktop folder (may be empty).
 std::string save_start_folder();
 // The folder and the proposed name as the dialog starts with them; on the Desktop when that path
 // would be longer than kMaxStartPath.
@@ -40,7 +41,8 @@ struct SaveDialog {
 // Shows the save dialog until the user picks an acceptable path (a file name with at most one full
 // stop and a name before it, ".eml" added where asked), or cancels, or picks a place inside the
 // program folder or one of its stores, a store linked elsewhere included (refused with a message).
-// The chosen folder is remembered. Nothing: no path.
+// The chosen folder is remembered where the program folder can keep it; the save goes on where it
+// cannot. Nothing: no path.
 std::optional<std::string> choose_save_path(const SaveDialog& dialog);
 
 // Copies `from` over `to`; says so when `from` is missing (`missing_text`), when `to` is `from`

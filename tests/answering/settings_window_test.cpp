@@ -2,6 +2,8 @@
 // editor, driven as a user drives them.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "common/answering_settings.h"
@@ -10,6 +12,7 @@
 #include "common/sjis.h"
 #include "harness/file_faults.h"
 #include "harness/harness.h"
+#include "harness/unwritable_files.h"
 #include "platform/forms.h"
 #include "platform/input.h"
 #include "platform/platform.h"
@@ -297,6 +300,42 @@ TEST_F(SettingsWindow, AReplyAttachmentThatDoesNotFitLeavesNoPartOfIt) {
     std::string map = h.read("SYSTEM_F\\TEMPF_HENSIN\\map.png");
     EXPECT_TRUE(map == "old map") << map.size() << " bytes";
     EXPECT_EQ(control("FORM11", "LIST20").items(), std::vector<std::string>{"map.png"});
+}
+
+// The folder a reply attachment came from is only remembered: where SYSTEM_F takes no record of it (its
+// files read-only to the user, the attachments' own folder still writable) or the record cannot be read,
+// the attachment is still added, from a dialog that starts on the Desktop.
+TEST(ReplyAttachment, IsAddedWhereItsFolderCannotBeRemembered) {
+    struct Case { const char* name; bool remembered; unsigned folder_mode, record_mode; };
+    for (const Case& c : {Case{"a read-only program folder, no folder remembered yet", false, 0500, 0600},
+                          Case{"an unreadable record", true, 0700, 0000}}) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.platform.system.desktop = (h.folder / "Desktop").string();
+        h.write("Desktop\\map.png", "map");
+        if (c.remembered) h.write("SYSTEM_F\\BASYO_TUI", "/elsewhere/\r\n");
+        ASSERT_TRUE(h.start());
+        h.click("MAINFORM", "TALVENORSETTEI");
+        h.boxes().clear();
+        std::filesystem::path system = h.folder / "SYSTEM_F";
+        {
+            OrdinaryUser user(h.folder);
+            ::chmod((system / "BASYO_TUI").c_str(), c.record_mode);
+            ::chmod(system.c_str(), c.folder_mode);
+            h.platform.dialogs.choose_next((h.folder / "Desktop" / "map.png").string());
+            h.click("FORM11", "BUTTON45");
+            ::chmod(system.c_str(), 0700);
+        }
+        EXPECT_TRUE(h.boxes().shown().empty());
+        EXPECT_EQ(h.read("SYSTEM_F\\TEMPF_HENSIN\\map.png"), "map");
+        EXPECT_EQ(pf::form("FORM11").control("LIST20").items(), std::vector<std::string>{"map.png"});
+        EXPECT_EQ(h.exists("SYSTEM_F\\BASYO_TUI"), c.remembered);
+        if (c.remembered) {
+            EXPECT_EQ(h.read("SYSTEM_F\\BASYO_TUI"), "/elsewhere/\r\n");
+        }
+        ASSERT_EQ(h.platform.dialogs.shown().size(), 1u);
+        EXPECT_EQ(h.platform.dialogs.shown()[0].file.start, h.platform.system.desktop);
+    }
 }
 
 struct ReplyTextEditor : SettingsWindow {

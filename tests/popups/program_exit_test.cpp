@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "common/globals.h"
 #include "common/paths.h"
+#include "harness/bind_mount.h"
 #include "harness/harness.h"
 #include "harness/outside_folder.h"
 #include "platform/forms.h"
@@ -161,6 +164,54 @@ TEST(ExitCleanUpThroughALink, LeavesTheFolderLinkedToAlone) {
         EXPECT_TRUE(exit_by(h, Way::MenuItem));
         EXPECT_EQ(files::list_folder_files(c.folder), (Strings{"20261201_100001.eml", "a.pdf", "mine.txt"}));
         EXPECT_FALSE(h.exists(c.emptied));
+    }
+}
+
+// A folder of the user's mounted in place of a folder the exit empties, or of SYSTEM_F above it, holds
+// the user's own files as a linked one does, and so does a file of theirs mounted at a name in that
+// folder: the exit deletes none of them, says nothing, and still empties the rest.
+TEST(ExitCleanUpOfAMount, LeavesWhatIsMountedAlone) {
+    struct Case {
+        const char* mounted;  // the place a folder (or, for a name with a dot, a file) of the user's is mounted
+        std::string folder;   // the folder the exit empties
+        Strings left;         // the files left in it
+        std::string emptied;  // a file of the other folder the exit empties
+        std::string mine;     // where the user's own file lies in their folder
+    };
+    const std::string copy = "SYSTEM_F\\DUSEACT\\20261201_100001.eml", attachment = "TENPFIL\\a.pdf";
+    const Strings all{"20261201_100001.eml", "a.pdf", "mine.txt"};
+    for (const Case& c : {Case{"TENPFIL", "TENPFIL", all, copy, "mine.txt"},
+                          Case{"SYSTEM_F/DUSEACT", "SYSTEM_F\\DUSEACT", all, attachment, "mine.txt"},
+                          Case{"SYSTEM_F", "SYSTEM_F\\DUSEACT", all, attachment, "DUSEACT/mine.txt"},
+                          Case{"TENPFIL/mine.txt", "TENPFIL", {"mine.txt"}, copy, "mine.txt"}}) {
+        SCOPED_TRACE(c.mounted);
+        test::OutsideFolder outside;
+        test::Harness h;
+        bool file = std::string(c.mounted).find('.') != std::string::npos;
+        std::filesystem::path at = h.folder / c.mounted;
+        std::filesystem::path mine = outside.write(c.mine, "the user's");
+        std::optional<test::BindMount> mount;
+        if (!file) {
+            std::filesystem::create_directories(at);
+            mount.emplace(outside.path, at);
+            if (!mount->made()) GTEST_SKIP() << mount->why();
+        }
+        ASSERT_TRUE(h.start());
+        for (const char* name : {"a.pdf", "20261201_100001.eml"}) h.write(c.folder + "\\" + name, "x");
+        h.write(c.emptied, "x");
+        if (file) {
+            h.write(c.folder + "\\mine.txt", "");
+            mount.emplace(mine, at);
+            if (!mount->made()) GTEST_SKIP() << mount->why();
+        }
+        EXPECT_TRUE(exit_by(h, Way::MenuItem));
+        EXPECT_EQ(files::list_folder_files(c.folder), c.left);
+        EXPECT_FALSE(h.exists(c.emptied));
+        EXPECT_TRUE(h.boxes().shown().empty());
+        mount.reset();
+        std::string kept;
+        std::getline(std::ifstream(mine), kept);
+        EXPECT_EQ(kept, "the user's");
     }
 }
 

@@ -10,6 +10,7 @@
 #include "common/answering_settings.h"
 #include "common/globals.h"
 #include "common/paths.h"
+#include "harness/bind_mount.h"
 #include "harness/harness.h"
 #include "harness/outside_folder.h"
 #include "platform/forms.h"
@@ -216,6 +217,26 @@ TEST(Startup, ReplyLogPurgeLeavesALinkedFolderAlone) {
     auto before = outside.snapshot();
     ASSERT_TRUE(h.start());
     EXPECT_EQ(outside.snapshot(), before);
+}
+
+// A folder of the user's mounted in place of the reply logs' folder, or of SYSTEM_F above it, is left
+// alone as a linked one is.
+TEST(Startup, ReplyLogPurgeLeavesAMountedFolderAlone) {
+    for (const char* mounted : {"SYSTEM_F/TODAY_HENSIN", "SYSTEM_F"}) {
+        SCOPED_TRACE(mounted);
+        test::OutsideFolder outside;
+        std::string logs = std::string(mounted) == "SYSTEM_F" ? "TODAY_HENSIN/" : "";
+        outside.write(logs + "20261209_TODAY_HENSIN.txt", "x\r\n");
+        outside.write(logs + "mine.txt", "the user's");
+        test::Harness h;
+        h.clock().set_now({2026, 12, 10, 0, 0, 5});
+        std::filesystem::create_directories(h.folder / mounted);
+        test::BindMount mount(outside.path, h.folder / mounted);
+        if (!mount.made()) GTEST_SKIP() << mount.why();
+        ASSERT_TRUE(h.start());
+        EXPECT_EQ(files::list_folder_files("SYSTEM_F\\TODAY_HENSIN"),
+                  (std::vector<std::string>{"20261209_TODAY_HENSIN.txt", "mine.txt"}));
+    }
 }
 
 // The answering log of a check that a kill stopped holds mail not yet forwarded or answered: the

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -534,17 +535,77 @@ TEST_F(SaveTest, TheNextStartRemovesTheCopyAKillLeftAndNothingElse) {
     EXPECT_EQ(names_in(out.path / "inner"), Strings{".big.eml.unfinished-save"});
 }
 
-// A program folder that takes no note of the save (its disk full) does not keep the user from
-// saving elsewhere.
+// What the user put at the name of a copy a kill left, before the next start, is not the copy: a link
+// (to a file or a folder of theirs) or a folder stays there, with what it leads to or holds.
+TEST_F(SaveTest, TheNextStartLeavesWhatIsNoCopyAtTheCopysName) {
+    const std::filesystem::path copy = out.path / ".x.eml.unfinished-save";
+    const std::filesystem::path mine = out.write("mine/file.txt", "the user's");
+    struct Case { const char* name; std::function<void()> put; };
+    for (const Case& c : std::vector<Case>{
+             {"a link to a file", [&] { std::filesystem::create_symlink(mine, copy); }},
+             {"a link to a folder", [&] { std::filesystem::create_directory_symlink(mine.parent_path(), copy); }},
+             {"a folder", [&] { out.write(".x.eml.unfinished-save/file.txt", "the user's"); }},
+         }) {
+        SCOPED_TRACE(c.name);
+        {
+            tv::test::FileFaults faults;
+            faults.kill_before(files::FileChange::Rename, ".x.eml.unfinished-save");  // the copy written whole
+            choose(out / "x.eml");
+            EXPECT_THROW(save_received(0), tv::test::Killed);
+        }
+        std::filesystem::remove(copy);
+        c.put();
+        ASSERT_TRUE(p.h.restart());
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(copy)));
+        EXPECT_EQ(disk_read(mine.string()), "the user's");
+        if (std::filesystem::is_directory(std::filesystem::symlink_status(copy))) {
+            EXPECT_EQ(disk_read((copy / "file.txt").string()), "the user's");
+        }
+        std::filesystem::remove_all(copy);
+    }
+}
+
+// A program folder that takes no note of the save (its disk full, or failing at every write) does not
+// keep the user from saving elsewhere, and keeps its note of the saves before: the copy that a kill
+// left on a disk then unplugged still goes at a start with the disk back.
 TEST_F(SaveTest, ASaveGoesOnWhereItCannotBeNoted) {
-    {
-        tv::test::FileFaults faults;
-        faults.refuse_beginning(files::FileChange::Write, "..unfinished_saves", ENOSPC);
+    const std::filesystem::path system = p.h.folder / "SYSTEM_F";
+    struct Case { const char* name; files::FileChangeWatch refuse; };
+    for (const Case& c : std::vector<Case>{
+             {"a full disk",
+              [](files::FileChange change, const std::filesystem::path& disk) {
+                  return change == files::FileChange::Write && disk.filename().string().starts_with("..unfinished_saves")
+                             ? ENOSPC
+                             : 0;
+              }},
+             {"a failing disk",
+              [&](files::FileChange change, const std::filesystem::path& disk) {
+                  return change == files::FileChange::Write && disk.parent_path() == system ? EIO : 0;
+              }},
+         }) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path usb = out.make_folder("usb"), unplugged = out.path / "unplugged";
+        {
+            tv::test::FileFaults faults;
+            faults.kill_before(files::FileChange::Rename, ".killed.eml.unfinished-save");
+            choose((usb / "killed.eml").string());
+            EXPECT_THROW(save_received(0), tv::test::Killed);
+        }
+        std::filesystem::rename(usb, unplugged);
+        ASSERT_TRUE(p.h.restart());
+        p.h.boxes().clear();
+        files::watch_file_changes(c.refuse);
         choose(out / "saved.eml");
         save_received(0);
+        files::watch_file_changes({});
+        EXPECT_TRUE(p.titles().empty());
+        EXPECT_EQ(disk_read(out / "saved.eml"), mail(1));
+        std::filesystem::rename(unplugged, usb);
+        ASSERT_TRUE(p.h.restart());
+        EXPECT_EQ(names_in(usb), Strings{});
+        std::filesystem::remove_all(usb);
+        std::filesystem::remove(out.path / "saved.eml");
     }
-    EXPECT_TRUE(p.titles().empty());
-    EXPECT_EQ(disk_read(out / "saved.eml"), mail(1));
 }
 
 // A file that takes the chosen name while the save writes its copy is not replaced: the save is

@@ -1,0 +1,25 @@
+#include "common/remembered_folder.h"
+
+#include "common/errors.h"
+#include "common/sjis.h"
+#include "common/text_file.h"
+
+namespace tv::files {
+
+std::string remembered_folder(std::string_view record) {
+    try {
+        auto lines = read_lines(record);
+        if (lines && !lines->empty() && !is_blank(lines->back())) return lines->back();
+    } catch (const RuntimeError&) {
+    }
+    return {};
+}
+
+void remember_folder(std::string_view record, std::string_view folder) {
+    try {
+        write_line(record, folder);
+    } catch (const RuntimeError&) {
+    }
+}
+
+}  // namespace tv::files
