@@ -6,6 +6,7 @@
 #include "books/export_charset.h"
 #include "common/charset_converter.h"
 #include "books_fixture.h"
+#include "broken_listing.h"
 #include "common/globals.h"
 
 namespace tv::books {
@@ -348,6 +349,19 @@ TEST_F(ImportTest, FailuresKeepTheOldBook) {
 TEST_F(ImportTest, AFolderThatCannotBeListedIsRefused) {
     std::filesystem::remove_all(exports);
     std::filesystem::create_directory_symlink(exports, exports);
+    import();
+    expect_outcome("BAD FOLDER", "このフォルダは使用できません。フォルダ名を確認して下さい。    "_sj);
+    expect_old_book_kept();
+}
+
+// A listing that breaks part-way would leave out the files after the break: nothing is imported,
+// the folder is named as unusable, and the old book stays.
+TEST_F(ImportTest, AListingThatBreaksPartWayImportsNothing) {
+    for (int i = 0; i < 5; ++i) {
+        std::string n = std::to_string(i);
+        put("c" + n + ".vcf", "BEGIN:VCARD\r\nFN:C" + n + "\r\nEMAIL:c" + n + "@example.jp\r\nEND:VCARD\r\n");
+    }
+    test::BrokenListing broken(exports, 4);
     import();
     expect_outcome("BAD FOLDER", "このフォルダは使用できません。フォルダ名を確認して下さい。    "_sj);
     expect_old_book_kept();
