@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/charset_converter.h"
+#include "common/invisible_characters.h"
 #include "common/reading_cost.h"
 #include "common/sjis.h"
 #include "common/utf8.h"
@@ -49,31 +50,38 @@ bool reads_as_utf8(std::string_view bytes) {
     });
 }
 
-// The file as CP932 text, before the test that it is text at all.
-std::optional<std::string> converted(std::string_view bytes) {
+// The file as text of the charset it was written in, before the test that it is text at all:
+// UTF-8 (by its byte-order mark or by its reading) or CP932 as it stands.
+struct Decoded {
+    std::string text;
+    bool utf8 = false;
+};
+
+std::optional<Decoded> decoded(std::string_view bytes) {
     for (const auto& [mark, charset] : kMarks) {
         if (bytes.substr(0, mark.size()) != mark) continue;
         auto utf8 = charset_converter(charset, "UTF-8").strict(bytes.substr(mark.size()));
-        if (utf8) return from_utf8_lossy(*utf8, "?");
+        if (utf8) return Decoded{std::move(*utf8), true};
         // UTF-16 that does not convert is no text; a UTF-8 mark before other bytes is passed over.
         if (std::string_view(charset) != "UTF-8") return std::nullopt;
         bytes.remove_prefix(mark.size());
         break;
     }
-    if (reads_as_utf8(bytes)) return from_utf8_lossy(bytes, "?");
-    return std::string(bytes);
+    return Decoded{std::string(bytes), reads_as_utf8(bytes)};
 }
 
 }  // namespace
 
-std::optional<std::string> exported_text(std::string_view bytes) {
-    auto text = converted(bytes);
+std::optional<std::string> exported_text(std::string_view bytes, std::string_view lost) {
+    auto text = decoded(bytes);
     if (!text) return std::nullopt;
-    if (!text->empty() && text->back() == '\x1A') text->pop_back();
-    for (char c : *text) {
+    // A control byte is one byte in UTF-8 and in CP932 alike, and never the second of a character.
+    if (!text->text.empty() && text->text.back() == '\x1A') text->text.pop_back();
+    for (char c : text->text) {
         if (is_control_byte(c) && c != '\r' && c != '\n' && c != '\t') return std::nullopt;
     }
-    return text;
+    if (!text->utf8) return std::move(text->text);
+    return from_utf8_lossy(without_invisible_characters(text->text), lost);
 }
 
 }  // namespace tv::books

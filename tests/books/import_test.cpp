@@ -142,6 +142,70 @@ TEST_F(ImportTest, EveryFileIsReadWhateverItsName) {
               (std::vector<std::string>{"?ukasz.vcf", "back\\slash.csv", "Jos?.vcf", "～wave.vcf"_sj, "山田.vcf"_sj}));
 }
 
+// An address with a character CP932 cannot hold would come in with "?", a letter an address may
+// hold, and mail would go to an address nobody gave: it is not imported, and the outcome names each
+// contact that came without an address (ten, then how many more). A "?" the file holds is its own, a
+// mark that shows nothing is left out, and a card with another address comes with that one.
+TEST_F(ImportTest, AnAddressCp932CannotHoldIsNotImportedAndItsContactNamed) {
+    const std::string done = "アドレス帳をインポートしました。    "_sj;
+    const std::string not_imported =
+        "\r\n\r\n" + "次の連絡先は、メールアドレスに使えない文字があるため、インポートしませんでした。    "_sj;
+    const std::string no_vcard = "使用可能なＶＣＦファイルがありませんでした。    "_sj;
+    auto card = [](const std::string& name, const std::vector<std::string>& emails) {
+        std::string c = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + name + "\r\n";
+        for (const auto& e : emails) c += e + "\r\n";
+        return c + "END:VCARD\r\n";
+    };
+    std::vector<std::pair<std::string, std::string>> many;
+    std::string many_named;
+    for (int i = 0; i < 12; ++i) {
+        std::string n = std::to_string(i);
+        many.push_back({"c" + n + ".vcf", card("Jos\u00E9 " + n, {"EMAIL:jos\u00E9" + n + "@example.es"})});
+    }
+    for (const char* n : {"0", "1", "10", "11", "2", "3", "4", "5", "6", "7"}) {
+        many_named += "\r\nJos? " + std::string(n) + " <jos?" + n + "@example.es>";
+    }
+    many.push_back({"good.vcf", card("Good", {"EMAIL:good@example.jp"})});
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string title, text, book;
+    };
+    const Case cases[] = {
+        {"in the local part",
+         {{"jose.vcf", card("Jos\u00E9 Garc\u00EDa", {"EMAIL;TYPE=INTERNET:jos\u00E9@example.es"})},
+          {"good.vcf", card("Good", {"EMAIL:good@example.jp"})}},
+         "DONE", done + not_imported + "\r\nJos? Garc?a <jos?@example.es>", kPlaceholder + record("Good", "good@example.jp")},
+        {"in the domain, a card without a name",
+         {{"a.vcf", card("", {"EMAIL:m@m\u00FCller.de"})}, {"good.vcf", card("Good", {"EMAIL:good@example.jp"})}},
+         "DONE", done + not_imported + "\r\nm@m?ller.de", kPlaceholder + record("Good", "good@example.jp")},
+        {"the preferred one, beside one that can go",
+         {{"two.vcf", card("Jos\u00E9", {"EMAIL;PREF:jos\u00E9@example.es", "EMAIL:jose@example.es"})}},
+         "DONE", done, kPlaceholder + record("Jos?", "jose@example.es")},
+        {"a question mark of the file, and a mark that shows nothing",
+         {{"q.vcf", card("Who", {"EMAIL:who?@example.jp"}) + card("Mark", {"EMAIL:mark@example.jp\u200E"})}},
+         "DONE", done, kPlaceholder + record("Who", "who?@example.jp") + record("Mark", "mark@example.jp")},
+        {"every contact", {{"jose.vcf", card("Jos\u00E9", {"EMAIL:jos\u00E9@example.es"})}},
+         "BAD FILE", no_vcard + not_imported + "\r\nJos? <jos?@example.es>", kOldBook},
+        {"a CSV row", {{"book.csv", "Name,E-mail Address\r\nJos\u00E9,jos\u00E9@example.es\r\nGood,good@example.jp\r\n"}},
+         "DONE", done + not_imported + "\r\nJos? <jos?@example.es>", kPlaceholder + record("Good", "good@example.jp")},
+        {"twelve contacts", many, "DONE", done + not_imported + many_named + "\r\n" + "ほか 2 件"_sj,
+         kPlaceholder + record("Good", "good@example.jp")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(exports);
+        h.make_folder("exports");
+        h.write(kAddressBook, kOldBook);
+        for (const auto& [name, bytes] : c.files) put(name, bytes);
+        import();
+        expect_outcome(c.title, c.text);
+        EXPECT_EQ(h.read(kAddressBook), c.book);
+        h.click("FORM7", "BUTTON7");
+        h.boxes().clear();
+    }
+}
+
 std::string utf16(const std::string& utf8, const char* charset) {
     const std::string mark = std::string(charset) == "UTF-16LE" ? "\xFF\xFE" : "\xFE\xFF";
     return mark + *charset_converter("UTF-8", charset).strict(utf8);
