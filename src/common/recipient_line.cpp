@@ -433,7 +433,9 @@ std::vector<std::pair<std::size_t, std::size_t>> address_places(std::string_view
     std::size_t start = 0;
     auto close_part = [&](std::size_t end) {
         TypedPart typed = read_typed(std::string_view(line).substr(start, end - start), Reading::kHeader);
-        if (typed.address_end > typed.address_at) places.emplace_back(start + typed.address_at, start + typed.address_end);
+        if (typed.address_end > typed.address_at) {
+            places.emplace_back(start + typed.address_at, start + typed.address_end);
+        }
         start = end + 1;
     };
     for (const TextChar& ch : scan(line, Reading::kHeader).chars) {

@@ -95,7 +95,8 @@ void ControlView::take_line_input(QLineEdit* line, QString& accepted) {
             if (syncing() || !control()) return std::nullopt;
             return control()->max_length;
         },
-        accepted, [this](const TypedText& text, std::size_t from, std::size_t to) { return refuse_paste(text, from, to); }));
+        accepted,
+        [this](const TypedText& text, std::size_t from, std::size_t to) { return refuse_paste(text, from, to); }));
     QObject::connect(line, &QLineEdit::textEdited, line, [this, &accepted](const QString& text) {
         std::string bytes = typed_from_qstring(text).cp932;  // the validator showed what goes in
         accepted = text;
