@@ -25,6 +25,19 @@ constexpr ByteOrderMark kMarks[] = {
 
 bool high(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
+// Whether every character past ASCII is one that shows nothing, of three bytes in UTF-8: text copied
+// from a web page (direction marks, joiners), which CP932 would read as a rare kanji and a kana. The
+// two-byte ones (a soft hyphen, C2 AD) are also two CP932 half-width katakana ("ﾂｭ"), and are
+// weighed as other text is.
+bool only_invisible_past_ascii(std::string_view utf8) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t n = std::max<std::size_t>(1, utf8_char_length(utf8.substr(i)));
+        if (n == 2 || n > 3 || (n == 3 && !shows_nothing(utf8_code_point(utf8.substr(i), n)))) return false;
+        i += n;
+    }
+    return true;
+}
+
 // Whether a file without a byte-order mark is UTF-8 rather than CP932. Many files read in both:
 // half-width katakana in CP932 are often well-formed two-byte UTF-8 ("ﾕｷ" is D5 B7, UTF-8 for
 // Armenian "շ"), UTF-8 Cyrillic and accented Latin read as CP932 half-width katakana and kanji
@@ -33,10 +46,12 @@ bool high(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 // standing alone: CP932 "ﾂｰ" and "ﾃｭ" are UTF-8 "°" and "í") loses to one that makes words; else
 // such a file is read the way that is likelier as names (common/reading_cost.h); where both are as
 // likely, it is UTF-8 unless every byte past ASCII lies in A1-DF, the range where two-byte UTF-8
-// and CP932 half-width katakana overlap.
+// and CP932 half-width katakana overlap. A file whose only characters past ASCII are direction
+// marks and joiners is UTF-8.
 bool reads_as_utf8(std::string_view bytes) {
     if (std::none_of(bytes.begin(), bytes.end(), high)) return false;
     if (!is_utf8(bytes)) return false;
+    if (only_invisible_past_ascii(bytes)) return true;
     auto cp932 = charset_converter("CP932", "UTF-8").strict(bytes);
     if (!cp932) return true;
     bool utf8_words = has_word_past_ascii(bytes), cp932_words = has_word_past_ascii(*cp932);

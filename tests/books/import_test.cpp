@@ -185,6 +185,10 @@ TEST_F(ImportTest, AnAddressCp932CannotHoldIsNotImportedAndItsContactNamed) {
         {"a question mark of the file, and a mark that shows nothing",
          {{"q.vcf", card("Who", {"EMAIL:who?@example.jp"}) + card("Mark", {"EMAIL:mark@example.jp\u200E"})}},
          "DONE", done, kPlaceholder + record("Who", "who?@example.jp") + record("Mark", "mark@example.jp")},
+        // CP932 would read its bytes as "窶ｮ": a file whose only characters past ASCII are such
+        // marks is UTF-8.
+        {"a direction mark the only character past ASCII", {{"rlo.vcf", card("Rlo", {"EMAIL:jo\u202Ese@example.es"})}},
+         "DONE", done, kPlaceholder + record("Rlo", "jose@example.es")},
         {"every contact", {{"jose.vcf", card("Jos\u00E9", {"EMAIL:jos\u00E9@example.es"})}},
          "BAD FILE", no_vcard + not_imported + "\r\nJos? <jos?@example.es>", kOldBook},
         {"a CSV row", {{"book.csv", "Name,E-mail Address\r\nJos\u00E9,jos\u00E9@example.es\r\nGood,good@example.jp\r\n"}},
