@@ -233,7 +233,7 @@ TEST_F(ComposeWindowTest, APasteNeverPutsAStandInIntoAnAddressOfTheToBox) {
         h.settle();
         if (c.to.empty()) {
             EXPECT_EQ(box("EDIT12").text, c.before);
-            EXPECT_EQ(titles(), Lines{"BAD CHARACTER"});
+            ASSERT_EQ(titles(), Lines{"BAD CHARACTER"});
             EXPECT_TRUE(h.boxes().shown()[0].text.ends_with("\r\n" + c.shown));
         } else {
             EXPECT_EQ(box("EDIT12").text, c.to);

@@ -145,7 +145,7 @@ TEST(UrlBox, PasteAndFocus) {
     p.h.platform.clipboard.content = "https://example.jp/Müller";
     p.h.click("FORM3", "BUTTON91");
     EXPECT_EQ(v.control("EDIT34").text, "http://pasted\r\n");
-    EXPECT_EQ(p.titles(), Strings{"BAD CHARACTER"});
+    ASSERT_EQ(p.titles(), Strings{"BAD CHARACTER"});
     EXPECT_EQ(p.h.boxes().shown()[0].text, "この欄では使えない文字 U+00FC があるため、貼り付けませんでした。   \r\n\r\n"_sj +
                                                "https://example.jp/M【?】ller"_sj);
     p.h.platform.clipboard.content = "https://example.jp/docs\u200E";
