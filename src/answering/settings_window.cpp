@@ -7,6 +7,7 @@
 #include "common/globals.h"
 #include "common/sjis.h"
 #include "platform/drawing_styles.h"
+#include "platform/exact_paste.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
 
@@ -125,6 +126,7 @@ void define(pf::Form& f) {
     }
     for (const char* hidden : {"RADIO1", "RADIO6", "RADIO7", "RADIO8"}) f.control(hidden).visible = false;
     f.control("EDIT18").max_length = kAddressBytes;  // the record holds 200 bytes: nothing is cut
+    f.control("EDIT18").exact_parts = pf::whole_text;  // every forward goes to what it holds
     f.control("COMBO1").read_only = true;             // a drop-down list
     pf::Control& preview = f.control("EDIT21");
     preview.multiline = true;

@@ -24,6 +24,8 @@ namespace pf = tv::platform;
 namespace {
 
 constexpr int kPauseMs = 20;
+// Contacts named one by one under an outcome; the rest are counted.
+constexpr std::size_t kNamedContacts = 10;
 
 struct Failure {
     const char* title;
@@ -42,15 +44,15 @@ bool named_like(const std::string& name, const char* extension) {
 
 // The entries of one export, or nullopt when the file is listed but cannot be read, is not text
 // or ends in the middle of a record. A file gone since the listing gives none: nothing was lost.
-std::optional<std::vector<AddressEntry>> file_entries(const std::filesystem::path& disk, bool csv) {
+std::optional<ImportedEntries> file_entries(const std::filesystem::path& disk, bool csv) {
     std::optional<std::string> bytes;
     try {
         bytes = files::read_disk_bytes(disk);
     } catch (const RuntimeError&) {
         return std::nullopt;  // held by another program, or not ours to read
     }
-    if (!bytes) return std::vector<AddressEntry>{};
-    auto text = exported_text(*bytes);
+    if (!bytes) return ImportedEntries{};
+    auto text = exported_text(*bytes, kLostMark);
     if (!text) return std::nullopt;
     return csv ? csv_entries(*text) : vcard_entries(*text);
 }
@@ -59,9 +61,9 @@ std::optional<std::vector<AddressEntry>> file_entries(const std::filesystem::pat
 // whatever that name holds. A name that reads as both is no export of ours and is passed over. The
 // import is whole or nothing: a file it cannot read ends it with the old book kept and the file
 // named, so that no entry is left out without a word.
-std::vector<AddressEntry> folder_import(const std::vector<files::DiskFile>& listed, std::optional<Failure>& failure,
-                                        std::string& bad_file) {
-    std::vector<AddressEntry> entries;
+ImportedEntries folder_import(const std::vector<files::DiskFile>& listed, std::optional<Failure>& failure,
+                              std::string& bad_file) {
+    ImportedEntries imported;
     bool csv_listed = false, vcard_listed = false;
     for (const auto& file : listed) {
         bool csv = named_like(file.name, ".CSV"), vcard = named_like(file.name, ".VCF");
@@ -74,14 +76,26 @@ std::vector<AddressEntry> folder_import(const std::vector<files::DiskFile>& list
             bad_file = file.name;
             return {};
         }
-        for (auto& e : *read) entries.push_back(std::move(e));
+        for (auto& e : read->entries) imported.entries.push_back(std::move(e));
+        for (auto& n : read->without_address) imported.without_address.push_back(std::move(n));
     }
     if (!csv_listed && !vcard_listed) {
         failure = kNoFile;
-    } else if (entries.empty()) {
+    } else if (imported.entries.empty()) {
         failure = vcard_listed ? kNoUsableFile : kBadCsvFile;
     }
-    return entries;
+    return imported;
+}
+
+// The contacts that came without an address, under the outcome's text.
+std::string named_without_address(const std::vector<std::string>& contacts) {
+    if (contacts.empty()) return "";
+    std::string text = "\r\n\r\n" + "次の連絡先は、メールアドレスに使えない文字があるため、インポートしませんでした。    "_sj;
+    for (std::size_t i = 0; i < contacts.size() && i < kNamedContacts; ++i) text += "\r\n" + contacts[i];
+    if (contacts.size() > kNamedContacts) {
+        text += "\r\n" + "ほか "_sj + std::to_string(contacts.size() - kNamedContacts) + " 件"_sj;
+    }
+    return text;
 }
 
 // The chosen folder, or nothing when the user gave none.
@@ -117,23 +131,23 @@ void BUTTON8_ON() {
     pf::form("FORM7").control("LIST6").set_items(names);
     std::optional<Failure> failure;
     std::string bad_file;
-    std::vector<AddressEntry> entries;
+    ImportedEntries imported;
     if (listed) {
-        entries = folder_import(*listed, failure, bad_file);
+        imported = folder_import(*listed, failure, bad_file);
     } else {
         failure = kBadFolder;  // not read to its end: some file would be left out
     }
     // The old book goes only once a new one with entries is complete.
-    if (!failure) rewrite_book(kAddressBook, entries);
+    if (!failure) rewrite_book(kAddressBook, imported.entries);
     fill_book_list(kAddressBookWindow, failure ? 0 : kPauseMs);
     if (!pf::forms().is_loaded("FORM7")) return;
     pf::form("FORM7").set_pointer(pf::MousePointer::Arrow);
     if (failure) {
         std::string text = sj(failure->text);
-        if (!bad_file.empty()) text += "\r\n" + bad_file;
+        text += bad_file.empty() ? named_without_address(imported.without_address) : "\r\n" + bad_file;
         pf::inform("FORM7", failure->title, text);
     } else {
-        pf::inform("FORM7", "DONE", "アドレス帳をインポートしました。    "_sj);
+        pf::inform("FORM7", "DONE", "アドレス帳をインポートしました。    "_sj + named_without_address(imported.without_address));
     }
     if (pf::forms().is_loaded("FORM7")) set_busy("FORM7", false);
 }

@@ -10,6 +10,7 @@
 #include "common/sjis.h"
 #include "platform/drawing_styles.h"
 #include "platform/enter_key.h"
+#include "platform/exact_paste.h"
 #include "platform/platform.h"
 
 namespace tv::books {
@@ -194,9 +195,9 @@ void DELETE_ENTRY(const BookWindow& w) {
 
 }  // namespace
 
-const BookWindow kAddressBookWindow{"FORM7", "LIST7", "EDIT9", "EDIT10", "BUTTON9", true, address_book};
-const BookWindow kRejectBookWindow{"FORM12", "LIST16", "EDIT16", "EDIT17", "BUTTON36", false, reject_book};
-const BookWindow kSenderBookWindow{"FORM14", "LIST22", "EDIT23", "EDIT24", "BUTTON47", false, sender_book};
+const BookWindow kAddressBookWindow{"FORM7", "LIST7", "EDIT9", "EDIT10", "BUTTON9", true, address_book, true};
+const BookWindow kRejectBookWindow{"FORM12", "LIST16", "EDIT16", "EDIT17", "BUTTON36", false, reject_book, false};
+const BookWindow kSenderBookWindow{"FORM14", "LIST22", "EDIT23", "EDIT24", "BUTTON47", false, sender_book, false};
 
 void fill_book_list(const BookWindow& w, int pause_ms) {
     if (!pf::forms().is_loaded(w.form)) return;
@@ -293,6 +294,7 @@ void define_book_window(pf::Form& f, const BookWindow& w, int width, int height,
         box.multiline = true;
         box.font = pf::gothic(16);
     }
+    if (w.exact_address) f.control(w.address_box).exact_parts = pf::whole_text;
 }
 
 void add_button(pf::Form& f, const char* name, const char* caption, int x, int y, int width, int height,

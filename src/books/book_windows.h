@@ -19,6 +19,9 @@ struct BookWindow {
     const char* add_button;
     bool sorted;                // the address book lists its rows sorted, the others in file order
     std::string (*book)();      // the book file it edits, decided when a handler runs
+    // The address box holds an address to send to, which a paste must fill exactly; the sender books
+    // hold senders as received mail names them, a "?" included.
+    bool exact_address;
 };
 
 extern const BookWindow kAddressBookWindow;

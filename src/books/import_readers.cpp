@@ -3,16 +3,31 @@
 #include <optional>
 #include <string>
 
+#include "books/export_charset.h"
 #include "common/sjis.h"
 
 namespace tv::books {
 
 namespace {
 
-// An entry as the book stores it: trimmed, and nothing when the address is empty.
-void keep(std::vector<AddressEntry>& entries, const std::string& name, const std::string& address) {
-    AddressEntry e{trim(clean_book_value(name)), trim(clean_book_value(address))};
-    if (!e.address.empty()) entries.push_back(std::move(e));
+bool holds_lost(std::string_view value) { return value.find(kLostMark) != std::string_view::npos; }
+
+// A value as the book stores it: a "?" for what CP932 cannot hold, trimmed.
+std::string book_value(std::string_view value) {
+    std::string shown;
+    for (char c : value) shown += c == kLostMark[0] ? '?' : c;
+    return trim(clean_book_value(shown));
+}
+
+// An entry as the book stores it, and nothing when the address is empty. An address that held a
+// character CP932 cannot hold is not imported: the contact is named instead.
+void keep(ImportedEntries& out, const std::string& name, const std::string& address) {
+    AddressEntry e{book_value(name), book_value(address)};
+    if (holds_lost(address)) {
+        out.without_address.push_back(e.name.empty() ? e.address : e.name + " <" + e.address + ">");
+    } else if (!e.address.empty()) {
+        out.entries.push_back(std::move(e));
+    }
 }
 
 // The records of a CSV text: fields split at commas and records at line ends, outside double
@@ -148,10 +163,10 @@ bool preferred(const Property& p) {
 
 }  // namespace
 
-std::optional<std::vector<AddressEntry>> csv_entries(std::string_view text) {
+std::optional<ImportedEntries> csv_entries(std::string_view text) {
     auto records = csv_records(text);
     if (!records) return std::nullopt;
-    std::vector<AddressEntry> entries;
+    ImportedEntries entries;
     for (std::size_t i = 1; i < records->size(); ++i) {
         const auto& fields = (*records)[i];
         keep(entries, fields[0], fields.size() > 1 ? fields[1] : "");
@@ -159,10 +174,10 @@ std::optional<std::vector<AddressEntry>> csv_entries(std::string_view text) {
     return entries;
 }
 
-std::optional<std::vector<AddressEntry>> vcard_entries(std::string_view text) {
-    std::vector<AddressEntry> entries;
+std::optional<ImportedEntries> vcard_entries(std::string_view text) {
+    ImportedEntries entries;
     int depth = 0;  // cards begun and not ended: 1 inside a contact's card, more inside its agent's
-    std::string name, first_email, preferred_email;
+    std::string name, first_email, preferred_email, lost_email;
     for (const auto& line : unfolded_lines(text)) {
         auto p = property_of(line);
         if (!p) continue;
@@ -172,14 +187,21 @@ std::optional<std::vector<AddressEntry>> vcard_entries(std::string_view text) {
                 name.clear();
                 first_email.clear();
                 preferred_email.clear();
+                lost_email.clear();
             }
         } else if (p->name == "END" && value == "VCARD" && depth > 0) {
-            if (--depth == 0) keep(entries, name, preferred_email.empty() ? first_email : preferred_email);
+            if (--depth > 0) continue;
+            std::string address = preferred_email.empty() ? first_email : preferred_email;
+            keep(entries, name, address.empty() ? lost_email : address);
         } else if (depth == 1 && p->name == "FN") {
             name = unescaped(p->value);
         } else if (depth == 1 && p->name == "EMAIL") {
             std::string address = unescaped(p->value);
             if (is_blank(address)) continue;
+            if (holds_lost(address)) {
+                if (lost_email.empty()) lost_email = address;
+                continue;
+            }
             if (first_email.empty()) first_email = address;
             if (preferred_email.empty() && preferred(*p)) preferred_email = address;
         }

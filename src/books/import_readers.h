@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,16 +13,27 @@
 
 namespace tv::books {
 
+struct ImportedEntries {
+    std::vector<AddressEntry> entries;
+    // Contacts none of whose addresses could be imported, each as "name <address>" (or the address
+    // alone) with "?" for what CP932 cannot hold, to name them to the user.
+    std::vector<std::string> without_address;
+};
+
+// Both readers take the text as exported_text gives it with kLostMark for a character CP932 cannot
+// hold. A name keeps a "?" for it; an address that held one would be an address nobody gave, so it
+// is not imported.
+
 // CSV: the header line skipped, every other non-empty line's fields 1 and 2 (quoted fields may hold
 // commas, line breaks and doubled quotes). Lines without an address give nothing. nullopt when a
 // quoted field never closes, or closes with more of the field after it (a stray quote that would
 // swallow the lines up to the next one).
-std::optional<std::vector<AddressEntry>> csv_entries(std::string_view text);
+std::optional<ImportedEntries> csv_entries(std::string_view text);
 
 // vCard: one entry per BEGIN:VCARD ... END:VCARD with an address: its FN and its preferred EMAIL,
-// else its first. Folded lines are joined; property names are case-blind, group prefixes ignored;
-// "\,", "\;" and "\\" are unescaped; a card inside a card (an agent's) belongs to the outer one and
-// gives no entry of its own. nullopt when a card never ends.
-std::optional<std::vector<AddressEntry>> vcard_entries(std::string_view text);
+// else its first (of those that can be imported). Folded lines are joined; property names are
+// case-blind, group prefixes ignored; "\,", "\;" and "\\" are unescaped; a card inside a card (an
+// agent's) belongs to the outer one and gives no entry of its own. nullopt when a card never ends.
+std::optional<ImportedEntries> vcard_entries(std::string_view text);
 
 }  // namespace tv::books

@@ -529,4 +529,26 @@ bool is_sendable_address(std::string_view address) {
     return true;
 }
 
+std::vector<std::pair<std::size_t, std::size_t>> address_places(std::string_view text) {
+    const std::string line = tabs_as_blanks(text);
+    if (!read_recipient_list(line).fault.empty() && read_earlier_form(line)) {
+        TypedPart typed = read_typed(line, Reading::kAsItStands);
+        return {{typed.address_at, typed.address_end}};
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> places;
+    std::size_t start = 0;
+    auto close_part = [&](std::size_t end) {
+        TypedPart typed = read_typed(std::string_view(line).substr(start, end - start), Reading::kHeader);
+        if (typed.address_end > typed.address_at) {
+            places.emplace_back(start + typed.address_at, start + typed.address_end);
+        }
+        start = end + 1;
+    };
+    for (const TextChar& ch : scan(line, Reading::kHeader).chars) {
+        if (is_sign(line, ch, ',') || is_sign(line, ch, ';')) close_part(ch.at);
+    }
+    close_part(line.size());
+    return places;
+}
+
 }  // namespace tv

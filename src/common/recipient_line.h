@@ -18,6 +18,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -56,5 +57,10 @@ std::string tabs_as_blanks(std::string_view text);
 // Whether an address can go into an SMTP envelope: printable ASCII without blanks or brackets,
 // with an at sign that has text on both sides.
 bool is_sendable_address(std::string_view address);
+
+// Where the addresses of a To text stand as the line reads them: for each part, the bytes from the
+// first character of its address to its last (where the line goes in the earlier form, the one
+// address in its brackets). A display name and a comment beside an address are no part of it.
+std::vector<std::pair<std::size_t, std::size_t>> address_places(std::string_view text);
 
 }  // namespace tv

@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/globals.h"
 #include "common/paths.h"
+#include "common/recipient_line.h"
 #include "common/sjis.h"
 #include "common/text_file.h"
 #include "compose/body_lines.h"
@@ -48,18 +49,27 @@ constexpr ButtonSpec kButtons[] = {
 
 enum class EditLook { OneLineScrolling, ReadOnlyLine, Body };
 
+// Where a paste into the To box must go in exactly: its addresses, as the send reads the line; a
+// display name may keep a "?" for a letter CP932 cannot hold.
+std::vector<pf::TextSpan> to_addresses(std::string_view text) {
+    std::vector<pf::TextSpan> spans;
+    for (auto [begin, end] : address_places(text)) spans.push_back({begin, end});
+    return spans;
+}
+
 struct EditSpec {
     const char* name;
     EditLook look;
     double points;
     int x, y, width, height;
+    std::vector<pf::TextSpan> (*exact_parts)(std::string_view text);
 };
 
 constexpr EditSpec kEdits[] = {
-    {"EDIT12", EditLook::OneLineScrolling, 18, 132, 12, 624, 28},
-    {"EDIT13", EditLook::ReadOnlyLine, 16, 132, 42, 546, 28},
-    {"EDIT14", EditLook::OneLineScrolling, 18, 132, 72, 624, 28},
-    {"EDIT11", EditLook::Body, 18, 18, 108, 906, 540},
+    {"EDIT12", EditLook::OneLineScrolling, 18, 132, 12, 624, 28, to_addresses},
+    {"EDIT13", EditLook::ReadOnlyLine, 16, 132, 42, 546, 28, nullptr},
+    {"EDIT14", EditLook::OneLineScrolling, 18, 132, 72, 624, 28, nullptr},
+    {"EDIT11", EditLook::Body, 18, 18, 108, 906, 540, nullptr},
 };
 
 // Set at each load: the window was opened on a stored unsent mail.
@@ -91,6 +101,7 @@ void define(pf::Form& f) {
         e.read_only = spec.look == EditLook::ReadOnlyLine;
         e.word_wrap = spec.look == EditLook::Body;
         e.scroll_bars = spec.look == EditLook::Body ? pf::ScrollBars::Vertical : pf::ScrollBars::None;
+        if (spec.exact_parts) e.exact_parts = spec.exact_parts;
     }
     for (const char* name : {"LIST12", "LIST14"}) f.add(name, pf::ControlKind::ListBox).visible = false;
     auto& timer = f.add("TIMER2", pf::ControlKind::Timer);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tv::platform {
@@ -32,6 +33,12 @@ struct Font {
     bool bold = false;
     bool italic = false;
     bool operator==(const Font&) const = default;
+};
+
+// Bytes [begin, end) of a text.
+struct TextSpan {
+    std::size_t begin = 0, end = 0;
+    bool operator==(const TextSpan&) const = default;
 };
 
 // The character height in pixels (without internal leading). Points are laid out one to one with
@@ -74,6 +81,10 @@ public:
     // Edit and combo box text (CP932) and the edit's byte limit (0: none).
     std::string text;
     std::size_t max_length = 0;
+    // Edit: the parts of a text of the box that must hold what was copied exactly, as the subsystem
+    // reads them (the address of a To text, a whole URL box); a paste that would put a look-alike
+    // or a "?" there is refused (exact_paste.h). Unset: every paste goes in.
+    std::function<std::vector<TextSpan>(std::string_view text)> exact_parts;
     // The program replaces the text, and the view shows it. No event.
     void set_text(std::string value);
     // Timer: its period in ms; it raises its event every tenth period.

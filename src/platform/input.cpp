@@ -4,6 +4,8 @@
 
 #include "common/sjis.h"
 #include "platform/events.h"
+#include "platform/exact_paste.h"
+#include "platform/platform.h"
 
 namespace tv::platform::input {
 
@@ -103,34 +105,76 @@ bool type_in_list(Control& list, const std::string& typed) {
     return false;
 }
 
-std::string within_limit(std::string_view old_text, std::string_view new_text, std::size_t limit,
-                         std::size_t caret, std::size_t* typed_end) {
+namespace {
+
+// A character of a text, a CR LF taken as one, so that no cut splits a line break.
+std::size_t unit_at(std::string_view text, std::size_t i) {
+    return text.compare(i, 2, "\r\n") == 0 ? std::size_t{2} : char_length(text, i);
+}
+
+// The caret where the text after it is the end of the old text; else the end of the new text.
+std::size_t agreed_caret(std::string_view old_text, std::string_view new_text, std::size_t caret) {
     caret = std::min(caret, new_text.size());
     std::size_t behind = new_text.size() - caret;  // what stayed behind the caret
     if (behind > old_text.size() || old_text.substr(old_text.size() - behind) != new_text.substr(caret)) {
-        caret = new_text.size();
-        behind = 0;
+        return new_text.size();
     }
-    if (typed_end) *typed_end = caret;
-    if (limit == 0 || new_text.size() <= limit || new_text.size() <= old_text.size()) return std::string(new_text);
+    return caret;
+}
 
-    // A character, a CR LF taken as one, so that no cut splits a line break.
-    auto unit = [&](std::size_t i) {
-        return new_text.compare(i, 2, "\r\n") == 0 ? std::size_t{2} : char_length(new_text, i);
-    };
-    // The old text that stayed in front of what was typed.
-    const std::size_t old_front = old_text.size() - behind;
+// The end of the old text that stayed in front of what was typed before an agreed caret.
+std::size_t kept_front(std::string_view old_text, std::string_view new_text, std::size_t caret) {
+    const std::size_t old_front = old_text.size() - (new_text.size() - caret);
     std::size_t front = 0;
     while (front < caret) {
-        std::size_t n = unit(front);
+        std::size_t n = unit_at(new_text, front);
         if (front + n > caret || front + n > old_front) break;
         if (new_text.compare(front, n, old_text.substr(front, n)) != 0) break;
         front += n;
     }
-    std::size_t end = front;
+    return front;
+}
+
+}  // namespace
+
+std::string within_limit(std::string_view old_text, std::string_view new_text, std::size_t limit,
+                         std::size_t caret, std::size_t* typed_end) {
+    caret = agreed_caret(old_text, new_text, caret);
+    if (typed_end) *typed_end = caret;
+    if (limit == 0 || new_text.size() <= limit || new_text.size() <= old_text.size()) return std::string(new_text);
+
+    const std::size_t behind = new_text.size() - caret;
+    std::size_t end = kept_front(old_text, new_text, caret);
+    auto unit = [&](std::size_t i) { return unit_at(new_text, i); };
     while (end < caret && end + unit(end) <= caret && behind + end + unit(end) <= limit) end += unit(end);
     if (typed_end) *typed_end = end;
     return std::string(new_text.substr(0, end)) + std::string(new_text.substr(caret));
+}
+
+TextSpan typed_part(std::string_view old_text, std::string_view new_text, std::size_t caret) {
+    caret = agreed_caret(old_text, new_text, caret);
+    return {kept_front(old_text, new_text, caret), caret};
+}
+
+bool paste(Control& control) {
+    if (!accepts_input(control) || control.read_only) return false;
+    TypedText pasted = clipboard_text();
+    if (pasted.cp932.empty()) return false;
+    const std::size_t from = control.text.size();
+    TypedText text{control.text + pasted.cp932, pasted.replaced, pasted.lost, {}};
+    for (StandIn s : pasted.stand_ins) {
+        s.at += from;
+        text.stand_ins.push_back(s);
+    }
+    std::size_t to = 0;
+    text.cp932 = within_limit(control.text, text.cp932, control.max_length, std::string::npos, &to);
+    if (auto refused = refused_stand_in(control, text, from, to)) {
+        tell_refused_paste(control, text, *refused);
+        return false;
+    }
+    if (pasted.lost || to < from + pasted.cp932.size()) beep();
+    if (to == from) return false;
+    return change_text(control, text.cp932);
 }
 
 bool change_text(Control& control, const std::string& text, std::size_t caret) {

@@ -7,6 +7,7 @@
 #include "platform/drawing_styles.h"
 #include "platform/enter_key.h"
 #include "platform/events.h"
+#include "platform/exact_paste.h"
 #include "platform/forms.h"
 #include "platform/input.h"
 #include "platform/platform.h"
@@ -116,6 +117,11 @@ void define(pf::Form& f) {
     timeout->read_only = true;
     timeout->enabled = false;
     box("EDIT31", 324, 396, 198);
+    // What goes to the servers as it stands: every box but the sender's name, a display name that
+    // may keep a "?" for a letter CP932 cannot hold.
+    for (const char* name : kBoxes) {
+        if (std::string_view(name) != "EDIT2") f.control(name).exact_parts = pf::whole_text;
+    }
     for (auto [name, caption, x] : {std::tuple{"BUTTON5", "キャンセル", 480}, std::tuple{"BUTTON6", "Ｏ Ｋ", 606}}) {
         auto& b = f.add(name, pf::ControlKind::Button);
         b.caption = sj(caption);

@@ -4,6 +4,7 @@
 
 #include "common/globals.h"
 #include "common/sjis.h"
+#include "platform/exact_paste.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
 #include "viewer/main_boxes.h"
@@ -102,8 +103,11 @@ void BUTTON90_ON() {
 void BUTTON91_ON() {
     if (!pf::forms().is_loaded("FORM3")) return;
     pf::TypedText pasted = pf::clipboard_text();
-    if (pasted.lost) pf::beep();  // a "?" stands for a character, as in a paste into any box
     pf::Control& box = pf::form("FORM3").control("EDIT34");
+    if (auto refused = pf::refused_stand_in(box, pasted, 0, pasted.cp932.size())) {
+        return pf::tell_refused_paste(box, pasted, *refused);
+    }
+    if (pasted.lost) pf::beep();
     box.text = pasted.cp932;
     box.changed();
 }

@@ -5,6 +5,7 @@
 #include "common/globals.h"
 #include "common/sjis.h"
 #include "platform/drawing_styles.h"
+#include "platform/exact_paste.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
 #include "transfer/component_check.h"
@@ -88,6 +89,7 @@ void define(pf::Form& f) {
     body.scroll_bars = pf::ScrollBars::Vertical;
     body.back_color = pf::kWhite;
     f.control("EDIT34").back_color = pf::kWhite;
+    f.control("EDIT34").exact_parts = pf::whole_text;  // a URL goes to the browser as it stands
     f.control("LIST23").visible = false;
     f.control("LIST4").back_color = pf::kWhite;
     for (const auto& radio : kFontRadios) {

@@ -97,6 +97,29 @@ TEST_F(SettingsWindow, EachWayOutKeepsOrDropsTheEdits) {
     }
 }
 
+// Every forward goes to the forward address: a paste that would put a "?" or a look-alike into it
+// is refused and named, and OK keeps the address that was there. A mark that shows nothing is dropped.
+TEST_F(SettingsWindow, APasteIntoTheForwardAddressGoesInExactlyOrNotAtAll) {
+    open();
+    for (const char* pasted : {"jos\u00E9@example.es", "taro\u2013x@example.jp"}) {
+        h.boxes().clear();
+        type("FORM11", "EDIT18", "");
+        h.platform.clipboard.content = pasted;
+        pf::input::paste(control("FORM11", "EDIT18"));
+        h.settle();
+        EXPECT_EQ(control("FORM11", "EDIT18").text, "") << pasted;
+        EXPECT_EQ(titles(), std::vector<std::string>{"BAD CHARACTER"}) << pasted;
+    }
+    h.click("FORM11", "BUTTON37");
+    EXPECT_EQ(field(kForwardAddress), "");
+    open();
+    type("FORM11", "EDIT18", "");
+    h.platform.clipboard.content = "\u200Ehanako@example.jp\u200E";
+    pf::input::paste(control("FORM11", "EDIT18"));
+    h.click("FORM11", "BUTTON37");
+    EXPECT_EQ(field(kForwardAddress), "hanako@example.jp");
+}
+
 TEST_F(SettingsWindow, SwitchClicksAndIntervalsAsTheRecordStoresThem) {
     struct Case {
         std::vector<std::pair<int, int>> clicks;

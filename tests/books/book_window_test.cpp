@@ -475,6 +475,31 @@ TEST_F(OtherBookWindowTest, EachWindowEditsItsOwnBookInFileOrder) {
     EXPECT_EQ(h.read(kAddressBook), "");  // untouched
 }
 
+// A paste of a name and an address with a letter CP932 cannot hold. The address book's address is
+// one to send to: such a paste is refused there and the letter named. The other books hold senders
+// as a received mail names them, where the letter came in as "?" too; a name keeps its "?".
+TEST_F(OtherBookWindowTest, APastedAddressGoesIntoTheAddressBookExactlyOrNotAtAll) {
+    for (const auto& c : kBookWindows) {
+        SCOPED_TRACE(c.form);
+        open(c.menu);
+        pf::Form& f = pf::form(c.form);
+        for (const char* name : {c.name_box, c.address_box}) {
+            h.platform.clipboard.content = name == c.name_box ? "Jos\u00E9" : "jos\u00E9@example.es\u200E";
+            pf::input::paste(f.control(name));
+            h.settle();
+        }
+        bool exact = std::string_view(c.form) == "FORM7";
+        EXPECT_EQ(f.control(c.name_box).text, "Jos?");
+        EXPECT_EQ(f.control(c.address_box).text, exact ? "" : "jos?@example.es");
+        std::vector<std::string> titles;
+        for (const auto& b : h.boxes().shown()) titles.push_back(b.title);
+        EXPECT_EQ(titles, exact ? std::vector<std::string>{"BAD CHARACTER"} : std::vector<std::string>{});
+        h.boxes().clear();
+        pf::input::request_close(f);
+        h.settle();
+    }
+}
+
 TEST_F(OtherBookWindowTest, RejectOptionsAreFlagRecords) {
     open("KYOHI_ADDRESS");
     EXPECT_FALSE(pf::form("FORM12").control("CHECK5").checked);

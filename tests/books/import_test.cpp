@@ -6,6 +6,7 @@
 #include "books/export_charset.h"
 #include "common/charset_converter.h"
 #include "books_fixture.h"
+#include "broken_listing.h"
 #include "common/globals.h"
 
 namespace tv::books {
@@ -139,6 +140,74 @@ TEST_F(ImportTest, EveryFileIsReadWhateverItsName) {
     EXPECT_NE(book.find(record("Jos?", "jose@example.jp")), std::string::npos);  // the letter as "?"
     EXPECT_EQ(pf::form("FORM7").control("LIST6").items(),
               (std::vector<std::string>{"?ukasz.vcf", "back\\slash.csv", "Jos?.vcf", "～wave.vcf"_sj, "山田.vcf"_sj}));
+}
+
+// An address with a character CP932 cannot hold would come in with "?", a letter an address may
+// hold, and mail would go to an address nobody gave: it is not imported, and the outcome names each
+// contact that came without an address (ten, then how many more). A "?" the file holds is its own, a
+// mark that shows nothing is left out, and a card with another address comes with that one.
+TEST_F(ImportTest, AnAddressCp932CannotHoldIsNotImportedAndItsContactNamed) {
+    const std::string done = "アドレス帳をインポートしました。    "_sj;
+    const std::string not_imported =
+        "\r\n\r\n" + "次の連絡先は、メールアドレスに使えない文字があるため、インポートしませんでした。    "_sj;
+    const std::string no_vcard = "使用可能なＶＣＦファイルがありませんでした。    "_sj;
+    auto card = [](const std::string& name, const std::vector<std::string>& emails) {
+        std::string c = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + name + "\r\n";
+        for (const auto& e : emails) c += e + "\r\n";
+        return c + "END:VCARD\r\n";
+    };
+    std::vector<std::pair<std::string, std::string>> many;
+    std::string many_named;
+    for (int i = 0; i < 12; ++i) {
+        std::string n = std::to_string(i);
+        many.push_back({"c" + n + ".vcf", card("Jos\u00E9 " + n, {"EMAIL:jos\u00E9" + n + "@example.es"})});
+    }
+    for (const char* n : {"0", "1", "10", "11", "2", "3", "4", "5", "6", "7"}) {
+        many_named += "\r\nJos? " + std::string(n) + " <jos?" + n + "@example.es>";
+    }
+    many.push_back({"good.vcf", card("Good", {"EMAIL:good@example.jp"})});
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string title, text, book;
+    };
+    const Case cases[] = {
+        {"in the local part",
+         {{"jose.vcf", card("Jos\u00E9 Garc\u00EDa", {"EMAIL;TYPE=INTERNET:jos\u00E9@example.es"})},
+          {"good.vcf", card("Good", {"EMAIL:good@example.jp"})}},
+         "DONE", done + not_imported + "\r\nJos? Garc?a <jos?@example.es>", kPlaceholder + record("Good", "good@example.jp")},
+        {"in the domain, a card without a name",
+         {{"a.vcf", card("", {"EMAIL:m@m\u00FCller.de"})}, {"good.vcf", card("Good", {"EMAIL:good@example.jp"})}},
+         "DONE", done + not_imported + "\r\nm@m?ller.de", kPlaceholder + record("Good", "good@example.jp")},
+        {"the preferred one, beside one that can go",
+         {{"two.vcf", card("Jos\u00E9", {"EMAIL;PREF:jos\u00E9@example.es", "EMAIL:jose@example.es"})}},
+         "DONE", done, kPlaceholder + record("Jos?", "jose@example.es")},
+        {"a question mark of the file, and a mark that shows nothing",
+         {{"q.vcf", card("Who", {"EMAIL:who?@example.jp"}) + card("Mark", {"EMAIL:mark@example.jp\u200E"})}},
+         "DONE", done, kPlaceholder + record("Who", "who?@example.jp") + record("Mark", "mark@example.jp")},
+        // CP932 would read its bytes as "窶ｮ": a file whose only characters past ASCII are such
+        // marks is UTF-8.
+        {"a direction mark the only character past ASCII", {{"rlo.vcf", card("Rlo", {"EMAIL:jo\u202Ese@example.es"})}},
+         "DONE", done, kPlaceholder + record("Rlo", "jose@example.es")},
+        {"every contact", {{"jose.vcf", card("Jos\u00E9", {"EMAIL:jos\u00E9@example.es"})}},
+         "BAD FILE", no_vcard + not_imported + "\r\nJos? <jos?@example.es>", kOldBook},
+        {"a CSV row", {{"book.csv", "Name,E-mail Address\r\nJos\u00E9,jos\u00E9@example.es\r\nGood,good@example.jp\r\n"}},
+         "DONE", done + not_imported + "\r\nJos? <jos?@example.es>", kPlaceholder + record("Good", "good@example.jp")},
+        {"twelve contacts", many, "DONE", done + not_imported + many_named + "\r\n" + "ほか 2 件"_sj,
+         kPlaceholder + record("Good", "good@example.jp")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(exports);
+        h.make_folder("exports");
+        h.write(kAddressBook, kOldBook);
+        for (const auto& [name, bytes] : c.files) put(name, bytes);
+        import();
+        expect_outcome(c.title, c.text);
+        EXPECT_EQ(h.read(kAddressBook), c.book);
+        h.click("FORM7", "BUTTON7");
+        h.boxes().clear();
+    }
 }
 
 std::string utf16(const std::string& utf8, const char* charset) {
@@ -348,6 +417,19 @@ TEST_F(ImportTest, FailuresKeepTheOldBook) {
 TEST_F(ImportTest, AFolderThatCannotBeListedIsRefused) {
     std::filesystem::remove_all(exports);
     std::filesystem::create_directory_symlink(exports, exports);
+    import();
+    expect_outcome("BAD FOLDER", "このフォルダは使用できません。フォルダ名を確認して下さい。    "_sj);
+    expect_old_book_kept();
+}
+
+// A listing that breaks part-way would leave out the files after the break: nothing is imported,
+// the folder is named as unusable, and the old book stays.
+TEST_F(ImportTest, AListingThatBreaksPartWayImportsNothing) {
+    for (int i = 0; i < 5; ++i) {
+        std::string n = std::to_string(i);
+        put("c" + n + ".vcf", "BEGIN:VCARD\r\nFN:C" + n + "\r\nEMAIL:c" + n + "@example.jp\r\nEND:VCARD\r\n");
+    }
+    test::BrokenListing broken(exports, 4);
     import();
     expect_outcome("BAD FOLDER", "このフォルダは使用できません。フォルダ名を確認して下さい。    "_sj);
     expect_old_book_kept();

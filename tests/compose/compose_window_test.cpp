@@ -203,6 +203,56 @@ TEST_F(ComposeWindowTest, TabsCommentsAndATrailingSemicolonGo) {
     }
 }
 
+// A paste into the To box. A character CP932 cannot hold would go into an address as "?", a letter
+// an address may hold, and the mail to an address nobody gave: such a paste is refused and the
+// character named. In a display name or a comment it stays as "?"; a mark that shows nothing is
+// dropped.
+TEST_F(ComposeWindowTest, APasteNeverPutsAStandInIntoAnAddressOfTheToBox) {
+    open_compose();
+    struct Case {
+        std::string before;
+        const char* pasted;  // UTF-8
+        std::string to;      // empty: the paste is refused
+        std::string shown;   // the part the refusal shows
+    };
+    const Case cases[] = {
+        {"", "jos\u00E9@example.es", "", "jos【?】@example.es"_sj},
+        {"", "taro@example.jp\u200E", "taro@example.jp", ""},
+        {"", "Jos\u00E9 <jose@example.es>", "Jos? <jose@example.es>", ""},
+        {"", "\"Jos\u00E9\" <jos\u00E9@example.es>", "", "jos【?】@example.es"_sj},
+        {"taro@example.jp, ", "M\u00FCller <m@m\u00FCller.de>", "", "m@m【?】ller.de"_sj},
+        {"", "taro@example.jp (Se\u00E1n)", "taro@example.jp (Se?n)", ""},
+        {"", "M\u00FCller, Hans <hans@example.de>", "M?ller, Hans <hans@example.de>", ""},  // as earlier versions sent it
+        {"山田 <"_sj, "taro\u2013x@example.jp>", "", "taro【-】x@example.jp"_sj},
+        {"山田 "_sj, "<taro@example.jp>\u00A0", "山田 <taro@example.jp> "_sj, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        type("EDIT12", c.before);
+        h.boxes().clear();
+        h.platform.clipboard.content = c.pasted;
+        pf::input::paste(box("EDIT12"));
+        h.settle();
+        if (c.to.empty()) {
+            EXPECT_EQ(box("EDIT12").text, c.before);
+            ASSERT_EQ(titles(), Lines{"BAD CHARACTER"});
+            EXPECT_TRUE(h.boxes().shown()[0].text.ends_with("\r\n" + c.shown));
+        } else {
+            EXPECT_EQ(box("EDIT12").text, c.to);
+            EXPECT_TRUE(h.boxes().shown().empty());
+        }
+    }
+    type("EDIT12", "");
+    for (const char* pasted : {"Jos\u00E9 <jose@example.es>", ", hanako@example.jp\u200F"}) {
+        h.platform.clipboard.content = pasted;
+        pf::input::paste(box("EDIT12"));
+    }
+    type("EDIT14", "s");
+    h.click("FORM9", "BUTTON27");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0][0], "TO:Jos? <jose@example.es>, hanako@example.jp");
+}
+
 TEST_F(ComposeWindowTest, ARequestThatCannotBeWrittenKeepsTheMail) {
     open_compose();
     fill("hanako@example.jp", "s", "body");

@@ -121,7 +121,7 @@ TEST(HeadlessShellClipboardAndBeep, RecordAndRaiseAsTheDesktopWould) {
     EXPECT_EQ(clipboard_text(), TypedText{});
     // Text CP932 cannot hold all of comes as a paste takes it.
     h.platform.clipboard.content = "Seán, 山田";
-    EXPECT_EQ(clipboard_text(), (TypedText{"Se?n, 山田"_sj, true, true}));
+    EXPECT_EQ(clipboard_text(), (TypedText{"Se?n, 山田"_sj, true, true, {{2, 1, 0xE1}}}));
 
     beep();
     beep();

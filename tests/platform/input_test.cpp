@@ -4,6 +4,7 @@
 
 #include "harness/harness.h"
 #include "platform/events.h"
+#include "platform/exact_paste.h"
 #include "platform/forms.h"
 #include "platform/typed_text.h"
 
@@ -102,11 +103,88 @@ TEST(Input, TypedTextKeepsWhatCp932CannotHoldAsALookAlikeOrAQuestionMark) {
         {"2010\u20132020, non\u2011breaking", "2010-2020, non-breaking", true, false},
         {"\u2022 one \u00B7 two", "・ one ・ two"_sj, true, false},
         {"\uFEFFsoft\u00ADhy\u200Bphen\u200D", "softhyphen", true, false},
+        // Marks that set the direction of the text and show nothing, copied from a web page.
+        {"\u200Ehanako@example.jp\u200F\u202A\u202B\u202C\u202D\u202E\u2066\u2067\u2068\u2069\u061C",
+         "hanako@example.jp", true, false},
         {"l\u00A0é\r\n", "l ?\r\n", true, true},
         {"", "", false, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(typed_text(c.typed), (TypedText{c.cp932, c.replaced, c.lost})) << c.typed;
+        TypedText typed = typed_text(c.typed);
+        EXPECT_EQ(typed.cp932, c.cp932) << c.typed;
+        EXPECT_EQ(typed.replaced, c.replaced) << c.typed;
+        EXPECT_EQ(typed.lost, c.lost) << c.typed;
+    }
+}
+
+// Where each look-alike and "?" stands in the CP932 text, and what it stands for; what was dropped
+// stands nowhere.
+TEST(Input, TypedTextSaysWhereEachStandInStands) {
+    struct Case {
+        const char* typed;  // UTF-8
+        std::vector<StandIn> stand_ins;
+    };
+    const Case cases[] = {
+        {"jos\u00E9@example.es", {{3, 1, 0xE9}}},
+        {"山田 😀\u00A0\u2022x", {{5, 1, 0x1F600}, {6, 1, 0xA0}, {7, 2, 0x2022}}},
+        {"a\u200E\u200Bb\u2013", {{2, 1, 0x2013}}},
+        {"e\u0301\xFF", {{1, 1, 0x301}, {2, 1, 0xFFFD}}},  // a combining accent; a byte that is no UTF-8
+        {"山田", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(typed_text(c.typed).stand_ins, c.stand_ins) << c.typed;
+}
+
+// Ctrl+V: the clipboard's text at the end of a box. In a box with exact parts (here the whole text
+// but its blanks, as in a URL box) a look-alike or a "?" would make another text: the paste is
+// refused whole, nothing changes, and a box names the character and shows where it stood. What
+// shows nothing is dropped there too, and a plain box takes every paste as typed_text says.
+TEST(Input, APasteThatWouldPutAStandInIntoAnExactPartIsRefused) {
+    test::Harness h;
+    std::vector<std::string> changes;
+    handlers().set("TEXT1_CHANGE", [&] { changes.push_back("TEXT1_CHANGE"); });
+    Control& box = shown_form().add("TEXT1", ControlKind::Edit);
+    const std::string why = "この欄では使えない文字 "_sj;
+    const std::string refused = " があるため、貼り付けませんでした。   \r\n\r\n"_sj;
+    struct Case {
+        bool exact;
+        std::string old_text;
+        const char* pasted;  // UTF-8
+        std::string kept;
+        std::string message;  // empty: none
+    };
+    const Case cases[] = {
+        {true, "", "jos\u00E9@example.es", "", why + "U+00E9" + refused + "jos【?】@example.es"_sj},
+        {true, "", "hanako@example.jp\u200E", "hanako@example.jp", ""},
+        {true, "", "\u00A0https://example.jp/M\u00FCller\u00A0", "", why + "U+00FC" + refused + "https://example.jp/M【?】ller"_sj},
+        {true, "", "taro\u2013x@example.jp", "", why + "U+2013" + refused + "taro【-】x@example.jp"_sj},
+        // Blanks at the ends are no part of the text: a no-break space there goes in as a blank.
+        {true, "", "\u00A0taro@example.jp\u00A0", " taro@example.jp ", ""},
+        {true, "http://", "\u00E9", "", why + "U+00E9" + refused + "http://【?】"_sj},
+        {true, "", "山田", "山田"_sj, ""},
+        // A long text shows 40 bytes on either side.
+        {true, "", "https://example.jp/0123456789012345678901234567890123456789abc/\u00E9/0123456789012345678901234567890123456789abc",
+         "", why + "U+00E9" + refused + "…456789012345678901234567890123456789abc/【?】/012345678901234567890123456789012345678…"_sj},
+        {false, "", "jos\u00E9@example.es", "jos?@example.es", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        box.exact_parts = c.exact ? std::function(whole_text) : nullptr;
+        box.text = c.old_text;
+        h.platform.clipboard.content = c.pasted;
+        h.boxes().clear();
+        changes.clear();
+        input::paste(box);
+        run_queued_events();
+        EXPECT_EQ(box.text, c.old_text + c.kept);
+        EXPECT_EQ(changes.size(), c.kept.empty() ? 0u : 1u);
+        if (c.message.empty()) {
+            EXPECT_TRUE(h.boxes().shown().empty());
+        } else {
+            ASSERT_EQ(h.boxes().shown().size(), 1u);
+            EXPECT_EQ(h.boxes().shown()[0].owner, "FORM1");
+            EXPECT_EQ(h.boxes().shown()[0].title, "BAD CHARACTER");
+            EXPECT_EQ(h.boxes().shown()[0].text, c.message);
+        }
     }
 }
 

@@ -28,6 +28,7 @@
 #include "platform/events.h"
 #include "platform/drawing_styles.h"
 #include "platform/forms.h"
+#include "platform/exact_paste.h"
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/qt/form_window.h"
@@ -646,6 +647,76 @@ TEST_F(QtViewTest, APasteCp932CannotHoldAllOfGoesInWithAQuestionMarkOrALookAlike
             EXPECT_EQ(line->cursorPosition(), to_qstring(before_caret).size());
         }
         EXPECT_EQ(ran().size(), c.kept == c.old_text ? 0u : 1u);
+    }
+}
+
+// A box with exact parts (here: what stands in angle brackets, else the whole text) refuses a paste
+// that would put a look-alike or a "?" there, in a one-line and a multi-line box alike: the box keeps
+// its text and caret, no change reaches the model, and once the paste is undone a message box names
+// the character. A "?" elsewhere, and a mark that shows nothing anywhere, go in.
+TEST_F(QtViewTest, APasteThatWouldPutAStandInIntoAnExactPartIsUndoneAndNamed) {
+    record({"TEXT1_CHANGE", "TEXT2_CHANGE"});
+    auto in_brackets = [](std::string_view text) -> std::vector<TextSpan> {
+        std::size_t open = text.find('<'), close = text.find('>');
+        if (open == std::string_view::npos) return whole_text(text);
+        return {{open + 1, close == std::string_view::npos ? text.size() : close}};
+    };
+    Form& main = show("FORM1", [&](Form& f) {
+        f.width = 700;
+        f.height = 300;
+        for (const char* name : {"TEXT1", "TEXT2"}) {
+            Control& box = f.add(name, ControlKind::Edit);
+            box.multiline = std::string(name) == "TEXT2";
+            box.exact_parts = in_brackets;
+            box.x = 10, box.y = box.multiline ? 50 : 10, box.width = 600, box.height = 28;
+        }
+    });
+    struct Case {
+        const char* box;
+        std::string old_text;
+        const char* pasted;  // UTF-8
+        std::string kept;    // when it goes in
+        const char* named;   // the code the message names; null: no message
+    };
+    const Case cases[] = {
+        {"TEXT1", "", "jos\u00E9@example.es", "", "U+00E9"},
+        {"TEXT2", "", "jos\u00E9@example.es", "", "U+00E9"},
+        {"TEXT1", "Jos? ", "<jos\u00E9@example.es>", "", "U+00E9"},
+        {"TEXT2", "", "Jos\u00E9 <jose@example.es>", "Jos? <jose@example.es>"_sj, nullptr},
+        {"TEXT1", "a@example.jp, ", "hanako@example.jp\u200E", "a@example.jp, hanako@example.jp", nullptr},
+        {"TEXT2", "a@example.jp, ", "\u200Fhanako@example.jp", "a@example.jp, hanako@example.jp", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + ": " + c.pasted);
+        Control& model = main.control(c.box);
+        model.text = c.old_text;
+        model.changed();
+        ran();
+        QWidget* widget = view().control_widget("FORM1", c.box);
+        auto* body = qobject_cast<QPlainTextEdit*>(widget);
+        auto* line = qobject_cast<QLineEdit*>(widget);
+        ASSERT_TRUE(body || line);
+        if (body) body->moveCursor(QTextCursor::End);
+        if (line) line->end(false);
+        QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+        QString title, text;
+        QTimer::singleShot(50, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                title = box->windowTitle();
+                text = box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
+        QTest::qWait(100);
+        const std::string kept = c.named ? c.old_text : c.kept;
+        EXPECT_EQ(model.text, kept) << to_utf8(model.text);
+        QString shown = body ? body->toPlainText() : line->text();
+        EXPECT_EQ(shown, to_qstring(kept));
+        EXPECT_EQ(body ? body->textCursor().position() : line->cursorPosition(), shown.size());
+        EXPECT_EQ(ran().size(), c.named ? 0u : 1u);
+        EXPECT_EQ(title, c.named ? "BAD CHARACTER" : "");
+        EXPECT_EQ(text.contains(QString::fromUtf8(c.named ? c.named : "-")), c.named != nullptr) << text.toStdString();
     }
 }
 

@@ -96,6 +96,30 @@ TEST_F(AccountWindowTest, PastedLineBreaksAndControlBytesNeverReachTheFile) {
                           "180", "host"}));
 }
 
+// What goes to the servers goes as pasted or not at all: a "?" or a look-alike in a server name,
+// the address, the user ID or the password would sign in or send as someone else. The sender's name
+// is a display name and keeps its "?". A mark that shows nothing is dropped.
+TEST_F(AccountWindowTest, APasteGoesToTheServersExactlyOrNotAtAll) {
+    const std::vector<std::pair<const char*, const char*>> pasted{
+        {"EDIT1", "smtp.example.jp\u200E"}, {"EDIT2", "Se\u00E1n"},      {"EDIT3", "se\u00E1n@example.ie"},
+        {"EDIT4", "pop.example.jp"},         {"EDIT5", "se\u00E1n"},      {"EDIT6", "p\u00E4ss"},
+        {"EDIT31", "h\u00F6st"}};
+    for (const auto& [name, text] : pasted) {
+        pf::input::focus(box(name));
+        pf::input::change_text(box(name), "");
+        h.platform.clipboard.content = text;
+        pf::input::paste(box(name));
+        h.settle();
+    }
+    std::vector<std::string> titles;
+    for (const auto& b : h.boxes().shown()) titles.push_back(b.title);
+    EXPECT_EQ(titles, std::vector<std::string>(4, "BAD CHARACTER"));
+    h.boxes().clear();
+    h.click("FORM4", "BUTTON6");
+    EXPECT_EQ(h.read("SYSTEM_F\\MAIL_DATA.txt"),
+              test::crlf({"smtp.example.jp", "Se?n", "", "pop.example.jp", "", "", "25", "110", "180", ""}));
+}
+
 TEST_F(AccountWindowTest, ValuesWithCommasAndColonsStayOnTheirLines) {
     h.click("FORM4", "BUTTON5");
     h.write_lines("SYSTEM_F\\MAIL_DATA.txt", {"smtp.example.jp", "Yamada, Taro", "taro@example.jp", "pop.example.jp",

@@ -140,11 +140,17 @@ TEST(UrlBox, PasteAndFocus) {
     p.h.platform.clipboard.content = "http://pasted\r\n";
     p.h.click("FORM3", "BUTTON91");
     EXPECT_EQ(v.control("EDIT34").text, "http://pasted\r\n");
-    // A letter CP932 cannot hold goes in as "?", with a beep.
-    p.h.platform.clipboard.content = "https://example.jp/café";
+    // A letter CP932 cannot hold would make another address of it: the paste is refused, and the
+    // box names the letter. A mark that shows nothing is dropped.
+    p.h.platform.clipboard.content = "https://example.jp/Müller";
     p.h.click("FORM3", "BUTTON91");
-    EXPECT_EQ(v.control("EDIT34").text, "https://example.jp/caf?");
-    EXPECT_EQ(p.h.platform.sound.beeps, 1);
+    EXPECT_EQ(v.control("EDIT34").text, "http://pasted\r\n");
+    ASSERT_EQ(p.titles(), Strings{"BAD CHARACTER"});
+    EXPECT_EQ(p.h.boxes().shown()[0].text, "この欄では使えない文字 U+00FC があるため、貼り付けませんでした。   \r\n\r\n"_sj +
+                                               "https://example.jp/M【?】ller"_sj);
+    p.h.platform.clipboard.content = "https://example.jp/docs\u200E";
+    p.h.click("FORM3", "BUTTON91");
+    EXPECT_EQ(v.control("EDIT34").text, "https://example.jp/docs");
     p.h.platform.clipboard.content = "";
     p.h.click("FORM3", "BUTTON91");
     EXPECT_EQ(v.control("EDIT34").text, "");

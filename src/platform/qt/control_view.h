@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/forms.h"
+#include "platform/typed_text.h"
 
 class QLineEdit;
 class QString;
@@ -39,6 +40,9 @@ protected:
     // A one-line edit of this control: typed text reaches the model when CP932 holds it within the
     // control's byte limit, and is refused with a beep otherwise. `accepted` is the text shown.
     void take_line_input(QLineEdit* line, QString& accepted);
+    // Whether the control refuses a paste that put look-alikes or "?" into bytes [from, to) of the
+    // text it would hold (exact_paste.h); the user is told why once the edit has undone it.
+    bool refuse_paste(const TypedText& text, std::size_t from, std::size_t to);
     // Position, size, visibility, enablement and font, applied where they changed. The first call
     // also has the widget report the focus the user gives it.
     void sync_common(QWidget& widget);

@@ -1,18 +1,21 @@
 // Edits and combo boxes: typed or pasted text reaches the model as CP932 through change_text; a
 // character CP932 cannot hold is refused with a beep where it is typed (typed_keys.h) and goes in
 // as typed_text.h says where it is pasted (with a beep where a "?" stands for it), and the box
-// shows what went in. What is typed or pasted over the edit's byte limit is cut there,
-// with a beep; deleting is always taken.
+// shows what went in; a box with exact parts refuses such a paste whole and says why
+// (exact_paste.h). What is typed or pasted over the edit's byte limit is cut there, with a beep;
+// deleting is always taken.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTimer>
 #include <QValidator>
 #include <optional>
 #include <string>
 
+#include "platform/exact_paste.h"
 #include "platform/input.h"
 #include "platform/qt/cp932_validator.h"
 #include "platform/qt/control_view.h"
@@ -36,8 +39,13 @@ void apply_back_color(QWidget& edit, const Control& c) {
 }  // namespace
 
 Cp932Validator::Cp932Validator(QObject* parent, std::function<void()> beep,
-                               std::function<std::optional<std::size_t>()> limit, const QString& accepted)
-    : QValidator(parent), beep_(std::move(beep)), limit_(std::move(limit)), accepted_(accepted) {}
+                               std::function<std::optional<std::size_t>()> limit, const QString& accepted,
+                               Refusal refuses)
+    : QValidator(parent),
+      beep_(std::move(beep)),
+      limit_(std::move(limit)),
+      accepted_(accepted),
+      refuses_(std::move(refuses)) {}
 
 QValidator::State Cp932Validator::validate(QString& input, int& position) const {
     auto limit = limit_();
@@ -50,12 +58,33 @@ QValidator::State Cp932Validator::validate(QString& input, int& position) const 
     // (set by the program) still takes deletions.
     std::size_t typed_end = 0;
     std::string kept = input::within_limit(before, typed.cp932, *limit, typed_to, &typed_end);
+    if (refuses_ && typed.replaced) {
+        TextSpan pasted = input::typed_part(before, typed.cp932, typed_to);
+        if (refuses_(TypedText{kept, typed.replaced, typed.lost, typed.stand_ins}, pasted.begin, typed_end)) {
+            return Invalid;
+        }
+    }
     if (kept == typed.cp932 && !typed.replaced) return Acceptable;
     if (kept != typed.cp932 || typed.lost) beep_();
     if (kept == before) return Invalid;
     input = to_qstring(kept);
     position = static_cast<int>(to_qstring(std::string_view(kept).substr(0, typed_end)).size());
     return Acceptable;
+}
+
+bool ControlView::refuse_paste(const TypedText& text, std::size_t from, std::size_t to) {
+    Control* c = control();
+    std::optional<StandIn> refused = c ? refused_stand_in(*c, text, from, to) : std::nullopt;
+    if (!refused) return false;
+    // Told once the edit has undone the paste, outside its own handling of the change.
+    QTimer::singleShot(0, widget(), [&view = view_, form_name = c->form().name(), name = c->name(), text,
+                                     at = *refused] {
+        view.user_input([form_name, name, text, at] {
+            if (!forms().is_loaded(form_name) || !form(form_name).has(name)) return;
+            tell_refused_paste(form(form_name).control(name), text, at);
+        });
+    });
+    return true;
 }
 
 void ControlView::take_line_input(QLineEdit* line, QString& accepted) {
@@ -66,7 +95,8 @@ void ControlView::take_line_input(QLineEdit* line, QString& accepted) {
             if (syncing() || !control()) return std::nullopt;
             return control()->max_length;
         },
-        accepted));
+        accepted,
+        [this](const TypedText& text, std::size_t from, std::size_t to) { return refuse_paste(text, from, to); }));
     QObject::connect(line, &QLineEdit::textEdited, line, [this, &accepted](const QString& text) {
         std::string bytes = typed_from_qstring(text).cp932;  // the validator showed what goes in
         accepted = text;
@@ -190,6 +220,13 @@ private:
         std::size_t caret = typed_lines_from_qstring(typed_to).cp932.size();
         std::size_t typed_end = 0;
         std::string kept = input::within_limit(before, typed.cp932, c->max_length, caret, &typed_end);
+        if (typed.replaced) {
+            TextSpan pasted = input::typed_part(before, typed.cp932, caret);
+            if (refuse_paste(TypedText{kept, typed.replaced, typed.lost, typed.stand_ins}, pasted.begin, typed_end)) {
+                show_typed(accepted_, static_cast<int>(lines_to_qstring(before.substr(0, pasted.begin)).size()));
+                return;
+            }
+        }
         if (kept != typed.cp932 || typed.replaced) {
             // Typed or pasted over the limit: cut where the text reaches it; deleting always goes.
             // A character CP932 cannot hold shows as what stands for it.
