@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 
+#include "common/answering_files.h"
 #include "common/answering_log.h"
 #include "common/errors.h"
 #include "common/paths.h"
@@ -19,7 +20,7 @@ namespace {
 // receive (nothing after the blank when the box was empty), once the receive has listed its mail
 // the word "named" and a line per mail its component stored, and last the word that ends it. A
 // note that does not read so is damaged: nothing in it tells which mails are the check's.
-constexpr const char* kNote = "SYSTEM_F\\.answering_receive";
+constexpr const char* kNote = kAnsweringReceiveNote;
 constexpr std::string_view kHeading = "answering receive";
 constexpr std::string_view kAfter = "after ";
 constexpr std::string_view kNamed = "named";

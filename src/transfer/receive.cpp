@@ -241,8 +241,8 @@ void run_receive(bool manual) {
         pf::pause(20);
         if (manual) draw_receive_blocks(28, 33);
 
-        // They are written down before any of them is taken, so that a kill from here on leaves
-        // them known as the check's.
+        // The check's mails are written down before any of them is taken, so that a kill from here
+        // on leaves them known as its own.
         std::set<std::string> checks_mails;
         if (answering) {
             std::vector<std::string> stored;
