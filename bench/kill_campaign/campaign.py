@@ -5,6 +5,7 @@ import argparse
 import dataclasses
 import os
 import random
+import re
 import shutil
 import signal
 import subprocess
@@ -15,7 +16,7 @@ from . import __doc__ as DESCRIPTION
 from .act import (ACTION_WAIT, ANSWER, EXIT, RECEIVE, RECEIVING, ActOutcome, mail_components_in, parse_actions, run_act,
                   wait_for_components)
 from .checks import (AnswerCheck, OutsideCheck, ServerCheck, answer_check, exit_trash, forward_counts, inventory_faults,
-                     outside_check, read_inventory, reply_log_lines, run_check, server_check, snapshot)
+                     outside_check, read_inventory, reply_log_lines, run_check, server_check, snapshot, subject_of)
 from .fixture import (EXIT_LEFTOVERS, FORWARD_MARK, FORWARD_USER, LINKED_STORE, REPLY_MARK, Expectations,
                       answer_mail, answer_senders, log, prepare, server_mail, write)
 from .server import ROOT, MailServer
@@ -26,6 +27,8 @@ LEAST_SENT = 6
 MOST_RECEIVED = 130
 # The latest kill of an answering check after its first change, in ms: about the length of its check.
 ANSWER_LATE = 8000
+# The note of an answering check's receive, which stands until each of its mails has its record.
+ANSWER_NOTE = "SYSTEM_F/.answering_receive"
 
 
 @dataclasses.dataclass
@@ -73,7 +76,7 @@ def stock(inventory):
 
 class Campaign:
     def __init__(self, work, binary, rng, server, new_mails, receive_from="change", answer_mails=None,
-                 answer_senders=4, restart_at_once=False):
+                 answer_senders=4, restart_at_once=False, answer_later=False):
         self.work = work
         self.binary = binary
         self.receive_from = receive_from
@@ -97,6 +100,9 @@ class Campaign:
         shutil.copy2(self.inventory_file, self.inventory_file + ".prepared")
         self.inventory = read_inventory(self.inventory_file)
         self.results = []
+        self.later_faults = []
+        self.figures = {}
+        self.reply_logged = set()
         self.refills = 0
         # The receive: mails put on the server (Message-IDs, by their number) not yet in the receive box.
         self.mail_serial = 0
@@ -107,6 +113,17 @@ class Campaign:
         # sender's address}.
         self.answer_rounds = 0
         self.answer_round = {}
+        # With answer_later an answering round's restart does not run the mode: its mail waits for the
+        # next answering round (or the last check), while other rounds move mail and receive.
+        # Forwards and replies are then counted over the whole campaign: the answering rounds' mails
+        # taken off the server {token: sender's address}, the kills of their checks, and whether
+        # mail of a killed check still waits for the mode.
+        self.answer_later = answer_later
+        self.answer_taken = {}
+        self.answer_kills = 0
+        self.answer_pending = False
+        self.token_of_id = {}
+        self.taken_away = set()  # mail of a round checked later that was taken off the server unread
 
     def check(self, program, expect, inventory):
         return run_check(self.binary, program, expect, inventory)
@@ -114,7 +131,9 @@ class Campaign:
     def refill(self):
         """Back to the prepared folder, its linked store and its expectations, the server emptied.
         The rest of the outside folder stays as it is: a change there is a fault of the round that
-        made it."""
+        made it. Mail that waits for the answering mode is forwarded first."""
+        self.finish_answers()
+        self.reply_logged |= set(reply_log_lines(self.program))
         shutil.rmtree(self.program)
         shutil.copytree(self.prepared, self.program, symlinks=True)
         store = os.path.join(self.outside, LINKED_STORE)
@@ -167,6 +186,7 @@ class Campaign:
             self.mail_serial += 1
             message_id, token, message_bytes = answer_mail(self.mail_serial, senders[k], self.rng)
             self.serial_of[message_id] = self.mail_serial
+            self.token_of_id[message_id] = token
             expected.tokens[message_id], expected.marks[message_id] = token, "answer"
             self.on_server.add(message_id)
             self.answer_round[token] = "%s@example.jp" % senders[k][1]
@@ -177,9 +197,72 @@ class Campaign:
         self.server.put(data)
         self.put += len(data)
 
-    def answer_copies(self):
-        """The subject tokens of the copies of the answering round's forwards and replies."""
-        return [mark + token for token in self.answer_round for mark in (FORWARD_MARK, REPLY_MARK)]
+    def answer_copies(self, every=False):
+        """The subject tokens of the copies of the answering round's forwards and replies (`every`:
+        of every answering round's, whose mail a later check may forward)."""
+        tokens = list(self.answer_taken) + list(self.answer_round) if every else self.answer_round
+        return [mark + token for token in tokens for mark in (FORWARD_MARK, REPLY_MARK)]
+
+    def take_later(self, killed, server):
+        """An answering round checked later: its mail left on the server (the kill came before the
+        mail component took it) is taken away, as no check of this round took it; the rest waits
+        for the mode."""
+        left = set(server.left) if server else set()
+        if left:
+            self.server.drain()
+        self.taken_away = left
+        for message_id in set(self.token_of_id) - left:
+            token = self.token_of_id[message_id]
+            if token in self.answer_round:
+                self.answer_taken[token] = self.answer_round[token]
+        self.token_of_id = {}
+        self.answer_round = {}
+        self.answer_kills += killed
+        self.answer_pending = True
+
+    def finish_answers(self):
+        """The mode's check on the folder as the rounds left it: what waits for it is forwarded and
+        answered. Faults of that check are the campaign's."""
+        if not self.answer_pending:
+            return
+        self.answer_pending = False
+        new_inventory = self.inventory_file + ".new"
+        ok, output = run_check(self.binary, self.program, self.expect, new_inventory, answer=True)
+        faults = [] if ok else [line for line in output.split("\n") if line]
+        if os.path.exists(new_inventory):
+            faults += inventory_faults(self.inventory, read_inventory(new_inventory), ANSWER, "server", frozenset(),
+                                       frozenset(self.answer_copies(every=True)))
+            os.replace(new_inventory, self.inventory_file)
+            self.inventory = read_inventory(self.inventory_file)
+        self.later_faults += faults
+        log("the mode's check of the waiting mail: %s" % ("OK" if not faults else "%d faults" % len(faults)))
+        for line in faults:
+            log("    " + line)
+
+    def later_figures(self):
+        """Over the campaign: each answering mail forwarded once, twice or never; the user's own
+        mails forwarded; each sender answered twice, or logged and not answered."""
+        forwards = {}
+        own = 0
+        for data in self.server.delivered(FORWARD_USER):
+            for token in set(re.findall(r"[A-Z]\d{4}", subject_of(data))):
+                if token in self.answer_taken:
+                    forwards[token] = forwards.get(token, 0) + 1
+                else:
+                    own += 1
+        once = sum(1 for t in self.answer_taken if forwards.get(t, 0) == 1)
+        twice = sum(1 for t in self.answer_taken if forwards.get(t, 0) == 2)
+        never = sum(1 for t in self.answer_taken if forwards.get(t, 0) == 0)
+        more = sum(1 for t in self.answer_taken if forwards.get(t, 0) > 2)
+        logged = self.reply_logged | set(reply_log_lines(self.program))
+        senders = set(self.answer_taken.values())
+        replies = {s: len(self.server.delivered(s.split("@")[0])) for s in senders}
+        answered_twice = sum(1 for s in senders if replies[s] > 1)
+        lost = sum(1 for s in senders if replies[s] == 0 and s in logged)
+        unlogged = sum(1 for s in senders if s not in logged)
+        return dict(mails=len(self.answer_taken), kills=self.answer_kills, once=once, twice=twice, never=never,
+                    more=more, own=own, senders=len(senders), answered_twice=answered_twice, lost=lost,
+                    unlogged=unlogged)
 
     def check_answers(self, killed):
         """The forwards and replies of the answering round's mails, and the reply log."""
@@ -224,26 +307,32 @@ class Campaign:
         new_inventory = self.inventory_file + ".new"
         if os.path.exists(new_inventory):
             os.remove(new_inventory)
-        ok, output = run_check(self.binary, self.program, self.expect, new_inventory, answer=action == ANSWER)
+        later = action == ANSWER and self.answer_later
+        ok, output = run_check(self.binary, self.program, self.expect, new_inventory, answer=action == ANSWER and not later)
         if not ok:
-            faults += [line for line in output.split("\n") if line]
+            # While a killed check's mail waits for the next one, the note of its receive may stand.
+            waits = later or self.answer_pending
+            faults += [line for line in output.split("\n")
+                       if line and not (waits and line == "FAULT hidden file left: " + ANSWER_NOTE)]
         if met_component:
             faults += wait_for_components(self.program)[1]
         if act.kind == "hung":
             faults.append("the action did not end within %d s" % ACTION_WAIT)
         after = read_inventory(new_inventory) if os.path.exists(new_inventory) else {}
-        faults += inventory_faults(self.inventory, after, action, act.source, arriving,
-                                   frozenset(self.answer_copies()) if action == ANSWER else frozenset())
+        copies = self.answer_copies(every=later) if action == ANSWER else []
+        faults += inventory_faults(self.inventory, after, action, act.source, arriving, frozenset(copies))
         server = None
         if arriving:
             # The answering round's restart ran a whole check: it took all there was.
             server = server_check(arriving, after, self.server.message_ids(), self.serial_of,
-                                  (act.ended and action == RECEIVE) or action == ANSWER)
+                                  (act.ended and action == RECEIVE) or (action == ANSWER and not later))
             faults += server.faults
         answer = None
-        if action == ANSWER:
+        if action == ANSWER and not later:
             answer = self.check_answers(act.kind == "killed")
             faults += answer.faults
+        if later:
+            self.take_later(act.kind == "killed", server)
         outside = outside_check(self.program, self.outside, outside_before, snapshot(self.outside))
         faults += outside.faults
         result = RoundResult(len(self.results) + 1, action, action_seed, act, faults, outside, server, outlived,
@@ -262,7 +351,8 @@ class Campaign:
         # still on the server comes as unread mail.
         os.replace(new_inventory, self.inventory_file)
         self.inventory = after
-        self.on_server = set(result.server.left) if result.server else set()
+        self.on_server = set(result.server.left) - self.taken_away if result.server else set()
+        self.taken_away = set()
         expected = Expectations(self.expect)
         for key in expected.marks:
             if key in self.on_server:
@@ -289,6 +379,32 @@ class Campaign:
         return kept
 
 
+# Not killed: the act kills itself before a change it never reaches.
+NO_KILL = 1 << 20
+
+
+def received_in(campaign, store):
+    return sum(1 for k, places in campaign.inventory.items() if k[0] == "R" and store in places)
+
+
+def moved_away_and_back(campaign, rng, late_ms):
+    """An answering round among the user's own work: the receive box's newest mail moved into the
+    trash or JOB, the check killed, then (its mail waiting for the next check) the newest mail of the
+    trash or of JOB moved back under its name and, now and then, a receive with the button."""
+    to_trash = rng.random() < 0.5
+    # The seed that picks the last row of a list of `rows` (and JOB as the folder).
+    last_row = lambda rows: 16 * (rows - 1)
+    box = received_in(campaign, "receive box")
+    if box:
+        campaign.round("main-recv-to-trash" if to_trash else "main-recv-to-folder", last_row(box), kill_at=NO_KILL)
+    campaign.round(ANSWER, rng.randrange(1 << 30), delay=rng.uniform(0, late_ms / 1000))
+    rows = received_in(campaign, "trash" if to_trash else "JOB")
+    if rows:
+        campaign.round("trash-recv-restore" if to_trash else "folder-recv-return", last_row(rows), kill_at=NO_KILL)
+    if rng.random() < 0.5:
+        campaign.round(RECEIVE, rng.randrange(1 << 30), kill_at=NO_KILL)
+
+
 def random_rounds(campaign, rng, rounds, actions, late_ms, receive_late_ms, answer_late_ms):
     empties = 0
     while len(campaign.results) < rounds:
@@ -299,7 +415,10 @@ def random_rounds(campaign, rng, rounds, actions, late_ms, receive_late_ms, answ
             campaign.refill()
             empties = 0
         late = {RECEIVE: receive_late_ms, ANSWER: answer_late_ms}.get(action, late_ms)
-        if campaign.round(action, rng.randrange(1 << 30), delay=rng.uniform(0, late / 1000)):
+        if action == ANSWER and campaign.answer_later:
+            moved_away_and_back(campaign, rng, late)
+            empties = 0
+        elif campaign.round(action, rng.randrange(1 << 30), delay=rng.uniform(0, late / 1000)):
             empties = 0
         else:
             empties += 1
@@ -359,6 +478,13 @@ def report(campaign):
         if outlived:
             log("a receive's mail component outlived the kill in %d rounds, for at most %.1f s" % (
                 len(outlived), max(outlived)))
+    if campaign.answer_later:
+        f = campaign.figures
+        log("answering mails taken off the server %(mails)d in %(kills)d killed checks: forwarded once %(once)d, "
+            "twice %(twice)d, never %(never)d, more %(more)d; the user's own mails forwarded %(own)d; of %(senders)d "
+            "senders answered twice %(answered_twice)d, logged but not answered %(lost)d, not logged %(unlogged)d" % f)
+        if campaign.later_faults:
+            log("the mode's checks of the waiting mail: %d faults" % len(campaign.later_faults))
     answers = [r.answer for r in results if r.answer]
     if answers:
         log("answering checks: %d mails forwarded twice, %d replies lost to the kill, in %d rounds" % (
@@ -379,7 +505,8 @@ def report(campaign):
                                                            r.kept))
         for line in r.faults:
             log("    " + line)
-    return bool(failures)
+    return bool(failures) or bool(campaign.later_faults) or any(campaign.figures.get(k) for k in (
+        "never", "more", "own", "answered_twice"))
 
 
 def main():
@@ -402,6 +529,11 @@ def main():
     parser.add_argument("--new-mails", type=int, default=15, help="mails put on the server before each receive")
     parser.add_argument("--answer-mails", type=int, default=10,
                         help="mails put on the server before each answering check, from 4 senders (default 10)")
+    parser.add_argument("--moves-between", action="store_true",
+                        help="an answering round's restart does not run the mode: the user moves the receive "
+                             "box's newest mail away before it and back after it, and receives with the button, "
+                             "while its mail waits for the next answering round; forwards and replies are counted "
+                             "over the whole campaign")
     parser.add_argument("--sweep", action="store_true",
                         help="instead of random rounds: each action killed before each of its file changes")
     parser.add_argument("--seed", type=int, default=None, help="for a campaign that can be run again")
@@ -431,11 +563,15 @@ def main():
         os.environ["TALVENOR_CA_FILE"] = server.ca_file
     try:
         campaign = Campaign(work, binary, rng, server, args.new_mails, args.receive_from,
-                            args.answer_mails if ANSWER in actions else None, restart_at_once=args.restart_at_once)
+                            args.answer_mails if ANSWER in actions else None, restart_at_once=args.restart_at_once,
+                            answer_later=args.moves_between)
         if args.sweep:
             sweep(campaign, rng, actions)
         else:
             random_rounds(campaign, rng, args.rounds, actions, args.late, args.receive_late, args.answer_late)
+        campaign.finish_answers()
+        # Counted while the server still holds what it delivered.
+        campaign.figures = campaign.later_figures() if campaign.answer_later else {}
     finally:
         if server:
             server.stop()

@@ -41,12 +41,17 @@ std::vector<std::string> listed_reply_attachments() {
 
 }  // namespace
 
-void forward_step(const LoggedMail& mail, const CheckInputs& in) {
-    if (mail.forwarded) return;
+bool forward_step(const LoggedMail& mail, const CheckInputs& in) {
+    if (mail.forwarded) return true;
     Globals& g = globals();
     ForwardBody body = build_forward_body(mail);
     AccountData account = read_account_file();
-    if (forward_verdict(mail, in, g, account.sender_address()) != ForwardVerdict::Forward) return;
+    ForwardVerdict verdict = forward_verdict(mail, in, g, account.sender_address());
+    if (verdict == ForwardVerdict::Unreadable) {
+        write_down_unreadable(mail);
+        return false;
+    }
+    if (verdict != ForwardVerdict::Forward) return true;
     bool with_attachments = numeric_value(g.FORWARD_ATTACHMENTS) != 0;
     LoggedMail forwarded = mail;
     if (with_attachments && attachment_names_forgotten(mail, body)) {
@@ -59,6 +64,7 @@ void forward_step(const LoggedMail& mail, const CheckInputs& in) {
     hand_over();
     write_down_forwarded(mail);
     transfer::set_handovers_idle();
+    return true;
 }
 
 void reply_step(const LoggedMail& mail, const CheckInputs& in) {

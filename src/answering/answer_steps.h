@@ -9,7 +9,9 @@
 
 namespace tv::answering {
 
-void forward_step(const LoggedMail& mail, const CheckInputs& in);
+// False when the mail could not be read (the forward refuses it so): its record is then kept in the
+// log to say so, and no reply step follows.
+bool forward_step(const LoggedMail& mail, const CheckInputs& in);
 void reply_step(const LoggedMail& mail, const CheckInputs& in);
 
 }  // namespace tv::answering

@@ -3,6 +3,7 @@
 #include "answering/answer_steps.h"
 #include "answering/check_inputs.h"
 #include "answering/check_record.h"
+#include "answering/check_status.h"
 #include "answering/logged_receive.h"
 #include "answering/main_window.h"
 #include "common/answering_log.h"
@@ -41,6 +42,7 @@ struct Check {
     AnsweringLog log;
     std::size_t received_count = 0;  // mails of the log at its first load
     bool log_loaded = false;
+    std::size_t unreadable = 0;  // mails it could not read, which it did not forward
 };
 
 void receive(Check& check) {
@@ -74,7 +76,10 @@ void load_log(Check& check) {
 
 void handle_mails(Check& check) {
     for (const LoggedMail& mail : check.log.mails) {
-        forward_step(mail, check.inputs);
+        if (!forward_step(mail, check.inputs)) {
+            ++check.unreadable;
+            continue;
+        }
         reply_step(mail, check.inputs);
     }
 }
@@ -91,6 +96,7 @@ void finish(Check& check) {
         if (check.log.exists) pf::pause(20);
         compact_answering_log();
     }
+    if (check.received && check.unreadable > 0) tell_unreadable(check.unreadable);
     if (g.ARRIVAL_ICON_SET == 0 && received_count > 0) set_arrival_icon();
     pf::pause(20);
     pf::pause(20);
@@ -139,6 +145,21 @@ void clean_up() {
     pf::start_timer(timer3());
 }
 
+// A check that failed after its receive says how many of its mails wait for the next check to be
+// forwarded (their steps are written down as far as they went).
+void tell_what_waits(const RuntimeError& failure) {
+    std::size_t waiting = 0;
+    try {
+        for (const auto& items : read_answering_log()) {
+            bool forwardable = !awaits_parse(items) && !is_unreadable_record(items);
+            waiting += forwardable && !has_mark(items[kLogSteps], kStepForwarded);
+        }
+    } catch (const RuntimeError&) {
+        files::close_all_files();
+    }
+    if (waiting > 0) tell_forwards_wait(CheckFile::AnyFile, failure.disk_full(), waiting);
+}
+
 void run_check() {
     Globals& g = globals();
     pf::stop_timer(timer3());
@@ -154,7 +175,7 @@ void run_check() {
             if (!check.received) {
                 // Nothing is taken off the server that the log cannot hold, and nothing is sent
                 // whose steps it cannot hold: that mail would go at every check.
-                if (!log_takes_mail()) {
+                if (!log_takes_mail(check.unreadable)) {
                     finish(check);
                     return;
                 }
@@ -177,6 +198,7 @@ void run_check() {
             files::close_all_files();
             if (++failures > kMaxRetries || e.number() != err::kFileAnomaly) {
                 clean_up();
+                if (check.received) tell_what_waits(e);
                 return;
             }
             // A read past the end: the log is read again and the mails not yet handled go on.

@@ -60,8 +60,8 @@ AnsweringLog load_answering_log() {
     // step lines the log holds.
     for (const auto& items : compact_answering_log()) {
         if (log.mails.size() == kLogMails) break;
-        // Its mail is parsed again before the next receive.
-        if (awaits_parse(items)) continue;
+        // Its mail is parsed again before the next receive, or could not be read at all.
+        if (awaits_parse(items) || is_unreadable_record(items)) continue;
         log.mails.push_back(logged_mail(items));
     }
     return log;
@@ -74,5 +74,10 @@ void write_down_reply_handed(const LoggedMail& mail) {
 }
 
 void write_down_done(const LoggedMail& mail) { write_answering_step(mail.items, kStepDone); }
+
+void write_down_unreadable(const LoggedMail& mail) {
+    // A record of an older version names no mail: nothing would ever take it out of the log.
+    write_answering_step(mail.items, mail.items[kLogMailName].empty() ? kStepDone : kStepUnreadable);
+}
 
 }  // namespace tv::answering

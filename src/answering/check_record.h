@@ -29,5 +29,7 @@ LoggedMail logged_mail(const AnsweringLogItems& items);
 void write_down_forwarded(const LoggedMail& mail);
 void write_down_reply_handed(const LoggedMail& mail);
 void write_down_done(const LoggedMail& mail);
+// The mail could not be read and is not forwarded: its record stays to say so.
+void write_down_unreadable(const LoggedMail& mail);
 
 }  // namespace tv::answering

@@ -1,94 +1,132 @@
 #include "answering/logged_receive.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "answering/check_status.h"
 #include "common/answering_log.h"
 #include "common/errors.h"
 #include "common/paths.h"
-#include "common/sjis.h"
 #include "common/text_file.h"
 #include "store/mail_stores.h"
 #include "transfer/answering_receive.h"
 #include "transfer/new_mail.h"
-#include "transfer/status_panel.h"
 
 namespace tv::answering {
 
-using namespace tv::literals;
-
 namespace {
 
-// The status line of a check that could not write its mail down: `waiting` mails received wait for
-// their records, or none were received and the mail stays on the server.
-void tell_not_written(bool disk_full, std::size_t waiting) {
-    std::string text = disk_full ? "ディスクの空き容量が足りないため、"_sj
-                                 : "ログファイル（SYSTEM_F\\TALVENOR.txt）に書き込めないため、"_sj;
-    text += waiting == 0 ? "受信していません。メールはサーバーに残っています。"_sj
-                         : "受信したメール"_sj + std::to_string(waiting) + "通を転送できません。"_sj;
-    transfer::draw_status_panel(transfer::status_text(text));
-}
+using NoteState = transfer::AnsweringReceiveNote::State;
 
-// Writes down, in order, the mails of the answering receive that the log holds no record of, then
-// forgets the receive; raises at the first that cannot be written down, which waits with those
-// after it (`waiting` counts them).
-void log_unlogged_mails(std::size_t& waiting) {
-    waiting = 0;
-    if (!transfer::answering_receive_noted()) return;
+// Writes down, in order, the check's mails that the log holds no record of; raises at the first
+// that cannot be written down, which waits with those after it (`waiting` counts them).
+void log_unlogged_mails(const std::vector<std::string>& mails, std::size_t& waiting) {
     std::set<std::string> logged = logged_mail_names();
-    std::vector<std::string> unlogged = transfer::answering_receive_mails();
+    std::vector<std::string> unlogged = mails;
     std::erase_if(unlogged, [&](const std::string& name) { return logged.contains(name); });
     waiting = unlogged.size();
     for (const std::string& name : unlogged) {
         transfer::log_stored_mail(name);
         --waiting;
     }
-    transfer::forget_answering_receive();
 }
 
+// The mails of the answering receive the note names get their records, then the note goes. Only
+// mails the note names are the check's: one the user moved back into the box, or received with
+// the button, never is. False once the status line says what was not done.
 bool log_unlogged_or_tell() {
-    std::size_t waiting = 0;
+    transfer::AnsweringReceiveNote note;
     try {
-        log_unlogged_mails(waiting);
-        return true;
+        transfer::name_mails_of_stopped_answering_receive();
+        note = transfer::read_answering_receive();
     } catch (const RuntimeError& e) {
         files::close_all_files();
-        tell_not_written(e.disk_full(), waiting);
-        // Where the receive's mails end is written down while it can be: no mail that comes into
-        // the box later (one the user moves back, say) passes for one of them.
-        try {
-            transfer::end_answering_receive_mails();
-        } catch (const RuntimeError&) {
-            files::close_all_files();
-        }
+        tell_not_written(CheckFile::ReceiveNote, e.disk_full(), 0);
         return false;
     }
+    switch (note.state) {
+        case NoteState::None:
+            return true;
+        case NoteState::NotAFile:
+            tell_not_written(CheckFile::ReceiveNote, false, 0);
+            return false;
+        case NoteState::Damaged:
+        case NoteState::Unnamed:
+            // Nothing tells which of the box's mails it took: none is forwarded as the check's.
+            tell_note_unreadable();
+            try {
+                transfer::forget_answering_receive();
+            } catch (const RuntimeError&) {
+                files::close_all_files();
+            }
+            return false;
+        case NoteState::Named:
+            break;
+    }
+    std::size_t waiting = 0;
+    try {
+        log_unlogged_mails(note.mails, waiting);
+    } catch (const RuntimeError& e) {
+        files::close_all_files();
+        tell_not_written(CheckFile::Log, e.disk_full(), waiting);
+        return false;
+    }
+    try {
+        transfer::forget_answering_receive();
+    } catch (const RuntimeError& e) {
+        // The mails have their records: the next check that can take the note away forwards them.
+        files::close_all_files();
+        tell_forwards_wait(CheckFile::Folder, e.disk_full(), note.mails.size());
+        return false;
+    }
+    return true;
 }
 
-bool in_receive_box(const std::string& name) {
-    return files::file_exists(files::join(store::receive_box().mail_folder, name));
+std::string in_box(const std::string& name) { return files::join(store::receive_box().mail_folder, name); }
+
+// Whether the disk had room for the parse's result of a mail (twice its size, and a MiB): a parse
+// that gave nothing then failed for another reason (a crash, a hang, a result that cannot be
+// written), which another try will most likely meet again.
+bool parse_had_room(const std::string& name) {
+    std::error_code ec;
+    std::filesystem::space_info disk = std::filesystem::space(files::resolve(in_box(name)), ec);
+    return !ec && disk.available >= 2 * files::file_size(in_box(name)) + (std::uintmax_t{1} << 20);
 }
 
 // The mails whose parse gave nothing are parsed again, each record replaced by what the parse gives
-// now; one whose parse gives nothing still waits for the next check, one whose mail left the
-// receive box goes. Raises when the log cannot be read or rewritten.
-void parse_again_what_gave_nothing() {
-    std::vector<std::string> names;
-    for (const auto& items : read_answering_log()) {
-        if (awaits_parse(items)) names.push_back(items[kLogMailName]);
+// now. One whose parse gives nothing still waits for the next check, but at the third check that
+// had room for it the check gives up on it: its record stays, marked unreadable. A record whose mail
+// left the receive box goes. Raises when the log cannot be read or rewritten. The count of mails
+// given up on.
+std::size_t parse_again_what_gave_nothing() {
+    std::vector<AnsweringLogItems> waiting;
+    for (auto& items : read_answering_log()) {
+        if (awaits_parse(items) || is_unreadable_record(items)) waiting.push_back(std::move(items));
     }
-    for (const std::string& name : names) {
+    std::size_t given_up = 0;
+    for (const AnsweringLogItems& items : waiting) {
+        const std::string& name = items[kLogMailName];
         std::optional<AnsweringLogItems> parsed;
-        if (in_receive_box(name)) {
+        if (files::file_exists(in_box(name))) {
+            if (is_unreadable_record(items)) continue;
             parsed = transfer::stored_mail_record(name);
-            if (awaits_parse(*parsed)) continue;
+            if (awaits_parse(*parsed)) {
+                if (!parse_had_room(name)) continue;
+                bool gives_up = unparsed_checks(items) + 1 >= kParseTries;
+                std::string steps = items[kLogSteps].empty() ? std::string(kStepUnparsed)
+                                                             : items[kLogSteps] + " " + std::string(kStepUnparsed);
+                write_answering_step(items, gives_up ? kStepUnreadable : std::string_view(steps));
+                given_up += gives_up;
+                continue;
+            }
         }
         edit_answering_log([&](std::vector<AnsweringLogItems>& records) {
-            auto found = std::find_if(records.begin(), records.end(), [&](const AnsweringLogItems& items) {
-                return awaits_parse(items) && items[kLogMailName] == name;
+            auto found = std::find_if(records.begin(), records.end(), [&](const AnsweringLogItems& record) {
+                return (awaits_parse(record) || is_unreadable_record(record)) && record[kLogMailName] == name;
             });
             if (found == records.end()) return;
             if (parsed) {
@@ -98,18 +136,19 @@ void parse_again_what_gave_nothing() {
             }
         });
     }
+    return given_up;
 }
 
 }  // namespace
 
-bool log_takes_mail() {
+bool log_takes_mail(std::size_t& unreadable) {
     if (!log_unlogged_or_tell()) return false;
     bool ready = false;
     bool disk_full = false;
     try {
         ready = prepare_answering_log();
         if (ready) {
-            parse_again_what_gave_nothing();
+            unreadable += parse_again_what_gave_nothing();
             transfer::note_answering_receive();
         }
     } catch (const RuntimeError& e) {
@@ -117,7 +156,7 @@ bool log_takes_mail() {
         ready = false;
         disk_full = e.disk_full();
     }
-    if (!ready) tell_not_written(disk_full, 0);
+    if (!ready) tell_not_written(CheckFile::Log, disk_full, 0);
     return ready;
 }
 

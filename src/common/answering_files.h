@@ -6,6 +6,9 @@ namespace tv {
 
 // One AnsweringLogRecord (answering_log.h) per mail received during a check and not yet handled.
 inline constexpr const char* kAnsweringLog = "SYSTEM_F\\TALVENOR.txt";
+// The note of an answering check's receive: which of the receive box's mails are its own, until each
+// has its record (transfer/answering_receive.h).
+inline constexpr const char* kAnsweringReceiveNote = "SYSTEM_F\\.answering_receive";
 // Where an older version kept the records a finished check could not reach; the next check takes
 // them into the answering log.
 inline constexpr const char* kWaitingLog = "SYSTEM_F\\TALVENOR_WAIT.txt";

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -114,35 +115,41 @@ bool whole_record_line(std::string_view before, std::string_view line) {
 }
 
 // The log's lines as the program reads them: a byte-order mark is left out, and where there was one
-// each line in UTF-8 is read into CP932. The editor saved as UTF-8 what the program had written in
-// CP932, so each of its lines reads whole into CP932; a line that reads as UTF-8 only into
-// characters CP932 lacks ("ﾃｽﾄｱ" reads so) is one the program appended in CP932 after the save.
+// each line in UTF-8 is read into CP932, where CP932 holds every character: the editor saved as
+// UTF-8 what the program had written in CP932 ("ﾃｽﾄｱ" reads as UTF-8 only into characters CP932
+// lacks: the program appended it in CP932 after the save). An older version appended such records
+// whose bytes read as UTF-8 into characters CP932 holds too ("ﾂｰ" is "°", "窶ｦ" is "…"): a record
+// that a step line names by its bytes as they stand keeps them, since the program wrote the step
+// for those bytes. Without a step the bytes are one text in either writer's hand; they are read as
+// the editor's.
 std::vector<std::string> log_lines(std::string_view data) {
     bool marked = drop_utf8_mark(data);
     std::vector<std::string> lines = files::split_appended_lines(data);
-    if (marked) {
-        for (auto& line : lines) {
-            bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-            if (ascii) continue;
-            if (auto cp932 = from_utf8(line)) line = std::move(*cp932);
-        }
+    if (!marked) return lines;
+    std::set<std::string> stepped;
+    for (const auto& line : lines) {
+        if (auto step = step_of(answering_log_items(line))) stepped.insert(step->print);
+    }
+    for (auto& line : lines) {
+        bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (ascii || stepped.contains(record_print(answering_log_items(line)))) continue;
+        if (auto cp932 = from_utf8(line)) line = std::move(*cp932);
     }
     return lines;
 }
 
-// Only a file is a log: a named pipe in its place would hold the open of a reader until something
-// wrote into it, and a device is none of the program's. Raises for anything else in its place.
+// Only a plain file of its folder is a log: a named pipe in its place would hold the open of a reader
+// until something wrote into it, a link leads to a file of the user's, and a device is none of the
+// program's. Raises for anything else in its place.
 void refuse_what_is_no_log() {
-    struct stat status {};
-    std::filesystem::path disk = files::resolve(kAnsweringLog);
-    if (::stat(disk.c_str(), &status) != 0 || S_ISREG(status.st_mode)) return;
-    raise_error(err::kAccessDenied, "not a file: " + disk.string());
+    if (own_file_state(kAnsweringLog) != OwnFile::Other) return;
+    raise_error(err::kAccessDenied, "not a file of its own: " + files::resolve(kAnsweringLog).string());
 }
 
 // Whether the log begins with the mark an editor that saved it as UTF-8 put before it.
 bool begins_with_utf8_mark() {
     std::filesystem::path disk = files::resolve(kAnsweringLog);
-    files::FileHandle file(::open(disk.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    files::FileHandle file(::open(disk.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     struct stat status {};
     if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
     char head[kUtf8Mark.size()];
@@ -187,7 +194,7 @@ LogContent read_log() {
             } else {
                 (*at)[kLogSteps] = step->steps;
             }
-        } else if (!is_blank_record(items) || awaits_parse(items)) {
+        } else if (!is_blank_record(items) || awaits_parse(items) || is_unreadable_record(items)) {
             prints.push_back(record_print(items));
             log.records.push_back(std::move(items));
         }
@@ -211,6 +218,12 @@ void rewrite_marked_log() {
 }
 
 }  // namespace
+
+OwnFile own_file_state(std::string_view path) {
+    struct stat status {};
+    if (::lstat(files::resolve(path).c_str(), &status) != 0) return errno == ENOENT ? OwnFile::Missing : OwnFile::Other;
+    return S_ISREG(status.st_mode) ? OwnFile::File : OwnFile::Other;
+}
 
 std::string answering_log_line(const AnsweringLogItems& items) {
     std::string line;
@@ -289,7 +302,23 @@ void forget_logged_attachments() {
 }
 
 bool awaits_parse(const AnsweringLogItems& items) {
-    return is_blank_record(items) && !items[kLogMailName].empty() && items[kLogBody].empty();
+    return is_blank_record(items) && !items[kLogMailName].empty() && items[kLogBody].empty() &&
+           !has_mark(items[kLogSteps], kStepUnreadable);
+}
+
+bool is_unreadable_record(const AnsweringLogItems& items) {
+    return !items[kLogMailName].empty() && has_mark(items[kLogSteps], kStepUnreadable);
+}
+
+int unparsed_checks(const AnsweringLogItems& items) {
+    int checks = 0;
+    std::string_view steps = items[kLogSteps];
+    for (std::size_t at = 0; at < steps.size();) {
+        std::size_t end = std::min(steps.find(' ', at), steps.size());
+        checks += steps.substr(at, end - at) == kStepUnparsed;
+        at = end + 1;
+    }
+    return checks;
 }
 
 bool has_mark(std::string_view marks, std::string_view mark) {

@@ -14,13 +14,14 @@
 // it whole). A log edited by hand is read too: its lines may end with LF alone, and an editor that
 // saved it as UTF-8 put a byte-order mark before it; the rewrite at a check's start writes it back
 // in the program's own form (CP932, CR LF, no mark), and so does an append to a log that has the
-// mark (a start that lists the mail of a killed receive appends before any check). Only a file is
-// read as the log: anything else in its place (a named pipe, whose open would wait for a writer)
-// raises.
+// mark (a start that lists the mail of a killed receive appends before any check). Only a plain
+// file of its folder is read and written as the log: anything else in its place (a named pipe,
+// whose open would wait for a writer; a symbolic link, which leads to a file of the user's) raises.
 //
 // A mail whose parse gave nothing when the receive took it (its result could not be written: the
 // disk was full, say) has a record of its file name alone. Such a record waits in the log for the
-// mail to be parsed again; it is neither forwarded nor answered as it is.
+// mail to be parsed again; it is neither forwarded nor answered as it is. A mail that cannot be read
+// at all keeps its record with the step "unreadable" until it leaves the receive box.
 #pragma once
 
 #include <array>
@@ -31,6 +32,12 @@
 #include <vector>
 
 namespace tv {
+
+// The answering mode's own files in SYSTEM_F (the log, the note of its receive) are plain files of
+// the folder: anything else in the place of one (a symbolic link to a file of the user's, a named
+// pipe, a folder) is none of the program's, and is neither read, written nor removed.
+enum class OwnFile { Missing, File, Other };
+OwnFile own_file_state(std::string_view path);
 
 enum LogItem { kLogDate, kLogSender, kLogSubject, kLogBody, kLogMarks, kLogAttachments, kLogMailName, kLogSteps };
 using AnsweringLogItems = std::array<std::string, 8>;
@@ -74,9 +81,21 @@ inline constexpr std::string_view kStepReplyHanded = "replied";
 // The step that takes a mail's record out of the log: its steps are all done.
 inline constexpr std::string_view kStepDone = "done";
 
+// Written down for a record that names its mail alone at each check whose parse of the mail gave
+// nothing again though the disk had room; the check that would write it the third time gives up.
+inline constexpr std::string_view kStepUnparsed = "unparsed";
+inline constexpr int kParseTries = 3;
+// The mail could not be read (its parse gave nothing, or read it as unreadable): its record stays in
+// the log to say that it was not forwarded, and goes when its mail leaves the receive box.
+inline constexpr std::string_view kStepUnreadable = "unreadable";
+
 // Whether a record names its mail and holds nothing else of it: the mail's parse gave nothing, and
-// the mail is to be parsed again.
+// the mail is to be parsed again (unless the check gave up on it).
 bool awaits_parse(const AnsweringLogItems& items);
+// Whether a record is of a mail the check could not read and gave up on.
+bool is_unreadable_record(const AnsweringLogItems& items);
+// How many checks found a record's mail still unparsed.
+int unparsed_checks(const AnsweringLogItems& items);
 
 // Whether a marks item holds `mark` as one of its words.
 bool has_mark(std::string_view marks, std::string_view mark);

@@ -79,7 +79,8 @@ void append_whole_line(std::string_view path, std::string_view line, unsigned mo
                        const WholeLineTest& whole) {
     stdfs::path disk = resolve(path);
     before_change(FileChange::Create, disk, "open");
-    int fd = ::open(disk.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, mode);
+    // A link in the file's place leads to a file of the user's, never to one of these.
+    int fd = ::open(disk.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) raise_errno(errno, "open " + disk.string());
     std::string bytes;
     {
@@ -97,8 +98,8 @@ void append_whole_line(std::string_view path, std::string_view line, unsigned mo
 
 bool can_append(std::string_view path) {
     stdfs::path disk = resolve(path);
-    // Without blocking: a named pipe in its place takes no lines.
-    FileHandle file(::open(disk.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC));
+    // Without blocking: a named pipe in its place takes no lines, nor does a link.
+    FileHandle file(::open(disk.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     if (file) return true;
     return errno == ENOENT && folder_takes_new_file(path);
 }

@@ -29,13 +29,14 @@ std::size_t whole_lines_length(std::string_view data, const WholeLineTest& whole
 // the line reader's limit.
 std::vector<std::string> split_appended_lines(std::string_view data);
 
-// Appends `line` and CR LF to the file, creating it with permission `mode` when missing. A last line
-// cut short is removed first; a last line that `whole` finds whole is ended with CR LF first.
+// Appends `line` and CR LF to the file, creating it with permission `mode` when missing, never through
+// a symbolic link in its place (that raises). A last line cut short is removed first; a last line
+// that `whole` finds whole is ended with CR LF first.
 void append_whole_line(std::string_view path, std::string_view line, unsigned mode, Durability durability,
                        const WholeLineTest& whole);
 
-// Whether lines can be appended to the file now: it opens for writing or, where it does not exist,
-// its folder takes a new file. A disk that fills is only met by the append itself.
+// Whether lines can be appended to the file now: it opens for writing (a link in its place does not)
+// or, where it does not exist, its folder takes a new file. A disk that fills is only met by the append itself.
 bool can_append(std::string_view path);
 
 // Whether the folder of the file (of the file a link in its place leads to) takes a new file now:

@@ -1,7 +1,13 @@
 #include "transfer/answering_receive.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
+#include <set>
 
+#include "common/answering_files.h"
+#include "common/answering_log.h"
+#include "common/errors.h"
 #include "common/paths.h"
 #include "common/text_file.h"
 #include "store/mail_stores.h"
@@ -10,28 +16,86 @@ namespace tv::transfer {
 
 namespace {
 
-// A dot-file, in no listing: the last mail of the receive box before the receive (empty when the
-// box was empty), and on a second line the last of the receive's mails once a later receive began.
-constexpr const char* kNote = "SYSTEM_F\\.answering_receive";
+// A dot-file, in no listing, of whole lines: what it is, the receive box's last mail before the
+// receive (nothing after the blank when the box was empty), once the receive has listed its mail
+// the word "named" and a line per mail its component stored, and last the word that ends it. A
+// note that does not read so is damaged: nothing in it tells which mails are the check's.
+constexpr const char* kNote = kAnsweringReceiveNote;
+constexpr std::string_view kHeading = "answering receive";
+constexpr std::string_view kAfter = "after ";
+constexpr std::string_view kNamed = "named";
+constexpr std::string_view kMail = "mail ";
+constexpr std::string_view kEnd = "end";
 
 struct Note {
     std::string after;
-    std::optional<std::string> through;
+    bool named = false;
+    std::vector<std::string> mails;
 };
 
-std::optional<Note> read_note() {
-    auto lines = files::read_lines(kNote);
-    if (!lines) return std::nullopt;
+// A mail's bare name in the receive box, as a listing gives it.
+bool is_mail_name(const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || files::split_folder_name(name).second != name) return false;
+    return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+std::optional<Note> parse(const std::vector<std::string>& lines) {
+    if (lines.size() < 3 || lines.front() != kHeading || lines.back() != kEnd || !lines[1].starts_with(kAfter)) {
+        return std::nullopt;
+    }
     Note note;
-    if (!lines->empty()) note.after = (*lines)[0];
-    if (lines->size() > 1) note.through = (*lines)[1];
+    note.after = lines[1].substr(kAfter.size());
+    if (!note.after.empty() && !is_mail_name(note.after)) return std::nullopt;
+    std::size_t at = 2;
+    if (lines[at] == kNamed) {
+        note.named = true;
+        for (++at; at + 1 < lines.size(); ++at) {
+            if (!lines[at].starts_with(kMail)) return std::nullopt;
+            std::string name = lines[at].substr(kMail.size());
+            if (!is_mail_name(name)) return std::nullopt;
+            note.mails.push_back(std::move(name));
+        }
+    }
+    if (at + 1 != lines.size()) return std::nullopt;
     return note;
 }
 
 void write_note(const Note& note) {
-    std::vector<std::string> lines{note.after};
-    if (note.through) lines.push_back(*note.through);
+    if (own_file_state(kNote) == OwnFile::Other) raise_error(err::kAccessDenied, "not a file of its own: " + std::string(kNote));
+    std::vector<std::string> lines{std::string(kHeading), std::string(kAfter) + note.after};
+    if (note.named) {
+        lines.emplace_back(kNamed);
+        for (const auto& name : note.mails) lines.push_back(std::string(kMail) + name);
+    }
+    lines.emplace_back(kEnd);
     files::write_lines_atomic(kNote, lines, 0600);
+}
+
+// The note as read, or why it cannot be: its state (None, NotAFile or Damaged) otherwise.
+struct ReadNote {
+    AnsweringReceiveNote::State state = AnsweringReceiveNote::State::None;
+    Note note;
+};
+
+ReadNote read_note() {
+    ReadNote read;
+    using State = AnsweringReceiveNote::State;
+    OwnFile file = own_file_state(kNote);
+    if (file == OwnFile::Missing) return read;
+    if (file == OwnFile::Other) {
+        read.state = State::NotAFile;
+        return read;
+    }
+    auto lines = files::read_lines(kNote);
+    if (!lines) return read;
+    auto note = parse(*lines);
+    if (!note) {
+        read.state = State::Damaged;
+        return read;
+    }
+    read.note = std::move(*note);
+    read.state = read.note.named ? State::Named : State::Unnamed;
+    return read;
 }
 
 std::vector<std::string> box_mails() { return files::list_folder_files(store::receive_box().mail_folder); }
@@ -41,31 +105,59 @@ std::string last_mail() {
     return mails.empty() ? std::string() : mails.back();
 }
 
+std::filesystem::file_time_type written_at(const std::string& path) {
+    std::error_code ec;
+    auto time = std::filesystem::last_write_time(files::resolve(path), ec);
+    return ec ? std::filesystem::file_time_type::min() : time;
+}
+
 }  // namespace
 
-void note_answering_receive() { write_note({last_mail(), std::nullopt}); }
+void note_answering_receive() { write_note({last_mail(), false, {}}); }
 
-void end_answering_receive_mails() {
-    std::optional<Note> note = read_note();
-    if (!note || note->through) return;
-    note->through = last_mail();
-    write_note(*note);
-}
-
-bool answering_receive_noted() { return files::file_exists(kNote); }
-
-std::vector<std::string> answering_receive_mails() {
-    std::optional<Note> note = read_note();
-    std::vector<std::string> mails;
-    if (!note) return mails;
-    for (std::string& name : box_mails()) {
-        bool after = note->after.empty() || files::name_less(note->after, name);
-        bool through = !note->through || !files::name_less(*note->through, name);
-        if (after && through) mails.push_back(std::move(name));
+void name_answering_receive_mails(const std::vector<std::string>& names) {
+    ReadNote read = read_note();
+    Note note = read.state == AnsweringReceiveNote::State::Named || read.state == AnsweringReceiveNote::State::Unnamed
+                    ? read.note
+                    : Note{};
+    note.named = true;
+    for (const auto& name : names) {
+        if (std::find(note.mails.begin(), note.mails.end(), name) == note.mails.end()) note.mails.push_back(name);
     }
-    return mails;
+    write_note(note);
 }
 
-void forget_answering_receive() { files::remove_if_exists(kNote); }
+void name_mails_of_stopped_answering_receive() {
+    ReadNote read = read_note();
+    if (read.state != AnsweringReceiveNote::State::Unnamed) return;
+    // The component names its mails to sort after every mail of the box, and writes them after the
+    // note; a mail moved back by hand keeps the time it was written, before the note.
+    auto noted_at = written_at(kNote);
+    Note note = read.note;
+    note.named = true;
+    for (const std::string& name : box_mails()) {
+        bool after = note.after.empty() || files::name_less(note.after, name);
+        if (after && written_at(files::join(store::receive_box().mail_folder, name)) >= noted_at) {
+            note.mails.push_back(name);
+        }
+    }
+    write_note(note);
+}
+
+AnsweringReceiveNote read_answering_receive() {
+    ReadNote read = read_note();
+    AnsweringReceiveNote out;
+    out.state = read.state;
+    if (read.state != AnsweringReceiveNote::State::Named) return out;
+    std::set<std::string> named(read.note.mails.begin(), read.note.mails.end());
+    for (std::string& name : box_mails()) {
+        if (named.contains(name)) out.mails.push_back(std::move(name));
+    }
+    return out;
+}
+
+void forget_answering_receive() {
+    if (own_file_state(kNote) == OwnFile::File) files::remove_if_exists(kNote);
+}
 
 }  // namespace tv::transfer

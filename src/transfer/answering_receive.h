@@ -1,9 +1,16 @@
 // The mails an answering check's receive stores, known until each has its answering-log record.
 // The receive writes a mail's record as it takes the mail; the disk may fill first, or a kill come,
-// and the program may end before it can write the record. So the check writes down, before its
-// receive takes any mail off the server, the last mail of the receive box: the mails after it are
-// the check's, and a later check writes their records, in this run or the next. A receive of
-// another kind (the receive button) that begins meanwhile writes down first where they end.
+// and the program may end before it can write the record. So the check writes a note before its
+// receive takes any mail off the server, and the receive writes into it, once it has listed them,
+// the names of the mails its mail component stored: those are the check's, and a later check writes
+// their records, in this run or the next. A mail that comes into the box in any other way (one the
+// user moves back under its old name, one the receive button takes) is in no note, so it never
+// passes for one of the check's.
+//
+// A kill between the component's storing and the receive's listing leaves the note without names.
+// The next start names them before anything else can come into the box: the mails after the box's
+// last mail at the note, written since the note was (a mail moved back by hand meanwhile was written
+// before it).
 #pragma once
 
 #include <string>
@@ -12,20 +19,33 @@
 namespace tv::transfer {
 
 // Before an answering check's receive; raises when it cannot be written down (no mail may be taken
-// off the server then).
+// off the server then), also where something other than a plain file stands in its place.
 void note_answering_receive();
 
-// Before any other receive: the answering receive's mails end with the box's last mail, where a
-// note stands without its end. Raises when that cannot be written down.
-void end_answering_receive_mails();
+// Right after the receive listed the box: `names` are mails its component stored (added to those of
+// an earlier try). Raises when they cannot be written down.
+void name_answering_receive_mails(const std::vector<std::string>& names);
 
-// Whether a note stands: some mail of an answering receive may still lack its record.
-bool answering_receive_noted();
+// A note left without its names by a kill (or by a receive that failed before it listed its mail)
+// gets them, where the note reads whole; run by the start once a component of the killed run has
+// ended, and before any other receive. Raises when the names cannot be written down.
+void name_mails_of_stopped_answering_receive();
 
-// The mails of the receive box that the note takes in, in the box's order; empty without a note.
-std::vector<std::string> answering_receive_mails();
+// What the note says.
+struct AnsweringReceiveNote {
+    enum class State {
+        None,      // no note: every mail of the check has its record
+        Named,     // the check's mails are known
+        Unnamed,   // the receive has not listed its mails yet
+        Damaged,   // a note that does not read as the program writes it (a hand edit, a damaged disk)
+        NotAFile,  // a link, a named pipe or a folder in its place: none of the program's
+    };
+    State state = State::None;
+    std::vector<std::string> mails;  // Named: the check's mails still in the receive box, in its order
+};
+AnsweringReceiveNote read_answering_receive();
 
-// Once each of them has its record.
+// Once each of its mails has its record (or a damaged note has been told of).
 void forget_answering_receive();
 
 }  // namespace tv::transfer

@@ -20,6 +20,7 @@
 #include "store/mail_stores.h"
 #include "store/parse_exchange.h"
 #include "store/receive_list.h"
+#include "transfer/answering_receive.h"
 #include "transfer/new_mail.h"
 
 namespace tv::transfer {
@@ -116,28 +117,44 @@ void forget_receive_under_way() {
 }
 
 void list_mail_of_interrupted_receive() {
-    if (!files::file_exists(kReceiveNote)) return;
+    bool answering_unnamed = false;
+    try {
+        answering_unnamed = read_answering_receive().state == AnsweringReceiveNote::State::Unnamed;
+    } catch (const RuntimeError&) {
+        files::close_all_files();
+    }
+    if (!files::file_exists(kReceiveNote) && !answering_unnamed) return;
     // Inside a transfer or a parse no mail can be taken: a later load does it.
     if (globals().TRANSFER_RUNNING || store::parse_exchange_running()) return;
     bool component_ended = true;
     try {
         auto note = read_note();
         platform::Control& mails = store::work_list("LIST2");
-        if (note) {
-            component_ended = wait_for_component_of_killed_run();
-            store::LIST_FOLDER_FILES(store::receive_box().mail_folder, mails);
+        if (note || answering_unnamed) component_ended = wait_for_component_of_killed_run();
+        // An answering check's receive that the kill stopped before it listed its mail has them
+        // named now, before anything else can come into the box.
+        if (answering_unnamed && component_ended) name_mails_of_stopped_answering_receive();
+        if (!note) {
+            forget_receive_under_way();
+            return;
         }
+        store::LIST_FOLDER_FILES(store::receive_box().mail_folder, mails);
         auto rows = note ? rows_before_the_kill(*note, mails) : std::nullopt;
         if (rows) {
             files::remove_if_exists(exchange::kParseResultFile);
             files::remove_if_exists(exchange::kRequestFile);
             // An answering check's mail is listed as the check lists it, and goes into the answering
             // log once (the check may have written some of them before the kill), so that the next
-            // check forwards and answers it.
+            // check forwards and answers it. Only the mails its note names are its own: one moved
+            // into the box by hand meanwhile is listed, but not forwarded.
             std::set<std::string> logged = note->answering ? logged_mail_names() : std::set<std::string>{};
+            std::set<std::string> checks;
+            if (note->answering) {
+                for (std::string& name : read_answering_receive().mails) checks.insert(std::move(name));
+            }
             for (int i = static_cast<int>(note->listed) + 1; i <= mails.count(); ++i) {
                 std::string name = store::listed_name(mails, i);
-                NewMailTaking taking{false, note->answering && !logged.contains(name),
+                NewMailTaking taking{false, checks.contains(name) && !logged.contains(name),
                                      note->answering ? ANSWER_MARK() : UNREAD_MARK()};
                 rows->push_back(take_new_mail(name, taking).row);
             }

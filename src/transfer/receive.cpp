@@ -1,6 +1,7 @@
 #include "transfer/receive.h"
 
 #include <algorithm>
+#include <set>
 
 #include "common/account_file.h"
 #include "common/errors.h"
@@ -203,11 +204,19 @@ void run_receive(bool manual) {
     pf::Control& mails = store::work_list("LIST2");
     std::string result;
     UnsavedAttachment unsaved = UnsavedAttachment::None;
-    // Mail of an answering check that still waits for its records is told apart from this receive's.
-    if (g.ANSWER_CHECK_RUNNING == 0) end_answering_receive_mails();
+    const bool answering = g.ANSWER_CHECK_RUNNING > 0;
+    // Mail of an answering check that a kill left unnamed is named before this receive's comes.
+    if (!answering) name_mails_of_stopped_answering_receive();
     for (int attempts = 0;;) {
         // Mail the component stores from here on is listed at the next start if a kill stops us.
         note_receive_under_way();
+        // An answering check's mails are those its component stores: the box is read right before.
+        std::set<std::string> before;
+        if (answering) {
+            for (std::string& name : files::list_folder_files(store::receive_box().mail_folder)) {
+                before.insert(std::move(name));
+            }
+        }
         int old_count = mails.count();
         mails.clear();
         if (manual) {
@@ -232,6 +241,19 @@ void run_receive(bool manual) {
         pf::pause(20);
         if (manual) draw_receive_blocks(28, 33);
 
+        // The check's mails are written down before any of them is taken, so that a kill from here
+        // on leaves them known as its own.
+        std::set<std::string> checks_mails;
+        if (answering) {
+            std::vector<std::string> stored;
+            for (int row = 1; row <= mails.count(); ++row) {
+                std::string name = store::listed_name(mails, row);
+                if (!before.contains(name)) stored.push_back(name);
+            }
+            if (!stored.empty()) name_answering_receive_mails(stored);
+            checks_mails.insert(stored.begin(), stored.end());
+        }
+
         // Mail that reached the box gets its row whatever the result: a helper that stopped after
         // storing part of the mail must not leave files without rows until the next start.
         bool done = begins(result, kResultDone);
@@ -244,8 +266,7 @@ void run_receive(bool manual) {
             int new_mails = 0;
             std::vector<int> duplicates;
             bool keep = numeric_value(g.KEEP_ON_SERVER) > 0;
-            NewMailTaking taking{manual, g.ANSWER_CHECK_RUNNING > 0,
-                                 (g.ANSWER_CHECK_RUNNING > 0 || g.MANUAL_TRANSFER == 0) ? ANSWER_MARK() : UNREAD_MARK()};
+            const std::string mark = (answering || g.MANUAL_TRANSFER == 0) ? ANSWER_MARK() : UNREAD_MARK();
             for (int row = old_count + 1; row <= new_count; ++row) {
                 pf::pause(20);
                 std::string name = store::listed_name(mails, row);
@@ -254,7 +275,7 @@ void run_receive(bool manual) {
                     continue;
                 }
                 ++new_mails;
-                NewMail mail = take_new_mail(name, taking);
+                NewMail mail = take_new_mail(name, {manual, checks_mails.contains(name), mark});
                 unsaved = std::max(unsaved, mail.unsaved);
                 store::receive_list().add_item(mail.row);
             }

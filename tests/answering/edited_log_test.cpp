@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "answering_program.h"
+#include "common/answering_log.h"
 #include "common/sjis.h"
 
 namespace tv::test {
@@ -98,6 +99,33 @@ TEST(EditedLog, EveryWholeRecordIsReadAndWrittenBackInTheProgramsForm) {
         p.run_seconds(60);
         EXPECT_EQ(p.requests.size(), expected.size());
     }
+}
+
+// Records an older version appended in CP932 after an editor's mark whose bytes are well-formed
+// UTF-8 too ("ﾂｰ" is "°", "窶ｦ" is "…"), with the steps it wrote down for them: mail 1 is done,
+// mail 2 forwarded and answered. They keep their bytes, so that their steps still find them, and
+// neither goes again.
+TEST(EditedLog, CP932RecordsAfterTheMarkKeepTheBytesTheirStepsName) {
+    const std::string tsu = "ﾂｰ"_sj, sha = "窶ｦ"_sj;
+    AnsweringProgram p;
+    p.h.write(kLog, crlf({record(1, 8, tsu), record(2, 8, sha)}));
+    write_answering_step(answering_log_items(record(1, 8, tsu)), "forwarded replied");
+    write_answering_step(answering_log_items(record(2, 8, sha)), "forwarded replied");
+    write_answering_step(answering_log_items(record(1, 8, tsu)), kStepDone);
+    p.h.write(kLog, kUtf8Mark + p.h.read(kLog));
+    std::string at_receive;
+    p.h.scripts().on("sam045.wsf", [&] {
+        at_receive = p.h.exists(kLog) ? p.h.read(kLog) : "(none)";
+        p.h.write_lines("JUSINBOX\\20261210_090001.eml", AnsweringProgram::mail("new@example.jp", "new"));
+        p.h.write("SYSTEM_F\\T_IN_DONE.txt", "DONE received\r\n");
+    });
+    p.start_mode();
+    p.run_seconds(5);
+    AnsweringLogItems second = answering_log_items(record(2, 8, sha));
+    second[kLogSteps] = "forwarded replied";
+    EXPECT_EQ(at_receive, answering_log_line(second) + "\r\n");
+    EXPECT_EQ(subjects(p.requests), (std::vector<std::string>{"SUBJECT:<転>new"_sj, "SUBJECT:<返>Ｒｅ：new"_sj}));
+    EXPECT_FALSE(p.h.exists(kLog));
 }
 
 }  // namespace

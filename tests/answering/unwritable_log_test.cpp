@@ -304,5 +304,54 @@ TEST(UnwritableLog, ANamedPipeInPlaceOfTheLogIsNeverOpened) {
     EXPECT_EQ(subjects(p.requests), forward_and_reply_of({"new"}));
 }
 
+// The program's folder turns read-only for the user during a check (a backup tool, say): right before
+// the check takes away the note of its receive (its mails have their records), or right before its
+// first forward. The status line says what happened: the check's mails were taken off the server
+// and wait for the next check, which forwards and answers each once.
+TEST(UnwritableLog, AFolderThatTurnsReadOnlyDuringACheckIsSaid) {
+    struct Case {
+        const char* name;
+        std::function<bool(files::FileChange, const std::string&)> at;  // the change it turns before
+        std::string said;
+    };
+    const std::vector<Case> cases{
+        {"at the removal of the receive's note",
+         [](files::FileChange kind, const std::string& name) {
+             return kind == files::FileChange::Remove && name == ".answering_receive";
+         },
+         "フォルダ（SYSTEM_F）に書き込めないため、受信したメール3通は次のチェックで転送します。 *** "_sj},
+        {"at the first forward",
+         [](files::FileChange, const std::string& name) { return name.find("DEL_SOUSIN.txt") != std::string::npos; },
+         "ファイルに書き込めないため、受信したメール3通は次のチェックで転送します。 *** "_sj},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnsweringProgram p;
+        p.receives = {{AnsweringProgram::mail("s1@example.jp", "m1"), AnsweringProgram::mail("s2@example.jp", "m2"),
+                       AnsweringProgram::mail("s3@example.jp", "m3")}};
+        std::string folder = files::resolve("SYSTEM_F").string();
+        bool turned = false;
+        {
+            OrdinaryUser user(p.h.folder);
+            files::watch_file_changes([&](files::FileChange kind, const std::filesystem::path& disk) {
+                if (!turned && c.at(kind, disk.filename().string())) {
+                    turned = true;
+                    ::chmod(folder.c_str(), 0500);
+                }
+                return 0;
+            });
+            p.start_mode();
+            p.run_seconds(5);
+            files::watch_file_changes({});
+            ::chmod(folder.c_str(), 0700);
+        }
+        ASSERT_TRUE(turned);
+        EXPECT_TRUE(p.requests.empty());
+        EXPECT_EQ(last_status().rfind(c.said, 0), 0u) << last_status();
+        p.run_seconds(60);
+        expect_each_sent_once(p, {"m1", "m2", "m3"});
+    }
+}
+
 }  // namespace
 }  // namespace tv::test

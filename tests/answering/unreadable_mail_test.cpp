@@ -1,0 +1,110 @@
+// A mail the check cannot read is not forwarded, and the check says so: on the status line, and by
+// its record, which stays in the answering log until the mail leaves the receive box. A parse that
+// gives nothing though the disk has room (it crashes, hangs, or cannot write its result) is tried at
+// a few checks, not at every check for ever; one that gives nothing for want of room waits for it.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <optional>
+
+#include "answering_program.h"
+#include "common/answering_log.h"
+#include "common/exchange_files.h"
+#include "common/sjis.h"
+#include "harness/small_disk.h"
+#include "platform/events.h"
+
+namespace tv::test {
+namespace {
+
+using namespace tv::literals;
+
+const std::string kLog = "SYSTEM_F\\TALVENOR.txt";
+const std::string kM2 = "20261210_090002.eml";
+
+std::string last_status() {
+    auto texts = Harness::status_texts();
+    return texts.empty() ? std::string() : texts.back();
+}
+
+std::vector<std::string> subjects(const std::vector<std::string>& requests) {
+    std::vector<std::string> out;
+    for (const auto& r : requests) out.push_back(files::split_lines(r)[2]);
+    return out;
+}
+
+TEST(UnreadableMail, IsSaidAndNotTriedAtEveryCheck) {
+    enum class Parse { GivesNothing, ReadsUnreadable };
+    struct Case {
+        const char* name;
+        Parse parse;       // what the parse makes of m2
+        bool room;         // the receive box's disk has room for a result
+        int checks;        // checks run after the one that received
+        bool said;         // the check says m2 was not forwarded, and keeps its record so
+        int m2_parses;     // how often m2 was parsed in all
+    };
+    const std::vector<Case> cases{
+        {"a parse that gives nothing, with room", Parse::GivesNothing, true, 5, true, 4},
+        {"a parse that gives nothing, the disk without room", Parse::GivesNothing, false, 5, false, 6},
+        {"a mail the parse reads as unreadable", Parse::ReadsUnreadable, true, 2, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnsweringProgram p;
+        // A disk of 512 KiB never has room for a result: the check keeps the mail waiting for room.
+        std::optional<SmallDisk> disk;
+        if (!c.room) {
+            disk.emplace(p.h.folder / "JUSINBOX", 512 * 1024);
+            if (!disk->mounted()) {
+                std::cout << "skipped: " << disk->why() << "\n";
+                continue;
+            }
+        }
+        p.receives = {{AnsweringProgram::mail("s1@example.jp", "m1"), AnsweringProgram::mail("s2@example.jp", "m2")}};
+        int m2_parses = 0;
+        p.h.scripts().on("sam046.wsf", [&] {
+            std::string request = files::read_first_line("SYSTEM_F\\CHECK.txt");
+            std::vector<std::string> lines = *files::read_lines(request);
+            if (request.ends_with(kM2)) {
+                ++m2_parses;
+                if (c.parse == Parse::GivesNothing) return;
+                lines = AnsweringProgram::mail(exchange::kUnreadableMail, exchange::kUnreadableMail);
+            }
+            lines.emplace_back(exchange::kEndLine);
+            p.h.write_lines("SYSTEM_F\\YOMITORI.txt", lines);
+        });
+        p.start_mode();
+        p.run_seconds(5);
+        std::vector<std::string> statuses{last_status()};
+        for (int i = 0; i < c.checks; ++i) {
+            p.run_seconds(60);
+            statuses.push_back(last_status());
+        }
+        EXPECT_EQ(subjects(p.requests), (std::vector<std::string>{"SUBJECT:<転>m1"_sj, "SUBJECT:<返>Ｒｅ：m1"_sj}));
+        EXPECT_EQ(m2_parses, c.m2_parses);
+        const std::string said = "受信したメール1通を読み取れないため、転送していません。受信ボックスで確認して下さい。 *** "_sj;
+        int times_said = 0;
+        for (const auto& s : statuses) times_said += s.rfind(said, 0) == 0;
+        EXPECT_EQ(times_said, c.said ? 1 : 0);
+        auto records = read_answering_log();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0][kLogMailName], kM2);
+        EXPECT_EQ(has_mark(records[0][kLogSteps], kStepUnreadable), c.said);
+        if (!c.said) continue;
+
+        // The user deletes the mail: its record goes with it, and with it the log.
+        p.restore_window();
+        p.h.click_row("MAINFORM", "LIST3", 1);
+        p.h.boxes().answer_next(platform::MsgAnswer::Yes);
+        platform::event_queue().post("BUTTON11_ON");
+        p.h.settle();
+        ASSERT_EQ(files::list_folder_files("JUSINBOX").size(), 1u);
+        p.start_mode();
+        p.run_seconds(5);
+        EXPECT_FALSE(p.h.exists(kLog));
+        EXPECT_EQ(p.requests.size(), 2u);
+    }
+}
+
+}  // namespace
+}  // namespace tv::test
