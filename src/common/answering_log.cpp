@@ -142,7 +142,7 @@ std::vector<std::string> log_lines(std::string_view data) {
 // until something wrote into it, a link leads to a file of the user's, and a device is none of the
 // program's. Raises for anything else in its place.
 void refuse_what_is_no_log() {
-    if (own_file_state(kAnsweringLog) != OwnFile::Other) return;
+    if (files::own_file_state(kAnsweringLog) != files::OwnFile::Other) return;
     raise_error(err::kAccessDenied, "not a file of its own: " + files::resolve(kAnsweringLog).string());
 }
 
@@ -218,12 +218,6 @@ void rewrite_marked_log() {
 }
 
 }  // namespace
-
-OwnFile own_file_state(std::string_view path) {
-    struct stat status {};
-    if (::lstat(files::resolve(path).c_str(), &status) != 0) return errno == ENOENT ? OwnFile::Missing : OwnFile::Other;
-    return S_ISREG(status.st_mode) ? OwnFile::File : OwnFile::Other;
-}
 
 std::string answering_log_line(const AnsweringLogItems& items) {
     std::string line;

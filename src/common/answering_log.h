@@ -33,12 +33,6 @@
 
 namespace tv {
 
-// The answering mode's own files in SYSTEM_F (the log, the note of its receive) are plain files of
-// the folder: anything else in the place of one (a symbolic link to a file of the user's, a named
-// pipe, a folder) is none of the program's, and is neither read, written nor removed.
-enum class OwnFile { Missing, File, Other };
-OwnFile own_file_state(std::string_view path);
-
 enum LogItem { kLogDate, kLogSender, kLogSubject, kLogBody, kLogMarks, kLogAttachments, kLogMailName, kLogSteps };
 using AnsweringLogItems = std::array<std::string, 8>;
 

@@ -128,6 +128,12 @@ int open_without_links(std::string_view path, int flags) {
     return fd;
 }
 
+OwnFile own_file_state(std::string_view path) {
+    struct stat status {};
+    if (::lstat(resolve(path).c_str(), &status) != 0) return errno == ENOENT ? OwnFile::Missing : OwnFile::Other;
+    return S_ISREG(status.st_mode) ? OwnFile::File : OwnFile::Other;
+}
+
 bool reached_without_links(std::string_view folder) {
     int fd = open_without_links(folder, O_PATH | O_DIRECTORY);
     if (fd < 0) return false;

@@ -52,6 +52,13 @@ bool reached_without_links(std::string_view folder);
 // folder above (so that attachments land in a folder of theirs), holds the user's own files as well.
 bool is_programs_own_folder(std::string_view folder);
 
+// A file of the program's own in its folder (the answering log, the note of its receive, the records
+// of remembered folders) is a plain file there: anything else in its place (a symbolic link to a file
+// of the user's, a named pipe, a folder) is none of the program's, and is neither read, written nor
+// removed.
+enum class OwnFile { Missing, File, Other };
+OwnFile own_file_state(std::string_view path);
+
 // Whether what stands at a path (a link not followed) is mounted there: a file or folder of another
 // mount than the folder it is named in. What the user mounted is theirs, whichever folder it stands in.
 bool is_mount_point(std::string_view path);

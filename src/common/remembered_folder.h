@@ -10,11 +10,13 @@
 namespace tv::files {
 
 // The last line of the record when it is not blank; empty when there is none to start from (the
-// record missing, blank, or unreadable: a folder, a file the user may not read).
+// record missing, blank, or unreadable: a file the user may not read, or something other than a plain
+// file of the folder, such as a link to a file of the user's, which is never read or written through).
 std::string remembered_folder(std::string_view record);
 
 // Replaces the record with `folder` as its only line. A record the program folder cannot take (read
-// only, full, gone) leaves the folder unremembered and raises nothing.
+// only, full, gone, or something other than a plain file in its place) leaves the folder
+// unremembered and raises nothing.
 void remember_folder(std::string_view record, std::string_view folder);
 
 }  // namespace tv::files

@@ -61,7 +61,9 @@ std::optional<Note> parse(const std::vector<std::string>& lines) {
 }
 
 void write_note(const Note& note) {
-    if (own_file_state(kNote) == OwnFile::Other) raise_error(err::kAccessDenied, "not a file of its own: " + std::string(kNote));
+    if (files::own_file_state(kNote) == files::OwnFile::Other) {
+        raise_error(err::kAccessDenied, "not a file of its own: " + std::string(kNote));
+    }
     std::vector<std::string> lines{std::string(kHeading), std::string(kAfter) + note.after};
     if (note.named) {
         lines.emplace_back(kNamed);
@@ -80,9 +82,9 @@ struct ReadNote {
 ReadNote read_note() {
     ReadNote read;
     using State = AnsweringReceiveNote::State;
-    OwnFile file = own_file_state(kNote);
-    if (file == OwnFile::Missing) return read;
-    if (file == OwnFile::Other) {
+    files::OwnFile file = files::own_file_state(kNote);
+    if (file == files::OwnFile::Missing) return read;
+    if (file == files::OwnFile::Other) {
         read.state = State::NotAFile;
         return read;
     }
@@ -157,7 +159,7 @@ AnsweringReceiveNote read_answering_receive() {
 }
 
 void forget_answering_receive() {
-    if (own_file_state(kNote) == OwnFile::File) files::remove_if_exists(kNote);
+    if (files::own_file_state(kNote) == files::OwnFile::File) files::remove_if_exists(kNote);
 }
 
 }  // namespace tv::transfer

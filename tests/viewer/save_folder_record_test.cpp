@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -96,6 +97,29 @@ TEST(SaveFolderRecord, ASaveElsewhereGoesOnWhereTheFolderCannotBeRemembered) {
             EXPECT_EQ(p.h.read("SYSTEM_F\\BASYO_HO"), c.record);
         }
     }
+}
+
+// A link in the record's place, to a file of the user's, is none of the program's: the user's file is
+// neither read as the folder to start in nor overwritten by the save.
+TEST(SaveFolderRecord, ALinkInTheRecordsPlaceIsNeitherReadNorWritten) {
+    ViewerProgram p;
+    SaveFolder out;
+    p.h.platform.system.desktop = out.text();
+    {
+        std::ofstream mine(out.path / "mine.txt", std::ios::binary);
+        mine << "/elsewhere/\r\n";
+    }
+    p.start();
+    std::filesystem::create_symlink(out.path / "mine.txt", p.h.folder / "SYSTEM_F" / "BASYO_HO");
+    p.h.platform.dialogs.choose_next(out / "saved");
+    p.control("MAINFORM", "LIST3").select(0);
+    p.h.click("MAINFORM", "HOZON");
+    EXPECT_TRUE(p.titles().empty());
+    EXPECT_EQ(disk_read(out / "saved.eml"), p.h.read("JUSINBOX\\" + mail_name(1)));
+    ASSERT_EQ(p.h.platform.dialogs.shown().size(), 1u);
+    EXPECT_EQ(p.h.platform.dialogs.shown()[0].file.start, out.text() + "/" + "＜未＞ｍａｉｌ　１.eml"_sj);
+    EXPECT_EQ(disk_read((out.path / "mine.txt").string()), "/elsewhere/\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(p.h.folder / "SYSTEM_F" / "BASYO_HO"));
 }
 
 // The viewer's save of an attachment keeps the same record, and goes on the same way.
