@@ -255,7 +255,11 @@ std::int64_t reading_cost(std::string_view utf8, TextOrigin origin) {
                                  // letter to a sign CP932 lacks ("竊盜" as "↟X")
     int letters = 0;             // of the word so far in another script
     char32_t before = 0;
-    bool lead_byte_before = false;  // the character before ends in a CP932 lead byte of the text
+    bool glued_at_start = false;     // the Japanese word so far began glued to an ASCII letter
+    bool start_was_free = false;     // and that cost nothing there
+    bool lead_byte_before = false;  // the character before may end in a CP932 lead byte of the
+                                    // text: in UTF-8 read from its bytes, where its last byte is
+                                    // one; in CP932 text, always (its pairs may be shifted)
     bool foreign_before = false;    // the character before is a sign CP932 lacks
     std::vector<bool> open_brackets;  // "[" or "{" not closed yet, the innermost last: whether
                                       // each was glued to the end of an ideograph
@@ -316,19 +320,30 @@ std::int64_t reading_cost(std::string_view utf8, TextOrigin origin) {
         }
         if (g > kJapaneseWord) ++letters;
         if (g != kNoWord && g != group) {
-            // ASCII letters glued to kana and kanji are common Japanese ("PDF資料", "Web会議").
-            bool ascii_and_japanese = (kind == Kind::AsciiLetter && group == kJapaneseWord) ||
-                                      (g == kJapaneseWord && range_of(before).kind == Kind::AsciiLetter);
+            // ASCII letters glued to kana and kanji are common Japanese ("PDF資料", "Web会議"), to
+            // half-width katakana seldom: Latin text read as CP932 makes its accented letters
+            // half-width katakana ("Café" is "Cafﾃｩ"). A word of kana and kanji glued to letters at
+            // both its ends is not "PDF資料" either: it is most often bytes past ASCII that a
+            // reading paired among Latin letters ("jan勃ﾃ｡r" for "jan" 96 "uár").
+            Kind kind_before = range_of(before).kind;
+            bool letter_after_kanji = kind == Kind::AsciiLetter && kind_before == Kind::Japanese;
+            bool kanji_after_letter = kind == Kind::Japanese && kind_before == Kind::AsciiLetter;
             if (group == kNoWord) {
                 cost += r.entry;
-            } else if (!ascii_and_japanese) {
+            } else if (letter_after_kanji && glued_at_start) {
+                cost += kMixed + (start_was_free ? kMixed : 0);
+            } else if (!letter_after_kanji && !kanji_after_letter) {
                 cost += kMixed;
+            }
+            if (g == kJapaneseWord) {
+                glued_at_start = kind_before == Kind::AsciiLetter;
+                start_was_free = kanji_after_letter;
             }
         }
         group = g;
         before = c;
         auto last_byte = static_cast<unsigned char>(utf8[i - 1]);
-        lead_byte_before = origin == TextOrigin::Utf8Bytes && is_lead_byte(last_byte);
+        lead_byte_before = origin == TextOrigin::Cp932Bytes || (origin == TextOrigin::Utf8Bytes && is_lead_byte(last_byte));
         foreign_before = foreign;
     }
     if (half_width_before != 0) cost += half_width_pair(half_width_before, 0);
