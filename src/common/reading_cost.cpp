@@ -351,7 +351,8 @@ std::int64_t reading_cost(std::string_view utf8, TextOrigin origin) {
         group = g;
         before = c;
         auto last_byte = static_cast<unsigned char>(utf8[i - 1]);
-        lead_byte_before = origin == TextOrigin::Cp932Bytes || (origin == TextOrigin::Utf8Bytes && is_lead_byte(last_byte));
+        lead_byte_before =
+            origin == TextOrigin::Cp932Bytes || (origin == TextOrigin::Utf8Bytes && is_lead_byte(last_byte));
         foreign_before = foreign;
     }
     if (half_width_before != 0) cost += half_width_pair(half_width_before, 0);

@@ -160,7 +160,8 @@ CodeReading read_in(std::string_view bytes, JapaneseCode code, std::size_t limit
         if (at < unread_end) return utf8_piece(rest);  // a further piece of that character
         if (to_resume > 0 && at == resumed_at) {
             std::size_t k = 0;
-            while (k < to_resume && k < rest.size() && in(static_cast<unsigned char>(rest[k]), 0x80, 0xBF)) ++k;
+            auto continues = [&](std::size_t i) { return in(static_cast<unsigned char>(rest[i]), 0x80, 0xBF); };
+            while (k < to_resume && k < rest.size() && continues(k)) ++k;
             to_resume = 0;
             if (k > 0) {
                 unread_end = at + k;
