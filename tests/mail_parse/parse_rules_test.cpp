@@ -174,6 +174,8 @@ TEST_F(Rules, OneDamagedSpotKeepsItsLabel) {
         // The bytes of the character after the ASCII byte put into it are that one character still.
         {"utf-8 label, an ASCII byte put into a character", "\xe8\xa6\x8b\xe5T\x9b\x9e\xe3\x81\x99", "utf-8",
          "見" + kUnread + "T" + kUnread + kUnread + "す"},
+        {"euc-jp label, a byte of 80-9F after kanji CP932 also reads", "\xcd\xbd\xc4\xea\x80OK", "euc-jp",
+         "予定" + kUnread + "OK"},
         {"utf-8 label, an ASCII letter put between a kanji's bytes", "\xe4\xb8\x8a\xe6" "A\x89\x8b\xe5\xb2\xa1", "utf-8",
          "上" + kUnread + "A" + kUnread + kUnread + "岡"},
     };
@@ -183,6 +185,8 @@ TEST_F(Rules, OneDamagedSpotKeepsItsLabel) {
                          "雅紀" + kUnread + "OK"});
         cases.push_back({"utf-8 label, a byte of 80-9F before ASCII", "\xe6\x9c\x88\xe5\xaf\x92" + stray + "OK", "utf-8",
                          "月寒" + kUnread + "OK"});
+        cases.push_back({"utf-8 label, a byte of 80-9F after kanji CP932 also reads",
+                         "\xe7\xa2\xba\xe8\xaa\x8d" + stray + "OK", "utf-8", "確認" + kUnread + "OK"});
     }
     for (const Case& c : cases) {
         EXPECT_EQ(decode_to_utf8(c.bytes, c.label), c.utf8) << c.what << " " << c.bytes;

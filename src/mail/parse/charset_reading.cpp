@@ -144,11 +144,14 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
 // of a whole shape no character has, as the over-long C0 AF) costs 8 less under the UTF-8 label:
 // a cut subject or name keeps its label against the kanji another charset makes of those bytes
 // ("炎g" cut as CP932 "轤使縲"), as an over-long form among ASCII does ("abc ?? def", not EUC-JP
-// "政"). Cut before more bytes past ASCII, the bytes are as often an EUC-JP kanji of level 2.
+// "政"). Cut before more bytes past ASCII, the bytes are as often an EUC-JP kanji of level 2. A
+// Windows-1252 sign pasted between a character and ASCII (80-9F) costs 8 less under the UTF-8 and
+// the EUC-JP label: "確認" 96 "OK" is not CP932 "遒ｺ隱獄OK", nor EUC-JP "予定" 80 "OK" CP932
+// "ﾍｽﾄ黴OK".
 Hint label_hint(JapaneseCode code) {
     switch (code) {
         case JapaneseCode::Utf8: return {code, 4, 8, 8};
-        case JapaneseCode::EucJp: return {code, 18, 0, 0};
+        case JapaneseCode::EucJp: return {code, 18, 0, 8};
         case JapaneseCode::Cp932: return {code, 20, 0, 0};
     }
     return {code, 0, 0, 0};

@@ -68,10 +68,16 @@ void mark_c1_controls(std::string_view bytes, CodeReading& r) {
         ++r.marks;
         marked = true;
     }
-    for (std::size_t i = 0; marked && i + 1 < bytes.size(); ++i) {
+    for (std::size_t i = 0; marked && i < bytes.size(); ++i) {
         auto c = static_cast<unsigned char>(bytes[i]);
         bool c1 = in(c, 0x80, 0x9F) && c != 0x8E && c != 0x8F;
-        if (c1 && glued_to_lead_byte(bytes.substr(i, 1), bytes.substr(i + 1))) ++r.glued;
+        if (!c1) continue;
+        if (glued_to_lead_byte(bytes.substr(i, 1), bytes.substr(i + 1))) ++r.glued;
+        // Alone between a whole character and ASCII it is what a sign pasted from Windows-1252
+        // leaves: damage to EUC-JP text.
+        bool after_whole = i >= 2 && in(static_cast<unsigned char>(bytes[i - 1]), 0xA1, 0xFE) &&
+                           in(static_cast<unsigned char>(bytes[i - 2]), 0xA1, 0xFE);
+        if (after_whole && (i + 1 == bytes.size() || !past_ascii(bytes[i + 1]))) ++r.damaged;
     }
 }
 
@@ -179,14 +185,17 @@ CodeReading read_in(std::string_view bytes, JapaneseCode code, std::size_t limit
             // form, whose lead byte no character has, shows two). Damage to UTF-8 text leaves a
             // character cut short where the text or its run past ASCII ends (a subject cut in its
             // last character, a name cut before ".txt", Latin text cut after the lead byte of an
-            // accented letter) or a whole shape no character has.
+            // accented letter), a byte of 80-9F alone between a whole character and ASCII (a
+            // Windows-1252 dash, ellipsis or quote pasted in) or a whole shape no character has.
             std::size_t span = unread_length(rest, kUtf8Shape);
             std::size_t announced = utf8_length(first);
             n = utf8_piece(rest);
             bool run_ends = span == rest.size() || !past_ascii(rest[span]);
             bool after_letter = at > 0 && ascii_letter(bytes[at - 1]);
             bool cut_short = (n >= 2 || (in(first, 0xC2, 0xDF) && after_letter)) && run_ends;
-            if (cut_short || (span >= 2 && span == announced && announced <= 4)) ++r.damaged;
+            bool after_whole = at > 0 && past_ascii(bytes[at - 1]) && unread_end < at;
+            bool pasted = span == 1 && in(first, 0x80, 0x9F) && after_whole && run_ends;
+            if (cut_short || pasted || (span >= 2 && span == announced && announced <= 4)) ++r.damaged;
             unread_end = at + span;
             if (span < announced && announced <= 4 && span + 1 < rest.size() && !past_ascii(rest[span])) {
                 resumed_at = at + span + 1;

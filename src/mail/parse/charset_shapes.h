@@ -26,12 +26,13 @@ struct CodeReading {
     std::size_t marks = 0;    // U+FFFD written for them: UTF-8 writes one for each piece that
                               // begins no character of its own (a lead byte and what continues it
                               // as far as a character could go on, or a byte alone)
-    std::size_t damaged = 0;  // UTF-8 characters not read that damage to UTF-8 leaves: cut short (a
-                              // lead byte and one or more of the bytes that would continue it, or
-                              // after a letter the lead byte of a two-byte character alone) before
-                              // the end or ASCII, or of a whole shape of two to four bytes that no
-                              // character has (an over-long form, a surrogate, a code point past
-                              // U+10FFFF)
+    std::size_t damaged = 0;  // characters not read that damage to the code leaves: in UTF-8 a
+                              // character cut short (a lead byte and one or more of the bytes that
+                              // would continue it, or after a letter the lead byte of a two-byte
+                              // character alone) before the end or ASCII, or of a whole shape of
+                              // two to four bytes that no character has (an over-long form, a
+                              // surrogate, a code point past U+10FFFF); in UTF-8 and EUC-JP a byte
+                              // of 80-9F alone between a whole character and ASCII or the end
     std::size_t glued = 0;    // characters not read whose bytes end in a CP932 lead byte followed
                               // by an ASCII byte of 0x40-0x7E, its likely second byte
     bool whole = true;        // false where the reading stopped at `limit` characters not read
