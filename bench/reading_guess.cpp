@@ -5,11 +5,13 @@
 //         the sets of bench/README.md, "Unlabelled text": text without a charset label, and text
 //         with a label that does not fit it whole, read by the rule before the readings were
 //         weighed, by this build and by uchardet;
-//     reading-guess --table [--tsv] [--show N] [--sample K] [--lists ipa,skk,unidic]
-//                   [--forms words,paragraphs,names] [--ipa FOLDER] [--skk FILE] [--unidic FILE]
+//     reading-guess --table [--tsv] [--show N] [--sample K] [--lists ipa,skk,unidic,latin]
+//                   [--forms words,paragraphs,names,damage] [--damage-words N] [--ipa FOLDER]
+//                   [--skk FILE] [--unidic FILE] [--locales FOLDER]
 //         the reading table: the share of texts this build reads right, per category, form and
 //         list (see "The reading table" below; bench/reading-table builds this file against
-//         several revisions and puts their tables side by side).
+//         several revisions and puts their tables side by side); the form "damage" is the damage
+//         sweep ("The damage sweep" below), run only when asked for, on N words of each kind.
 //
 // Defaults: /usr/share/mecab/dic/ipadic, /usr/share/skk/SKK-JISYO.L,
 // /usr/share/mecab/dic/unidic/lex_3_1.csv, /usr/share/i18n/locales; a
@@ -42,6 +44,7 @@
 #include "common/width_conversion.h"
 #include "mail/parse/charset.h"
 #include "mail/parse/gobject_ptr.h"
+#include "mail/parse/header_text.h"
 #include "mail/parse/mail_headers.h"
 #include "mail/parse/mail_reader.h"
 
@@ -323,6 +326,55 @@ Set locale_words(const std::filesystem::path& folder) {
     return set;
 }
 
+// The locales' day and month names of Latin letters, one of them or more accented ("février", "März";
+// LC_TIME's quoted names, "<U00E9>" read as the character, an abbreviation's "." left out): Latin text
+// that a subject cut by its byte count leaves with a 2-byte UTF-8 lead byte at its end.
+std::vector<std::string> latin_words(const std::filesystem::path& folder) {
+    std::set<std::string> words;
+    if (!std::filesystem::is_directory(folder)) return {};
+    const std::regex quoted("\"([^\"]+)\"");
+    const std::regex code("<U([0-9A-Fa-f]{4,5})>");
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path());
+        std::string line;
+        bool in_time = false;
+        while (std::getline(in, line)) {
+            if (line.rfind("LC_TIME", 0) == 0) in_time = true;
+            if (line.rfind("END LC_TIME", 0) == 0) in_time = false;
+            if (!in_time) continue;
+            for (auto m = std::sregex_iterator(line.begin(), line.end(), quoted); m != std::sregex_iterator(); ++m) {
+                std::string s = (*m)[1], text;
+                std::size_t at = 0;
+                for (auto u = std::sregex_iterator(s.begin(), s.end(), code); u != std::sregex_iterator(); ++u) {
+                    text += s.substr(at, u->position() - at);
+                    char32_t c = std::stoul((*u)[1], nullptr, 16);
+                    std::string u32;
+                    for (int shift = 0; shift < 32; shift += 8) u32.push_back(static_cast<char>((c >> shift) & 0xFF));
+                    text += charset_converter("UTF-32LE", "UTF-8").strict(u32).value_or("");
+                    at = u->position() + u->length();
+                }
+                text += s.substr(at);
+                if (!text.empty() && text.back() == '.') text.pop_back();
+                std::vector<char32_t> points;
+                for (std::size_t i = 0; i < text.size();) {
+                    std::size_t length = tv::utf8_char_length(std::string_view(text).substr(i));
+                    if (length == 0) break;
+                    points.push_back(tv::utf8_code_point(std::string_view(text).substr(i), length));
+                    i += length;
+                }
+                bool letters = points.size() >= 2, accented = false;
+                for (char32_t c : points) {
+                    bool past = c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7;
+                    letters &= ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || past;
+                    accented |= past;
+                }
+                if (letters && accented) words.insert(text);
+            }
+        }
+    }
+    return {words.begin(), words.end()};
+}
+
 struct Rule {
     const char* name;
     std::function<std::string(std::string_view, std::string_view)> read;
@@ -431,6 +483,7 @@ struct Kind {
 const Kind kKanjiAndKana{"kanji and kana", {Code::Utf8, Code::EucJp, Code::Cp932, Code::Jis}, "、", "。"};
 const Kind kHalfWidth{"half-width katakana", {Code::Utf8, Code::EucJp, Code::Cp932}, "､", "｡"};
 const Kind kKanjiAndAscii{"kanji and ASCII", {Code::Utf8, Code::EucJp, Code::Cp932, Code::Jis}, "、", "。"};
+const Kind kLatin{"Latin letters", {Code::Utf8}, ", ", ". "};  // the damage sweep only
 
 // A text as written (UTF-8), and which of its characters a cut or a break takes (npos: none).
 struct Text {
@@ -704,7 +757,40 @@ struct TableOptions {
     bool tsv = false;
     std::size_t show = 0;
     std::set<std::string> forms{"words", "paragraphs", "names"};
+    std::size_t damage_words = 400;
 };
+
+// A text read wrong: what was written, what the build reads, and the bytes it read.
+struct Wrong {
+    std::string expected, read, bytes;
+};
+
+std::string hex(const std::string& bytes) {
+    std::string out;
+    for (char c : bytes) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02x", static_cast<unsigned char>(c));
+        out += two;
+    }
+    return out;
+}
+
+// One row of the table, and the texts of it read wrong that --show asks for.
+void print_row(const char* list, const char* form, const char* kind, const std::string& category, std::size_t right,
+               std::size_t total, const std::vector<Wrong>& wrong, const TableOptions& options) {
+    if (options.tsv) {
+        std::printf("row\t%s\t%s\t%s\t%s\t%zu\t%zu\n", list, form, kind, category.c_str(), right, total);
+        for (const Wrong& w : wrong) {
+            std::printf("wrong\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", list, form, kind, category.c_str(),
+                        shown(w.expected).c_str(), shown(w.read).c_str(), hex(w.bytes).c_str());
+        }
+    } else {
+        std::printf("  %-20s %-44s %8zu %8zu %7.2f %%\n", kind, category.c_str(), total, right,
+                    100.0 * static_cast<double>(right) / static_cast<double>(total));
+        for (const Wrong& w : wrong) std::printf("      %s read as %s\n", shown(w.expected).c_str(), shown(w.read).c_str());
+    }
+    std::fflush(stdout);
+}
 
 // The rows of one form of one list: per kind, charset written in, label and damage.
 void measure_table(const char* list, const char* form_name, const Form& form, const Kind& kind,
@@ -715,7 +801,7 @@ void measure_table(const char* list, const char* form_name, const Form& form, co
             for (Damage damage : {Damage::None, Damage::Cut, Damage::Broken}) {
                 if (damage != Damage::None && !right) continue;
                 std::size_t total = 0, read_right = 0;
-                std::vector<std::pair<std::string, std::string>> wrong;
+                std::vector<Wrong> wrong;
                 for (const Text& t : texts) {
                     std::size_t damaged = damage == Damage::Cut ? t.cut : damage == Damage::Broken ? t.broken : std::string::npos;
                     if (damage != Damage::None && damaged == std::string::npos) continue;
@@ -726,25 +812,137 @@ void measure_table(const char* list, const char* form_name, const Form& form, co
                     if (read == as_shown(s->utf8 + form.after) || read == as_shown(one_mark(s->utf8) + form.after)) {
                         ++read_right;
                     } else if (wrong.size() < options.show) {
-                        wrong.emplace_back(s->utf8 + form.after, read);
+                        wrong.push_back({s->utf8 + form.after, read, s->bytes});
                     }
                 }
                 if (total == 0) continue;
-                std::string category = category_name(code, label, damage);
-                if (options.tsv) {
-                    std::printf("row\t%s\t%s\t%s\t%s\t%zu\t%zu\n", list, form_name, kind.name, category.c_str(), read_right, total);
-                    for (const auto& [expected, read] : wrong) {
-                        std::printf("wrong\t%s\t%s\t%s\t%s\t%s\t%s\n", list, form_name, kind.name, category.c_str(),
-                                    shown(expected).c_str(), shown(read).c_str());
-                    }
-                } else {
-                    std::printf("  %-20s %-44s %8zu %8zu %7.2f %%\n", kind.name, category.c_str(), total, read_right,
-                                100.0 * static_cast<double>(read_right) / static_cast<double>(total));
-                    for (const auto& [expected, read] : wrong) {
-                        std::printf("      %s read as %s\n", shown(expected).c_str(), shown(read).c_str());
+                print_row(list, form_name, kind.name, category_name(code, label, damage), read_right, total, wrong, options);
+            }
+        }
+    }
+}
+
+// ---- The damage sweep ----
+//
+// Damage that a mail's own label does not explain: words written in a charset under the label that names
+// it (CP932 as Shift_JIS, which reads the same), each with one byte of every value (00-FF) inserted at
+// every place, or cut after every byte but its last (as a subject cut by its byte count is). Each is read
+// as a subject (one encoded word, "=?label?B?...?=", through the parse's header decoding) and as a body
+// (the bytes and CR LF, by decode_to_utf8). Read right: as the label's own charset reads the damaged
+// bytes (iconv, one byte at a time past what it cannot read; a C1 control is not read either; a NUL is
+// first a blank in a subject and nothing in a body, as the parse takes it before any charset), where a
+// run of "?" counts as one and controls and blanks are left out on both sides (a subject shows NUL as a
+// blank, a body drops it). Rows per kind, charset and damage: a byte inserted of 00-7F, of 80-9F (a
+// Windows-1252 dash, ellipsis or quote pasted in), of A0-FF, and the cut text.
+//
+// Kinds: kanji and kana, half-width katakana and kanji among ASCII, as in the table, and on the list
+// "latin" the locales' day and month names of Latin letters with an accent. Every damage of a word is
+// some 4,000 texts, too many for whole lists: each kind takes its `--damage-words` words (400 by default)
+// whose FNV-1a hash of their UTF-8 text is least, the same words for every build.
+
+const char* label_of(Code code) {
+    switch (code) {
+        case Code::Utf8: return "UTF-8";
+        case Code::EucJp: return "EUC-JP";
+        case Code::Cp932: return "Shift_JIS";
+        case Code::Jis: return "ISO-2022-JP";
+    }
+    return "";
+}
+
+// The damaged bytes as their label's charset reads them, U+FFFD for what it cannot read.
+std::string label_reading(const std::string& bytes, Code code) {
+    const char* name = code == Code::Utf8    ? "UTF-8"
+                       : code == Code::EucJp ? "EUC-JP-MS"
+                       : code == Code::Cp932 ? "CP932"
+                                             : "ISO-2022-JP";
+    std::string text = charset_converter(name, "UTF-8").substituting(bytes, kUnread);
+    for (std::size_t i = text.find('\xC2'); i != std::string::npos; i = text.find('\xC2', i + 1)) {
+        auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (next >= 0x80 && next <= 0x9F) text.replace(i, 2, kUnread);
+    }
+    return text;
+}
+
+// A reading as the sweep compares it: "?" for U+FFFD, one for a run, without controls and blanks.
+std::string compared(const std::string& utf8) {
+    std::string out;
+    for (char c : as_shown(utf8)) {
+        auto b = static_cast<unsigned char>(c);
+        if (b <= 0x20 || b == 0x7F || (c == '?' && !out.empty() && out.back() == '?')) continue;
+        out += c;
+    }
+    return out;
+}
+
+std::string read_subject(const std::string& bytes, const char* label) {
+    tv::mail::GCharPtr base64(g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size()));
+    std::string raw = std::string("=?") + label + "?B?" + base64.get() + "?=";
+    std::string prepared = tv::mail::prepare_raw_header(raw);
+    tv::mail::GCharPtr text(g_mime_utils_header_decode_text(tv::mail::parser_options(), prepared.c_str()));
+    return text ? text.get() : "";
+}
+
+std::string read_body(const std::string& bytes, const char* label) {
+    return tv::mail::decode_to_utf8(bytes + "\r\n", label);
+}
+
+// The `n` words whose FNV-1a hash is least, in that order.
+std::vector<std::string> least_hashed(std::vector<std::string> words, std::size_t n) {
+    std::stable_sort(words.begin(), words.end(),
+                     [](const std::string& a, const std::string& b) { return fnv1a(a) < fnv1a(b); });
+    if (words.size() > n) words.resize(n);
+    return words;
+}
+
+void damage_sweep(const char* list, const Kind& kind, const std::vector<std::string>& words, CharacterBytes& table,
+                  const TableOptions& options) {
+    struct Way {
+        const char* name;
+        std::string (*read)(const std::string& bytes, const char* label);
+        const char* nul;  // what the way reads a NUL as, before any charset: a blank, or nothing
+    };
+    const Way ways[] = {{"subject", read_subject, " "}, {"body", read_body, ""}};
+    enum Damage { Ascii, C1, Upper, Cut, kDamages };
+    const char* damage_names[] = {"a byte of 00-7F inserted", "a byte of 80-9F inserted", "a byte of A0-FF inserted",
+                                  "cut"};
+    std::vector<std::string> sample = least_hashed(words, options.damage_words);
+    for (Code code : kind.codes) {
+        const char* label = label_of(code);
+        for (const Way& way : ways) {
+            std::size_t total[kDamages] = {}, right[kDamages] = {};
+            std::vector<Wrong> wrong[kDamages];
+            auto weigh = [&](Damage damage, const std::string& bytes) {
+                ++total[damage];
+                std::string read = way.read(bytes, label);
+                std::string as_read = bytes;
+                for (std::size_t at = as_read.find('\0'); at != std::string::npos; at = as_read.find('\0', at)) {
+                    as_read.replace(at, 1, way.nul);
+                }
+                std::string expected = label_reading(as_read, code);
+                if (compared(read) == compared(expected)) {
+                    ++right[damage];
+                } else if (wrong[damage].size() < options.show) {
+                    wrong[damage].push_back({expected, as_shown(read), bytes});
+                }
+            };
+            for (const std::string& w : sample) {
+                auto s = written(Text{w}, code, std::string::npos, table);
+                if (!s) continue;
+                const std::string& b = s->bytes;
+                for (std::size_t at = 0; at <= b.size(); ++at) {
+                    for (int value = 0; value < 256; ++value) {
+                        Damage damage = value < 0x80 ? Ascii : value < 0xA0 ? C1 : Upper;
+                        weigh(damage, b.substr(0, at) + static_cast<char>(value) + b.substr(at));
                     }
                 }
-                std::fflush(stdout);
+                for (std::size_t length = 1; length < b.size(); ++length) weigh(Cut, b.substr(0, length));
+            }
+            for (int d = 0; d < kDamages; ++d) {
+                if (total[d] == 0) continue;
+                std::string category = std::string(code_name(code)) + " labelled " + label + ", " + damage_names[d] +
+                                       ", as a " + way.name;
+                print_row(list, "damage", kind.name, category, right[d], total[d], wrong[d], options);
             }
         }
     }
@@ -767,6 +965,12 @@ void reading_table(const char* list_key, const WordList& list, const TableOption
             measure_table(list_key, form.name, form, *kind, texts, table, options);
         }
         if (!options.tsv) std::printf("\n");
+    }
+    if (options.forms.count("damage")) {
+        if (!options.tsv) std::printf("%s: damage sweep\n", list.name.c_str());
+        damage_sweep(list_key, kKanjiAndKana, words.kanji_and_kana, table, options);
+        damage_sweep(list_key, kHalfWidth, words.half_width, table, options);
+        damage_sweep(list_key, kKanjiAndAscii, words.kanji_and_ascii, table, options);
     }
 }
 
@@ -794,8 +998,9 @@ int main(int argc, char** argv) {
     g_mime_init();
     const char* usage =
         "usage: reading-guess [--show N] [--sample K] [--ipa FOLDER] [--skk FILE] [--unidic FILE] [--locales FOLDER]\n"
-        "       reading-guess --table [--tsv] [--show N] [--sample K] [--lists ipa,skk,unidic]\n"
-        "                     [--forms words,paragraphs,names] [--ipa FOLDER] [--skk FILE] [--unidic FILE]\n";
+        "       reading-guess --table [--tsv] [--show N] [--sample K] [--lists ipa,skk,unidic,latin]\n"
+        "                     [--forms words,paragraphs,names,damage] [--damage-words N] [--ipa FOLDER]\n"
+        "                     [--skk FILE] [--unidic FILE] [--locales FOLDER]\n";
     bool table = false;
     std::size_t sample = 1;
     TableOptions options;
@@ -826,6 +1031,8 @@ int main(int argc, char** argv) {
             lists = comma_separated(value);
         } else if (option == "--forms") {
             options.forms = comma_separated(value);
+        } else if (option == "--damage-words") {
+            options.damage_words = std::stoul(value);
         } else if (option == "--ipa") {
             ipa = value;
         } else if (option == "--skk") {
@@ -849,6 +1056,10 @@ int main(int argc, char** argv) {
         if (ipa_list) reading_table("IPA", *ipa_list, options);
         if (skk_list) reading_table("SKK", *skk_list, options);
         if (unidic_list) reading_table("UniDic", *unidic_list, options);
+        if (lists.count("latin") && options.forms.count("damage")) {
+            CharacterBytes bytes;
+            damage_sweep("Latin", kLatin, latin_words(locales), bytes, options);
+        }
         return 0;
     }
     std::vector<Rule> rules = {

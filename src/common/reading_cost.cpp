@@ -255,7 +255,13 @@ std::int64_t reading_cost(std::string_view utf8, TextOrigin origin) {
                                  // letter to a sign CP932 lacks ("竊盜" as "↟X")
     int letters = 0;             // of the word so far in another script
     char32_t before = 0;
-    bool lead_byte_before = false;  // the character before ends in a CP932 lead byte of the text
+    bool latin_after_japanese = false;  // the Latin word so far began glued to kana, kanji or
+                                        // half-width katakana
+    bool glued_at_start = false;     // the Japanese word so far began glued to an ASCII letter
+    bool start_was_free = false;     // and that cost nothing there
+    bool lead_byte_before = false;  // the character before may end in a CP932 lead byte of the
+                                    // text: in UTF-8 read from its bytes, where its last byte is
+                                    // one; in CP932 text, always (its pairs may be shifted)
     bool foreign_before = false;    // the character before is a sign CP932 lacks
     std::vector<bool> open_brackets;  // "[" or "{" not closed yet, the innermost last: whether
                                       // each was glued to the end of an ideograph
@@ -297,6 +303,7 @@ std::int64_t reading_cost(std::string_view utf8, TextOrigin origin) {
         if (c == '[' || c == '{') open_brackets.push_back(ideograph(before));
         if ((c == ']' || c == '}') && !open_brackets.empty()) open_brackets.pop_back();
         int g = kind == Kind::Unlikely ? kNoWord : word_group(r);
+        bool lone_letter_ends = group == kLatinWord && g != kLatinWord && latin_letters == 1;
         if (group == kLatinWord && g != kLatinWord) {
             if (accented && !ascii) cost += kLoneAccented;
             if (glued_letter && latin_letters == 1) cost += kGluedSign;
@@ -305,6 +312,7 @@ std::int64_t reading_cost(std::string_view utf8, TextOrigin origin) {
         }
         if (g == kLatinWord) {
             (kind == Kind::Latin ? accented : ascii) = true;
+            if (latin_letters == 0) latin_after_japanese = group == kJapaneseWord;
             if (latin_letters++ == 0) {
                 glued_letter = (ideograph(before) && lead_byte_before && c >= 'a' && c <= 'z') ||
                                (foreign_before && c < 0x80);
@@ -316,19 +324,35 @@ std::int64_t reading_cost(std::string_view utf8, TextOrigin origin) {
         }
         if (g > kJapaneseWord) ++letters;
         if (g != kNoWord && g != group) {
-            // ASCII letters glued to kana and kanji are common Japanese ("PDF資料", "Web会議").
-            bool ascii_and_japanese = (kind == Kind::AsciiLetter && group == kJapaneseWord) ||
-                                      (g == kJapaneseWord && range_of(before).kind == Kind::AsciiLetter);
+            // ASCII letters glued to kana and kanji are common Japanese ("PDF資料", "Web会議"), to
+            // half-width katakana seldom: Latin text read as CP932 makes its accented letters
+            // half-width katakana ("Café" is "Cafﾃｩ"). A word of kana and kanji glued to letters at
+            // both its ends is not "PDF資料" either, nor is a letter alone between Japanese on both
+            // sides: most often bytes past ASCII that a reading paired among Latin letters
+            // ("jan勃ﾃ｡r" for "jan" 96 "uár"), or a byte put among Japanese ("疑騨A淆" for CP932
+            // "ｵｿﾂﾍ" "A" "ﾞﾂ").
+            Kind kind_before = range_of(before).kind;
+            bool letter_after_kanji = kind == Kind::AsciiLetter && kind_before == Kind::Japanese;
+            bool kanji_after_letter = kind == Kind::Japanese && kind_before == Kind::AsciiLetter;
             if (group == kNoWord) {
                 cost += r.entry;
-            } else if (!ascii_and_japanese) {
+            } else if (letter_after_kanji && glued_at_start) {
+                cost += kMixed + (start_was_free ? kMixed : 0);
+            } else if (kanji_after_letter && lone_letter_ends && latin_after_japanese) {
                 cost += kMixed;
+            } else if (!letter_after_kanji && !kanji_after_letter) {
+                cost += kMixed;
+            }
+            if (g == kJapaneseWord) {
+                glued_at_start = kind_before == Kind::AsciiLetter;
+                start_was_free = kanji_after_letter;
             }
         }
         group = g;
         before = c;
         auto last_byte = static_cast<unsigned char>(utf8[i - 1]);
-        lead_byte_before = origin == TextOrigin::Utf8Bytes && is_lead_byte(last_byte);
+        lead_byte_before =
+            origin == TextOrigin::Cp932Bytes || (origin == TextOrigin::Utf8Bytes && is_lead_byte(last_byte));
         foreign_before = foreign;
     }
     if (half_width_before != 0) cost += half_width_pair(half_width_before, 0);

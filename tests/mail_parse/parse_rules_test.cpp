@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 #include "common/sjis.h"
 #include "harness/harness.h"
@@ -148,6 +149,53 @@ TEST_F(Rules, TextIsReadByItsLabelAndGuessedWhenTheLabelDoesNotFit) {
          "\x82\xa0\r\nabc \x89\xef\x8b\x63"},
     };
     for (const Case& c : cases) EXPECT_EQ(utf8_to_cp932(decode_to_utf8(c.bytes, c.label)), c.cp932) << c.what;
+}
+
+// One damaged spot in a text under its own label (a Windows-1252 dash, ellipsis or quote pasted into
+// EUC-JP or UTF-8, Latin text cut after the lead byte of an accented letter, a byte put into a
+// character) is read by the label, "?" for what does not fit: never as another charset's kanji
+// and half-width katakana, which would need the label to be wrong.
+TEST_F(Rules, OneDamagedSpotKeepsItsLabel) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* label;
+        std::string utf8;
+    };
+    const std::string kUnread = "\uFFFD";
+    std::vector<Case> cases = {
+        {"utf-8 label, Latin cut after a lead byte", "Re: Caf\xc3", "utf-8", "Re: Caf" + kUnread},
+        {"utf-8 label, Latin cut before a line end", "Dear M\xc3\r\n", "utf-8", "Dear M" + kUnread + "\r\n"},
+        {"utf-8 label, Latin cut after another lead byte", "Dvo\xc5", "utf-8", "Dvo" + kUnread},
+        {"utf-8 label, Latin cut after a lead byte of Greek", "Kal\xce", "utf-8", "Kal" + kUnread},
+        {"utf-8 label, a Windows-1252 dash among Latin letters", "jan\x96u\xc3\xa1r", "utf-8", "jan" + kUnread + "uár"},
+        {"utf-8 label, a Windows-1252 quote after an accented letter", "M\xc3\xa9\x99indeg", "utf-8",
+         "Mé" + kUnread + "indeg"},
+        // The bytes of the character after the ASCII byte put into it are that one character still.
+        {"utf-8 label, an ASCII byte put into a character", "\xe8\xa6\x8b\xe5T\x9b\x9e\xe3\x81\x99", "utf-8",
+         "見" + kUnread + "T" + kUnread + kUnread + "す"},
+        {"euc-jp label, a byte of 80-9F after kanji CP932 also reads", "\xcd\xbd\xc4\xea\x80OK", "euc-jp",
+         "予定" + kUnread + "OK"},
+        {"utf-8 label, an ASCII letter put between a kanji's bytes", "\xe4\xb8\x8a\xe6" "A\x89\x8b\xe5\xb2\xa1", "utf-8",
+         "上" + kUnread + "A" + kUnread + kUnread + "岡"},
+    };
+    for (int b = 0x80; b <= 0x9F; ++b) {
+        std::string stray(1, static_cast<char>(b));
+        cases.push_back({"euc-jp label, a byte of 80-9F before ASCII", "\xb2\xed\xb5\xaa" + stray + "OK", "euc-jp",
+                         "雅紀" + kUnread + "OK"});
+        cases.push_back({"utf-8 label, a byte of 80-9F before ASCII", "\xe6\x9c\x88\xe5\xaf\x92" + stray + "OK", "utf-8",
+                         "月寒" + kUnread + "OK"});
+        cases.push_back({"utf-8 label, a byte of 80-9F after kanji CP932 also reads",
+                         "\xe7\xa2\xba\xe8\xaa\x8d" + stray + "OK", "utf-8", "確認" + kUnread + "OK"});
+    }
+    for (const Case& c : cases) {
+        EXPECT_EQ(decode_to_utf8(c.bytes, c.label), c.utf8) << c.what << " " << c.bytes;
+        gchar* base64 = g_base64_encode(reinterpret_cast<const guchar*>(c.bytes.data()), c.bytes.size());
+        std::string word = std::string("=?") + c.label + "?B?" + base64 + "?=";
+        g_free(base64);
+        GCharPtr subject(g_mime_utils_header_decode_text(parser_options(), prepare_raw_header(word).c_str()));
+        EXPECT_EQ(std::string(subject.get()), c.utf8) << c.what << " as a subject: " << word;
+    }
 }
 
 // Encoded words and RFC 2231 values are read as a body is: the likeliest of their readings, the

@@ -13,6 +13,15 @@ namespace {
 // In the order a tie goes.
 constexpr JapaneseCode kCodes[] = {JapaneseCode::Utf8, JapaneseCode::EucJp, JapaneseCode::Cp932};
 
+TextOrigin origin_of(JapaneseCode code) {
+    switch (code) {
+        case JapaneseCode::Utf8: return TextOrigin::Utf8Bytes;
+        case JapaneseCode::EucJp: return TextOrigin::Converted;
+        case JapaneseCode::Cp932: return TextOrigin::Cp932Bytes;
+    }
+    return TextOrigin::Converted;
+}
+
 // How much likelier a reading is in bits before its text is weighed: UTF-8 is what mailers write
 // today, and the bytes of other charsets seldom form UTF-8 sequences.
 int odds(JapaneseCode code) { return code == JapaneseCode::Utf8 ? 4 : 0; }
@@ -65,12 +74,11 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
     auto weigh = [&](JapaneseCode code, CodeReading& r) {
         // UTF-8 may mark a character it could not read more than once; the character costs once.
         std::int64_t extra_marks = static_cast<std::int64_t>(r.marks - r.unread);
-        TextOrigin origin = code == JapaneseCode::Utf8 ? TextOrigin::Utf8Bytes : TextOrigin::Converted;
-        std::int64_t cost = reading_cost(r.text, origin) - extra_marks * kUnreadCost +
+        std::int64_t cost = reading_cost(r.text, origin_of(code)) - extra_marks * kUnreadCost +
                             static_cast<std::int64_t>(r.glued) * kGluedByteCost - advance(code);
-        // A byte no character of the code begins or continues where it stands shows the text is
-        // not in it: such a reading has none of the odds or the label's trust.
-        if (r.stray > 0) cost += advance(code);
+        // A byte that no character of the code begins or continues where it stands costs as any
+        // character not read, the label's trust kept: one such byte is often a sign pasted from
+        // another charset (a Windows-1252 dash or quote in EUC-JP or UTF-8 text).
         if (hint && hint->code == code) {
             if (r.unread == 0) cost -= hint->whole_bonus;
             cost -= static_cast<std::int64_t>(r.damaged) * hint->damaged_bonus;
@@ -136,11 +144,14 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
 // of a whole shape no character has, as the over-long C0 AF) costs 8 less under the UTF-8 label:
 // a cut subject or name keeps its label against the kanji another charset makes of those bytes
 // ("炎g" cut as CP932 "轤使縲"), as an over-long form among ASCII does ("abc ?? def", not EUC-JP
-// "政"). Cut before more bytes past ASCII, the bytes are as often an EUC-JP kanji of level 2.
+// "政"). Cut before more bytes past ASCII, the bytes are as often an EUC-JP kanji of level 2. A
+// Windows-1252 sign pasted between a character and ASCII (80-9F) costs 8 less under the UTF-8 and
+// the EUC-JP label: "確認" 96 "OK" is not CP932 "遒ｺ隱獄OK", nor EUC-JP "予定" 80 "OK" CP932
+// "ﾍｽﾄ黴OK".
 Hint label_hint(JapaneseCode code) {
     switch (code) {
         case JapaneseCode::Utf8: return {code, 4, 8, 8};
-        case JapaneseCode::EucJp: return {code, 18, 0, 0};
+        case JapaneseCode::EucJp: return {code, 18, 0, 8};
         case JapaneseCode::Cp932: return {code, 20, 0, 0};
     }
     return {code, 0, 0, 0};

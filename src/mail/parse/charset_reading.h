@@ -16,7 +16,7 @@ struct Hint {
     JapaneseCode code;
     int bonus;
     int whole_bonus;
-    int damaged_bonus;  // for each character not read that damage to its code leaves (UTF-8 only)
+    int damaged_bonus;  // for each character not read that damage to its code leaves
 };
 
 // The hint of a Japanese label.

@@ -42,6 +42,8 @@ std::size_t unread_length(std::string_view rest, const Shape& shape) {
 
 bool in(unsigned char c, unsigned char low, unsigned char high) { return c >= low && c <= high; }
 
+bool ascii_letter(char c) { return in(static_cast<unsigned char>(c) | 0x20, 'a', 'z'); }
+
 // Whether the bytes not read (`unread`, then `next`) end in a CP932 lead byte whose second byte is
 // the ASCII byte after them: most often a CP932 character the reading took apart ("97 5C" is "予"),
 // where a character cut before ASCII ("需" cut before "R1K", E9 9C) pairs its own bytes.
@@ -57,18 +59,25 @@ bool glued_to_lead_byte(std::string_view unread, std::string_view next) {
 // continues no EUC-JP character), so the bytes tell which of them an ASCII byte is glued to.
 void mark_c1_controls(std::string_view bytes, CodeReading& r) {
     std::string& s = r.text;
+    bool marked = false;
     for (std::size_t i = s.find('\xC2'); i != std::string::npos; i = s.find('\xC2', i + 1)) {
         auto next = i + 1 < s.size() ? static_cast<unsigned char>(s[i + 1]) : 0;
         if (next < 0x80 || next > 0x9F) continue;
         s.replace(i, 2, kUnread);
         ++r.unread;
         ++r.marks;
-        ++r.stray;
+        marked = true;
     }
-    for (std::size_t i = 0; r.stray > 0 && i + 1 < bytes.size(); ++i) {
+    for (std::size_t i = 0; marked && i < bytes.size(); ++i) {
         auto c = static_cast<unsigned char>(bytes[i]);
         bool c1 = in(c, 0x80, 0x9F) && c != 0x8E && c != 0x8F;
-        if (c1 && glued_to_lead_byte(bytes.substr(i, 1), bytes.substr(i + 1))) ++r.glued;
+        if (!c1) continue;
+        if (glued_to_lead_byte(bytes.substr(i, 1), bytes.substr(i + 1))) ++r.glued;
+        // Alone between a whole character and ASCII it is what a sign pasted from Windows-1252
+        // leaves: damage to EUC-JP text.
+        bool after_whole = i >= 2 && in(static_cast<unsigned char>(bytes[i - 1]), 0xA1, 0xFE) &&
+                           in(static_cast<unsigned char>(bytes[i - 2]), 0xA1, 0xFE);
+        if (after_whole && (i + 1 == bytes.size() || !past_ascii(bytes[i + 1]))) ++r.damaged;
     }
 }
 
@@ -149,30 +158,49 @@ CodeReading read_in(std::string_view bytes, JapaneseCode code, std::size_t limit
         return r;
     }
     std::size_t unread_end = 0;  // where the UTF-8 character not read last met ends
+    std::size_t resumed_at = 0;  // where that character goes on past one ASCII byte put into it
+    std::size_t to_resume = 0;   // and how many bytes of it may follow there
     auto skip = [&](std::string_view rest) -> std::size_t {
         ++r.marks;
         auto at = static_cast<std::size_t>(rest.data() - bytes.data());
         if (at < unread_end) return utf8_piece(rest);  // a further piece of that character
+        if (to_resume > 0 && at == resumed_at) {
+            std::size_t k = 0;
+            auto continues = [&](std::size_t i) { return in(static_cast<unsigned char>(rest[i]), 0x80, 0xBF); };
+            while (k < to_resume && k < rest.size() && continues(k)) ++k;
+            to_resume = 0;
+            if (k > 0) {
+                unread_end = at + k;
+                return utf8_piece(rest);
+            }
+        }
         if (++r.unread >= limit) {
             r.whole = false;
             return rest.size();
         }
         auto first = static_cast<unsigned char>(rest[0]);
         std::size_t n = 1;  // CP932: a lead byte takes only itself, the byte after it may begin anew
-        if (code == JapaneseCode::Cp932 && !is_lead_byte(first)) ++r.stray;
         if (code == JapaneseCode::Utf8) {
             // The character by its shape counts once; each piece of it shows a "?" (an over-long
             // form, whose lead byte no character has, shows two). Damage to UTF-8 text leaves a
             // character cut short where the text or its run past ASCII ends (a subject cut in its
-            // last character, a name cut before ".txt") or a whole shape no character has; a byte
-            // that begins nothing where it stands is what the bytes of another charset leave.
+            // last character, a name cut before ".txt", Latin text cut after the lead byte of an
+            // accented letter), a byte of 80-9F alone between a whole character and ASCII (a
+            // Windows-1252 dash, ellipsis or quote pasted in) or a whole shape no character has.
             std::size_t span = unread_length(rest, kUtf8Shape);
             std::size_t announced = utf8_length(first);
             n = utf8_piece(rest);
-            bool cut_short = n >= 2 && (span == rest.size() || !past_ascii(rest[span]));
-            if (cut_short || (span >= 2 && span == announced && announced <= 4)) ++r.damaged;
-            if (span == 1 && (in(first, 0x80, 0xC1) || first >= 0xF5)) ++r.stray;
+            bool run_ends = span == rest.size() || !past_ascii(rest[span]);
+            bool after_letter = at > 0 && ascii_letter(bytes[at - 1]);
+            bool cut_short = (n >= 2 || (in(first, 0xC2, 0xDF) && after_letter)) && run_ends;
+            bool after_whole = at > 0 && past_ascii(bytes[at - 1]) && unread_end < at;
+            bool pasted = span == 1 && in(first, 0x80, 0x9F) && after_whole && run_ends;
+            if (cut_short || pasted || (span >= 2 && span == announced && announced <= 4)) ++r.damaged;
             unread_end = at + span;
+            if (span < announced && announced <= 4 && span + 1 < rest.size() && !past_ascii(rest[span])) {
+                resumed_at = at + span + 1;
+                to_resume = announced - span;
+            }
         } else if (code == JapaneseCode::EucJp) {
             n = unread_length(rest, kEucJpShape);
         }

@@ -26,15 +26,13 @@ struct CodeReading {
     std::size_t marks = 0;    // U+FFFD written for them: UTF-8 writes one for each piece that
                               // begins no character of its own (a lead byte and what continues it
                               // as far as a character could go on, or a byte alone)
-    std::size_t damaged = 0;  // UTF-8 characters not read that damage to UTF-8 leaves: cut short (a
-                              // lead byte and one or more of the bytes that would continue it)
-                              // before the end or ASCII, or of a whole shape of two to four bytes
-                              // that no character has (an over-long form, a surrogate, a code
-                              // point past U+10FFFF)
-    std::size_t stray = 0;    // bytes not read that no character of the code begins or continues
-                              // where they stand (a UTF-8 continuation byte alone, an EUC-JP C1
-                              // control, CP932 80, A0, FD-FF): no damage to text in the code
-                              // leaves them
+    std::size_t damaged = 0;  // characters not read that damage to the code leaves: in UTF-8 a
+                              // character cut short (a lead byte and one or more of the bytes that
+                              // would continue it, or after a letter the lead byte of a two-byte
+                              // character alone) before the end or ASCII, or of a whole shape of
+                              // two to four bytes that no character has (an over-long form, a
+                              // surrogate, a code point past U+10FFFF); in UTF-8 and EUC-JP a byte
+                              // of 80-9F alone between a whole character and ASCII or the end
     std::size_t glued = 0;    // characters not read whose bytes end in a CP932 lead byte followed
                               // by an ASCII byte of 0x40-0x7E, its likely second byte
     bool whole = true;        // false where the reading stopped at `limit` characters not read
@@ -45,7 +43,8 @@ constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
 // The text in `code`. A lead byte followed by a byte that cannot continue it is a character cut
 // there: it is one character not read, and the byte after it begins anew; in CP932 a lead byte
 // whose pair is not assigned takes only itself too, so that a lost trail byte costs the next
-// character nothing. A reading that reaches `limit` characters not read stops there (a strict
+// character nothing. In UTF-8 the bytes that continue a character past one ASCII byte inside it
+// are that one character still: a byte put into a character leaves one character not read. A reading that reaches `limit` characters not read stops there (a strict
 // reading has the limit 1), and `whole` is false; so is a reading whose conversion iconv cannot
 // open (text that is UTF-8 throughout needs none).
 CodeReading read_in(std::string_view bytes, JapaneseCode code, std::size_t limit = kNoLimit);
