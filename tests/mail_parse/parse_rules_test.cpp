@@ -178,6 +178,14 @@ TEST_F(Rules, OneDamagedSpotKeepsItsLabel) {
          "予定" + kUnread + "OK"},
         {"utf-8 label, an ASCII letter put between a kanji's bytes", "\xe4\xb8\x8a\xe6" "A\x89\x8b\xe5\xb2\xa1", "utf-8",
          "上" + kUnread + "A" + kUnread + kUnread + "岡"},
+        // Where another charset's reading breaks off too, the text would need its label to be wrong
+        // and be damaged besides.
+        {"utf-8 label, a lead byte put into an accented letter", "z\xc3\xcc\xa9lnika", "utf-8",
+         "z" + kUnread + "\xcc\xa9lnika"},
+        {"utf-8 label, a Windows-1252 sign before Latin letters", "S\x82i\xc5\x9f", "utf-8", "S" + kUnread + "iş"},
+        {"euc-jp label, a byte of 80-9F put into a kanji before ASCII", "\xc6\xf3\xca\xc2\xc5\x80\xe7IG", "euc-jp",
+         "二並" + kUnread + kUnread + kUnread + "IG"},
+        {"shift_jis label, an ASCII letter put between kanji", "\x94\xc9" "a\x95ql", "shift_jis", "繁a敏l"},
     };
     for (int b = 0x80; b <= 0x9F; ++b) {
         std::string stray(1, static_cast<char>(b));

@@ -82,6 +82,8 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
         if (hint && hint->code == code) {
             if (r.unread == 0) cost -= hint->whole_bonus;
             cost -= static_cast<std::int64_t>(r.damaged) * hint->damaged_bonus;
+        } else if (hint && r.unread > 0) {
+            cost += hint->others_unread;
         }
         weighed.push_back({code, cost, r.unread, std::move(r.text)});
     };
@@ -148,16 +150,22 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
 // Windows-1252 sign pasted between a character and ASCII (80-9F) costs 8 less under the UTF-8 and
 // the EUC-JP label: "確認" 96 "OK" is not CP932 "遒ｺ隱獄OK", nor EUC-JP "予定" 80 "OK" CP932
 // "ﾍｽﾄ黴OK".
+//
+// A reading in another charset that leaves characters unread too would need the label to be wrong
+// and the text damaged besides: that costs as one character more not read. So a damaged spot
+// under its label is not read as kanji of another charset that break off elsewhere ("z" C3 CC A9
+// "lnika" is "z?̩lnika", not EUC-JP "z談?lnika"). Under ISO-2022-JP no reading of the bytes past
+// ASCII is the label's, so none pays it.
 Hint label_hint(JapaneseCode code) {
     switch (code) {
-        case JapaneseCode::Utf8: return {code, 4, 8, 8};
-        case JapaneseCode::EucJp: return {code, 18, 0, 8};
-        case JapaneseCode::Cp932: return {code, 20, 0, 0};
+        case JapaneseCode::Utf8: return {code, 4, 8, 8, kUnreadCost};
+        case JapaneseCode::EucJp: return {code, 18, 0, 8, kUnreadCost};
+        case JapaneseCode::Cp932: return {code, 20, 0, 0, kUnreadCost};
     }
-    return {code, 0, 0, 0};
+    return {code, 0, 0, 0, 0};
 }
 
-Hint iso2022jp_hint() { return {JapaneseCode::Cp932, kIso2022jpCp932Bonus, 0, 0}; }
+Hint iso2022jp_hint() { return {JapaneseCode::Cp932, kIso2022jpCp932Bonus, 0, 0, 0}; }
 
 std::string likeliest_reading(std::string_view bytes, std::optional<Hint> hint) {
     if (std::none_of(bytes.begin(), bytes.end(), past_ascii)) return std::string(bytes);
