@@ -292,12 +292,10 @@ std::vector<Set> word_sets(const WordList& list) {
     return {half_kana, surname_kana, euc, cp932, utf8, bracketed, utf8_cut, euc_cut, cp932_as_utf8, half_kana_as_utf8};
 }
 
-// Day and month names of the system's locales in other scripts than Japanese ("<U0E2D><U0E32>").
-Set locale_words(const std::filesystem::path& folder) {
-    Set set{"day and month names of other scripts in UTF-8", "", {}};
-    if (!std::filesystem::is_directory(folder)) return set;
-    std::set<std::string> words;
-    const std::regex quoted("\"((<U[0-9A-Fa-f]{4,5}>)+)\"");
+// Calls `each` with every quoted text of the LC_TIME sections of the locale files in `folder`.
+void for_each_lc_time_text(const std::filesystem::path& folder, const std::function<void(const std::string&)>& each) {
+    if (!std::filesystem::is_directory(folder)) return;
+    const std::regex quoted("\"([^\"]+)\"");
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         std::ifstream in(entry.path());
         std::string line;
@@ -307,21 +305,36 @@ Set locale_words(const std::filesystem::path& folder) {
             if (line.rfind("END LC_TIME", 0) == 0) in_time = false;
             if (!in_time) continue;
             for (auto m = std::sregex_iterator(line.begin(), line.end(), quoted); m != std::sregex_iterator(); ++m) {
-                std::string text;
-                std::string s = (*m)[1];
-                bool japanese = false, high = false;
-                for (std::size_t at = s.find("<U"); at != std::string::npos; at = s.find("<U", at + 1)) {
-                    char32_t c = std::stoul(s.substr(at + 2, s.find('>', at) - at - 2), nullptr, 16);
-                    japanese |= (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || c >= 0xF900;
-                    high |= c >= 0x80;
-                    std::string u32;
-                    for (int shift = 0; shift < 32; shift += 8) u32.push_back(static_cast<char>((c >> shift) & 0xFF));
-                    text += *charset_converter("UTF-32LE", "UTF-8").strict(u32);
-                }
-                if (high && !japanese) words.insert(text);
+                each((*m)[1]);
             }
         }
     }
+}
+
+std::string utf8_of(char32_t c) {
+    std::string u32;
+    for (int shift = 0; shift < 32; shift += 8) u32.push_back(static_cast<char>((c >> shift) & 0xFF));
+    return charset_converter("UTF-32LE", "UTF-8").strict(u32).value_or("");
+}
+
+// Day and month names of the system's locales in other scripts than Japanese ("<U0E2D><U0E32>").
+Set locale_words(const std::filesystem::path& folder) {
+    Set set{"day and month names of other scripts in UTF-8", "", {}};
+    std::set<std::string> words;
+    const std::regex codes("((<U[0-9A-Fa-f]{4,5}>)+)");
+    for_each_lc_time_text(folder, [&](const std::string& quoted) {
+        std::smatch whole;
+        if (!std::regex_match(quoted, whole, codes)) return;
+        std::string text;
+        bool japanese = false, high = false;
+        for (std::size_t at = quoted.find("<U"); at != std::string::npos; at = quoted.find("<U", at + 1)) {
+            char32_t c = std::stoul(quoted.substr(at + 2, quoted.find('>', at) - at - 2), nullptr, 16);
+            japanese |= (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || c >= 0xF900;
+            high |= c >= 0x80;
+            text += utf8_of(c);
+        }
+        if (high && !japanese) words.insert(text);
+    });
     for (const auto& w : words) set.samples.push_back({w, w});
     return set;
 }
@@ -331,47 +344,32 @@ Set locale_words(const std::filesystem::path& folder) {
 // that a subject cut by its byte count leaves with a 2-byte UTF-8 lead byte at its end.
 std::vector<std::string> latin_words(const std::filesystem::path& folder) {
     std::set<std::string> words;
-    if (!std::filesystem::is_directory(folder)) return {};
-    const std::regex quoted("\"([^\"]+)\"");
     const std::regex code("<U([0-9A-Fa-f]{4,5})>");
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        std::ifstream in(entry.path());
-        std::string line;
-        bool in_time = false;
-        while (std::getline(in, line)) {
-            if (line.rfind("LC_TIME", 0) == 0) in_time = true;
-            if (line.rfind("END LC_TIME", 0) == 0) in_time = false;
-            if (!in_time) continue;
-            for (auto m = std::sregex_iterator(line.begin(), line.end(), quoted); m != std::sregex_iterator(); ++m) {
-                std::string s = (*m)[1], text;
-                std::size_t at = 0;
-                for (auto u = std::sregex_iterator(s.begin(), s.end(), code); u != std::sregex_iterator(); ++u) {
-                    text += s.substr(at, u->position() - at);
-                    char32_t c = std::stoul((*u)[1], nullptr, 16);
-                    std::string u32;
-                    for (int shift = 0; shift < 32; shift += 8) u32.push_back(static_cast<char>((c >> shift) & 0xFF));
-                    text += charset_converter("UTF-32LE", "UTF-8").strict(u32).value_or("");
-                    at = u->position() + u->length();
-                }
-                text += s.substr(at);
-                if (!text.empty() && text.back() == '.') text.pop_back();
-                std::vector<char32_t> points;
-                for (std::size_t i = 0; i < text.size();) {
-                    std::size_t length = tv::utf8_char_length(std::string_view(text).substr(i));
-                    if (length == 0) break;
-                    points.push_back(tv::utf8_code_point(std::string_view(text).substr(i), length));
-                    i += length;
-                }
-                bool letters = points.size() >= 2, accented = false;
-                for (char32_t c : points) {
-                    bool past = c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7;
-                    letters &= ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || past;
-                    accented |= past;
-                }
-                if (letters && accented) words.insert(text);
-            }
+    for_each_lc_time_text(folder, [&](const std::string& s) {
+        std::string text;
+        std::size_t at = 0;
+        for (auto u = std::sregex_iterator(s.begin(), s.end(), code); u != std::sregex_iterator(); ++u) {
+            text += s.substr(at, u->position() - at);
+            text += utf8_of(std::stoul((*u)[1], nullptr, 16));
+            at = u->position() + u->length();
         }
-    }
+        text += s.substr(at);
+        if (!text.empty() && text.back() == '.') text.pop_back();
+        std::vector<char32_t> points;
+        for (std::size_t i = 0; i < text.size();) {
+            std::size_t length = tv::utf8_char_length(std::string_view(text).substr(i));
+            if (length == 0) break;
+            points.push_back(tv::utf8_code_point(std::string_view(text).substr(i), length));
+            i += length;
+        }
+        bool letters = points.size() >= 2, accented = false;
+        for (char32_t c : points) {
+            bool past = c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7;
+            letters &= ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || past;
+            accented |= past;
+        }
+        if (letters && accented) words.insert(text);
+    });
     return {words.begin(), words.end()};
 }
 
