@@ -151,14 +151,16 @@ Folded fold_kind(std::string_view text) {
 }
 
 // Whether the at sign at chars[k] (of either width) stands as an address's does, as users type
-// one: glued to a local part of ASCII letters or signs, and followed by more than a blank, the
-// address's bracket, a comment or a quote ("hanako@", "ｈａｎａｋｏ＠").
+// one: glued to a local part of ASCII letters or signs before it or to what follows it, and not
+// followed by the address's bracket, a comment or a quote ("hanako@", "ｈａｎａｋｏ＠", "hanako
+// @example"). An at sign with blanks on both sides ("Taro @ Sales") is a name's sign.
 bool glued_to_local_part(std::string_view part, const std::vector<TextChar>& chars, std::size_t k) {
     if (k == 0 || k + 1 >= chars.size()) return false;
     std::string before = folded(part.substr(chars[k - 1].at, chars[k - 1].length));
     std::string_view after = part.substr(chars[k + 1].at, chars[k + 1].length);
-    if (before.size() != 1 || !is_atext_or_dot(before[0])) return false;
-    return fold_kind(after) != Folded::kBlank && after != "<" && after != "(" && after != "\"";
+    if (after == "<" || after == "(" || after == "\"") return false;
+    bool glued_before = before.size() == 1 && is_atext_or_dot(before[0]);
+    return glued_before || fold_kind(after) != Folded::kBlank;
 }
 
 // The labels of the domain that follows the at sign at chars[k] past blanks, read as typed: up to
@@ -207,8 +209,9 @@ bool words_without_a_dot_follow(std::string_view part, const std::vector<TextCha
 // sign and the labels after it end a part of the line, an address cut short or typed in full
 // width before a comma of either width or the Japanese one ("hanako@, 山田<…>", "hanako@、山田<…>",
 // "ｈａｎａｋｏ＠ｅｘａｍｐｌｅ, 山田<…>"), which the earlier form would take into its name. Or it
-// is glued to its local part and followed by more than words without a dot: a domain with a blank
-// or a sign typed in it ("hanako@example .jp", "hanako@exa mple.jp", "hanako@exa:mple.jp").
+// is glued to its local part or its domain and followed by more than words without a dot: a domain
+// with a blank or a sign typed in it ("hanako@example .jp", "hanako@exa mple.jp", "hanako@exa:mple.jp",
+// "hanako @example .jp", "hanako@ exa mple.jp").
 bool holds_address(std::string_view part, const std::vector<TextChar>& chars, std::size_t k) {
     DomainLabels typed = domain_after(part, chars, k);
     if (typed.labels >= 2) return true;
