@@ -274,22 +274,15 @@ std::string run_case(const Case& c) {
         // check finds it writable again.
         OrdinaryUser user(p.h.folder);
         std::string folder = files::resolve("SYSTEM_F").string();
-        bool turned = false;
-        files::watch_file_changes([&](files::FileChange kind, const stdfs::path& disk) {
-            std::string name = disk.filename().string();
-            bool at = c.stop == Stop::ReadOnlyAtNoteRemoval
-                          ? kind == files::FileChange::Remove && name == ".answering_receive"
-                          : name == "DEL_SOUSIN.txt" || name.starts_with(".DEL_SOUSIN.txt");
-            if (at && !turned) {
-                turned = true;
-                ::chmod(folder.c_str(), 0500);
-            }
-            return 0;
+        auto at = [&](files::FileChange kind, const std::string& name) {
+            return c.stop == Stop::ReadOnlyAtNoteRemoval
+                       ? kind == files::FileChange::Remove && name == ".answering_receive"
+                       : name == "DEL_SOUSIN.txt" || name.starts_with(".DEL_SOUSIN.txt");
+        };
+        bool turned = run_turning_read_only(folder, at, [&] {
+            p.start_mode();
+            p.run_seconds(5);
         });
-        p.start_mode();
-        p.run_seconds(5);
-        files::watch_file_changes({});
-        ::chmod(folder.c_str(), 0700);
         first_status = last_status_texts();
         if (!turned) first_status += " (never turned read-only)";
     } else {

@@ -333,17 +333,10 @@ TEST(UnwritableLog, AFolderThatTurnsReadOnlyDuringACheckIsSaid) {
         bool turned = false;
         {
             OrdinaryUser user(p.h.folder);
-            files::watch_file_changes([&](files::FileChange kind, const std::filesystem::path& disk) {
-                if (!turned && c.at(kind, disk.filename().string())) {
-                    turned = true;
-                    ::chmod(folder.c_str(), 0500);
-                }
-                return 0;
+            turned = run_turning_read_only(folder, c.at, [&] {
+                p.start_mode();
+                p.run_seconds(5);
             });
-            p.start_mode();
-            p.run_seconds(5);
-            files::watch_file_changes({});
-            ::chmod(folder.c_str(), 0700);
         }
         ASSERT_TRUE(turned);
         EXPECT_TRUE(p.requests.empty());

@@ -4,9 +4,11 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -142,5 +144,24 @@ public:
 private:
     std::optional<FileSizeLimit> full_;
 };
+
+// Runs `run` with `folder` turned read-only right before the first file change that `at` names
+// (its kind and the file's disk name), and writable again after `run`; whether the folder turned.
+inline bool run_turning_read_only(const std::string& folder,
+                                  const std::function<bool(files::FileChange, const std::string&)>& at,
+                                  const std::function<void()>& run) {
+    bool turned = false;
+    files::watch_file_changes([&](files::FileChange kind, const std::filesystem::path& disk) {
+        if (!turned && at(kind, disk.filename().string())) {
+            turned = true;
+            ::chmod(folder.c_str(), 0500);
+        }
+        return 0;
+    });
+    run();
+    files::watch_file_changes({});
+    ::chmod(folder.c_str(), 0700);
+    return turned;
+}
 
 }  // namespace tv::test
