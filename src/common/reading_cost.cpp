@@ -365,6 +365,20 @@ std::int64_t reading_cost(std::string_view utf8, TextOrigin origin) {
     return cost;
 }
 
+int kanji_before_half_width(std::string_view utf8) {
+    int count = 0;
+    bool kanji_before = false;
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t length = utf8_char_length(utf8.substr(i));
+        if (length == 0) return count;  // not UTF-8: no caller gives it
+        char32_t c = utf8_code_point(utf8.substr(i), length);
+        i += length;
+        if (kanji_before && c >= 0xFF61 && c <= 0xFF9F) ++count;
+        kanji_before = c >= kFirstKanji && c <= kLastKanji;
+    }
+    return count;
+}
+
 bool has_word_past_ascii(std::string_view utf8) {
     int group = kNoWord;  // of the word so far
     std::size_t letters = 0;

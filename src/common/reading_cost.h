@@ -39,6 +39,12 @@ inline constexpr int kUnreadCost = 24;
 // ideograph costs.
 inline constexpr int kGluedByteCost = 20;
 
+// How many times a kanji stands right before a half-width katakana in a text (well-formed UTF-8):
+// the shape UTF-8 and EUC-JP kana and kanji take read as CP932 ("の" as "縺ｮ", "カ" as "繧ｫ").
+// CP932 text holds it too ("送信ﾃﾞｰﾀ"), so only a reading that needs its label to be wrong pays
+// for it (mail/parse/charset_reading.cpp).
+int kanji_before_half_width(std::string_view utf8);
+
 // Whether a text (well-formed UTF-8) holds a word past ASCII: two letters of one script or more
 // together, one of them past ASCII, or kana and kanji of any number. A text whose characters past
 // ASCII are signs and letters of an alphabet each standing alone ("°", "í", "Ц") holds none: no

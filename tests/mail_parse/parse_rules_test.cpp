@@ -186,6 +186,11 @@ TEST_F(Rules, OneDamagedSpotKeepsItsLabel) {
         {"euc-jp label, a byte of 80-9F put into a kanji before ASCII", "\xc6\xf3\xca\xc2\xc5\x80\xe7IG", "euc-jp",
          "二並" + kUnread + kUnread + kUnread + "IG"},
         {"shift_jis label, an ASCII letter put between kanji", "\x94\xc9" "a\x95ql", "shift_jis", "繁a敏l"},
+        // Nor as CP932 kanji glued to half-width katakana, which UTF-8 text read as CP932 shows.
+        {"utf-8 label, a Windows-1252 quote after a Latin letter", "l\x91\xc3\xb8", "utf-8", "l" + kUnread + "ø"},
+        {"utf-8 label, a lead byte put before an accented letter", "l\xe0\xc3\xb8", "utf-8", "l" + kUnread + "ø"},
+        {"utf-8 label, a Windows-1252 quote after kanji before ASCII", "\xe9\x81\xba\xe6\x88\x81\x92GW", "utf-8",
+         "遺戁" + kUnread + "GW"},
     };
     for (int b = 0x80; b <= 0x9F; ++b) {
         std::string stray(1, static_cast<char>(b));

@@ -32,6 +32,10 @@ int odds(JapaneseCode code) { return code == JapaneseCode::Utf8 ? 4 : 0; }
 // short EUC-JP kanji words so labelled (bench/README.md).
 constexpr int kIso2022jpCp932Bonus = 6;
 
+// What a kanji right before a half-width katakana costs in a reading the label does not name: as
+// a letter glued to a letter of another script.
+constexpr int kKanjiBeforeHalfWidthCost = 8;
+
 // How much of a text its readings are weighed on: a long text is told by its head, up to the first
 // place after 4 KiB of bytes past ASCII where each charset begins a character (after a byte below
 // 0x40, which is no charset's second byte).
@@ -82,8 +86,9 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
         if (hint && hint->code == code) {
             if (r.unread == 0) cost -= hint->whole_bonus;
             cost -= static_cast<std::int64_t>(r.damaged) * hint->damaged_bonus;
-        } else if (hint && r.unread > 0) {
-            cost += hint->others_unread;
+        } else if (hint && hint->label) {
+            if (r.unread > 0) cost += kUnreadCost;
+            cost += static_cast<std::int64_t>(kanji_before_half_width(r.text)) * kKanjiBeforeHalfWidthCost;
         }
         weighed.push_back({code, cost, r.unread, std::move(r.text)});
     };
@@ -154,18 +159,20 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
 // A reading in another charset that leaves characters unread too would need the label to be wrong
 // and the text damaged besides: that costs as one character more not read. So a damaged spot
 // under its label is not read as kanji of another charset that break off elsewhere ("z" C3 CC A9
-// "lnika" is "z?̩lnika", not EUC-JP "z談?lnika"). Under ISO-2022-JP no reading of the bytes past
-// ASCII is the label's, so none pays it.
+// "lnika" is "z?̩lnika", not EUC-JP "z談?lnika"). Nor as CP932 kanji glued to half-width
+// katakana, the shape UTF-8 and EUC-JP text takes read as CP932 ("l" 91 "ø" is "l?ø", not "l妥ｸ"):
+// in such a reading each costs as mixed scripts. Under ISO-2022-JP no reading of the bytes past
+// ASCII is the label's, so none pays either.
 Hint label_hint(JapaneseCode code) {
     switch (code) {
-        case JapaneseCode::Utf8: return {code, 4, 8, 8, kUnreadCost};
-        case JapaneseCode::EucJp: return {code, 18, 0, 8, kUnreadCost};
-        case JapaneseCode::Cp932: return {code, 20, 0, 0, kUnreadCost};
+        case JapaneseCode::Utf8: return {code, 4, 8, 8, true};
+        case JapaneseCode::EucJp: return {code, 18, 0, 8, true};
+        case JapaneseCode::Cp932: return {code, 20, 0, 0, true};
     }
-    return {code, 0, 0, 0, 0};
+    return {code, 0, 0, 0, false};
 }
 
-Hint iso2022jp_hint() { return {JapaneseCode::Cp932, kIso2022jpCp932Bonus, 0, 0, 0}; }
+Hint iso2022jp_hint() { return {JapaneseCode::Cp932, kIso2022jpCp932Bonus, 0, 0, false}; }
 
 std::string likeliest_reading(std::string_view bytes, std::optional<Hint> hint) {
     if (std::none_of(bytes.begin(), bytes.end(), past_ascii)) return std::string(bytes);

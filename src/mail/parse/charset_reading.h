@@ -17,7 +17,7 @@ struct Hint {
     int bonus;
     int whole_bonus;
     int damaged_bonus;  // for each character not read that damage to its code leaves
-    int others_unread;  // what a reading in another code costs more where it leaves characters unread
+    bool label;         // the text's label names the code: a reading in another needs it to be wrong
 };
 
 // The hint of a Japanese label.
