@@ -77,21 +77,30 @@ bool is_blank_char(std::string_view text, const TextChar& ch) {
     return (ch.length == 1 && text[ch.at] == ' ') || (ch.length == 2 && text.substr(ch.at, 2) == "\x81\x40");
 }
 
-// The parts of the line between its commas and semicolons outside quotes and comments, each
-// trimmed, empty ones left out. GMime reads a whole list too, but it cannot say which part is
-// wrong, and it stops without a word at a semicolon or a part it cannot read.
+// Where the parts of the line stand between its commas and semicolons outside quotes and comments:
+// bytes [begin, end) of each, as typed.
+std::vector<std::pair<std::size_t, std::size_t>> part_spans(std::string_view text) {
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    std::size_t start = 0;
+    for (const TextChar& ch : scan(text, Reading::kHeader).chars) {
+        if (is_sign(text, ch, ',') || is_sign(text, ch, ';')) {
+            spans.emplace_back(start, ch.at);
+            start = ch.at + 1;
+        }
+    }
+    spans.emplace_back(start, text.size());
+    return spans;
+}
+
+// The parts of the line, each trimmed, empty ones left out. GMime reads a whole list too, but it
+// cannot say which part is wrong, and it stops without a word at a semicolon or a part it cannot
+// read.
 std::vector<std::string> line_parts(std::string_view text) {
     std::vector<std::string> parts;
-    std::size_t start = 0;
-    auto close_part = [&](std::size_t end) {
-        std::string part = trim(text.substr(start, end - start));
+    for (auto [begin, end] : part_spans(text)) {
+        std::string part = trim(text.substr(begin, end - begin));
         if (!part.empty()) parts.push_back(std::move(part));
-        start = end + 1;
-    };
-    for (const TextChar& ch : scan(text, Reading::kHeader).chars) {
-        if (is_sign(text, ch, ',') || is_sign(text, ch, ';')) close_part(ch.at);
     }
-    close_part(text.size());
     return parts;
 }
 
@@ -150,11 +159,11 @@ Folded fold_kind(std::string_view text) {
     return word_end ? Folded::kWordEnd : Folded::kLetter;
 }
 
-// Whether the at sign at chars[k] (of either width) stands as an address's does, as users type
-// one: glued to a local part of ASCII letters or signs before it or to what follows it, and not
+// Whether the at sign at chars[k] (of either width) stands glued as an address's does, as users
+// type one: glued to a local part of ASCII letters or signs before it or to what follows it, and not
 // followed by the address's bracket, a comment or a quote ("hanako@", "ｈａｎａｋｏ＠", "hanako
 // @example"). An at sign with blanks on both sides ("Taro @ Sales") is a name's sign.
-bool glued_to_local_part(std::string_view part, const std::vector<TextChar>& chars, std::size_t k) {
+bool glued_as_an_address(std::string_view part, const std::vector<TextChar>& chars, std::size_t k) {
     if (k == 0 || k + 1 >= chars.size()) return false;
     std::string before = folded(part.substr(chars[k - 1].at, chars[k - 1].length));
     std::string_view after = part.substr(chars[k + 1].at, chars[k + 1].length);
@@ -221,7 +230,7 @@ bool holds_address(std::string_view part, const std::vector<TextChar>& chars, st
     while (j < chars.size() && fold_kind(part.substr(chars[j].at, chars[j].length)) == Folded::kBlank) ++j;
     // "､" is the Japanese comma "、" folded.
     if (j == chars.size() || folded_at(j) == "," || folded_at(j) == ";" || folded_at(j) == "\xA4") return true;
-    return glued_to_local_part(part, chars, k) && !words_without_a_dot_follow(part, chars, k);
+    return glued_as_an_address(part, chars, k) && !words_without_a_dot_follow(part, chars, k);
 }
 
 // A name or an address as the own-address exception compares them: width folded, without the
@@ -539,18 +548,12 @@ std::vector<std::pair<std::size_t, std::size_t>> address_places(std::string_view
         return {{typed.address_at, typed.address_end}};
     }
     std::vector<std::pair<std::size_t, std::size_t>> places;
-    std::size_t start = 0;
-    auto close_part = [&](std::size_t end) {
-        TypedPart typed = read_typed(std::string_view(line).substr(start, end - start), Reading::kHeader);
+    for (auto [begin, end] : part_spans(line)) {
+        TypedPart typed = read_typed(std::string_view(line).substr(begin, end - begin), Reading::kHeader);
         if (typed.address_end > typed.address_at) {
-            places.emplace_back(start + typed.address_at, start + typed.address_end);
+            places.emplace_back(begin + typed.address_at, begin + typed.address_end);
         }
-        start = end + 1;
-    };
-    for (const TextChar& ch : scan(line, Reading::kHeader).chars) {
-        if (is_sign(line, ch, ',') || is_sign(line, ch, ';')) close_part(ch.at);
     }
-    close_part(line.size());
     return places;
 }
 

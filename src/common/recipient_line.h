@@ -9,11 +9,11 @@
 // width or case): an "@" or "＠" outside quotes in a name or a comment after which, full-width
 // letters and dots read as ASCII and past blanks, a domain follows ("hanako＠佐々木．jp 山田<…>",
 // "hanako@[127.0.0.1] 山田<…>"), or which ends a part of the line with the labels after it
-// ("hanako@, 山田<…>"), or which is glued to a local part and followed by more than words without
-// a dot ("hanako@exa mple.jp 山田<…>"). One before words without a dot is a name's ("Taro@Sales",
-// "山田@営業部"). A local part in double quotes that needs none goes bare ("taro..x"@docomo.ne.jp).
-// The compose window reads a To box with the same rule, so that what it lets go is what the
-// component sends.
+// ("hanako@, 山田<…>"), or which is glued to a local part or a domain and followed by more than
+// words without a dot ("hanako@exa mple.jp 山田<…>", "hanako @example .jp 山田<…>"). One before
+// words without a dot is a name's ("Taro@Sales", "山田@営業部"). A local part in double quotes that
+// needs none goes bare ("taro..x"@docomo.ne.jp). The compose window reads a To box with the same
+// rule, so that what it lets go is what the component sends.
 #pragma once
 
 #include <string>

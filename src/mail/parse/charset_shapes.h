@@ -44,9 +44,10 @@ constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
 // there: it is one character not read, and the byte after it begins anew; in CP932 a lead byte
 // whose pair is not assigned takes only itself too, so that a lost trail byte costs the next
 // character nothing. In UTF-8 the bytes that continue a character past one ASCII byte inside it
-// are that one character still: a byte put into a character leaves one character not read. A reading that reaches `limit` characters not read stops there (a strict
-// reading has the limit 1), and `whole` is false; so is a reading whose conversion iconv cannot
-// open (text that is UTF-8 throughout needs none).
+// are that one character still: a byte put into a character leaves one character not read. A
+// reading that reaches `limit` characters not read stops there (a strict reading has the limit 1),
+// and `whole` is false; so is a reading whose conversion iconv cannot open (text that is UTF-8
+// throughout needs none).
 CodeReading read_in(std::string_view bytes, JapaneseCode code, std::size_t limit = kNoLimit);
 
 }  // namespace tv::mail
