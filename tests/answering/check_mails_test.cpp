@@ -159,11 +159,6 @@ TEST(CheckMails, OnlyTheChecksOwnMailsAreForwarded) {
     }
 }
 
-std::string last_status() {
-    auto texts = Harness::status_texts();
-    return texts.empty() ? std::string() : texts.back();
-}
-
 const std::string kNote = "SYSTEM_F\\.answering_receive";
 
 // The note of a receive whose mails wait for their records (the disk was full at the log), as a
@@ -198,11 +193,9 @@ TEST(CheckMails, ANoteThatDoesNotReadAsWrittenForwardsNoneOfTheBox) {
         ASSERT_TRUE(m.p.h.restart());
         m.p.start_mode();
         m.p.run_seconds(5);
-        EXPECT_EQ(last_status().rfind("受信の記録（SYSTEM_F\\.answering_receive）が読めないため、前回受信したメールを転送"
-                                      "していません。受信ボックスで確認して下さい。 *** "_sj,
-                                      0),
-                  0u)
-            << last_status();
+        const std::string said = "受信の記録（SYSTEM_F\\.answering_receive）が読めないため、前回受信したメールを転送"
+                                 "していません。受信ボックスで確認して下さい。 *** "_sj;
+        EXPECT_EQ(Harness::last_status_text().rfind(said, 0), 0u) << Harness::last_status_text();
         m.p.run_seconds(60);
         EXPECT_TRUE(m.p.requests.empty());
         EXPECT_FALSE(m.p.h.exists(kNote));
@@ -268,7 +261,7 @@ TEST(CheckMails, SomethingElseInPlaceOfTheLogOrTheNoteIsNeitherReadNorWritten) {
         m.p.run_seconds(5);
         EXPECT_EQ(m.p.h.scripts().starts("sam045.wsf"), 1);
         const std::string said = "に書き込めないため、受信していません。メールはサーバーに残っています。 *** "_sj;
-        EXPECT_EQ(last_status().rfind(c.file_said + said, 0), 0u) << last_status();
+        EXPECT_EQ(Harness::last_status_text().rfind(c.file_said + said, 0), 0u) << Harness::last_status_text();
         m.put("own901");
         m.button_receive();
         stop = true;

@@ -22,11 +22,6 @@ using namespace tv::literals;
 const std::string kLog = "SYSTEM_F\\TALVENOR.txt";
 const std::string kM2 = "20261210_090002.eml";
 
-std::string last_status() {
-    auto texts = Harness::status_texts();
-    return texts.empty() ? std::string() : texts.back();
-}
-
 std::vector<std::string> subjects(const std::vector<std::string>& requests) {
     std::vector<std::string> out;
     for (const auto& r : requests) out.push_back(files::split_lines(r)[2]);
@@ -75,10 +70,10 @@ TEST(UnreadableMail, IsSaidAndNotTriedAtEveryCheck) {
         });
         p.start_mode();
         p.run_seconds(5);
-        std::vector<std::string> statuses{last_status()};
+        std::vector<std::string> statuses{Harness::last_status_text()};
         for (int i = 0; i < c.checks; ++i) {
             p.run_seconds(60);
-            statuses.push_back(last_status());
+            statuses.push_back(Harness::last_status_text());
         }
         EXPECT_EQ(subjects(p.requests), (std::vector<std::string>{"SUBJECT:<転>m1"_sj, "SUBJECT:<返>Ｒｅ：m1"_sj}));
         EXPECT_EQ(m2_parses, c.m2_parses);

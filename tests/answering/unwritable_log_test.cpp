@@ -57,11 +57,6 @@ void expect_each_sent_once(AnsweringProgram& p, const std::vector<std::string>& 
     EXPECT_EQ(p.requests.size(), 2 * names.size());
 }
 
-std::string last_status() {
-    auto texts = Harness::status_texts();
-    return texts.empty() ? std::string() : texts.back();
-}
-
 // What makes a log unwritable, held until the test makes it writable again; `why` tells why it
 // could not be made here, for the case to be skipped.
 struct Unwritable {
@@ -126,7 +121,7 @@ TEST(UnwritableLog, TheMailStaysOnTheServerUntilTheLogCanBeWritten) {
         EXPECT_TRUE(p.requests.empty());
         const std::string said = "ログファイル（SYSTEM_F\\TALVENOR.txt）に書き込めないため、受信していません。"
                                  "メールはサーバーに残っています。 *** "_sj;
-        EXPECT_EQ(last_status().rfind(said, 0), 0u) << last_status();
+        EXPECT_EQ(Harness::last_status_text().rfind(said, 0), 0u) << Harness::last_status_text();
         EXPECT_EQ(p.h.exists(kLog), c.log_left);
         if (c.log_left) {
             EXPECT_EQ(p.h.read(kLog), record(1) + "\r\n");
@@ -186,11 +181,11 @@ TEST(UnwritableLog, MailStoredButNotWrittenDownGoesOnceThereIsRoom) {
     EXPECT_EQ(files::list_folder_files("JUSINBOX").size(), 2u);
     EXPECT_TRUE(p.requests.empty());
     const std::string waiting = "ディスクの空き容量が足りないため、受信したメール2通を転送できません。 *** "_sj;
-    EXPECT_EQ(last_status().rfind(waiting, 0), 0u) << last_status();
+    EXPECT_EQ(Harness::last_status_text().rfind(waiting, 0), 0u) << Harness::last_status_text();
     p.run_seconds(60);
     EXPECT_EQ(p.h.scripts().starts("sam045.wsf"), 1);
     EXPECT_TRUE(p.requests.empty());
-    EXPECT_EQ(last_status().rfind(waiting, 0), 0u) << last_status();
+    EXPECT_EQ(Harness::last_status_text().rfind(waiting, 0), 0u) << Harness::last_status_text();
 
     faults.clear();
     p.run_seconds(60);
@@ -297,7 +292,7 @@ TEST(UnwritableLog, ANamedPipeInPlaceOfTheLogIsNeverOpened) {
     EXPECT_EQ(p.h.scripts().starts("sam045.wsf"), 0);
     const std::string said = "ログファイル（SYSTEM_F\\TALVENOR.txt）に書き込めないため、受信していません。"
                              "メールはサーバーに残っています。 *** "_sj;
-    EXPECT_EQ(last_status().rfind(said, 0), 0u) << last_status();
+    EXPECT_EQ(Harness::last_status_text().rfind(said, 0), 0u) << Harness::last_status_text();
 
     ::unlink(pipe.c_str());
     p.run_seconds(60);
@@ -340,7 +335,7 @@ TEST(UnwritableLog, AFolderThatTurnsReadOnlyDuringACheckIsSaid) {
         }
         ASSERT_TRUE(turned);
         EXPECT_TRUE(p.requests.empty());
-        EXPECT_EQ(last_status().rfind(c.said, 0), 0u) << last_status();
+        EXPECT_EQ(Harness::last_status_text().rfind(c.said, 0), 0u) << Harness::last_status_text();
         p.run_seconds(60);
         expect_each_sent_once(p, {"m1", "m2", "m3"});
     }

@@ -174,6 +174,11 @@ std::vector<std::string> Harness::status_texts() {
     return texts;
 }
 
+std::string Harness::last_status_text() {
+    auto texts = status_texts();
+    return texts.empty() ? std::string() : texts.back();
+}
+
 std::string crlf(const std::vector<std::string>& lines) { return files::join_lines(lines); }
 
 }  // namespace tv::test

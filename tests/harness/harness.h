@@ -77,6 +77,8 @@ public:
     std::vector<std::string> rows(const std::string& form, const std::string& list);
     // The texts drawn on the main window's status panel, oldest first (one copy of each).
     static std::vector<std::string> status_texts();
+    // The last of them; empty where none is drawn.
+    static std::string last_status_text();
     bool program_ended() const { return ended_; }
 
 private:
