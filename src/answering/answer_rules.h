@@ -35,7 +35,7 @@ enum class ReplyVerdict {
     SpamWord,
     NotSpecificSender,
     AnsweredToday,
-    MailRobot,        // a list or a machine sent it: an answer reaches nobody or a whole list
+    MailRobot,        // a list or a machine sent it, or it asks for no automatic reply (its marks)
     NotPlainAddress,  // no single plain address to answer
     OwnAddress,
     ForwardAddress,   // the user, away, writes from the forward address: never answered
@@ -57,7 +57,7 @@ std::string bare_address(const std::string& text);
 
 // Whether the sender (a logged sender text) is an address the forward address reaches: the
 // addresses the mail component reads in the forward's recipient line, or the bare forward address
-// as it stands; ASCII letter case aside, and a local part in quotes that match the same mailbox. A
+// as it stands; ASCII letter case aside, and a local part alike with or without its quotes. A
 // display name is no part of it.
 bool from_forward_address(const std::string& sender, const std::string& forward_address);
 
