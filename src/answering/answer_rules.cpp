@@ -48,19 +48,22 @@ bool specific_sender(const std::vector<AddressEntry>& book, const std::string& s
 
 bool on(const std::string& flag) { return numeric_value(flag) > 0; }
 
-// An address with its local part out of the quotes that enclose it whole ("taro..x"@docomo.ne.jp),
-// as phones' addresses are written either way.
-std::string unquoted(std::string address) {
+// The mailbox an address names, written one way: its local part out of the quotes that enclose it
+// whole ("taro..x"@docomo.ne.jp, as phones' addresses are written either way), its domain without
+// the root's dot (which the parse keeps where it cannot read the local part).
+std::string mailbox_of(std::string address) {
     address = trim(address);
     std::size_t at = address.rfind('@');
-    if (at != std::string::npos && at >= 2 && address.front() == '"' && address[at - 1] == '"') {
+    if (at == std::string::npos) return address;
+    if (address.size() > at + 2 && address.back() == '.') address.pop_back();
+    if (at >= 2 && address.front() == '"' && address[at - 1] == '"') {
         std::string_view local = std::string_view(address).substr(1, at - 2);
         if (local.find_first_of("\"\\") == std::string_view::npos) address = std::string(local) + address.substr(at);
     }
     return address;
 }
 
-bool same_mailbox(const std::string& a, const std::string& b) { return same_address(unquoted(a), unquoted(b)); }
+bool same_mailbox(const std::string& a, const std::string& b) { return same_address(mailbox_of(a), mailbox_of(b)); }
 
 }  // namespace
 

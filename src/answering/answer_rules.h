@@ -57,8 +57,8 @@ std::string bare_address(const std::string& text);
 
 // Whether the sender (a logged sender text) is an address the forward address reaches: the
 // addresses the mail component reads in the forward's recipient line, or the bare forward address
-// as it stands; ASCII letter case aside, and a local part alike with or without its quotes. A
-// display name is no part of it.
+// as it stands; ASCII letter case aside, a local part alike with or without its quotes, a domain
+// with or without the root's dot. A display name is no part of it.
 bool from_forward_address(const std::string& sender, const std::string& forward_address);
 
 // One address and nothing else: one "@" with text on both sides, no blank, ",", ";", "<", ">" or

@@ -225,6 +225,9 @@ TEST(AnswerRules, MailFromTheForwardAddress) {
         // Older phone addresses that need quotes, written either way.
         {"\"taro..x\"@docomo.ne.jp", "taro..x@docomo.ne.jp", true},
         {"Taro <taro..x@docomo.ne.jp>", "\"taro..x\"@docomo.ne.jp", true},
+        {"taro..x@docomo.ne.jp.", "taro..x@docomo.ne.jp", true},  // the root's dot
+        {"me@phone.example.jp", "Phone <me@phone.example.jp.>", true},
+        {"me@phone.example.jp", "me@phone.example.j", false},
         {"me+pc@phone.example.jp", "me@phone.example.jp", false},
         {"xme@phone.example.jp", "me@phone.example.jp", false},
         {"me@phone.example.jp.evil.example", "me@phone.example.jp", false},
