@@ -5,6 +5,7 @@
 #include "common/answering_log.h"
 #include "common/exchange_files.h"
 #include "common/mail_origin.h"
+#include "common/recipient_line.h"
 #include "common/sjis.h"
 
 namespace tv::answering {
@@ -47,6 +48,23 @@ bool specific_sender(const std::vector<AddressEntry>& book, const std::string& s
 
 bool on(const std::string& flag) { return numeric_value(flag) > 0; }
 
+// The mailbox an address names, written one way: its local part out of the quotes that enclose it
+// whole ("taro..x"@docomo.ne.jp, as phones' addresses are written either way), its domain without
+// the root's dot (which the parse keeps where it cannot read the local part).
+std::string mailbox_of(std::string address) {
+    address = trim(address);
+    std::size_t at = address.rfind('@');
+    if (at == std::string::npos) return address;
+    if (address.size() > at + 2 && address.back() == '.') address.pop_back();
+    if (at >= 2 && address.front() == '"' && address[at - 1] == '"') {
+        std::string_view local = std::string_view(address).substr(1, at - 2);
+        if (local.find_first_of("\"\\") == std::string_view::npos) address = std::string(local) + address.substr(at);
+    }
+    return address;
+}
+
+bool same_mailbox(const std::string& a, const std::string& b) { return same_address(mailbox_of(a), mailbox_of(b)); }
+
 }  // namespace
 
 std::string bare_address(const std::string& text) {
@@ -54,6 +72,16 @@ std::string bare_address(const std::string& text) {
     std::size_t open = a.rfind('<');
     if (open == std::string::npos || a.find('>') == std::string::npos || a.back() != '>') return a;
     return a.substr(open + 1, a.size() - open - 2);
+}
+
+bool from_forward_address(const std::string& sender, const std::string& forward_address) {
+    std::string from = bare_address(sender);
+    std::string to = bare_address(forward_address);
+    if (same_mailbox(from, to)) return true;
+    for (const Recipient& recipient : read_recipient_line(to).recipients) {
+        if (same_mailbox(from, recipient.address)) return true;
+    }
+    return false;
 }
 
 bool is_plain_address(const std::string& address) {
@@ -91,6 +119,7 @@ ForwardVerdict forward_verdict(const LoggedMail& mail, const CheckInputs& in, co
         has_mark(mail.marks, exchange::kMarkReturnedForward)) {
         return ForwardVerdict::OwnForward;
     }
+    if (from_forward_address(mail.sender, g.FORWARD_ADDRESS)) return ForwardVerdict::FromForwardAddress;
     if (on(g.FORWARD_ONLY_SPECIFIC)) {
         return specific_sender(in.specific, mail.sender) ? ForwardVerdict::Forward : ForwardVerdict::NotSpecificSender;
     }
@@ -120,6 +149,7 @@ ReplyDecision reply_decision(const LoggedMail& mail, const CheckInputs& in, cons
     if (!is_plain_address(address)) return refuse(ReplyVerdict::NotPlainAddress);
     if (is_mail_robot(address) || has_mark(mail.marks, exchange::kMarkAutomatic)) return refuse(ReplyVerdict::MailRobot);
     if (same_address(own_address, address)) return refuse(ReplyVerdict::OwnAddress);
+    if (from_forward_address(address, g.FORWARD_ADDRESS)) return refuse(ReplyVerdict::ForwardAddress);
     return ReplyDecision{ReplyVerdict::Reply, address};
 }
 

@@ -16,6 +16,7 @@ enum class ForwardVerdict {
     ForwardingStopped,
     Unreadable,       // the receive could not read the mail
     OwnForward,       // our own forward came back, itself or in a bounce: forwarding it would loop
+    FromForwardAddress,  // the forward address sent it: the user's own mail, which a phone may hand back
     RejectBook,
     SpamWord,
     NotSpecificSender,
@@ -34,9 +35,10 @@ enum class ReplyVerdict {
     SpamWord,
     NotSpecificSender,
     AnsweredToday,
-    MailRobot,        // a list or a machine sent it: an answer reaches nobody or a whole list
+    MailRobot,        // a list or a machine sent it, or it asks for no automatic reply (its marks)
     NotPlainAddress,  // no single plain address to answer
     OwnAddress,
+    ForwardAddress,   // the user, away, writes from the forward address: never answered
 };
 
 struct ReplyDecision {
@@ -52,6 +54,12 @@ ReplyDecision reply_decision(const LoggedMail& mail, const CheckInputs& in, cons
 // The address of a text that ends in one in angle brackets (the part after the last "<"), else
 // the whole text.
 std::string bare_address(const std::string& text);
+
+// Whether the sender (a logged sender text) is an address the forward address reaches: the
+// addresses the mail component reads in the forward's recipient line, or the bare forward address
+// as it stands; ASCII letter case aside, a local part alike with or without its quotes, a domain
+// with or without the root's dot. A display name is no part of it.
+bool from_forward_address(const std::string& sender, const std::string& forward_address);
 
 // One address and nothing else: one "@" with text on both sides, no blank, ",", ";", "<", ">" or
 // double quote.

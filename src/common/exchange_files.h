@@ -23,7 +23,8 @@ inline constexpr std::size_t kMaxResultLines = 9998;
 // What the parse also tells of the mail it read, one mark a line: written before the result, and
 // absent for a mail that earns no mark, so a complete result always finds it current.
 inline constexpr const char* kParseMarksFile = "SYSTEM_F\\YOMITORI_MARKS.txt";
-// A mailing list or a machine sent the mail (RFC 3834): no automatic reply may answer it.
+// No automatic reply may answer the mail (RFC 3834): a mailing list or a machine sent it, it has a
+// null return path, or its sender asked for none (X-Auto-Response-Suppress).
 inline constexpr std::string_view kMarkAutomatic = "AUTOMATIC";
 // The mail returns one of the answering mode's own forwards (a bounce): forwarding it would loop.
 inline constexpr std::string_view kMarkReturnedForward = "RETURNED-FORWARD";

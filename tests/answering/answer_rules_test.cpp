@@ -163,6 +163,38 @@ TEST(AnswerRules, ForwardAndReplyDecisions) {
         {"an empty sender", [](World& s) { s.mail.sender.clear(); }, F::Forward, R::NotPlainAddress},
         {"the last angle bracket counts", [](World& s) { s.mail.sender = "a <x> b <hanako@example.jp>"; }, F::Forward,
          R::Reply, "hanako@example.jp"},
+        // The user away writes from the phone, or the phone hands a forward back: neither goes
+        // back to it, whatever the books say.
+        {"the forward address sends", [](World& s) { s.mail.sender = "Phone <me@phone.example.jp>"; },
+         F::FromForwardAddress, R::ForwardAddress},
+        {"the forward address in other letter case, with another name",
+         [](World& s) { s.mail.sender = "山田 <ME@Phone.Example.JP>"_sj; }, F::FromForwardAddress, R::ForwardAddress},
+        {"the phone hands a forward back",
+         [](World& s) {
+             s.mail.sender = "me@phone.example.jp";
+             s.mail.subject = "Fwd: <転>hello"_sj;
+         },
+         F::FromForwardAddress, R::ForwardAddress},
+        {"the forward address among the specific senders",
+         [](World& s) {
+             s.g.FORWARD_ONLY_SPECIFIC = "1";
+             s.g.REPLY_ONLY_SPECIFIC = "1";
+             s.in.specific.push_back({"Phone", "me@phone.example.jp"});
+             s.mail.sender = "me@phone.example.jp";
+         },
+         F::FromForwardAddress, R::ForwardAddress},
+        {"a forward address that is the account's own",
+         [](World& s) {
+             s.g.FORWARD_ADDRESS = kOwn;
+             s.mail.sender = "Taro <Taro@example.jp>";
+         },
+         F::FromForwardAddress, R::OwnAddress},
+        {"a sub-address of the forward address is another mailbox",
+         [](World& s) { s.mail.sender = "Phone <me+pc@phone.example.jp>"; }, F::Forward, R::Reply,
+         "me+pc@phone.example.jp"},
+        {"the forward address as a display name only",
+         [](World& s) { s.mail.sender = "me@phone.example.jp <hanako@example.jp>"; }, F::Forward, R::Reply,
+         "hanako@example.jp"},
     };
     for (const auto& c : cases) {
         World s = base();
@@ -173,6 +205,41 @@ TEST(AnswerRules, ForwardAndReplyDecisions) {
         if (c.reply == R::Reply) {
             EXPECT_EQ(d.address, c.address) << c.name;
         }
+    }
+}
+
+// "Came from the forward address": the sender's address, not its name, is one the forward reaches.
+TEST(AnswerRules, MailFromTheForwardAddress) {
+    struct Case {
+        std::string sender;
+        std::string forward;
+        bool from_it;
+    };
+    const Case cases[] = {
+        {"me@phone.example.jp", "me@phone.example.jp", true},
+        {"ME@PHONE.EXAMPLE.JP", "Phone <me@phone.example.jp>", true},
+        {"携帯 <Me@Phone.example.jp>"_sj, " <me@phone.example.jp> ", true},
+        {"me@phone.example.jp", "Phone < me@phone.example.jp >", true},
+        {"me@phone.example.jp", "me@phone.example.jp (携帯)"_sj, true},  // the forward goes to the address beside it
+        {"me@phone.example.jp", "pc@example.jp, me@phone.example.jp", true},
+        // Older phone addresses that need quotes, written either way.
+        {"\"taro..x\"@docomo.ne.jp", "taro..x@docomo.ne.jp", true},
+        {"Taro <taro..x@docomo.ne.jp>", "\"taro..x\"@docomo.ne.jp", true},
+        {"taro..x@docomo.ne.jp.", "taro..x@docomo.ne.jp", true},  // the root's dot
+        {"me@phone.example.jp", "Phone <me@phone.example.jp.>", true},
+        {"me@phone.example.jp", "me@phone.example.j", false},
+        {"me+pc@phone.example.jp", "me@phone.example.jp", false},
+        {"xme@phone.example.jp", "me@phone.example.jp", false},
+        {"me@phone.example.jp.evil.example", "me@phone.example.jp", false},
+        {"me@phone-example.jp", "me@phone.example.jp", false},
+        {"me@phone.example.jp <other@else.example>", "me@phone.example.jp", false},
+        {"me@phone.example.jp <>", "me@phone.example.jp", false},
+        {"", "me@phone.example.jp", false},
+        {"me@phone.example.jp", "", false},
+        {"", "", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(from_forward_address(c.sender, c.forward), c.from_it) << to_utf8(c.sender) << " / " << to_utf8(c.forward);
     }
 }
 

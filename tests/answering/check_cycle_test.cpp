@@ -12,6 +12,7 @@
 #include "common/errors.h"
 #include "common/sjis.h"
 #include "platform/headless/bytes_written.h"
+#include "platform/process_script_host.h"
 
 namespace tv::test {
 namespace {
@@ -106,6 +107,42 @@ TEST(CheckCycle, OnceADaySecondMailOfASenderIsNotAnswered) {
     EXPECT_EQ(subject_of(p.requests_with("SUBJECT:<返>"_sj)[0]), "SUBJECT:<返>Ｒｅ：one"_sj);
     // Every new row carries the answering mark.
     for (const auto& row : p.h.rows("MAINFORM", "LIST3")) EXPECT_EQ(row.substr(56, 4), "<樽>"_sj);
+}
+
+// The mode never answers its own user: mail from the forward address (the user writing from the
+// phone, or the phone handing a forward back) is neither answered nor forwarded, and stays in the
+// receive box with its mark; mail that asks for no automatic reply (a null return path, a request
+// in X-Auto-Response-Suppress) is forwarded and not answered. The mail component reads the headers.
+TEST(CheckCycle, TheModeNeverAnswersItsOwnUser) {
+    AnsweringProgram p;  // the forward address "Phone <me@phone.example.jp>"
+    pf::ProcessScriptHost component(TALVENOR_MAIL_EXE, p.h.folder);
+    for (const char* parse : {"sam046.wsf", "sam047.wsf"}) {
+        p.h.scripts().on(parse, [&component, parse] { component.run_and_wait(parse); });
+    }
+    auto mail = [](const std::string& headers, const std::string& subject) {
+        return files::split_lines(headers + "To: taro@example.jp\r\nSubject: " + subject +
+                                  "\r\nDate: Thu, 10 Dec 2026 08:50:00 +0900\r\n\r\nhello");
+    };
+    p.receives = {{
+        mail("From: Taro <ME@Phone.Example.JP>\r\n", "memo"),
+        mail("From: me@phone.example.jp\r\n", "=?ISO-2022-JP?B?RndkOiA8GyRCRT4bKEI+bHVuY2g=?="),  // Fwd: <転>lunch
+        mail("Return-Path: <>\r\nFrom: Sato <sato@example.co.jp>\r\n", "away"),
+        mail("From: Suzuki <suzuki@example.co.jp>\r\nX-Auto-Response-Suppress: DR, OOF\r\n", "minutes"),
+        mail("Return-Path: <hanako@example.jp>\r\nFrom: Hanako <hanako@example.jp>\r\n"
+             "X-Auto-Response-Suppress: DR, RN, NRN\r\n",
+             "lunch"),
+    }};
+    p.start_mode();
+    p.run_seconds(5);
+    EXPECT_EQ(subjects_of(p.requests), (std::vector<std::string>{"SUBJECT:<転>away"_sj, "SUBJECT:<転>minutes"_sj,
+                                                                  "SUBJECT:<転>lunch"_sj, "SUBJECT:<返>Ｒｅ：lunch"_sj}));
+    EXPECT_EQ(p.h.read("SYSTEM_F\\TODAY_HENSIN\\20261210_TODAY_HENSIN.txt"), crlf({"hanako@example.jp"}));
+    // Every mail stays in the receive box with the answering mark; no record waits in the log.
+    auto rows = p.h.rows("MAINFORM", "LIST3");
+    ASSERT_EQ(rows.size(), 5u);
+    for (const auto& row : rows) EXPECT_EQ(row.substr(56, 4), "<樽>"_sj);
+    EXPECT_FALSE(p.h.exists("SYSTEM_F\\TALVENOR.txt"));
+    EXPECT_TRUE(p.mode_waiting());
 }
 
 // A check writes each step down in a line of its own: the bytes written to the log grow with the

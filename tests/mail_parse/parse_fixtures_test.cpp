@@ -45,6 +45,16 @@ const char* const kFixtures[] = {
     // Text that fits its label but for a cut or broken character, text of another charset under
     // a label, and 8-bit text labelled ISO-2022-JP.
     "cut_and_broken_text",
+    // No automatic reply may answer these: a vacation reply sent with the null return path, and a
+    // person's mail that asks for no out-of-office or automatic reply in a folded list.
+    "null_return_path", "auto_reply_suppressed",
+};
+
+// The marks of the mails that earn any.
+const std::map<std::string, std::string> kMarks{
+    {"delivery_report", "AUTOMATIC\r\n"},  // a machine's mail
+    {"null_return_path", "AUTOMATIC\r\n"},
+    {"auto_reply_suppressed", "AUTOMATIC\r\n"},
 };
 
 // The first line where two results differ, shown readably.
@@ -87,11 +97,11 @@ TEST_P(ParseFixture, GivesTheExpectedResultAndTouchesNothingElse) {
     EXPECT_TRUE(actual == expected) << first_difference(expected, actual);
 
     // The mail stays as it was; besides the result only the attachments were written, and the
-    // marks of the one mail that earns any (a delivery report is a machine's mail).
+    // marks of a mail that earns any.
     EXPECT_EQ(parsed.h.read("JUSINBOX\\" + kMailName), parsed.mail);
     std::vector<std::string> written = {"JUSINBOX/" + kMailName, "SYSTEM_F/CHECK.txt", "SYSTEM_F/YOMITORI.txt"};
-    if (name == "delivery_report") {
-        EXPECT_EQ(parsed.h.read(exchange::kParseMarksFile), "AUTOMATIC\r\n");
+    if (auto marks = kMarks.find(name); marks != kMarks.end()) {
+        EXPECT_EQ(parsed.h.read(exchange::kParseMarksFile), marks->second);
         written.push_back("SYSTEM_F/YOMITORI_MARKS.txt");
     }
     for (const std::string& attachment : attachment_names(parsed.lines)) written.push_back("TENPFIL/" + to_utf8(attachment));

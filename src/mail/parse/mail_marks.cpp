@@ -1,5 +1,6 @@
 #include "mail/parse/mail_marks.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "common/account_file.h"
@@ -38,6 +39,66 @@ std::string first_word(std::string_view value) {
     std::size_t start = i;
     while (i < value.size() && (g_ascii_isalnum(value[i]) || value[i] == '-' || value[i] == '_')) ++i;
     return lower_ascii(value.substr(start, i - start));
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The value with each comment a blank; quoted strings stay whole.
+std::string without_comments(std::string_view value) {
+    std::string out;
+    int depth = 0;
+    bool quoted = false;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        char c = value[i];
+        if (c == '\\' && (quoted || depth > 0)) {
+            if (quoted) out += value.substr(i, 2);
+            ++i;
+        } else if (quoted) {
+            out += c;
+            quoted = c != '"';
+        } else if (c == '(') {
+            if (depth++ == 0) out += ' ';
+        } else if (depth > 0) {
+            if (c == ')') --depth;
+        } else {
+            out += c;
+            quoted = c == '"';
+        }
+    }
+    return out;
+}
+
+// RFC 3834: no response to a message whose return path is null ("<>", blanks and comments around
+// or inside it aside); the delivery put the path in the first Return-Path.
+bool has_null_return_path(GMimeMessage* message) {
+    auto path = raw_header(GMIME_OBJECT(message), "Return-Path");
+    if (!path) return false;
+    std::string bare = without_comments(*path);
+    std::erase_if(bare, is_blank);
+    return bare == "<>";
+}
+
+// The sender asks that no automatic reply answer the mail: an X-Auto-Response-Suppress list (in any
+// such header) that names All, OOF (an out-of-office reply) or AutoReply, letter case aside. "None"
+// and the kinds of report (DR, NDR, RN, NRN) ask nothing of a reply.
+bool suppresses_auto_replies(GMimeMessage* message) {
+    GMimeHeaderList* headers = g_mime_object_get_header_list(GMIME_OBJECT(message));
+    int count = headers ? g_mime_header_list_get_count(headers) : 0;
+    for (int i = 0; i < count; ++i) {
+        GMimeHeader* header = g_mime_header_list_get_header_at(headers, i);
+        const char* name = g_mime_header_get_name(header);
+        if (!name || g_ascii_strcasecmp(name, "X-Auto-Response-Suppress") != 0) continue;
+        const char* raw = g_mime_header_get_raw_value(header);
+        std::string value = lower_ascii(without_comments(raw ? raw : ""));
+        // Listed with commas, and now and then with semicolons or blanks alone.
+        for (std::size_t at = 0; at < value.size();) {
+            std::size_t end = std::min(value.find_first_of(", ;\t\r\n", at), value.size());
+            std::string_view kind = std::string_view(value).substr(at, end - at);
+            if (kind == "all" || kind == "oof" || kind == "autoreply") return true;
+            at = end + 1;
+        }
+    }
+    return false;
 }
 
 bool is_report(GMimeMessage* message) {
@@ -118,7 +179,9 @@ bool returns_own_forward(GMimeParserOptions* options, GMimeMessage* message) {
 
 std::vector<std::string> mail_marks(GMimeParserOptions* options, GMimeMessage* message) {
     std::vector<std::string> marks;
-    if (sent_by_list_or_machine(message)) marks.emplace_back(exchange::kMarkAutomatic);
+    if (sent_by_list_or_machine(message) || has_null_return_path(message) || suppresses_auto_replies(message)) {
+        marks.emplace_back(exchange::kMarkAutomatic);
+    }
     if (returns_own_forward(options, message)) marks.emplace_back(exchange::kMarkReturnedForward);
     return marks;
 }
