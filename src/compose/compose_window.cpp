@@ -208,6 +208,10 @@ void FORM9_START() {
             control("EDIT12").changed();
         }
     }
+    // What the user types first goes into the To box (the body where the To box is locked). A
+    // reply's hand-over puts the caret in the body itself, on the timer's first tick, which the
+    // To box would stop.
+    if (g.ATESAKI_PENDING == 0 && g.HENSIN_PENDING == 0) f.set_focus(control("EDIT12").enabled ? "EDIT12" : "EDIT11");
 }
 
 ComposeReturn compose_return(int unsent_mode, int from_trash, int from_folder, bool main_visible) {

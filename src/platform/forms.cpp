@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "common/errors.h"
 #include "common/paths.h"
 #include "platform/events.h"
 #include "platform/input.h"
 #include "platform/platform.h"
+#include "platform/screen_area.h"
 
 namespace tv::platform {
 
@@ -20,6 +22,17 @@ void require_loaded(const Form& f) {
 }
 
 void post_resize(const Form& f) { event_queue().post(f.name() + "_RESIZE"); }
+
+// A window runs off no edge of the screen's work area where it first shows: a smaller screen, or
+// one with panels, would hide its buttons.
+void keep_on_screen(Form& f) {
+    WindowSystem* windows = services().window_system;
+    std::optional<ScreenRect> area = windows ? windows->work_area({f.left, f.top}) : std::nullopt;
+    if (!area) return;
+    ScreenPoint at = place_within({f.left, f.top, f.outer_width(), f.outer_height()}, *area);
+    f.left = at.x;
+    f.top = at.y;
+}
 
 }  // namespace
 
@@ -215,6 +228,7 @@ void Form::show() {
     bool first = !shown_since_load;
     shown_since_load = true;
     if (visible && !first) return;
+    if (first) keep_on_screen(*this);
     visible = true;
     changed();
     if (first) post_resize(*this);

@@ -216,7 +216,8 @@ public:
     // What the program does to its window, raising what the desktop would. Showing a window for
     // the first time since it was loaded, and every change of its size or state, queue
     // "<FORM>_RESIZE". Showing, hiding or enabling a window that is not loaded (code closed it)
-    // raises a runtime error.
+    // raises a runtime error. A window shown for the first time since it was loaded is moved
+    // within the screen's work area where its place would put it off an edge (place_within).
     void show();
     void hide();
     void set_enabled(bool value);

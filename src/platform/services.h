@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/screen_area.h"
 
 namespace tv::platform {
 
@@ -40,7 +41,7 @@ public:
     virtual void run_and_wait(const std::string& script_name) = 0;
 };
 
-// Window messages: painting, input that becomes queued events, close requests.
+// Window messages (painting, input that becomes queued events, close requests) and the screen.
 class WindowSystem {
 public:
     virtual ~WindowSystem() = default;
@@ -51,6 +52,12 @@ public:
     // Blocks until `fd` can be read or `timeout_ms` has passed, dispatching window messages as they
     // come (never running a queued event); true when `fd` became readable.
     virtual bool wait_readable(int fd, int timeout_ms) = 0;
+    // The work area of the screen that holds `at`, else of the main screen: the screen less its
+    // panels and docks. Nothing where no screen is known.
+    virtual std::optional<ScreenRect> work_area(ScreenPoint at) {
+        (void)at;
+        return std::nullopt;
+    }
 };
 
 // The single-instance lock: taken, held by another running instance, or not to be had at all.

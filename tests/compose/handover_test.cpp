@@ -20,6 +20,10 @@ struct HandoverTest : ::testing::Test, ComposeFixture {
     HandoverTest() {
         EXPECT_TRUE(start());
         open_compose();
+        // The window opens with the caret in the To box, whose focus stops the timer: these cases
+        // hand over after the user moved on to the body.
+        pf::input::focus(box("EDIT11"));
+        h.settle();
     }
     // A file outside the program folder, removed with the test.
     std::string outside_file(const std::string& name, std::size_t size) {

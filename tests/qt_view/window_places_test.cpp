@@ -200,6 +200,14 @@ TEST_P(WindowPlaces, EveryOpeningPutsTheInsideAtOnePlace) {
     EXPECT_EQ(settled_inside("FORM9", QPoint(80, 20) + kFrameCorner), QPoint(80, 20) + kFrameCorner);
 }
 
+// A window whose frame would run off the screen (1280 x 1024) is moved in by the frame the window
+// manager draws, also where that frame comes late: 300 x 200 inside a frame of 1, 1, 20, 1.
+TEST_P(WindowPlaces, AWindowThatWouldRunOffTheScreenIsMovedInByItsFrame) {
+    open("FORM8", 1100, 900);
+    const QPoint inside = QPoint(1280 - 302, 1024 - 221) + kFrameCorner;
+    EXPECT_EQ(settled_inside("FORM8", inside), inside);
+}
+
 INSTANTIATE_TEST_SUITE_P(LateFrames, WindowPlaces, ::testing::Values("small-frame", "early-extents"),
                          [](const auto& info) {
                              return std::string(info.param) == "small-frame" ? "SmallFrameFirst"

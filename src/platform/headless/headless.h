@@ -84,7 +84,7 @@ private:
     int total_ = 0;
 };
 
-// Window messages scripted by the test, dispatched one at a time.
+// Window messages scripted by the test, dispatched one at a time, and the screen the test sets.
 class ScriptedWindowSystem : public WindowSystem {
 public:
     bool dispatch_one_message() override;
@@ -93,6 +93,10 @@ public:
     bool wait_readable(int fd, int timeout_ms) override;
     void post_message(std::function<void()> message) { messages_.push_back(std::move(message)); }
     std::size_t waiting() const { return messages_.size(); }
+    std::optional<ScreenRect> work_area(ScreenPoint) override { return screen; }
+
+    // The work area of the one screen; none: no screen is known, windows stay where they are put.
+    std::optional<ScreenRect> screen;
 
 private:
     std::deque<std::function<void()>> messages_;

@@ -16,7 +16,9 @@
 
 #include "common/paths.h"
 #include "platform/input.h"
+#include "platform/screen_area.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_services.h"
 #include "platform/qt/qt_view.h"
 #include "platform/qt/x11_window.h"
 
@@ -100,9 +102,7 @@ void FormWindow::sync_form() {
     applying_ = true;
     bool recreated = apply_flags(f);
     apply_size(f);
-    QPoint position(f.left, f.top);
-    // Once placed, the window stays where the user moves it until the program places it anew.
-    if (!applied_ || recreated || position != position_) place(position);
+    bool first_sync = !applied_;
     if (!applied_ || f.caption != caption_) setWindowTitle(to_qstring(f.caption));
     caption_ = f.caption;
     if (!applied_ || f.icon != icon_) {
@@ -120,7 +120,10 @@ void FormWindow::sync_form() {
     }
     pointer_ = f.pointer;
     applied_ = true;
-    add_new_controls();
+    add_new_controls();  // a menu bar among them adds to the window's height
+    QPoint position(f.left, f.top);
+    // Once placed, the window stays where the user moves it until the program places it anew.
+    if (first_sync || recreated || position != position_) place(position);
     apply_input_method(f);
     apply_visibility(f);
     if (f.front_requests != front_requests_ && f.visible) {
@@ -180,13 +183,25 @@ void FormWindow::place(QPoint outer) {
     requested_since_.invalidate();
     matched_since_.invalidate();
     std::optional<QMargins> frame = view_.known_frame(windowFlags());
+    QPoint at = place_on_screen(frame.value_or(QMargins()));
     if (frame && on_x11()) {
-        setGeometry(QRect(outer + QPoint(frame->left(), frame->top()), geometry().size()));
+        setGeometry(QRect(at + QPoint(frame->left(), frame->top()), geometry().size()));
     } else {
-        move(outer);
+        move(at);
     }
     if (isVisible()) watch_place();
     settle_place();
+}
+
+QPoint FormWindow::place_on_screen(QMargins frame) const {
+    // A window of a fixed size has it from its layout at once, before it is first shown.
+    QSize inside = layout_->sizeConstraint() == QLayout::SetFixedSize ? sizeHint() : size();
+    ScreenRect outer{position_.x(), position_.y(), inside.width() + frame.left() + frame.right(),
+                     inside.height() + frame.top() + frame.bottom()};
+    std::optional<ScreenRect> area = work_area_at({position_.x(), position_.y()});
+    if (!area) return position_;
+    ScreenPoint at = place_within(outer, *area);
+    return {at.x, at.y};
 }
 
 void FormWindow::watch_place() {
@@ -211,8 +226,8 @@ void FormWindow::settle_place() {
     if (placed_since_.isValid() && placed_since_.elapsed() > kPlaceWatchMs) return end_placing();
     std::optional<QMargins> frame = drawn_frame(*this);
     if (!frame) return;  // not framed (yet)
-    // The client area goes inside the frame whose corner is the form's place.
-    QRect client(position_ + QPoint(frame->left(), frame->top()), geometry().size());
+    // The client area goes inside the frame whose corner is the form's place (within the screen).
+    QRect client(place_on_screen(*frame) + QPoint(frame->left(), frame->top()), geometry().size());
     std::optional<X11Place> real = x11_place(*this);
     if (!real) {  // no window manager to wait for: Qt's own record is the place
         end_placing();

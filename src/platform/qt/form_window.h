@@ -92,6 +92,9 @@ private:
     void apply_visibility(const Form& f);
     void apply_input_method(const Form& f);
     void place(QPoint outer);
+    // Where the outer window goes with this frame: the form's place, moved within the work area of
+    // its screen where the window would run off it.
+    QPoint place_on_screen(QMargins frame) const;
     void watch_place();  // from now until the window is in place, is hidden, or the watch ends
     void end_placing();
 

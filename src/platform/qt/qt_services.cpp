@@ -23,6 +23,14 @@
 
 namespace tv::platform::qt {
 
+std::optional<ScreenRect> work_area_at(ScreenPoint at) {
+    QScreen* screen = QGuiApplication::screenAt(QPoint(at.x, at.y));
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return std::nullopt;
+    QRect area = screen->availableGeometry();
+    return ScreenRect{area.x(), area.y(), area.width(), area.height()};
+}
+
 bool QtWindowSystem::dispatch_one_message() {
     view_.remove_closed_windows();
     bool any = view_.run_deferred();

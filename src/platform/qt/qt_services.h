@@ -1,12 +1,18 @@
 // The Qt implementations of the window system, the clock's pause and the message box.
 #pragma once
 
+#include <optional>
+
 #include "platform/clock.h"
 #include "platform/services.h"
 
 namespace tv::platform::qt {
 
 class QtView;
+
+// The work area of the screen that holds `at`, else of the main screen: the screen less the
+// panels and docks the desktop reserves.
+std::optional<ScreenRect> work_area_at(ScreenPoint at);
 
 // Window messages are Qt's events: painting, input on the windows (which becomes queued events of
 // the program through the view) and close requests (whose handler runs at once).
@@ -16,6 +22,7 @@ public:
     bool dispatch_one_message() override;
     void dispatch_pending_messages() override;
     bool wait_readable(int fd, int timeout_ms) override;
+    std::optional<ScreenRect> work_area(ScreenPoint at) override { return work_area_at(at); }
 
 private:
     QtView& view_;

@@ -1,0 +1,153 @@
+// Where windows show on a small screen: a window keeps its place where it fits in the screen's work
+// area (the screen less its panels) and is moved in where it would run off; the program's windows,
+// opened as a user opens them, all show within a 1024 x 768 screen with a panel above and below.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "harness/harness.h"
+#include "platform/forms.h"
+#include "platform/input.h"
+#include "platform/platform.h"
+#include "platform/screen_area.h"
+
+namespace tv::platform {
+
+void PrintTo(const ScreenPoint& p, std::ostream* os) { *os << p.x << "," << p.y; }
+
+namespace {
+
+TEST(PlaceWithin, KeepsWhatFitsMovesInWhatRunsOffAndShowsTheTopLeftOfWhatIsLarger) {
+    const ScreenRect screen{0, 0, 1024, 768};
+    const ScreenRect panels{0, 30, 1024, 698};       // a panel of 30 above and one of 40 below
+    const ScreenRect dock{64, 0, 1302, 768};         // 1366 x 768 with a dock on the left
+    const ScreenRect second{1024, 0, 1280, 1024};    // a second screen right of the first
+    struct Case {
+        const char* what;
+        ScreenRect window, area;
+        ScreenPoint place;
+    };
+    const Case cases[] = {
+        {"fits", {100, 50, 300, 200}, screen, {100, 50}},
+        {"fills the screen", {0, 0, 1024, 768}, screen, {0, 0}},
+        {"touches the right and bottom edges", {724, 568, 300, 200}, screen, {724, 568}},
+        {"runs off the right", {900, 50, 300, 200}, screen, {724, 50}},
+        {"runs off the bottom", {100, 700, 300, 200}, screen, {100, 568}},
+        {"runs off both (the compose window framed)", {249, 66, 946, 713}, screen, {78, 55}},
+        {"runs off the left and top", {-20, -5, 300, 200}, screen, {0, 0}},
+        {"wider than the screen", {50, 100, 1100, 200}, screen, {0, 100}},
+        {"taller than the screen", {100, 50, 300, 800}, screen, {100, 0}},
+        {"larger both ways", {30, 40, 1100, 800}, screen, {0, 0}},
+        {"fits between the panels", {143, 53, 760, 574}, panels, {143, 53}},
+        {"under the top panel", {100, 0, 300, 200}, panels, {100, 30}},
+        {"over the bottom panel", {208, 126, 965, 760}, panels, {59, 30}},
+        {"the main window between the panels", {0, 0, 1024, 768}, panels, {0, 30}},
+        {"beside a dock", {0, 0, 1024, 768}, dock, {64, 0}},
+        {"framed compose window beside a dock", {249, 66, 946, 713}, dock, {249, 55}},
+        {"on the second screen", {1100, 50, 300, 200}, second, {1100, 50}},
+        {"off the second screen's right", {2200, 50, 300, 200}, second, {2004, 50}},
+        {"no screen known", {2200, 900, 300, 200}, ScreenRect{}, {2200, 900}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(place_within(c.window, c.area), c.place) << c.what;
+}
+
+TEST(ScreenPlaces, AWindowIsMovedInWhereItFirstShowsAndEachLoadStartsFromItsOwnPlace) {
+    test::Harness h;
+    forms().define("FORM9", [](Form& f) {
+        f.left = 249;
+        f.top = 66;
+        f.width = 944;
+        f.height = 692;
+    });
+    forms().load("FORM9");
+    Form& f = form("FORM9");
+    f.show();
+    EXPECT_EQ((ScreenPoint{f.left, f.top}), (ScreenPoint{249, 66})) << "no screen known: where it was put";
+    forms().unload("FORM9");
+
+    h.platform.window_system.screen = ScreenRect{0, 0, 1024, 768};
+    forms().load("FORM9");
+    EXPECT_EQ((ScreenPoint{f.left, f.top}), (ScreenPoint{249, 66})) << "loaded, not yet shown";
+    f.show();
+    EXPECT_EQ((ScreenPoint{f.left, f.top}), (ScreenPoint{80, 66}));
+    f.hide();
+    f.show();
+    EXPECT_EQ((ScreenPoint{f.left, f.top}), (ScreenPoint{80, 66}));
+}
+
+// A user's steps to a window: a click on a button or menu item, a double click on the first row of
+// a list, or the first row highlighted (for a button that acts on it).
+enum class Act { Click, OpenFirstRow, HighlightFirstRow };
+struct Step {
+    const char* form;
+    const char* control;
+    Act act = Act::Click;
+};
+
+struct Opening {
+    const char* window;
+    std::vector<Step> steps;
+    ScreenPoint own_place;  // where the window's definition puts it
+};
+
+// One axis of a window at `at`, `length` long, whose own place is `own`, on the area's stretch: within
+// it and at its own place where that fits, else moved in; where it is longer, at the area's start.
+bool shows_within(int at, int length, int own, int start, int size) {
+    if (length > size) return at == start;
+    bool own_fits = own >= start && own + length <= start + size;
+    return at >= start && at + length <= start + size && (at == own || !own_fits);
+}
+
+TEST(ScreenPlaces, EveryWindowOpensWithinASmallScreenWithPanelsAndKeepsItsPlaceWhereItFits) {
+    const ScreenRect area{0, 24, 1024, 704};  // 1024 x 768 less a panel of 24 above and one of 40 below
+    const Opening openings[] = {
+        {"MAINFORM", {}, {0, 0}},
+        {"FORM9", {{"MAINFORM", "BUTTON1"}}, {249, 66}},
+        {"FORM10", {{"MAINFORM", "BUTTON1"}, {"FORM9", "BUTTON26"}}, {0, 0}},
+        {"FORM10", {{"MAINFORM", "BUTTON72"}}, {0, 0}},
+        {"FORM3", {{"MAINFORM", "LIST3", Act::OpenFirstRow}}, {80, 20}},
+        {"FORM2", {{"MAINFORM", "LIST3", Act::HighlightFirstRow}, {"MAINFORM", "BUTTON4"}}, {90, 60}},
+        {"FORM8", {{"MAINFORM", "BUTTON80"}}, {290, 98}},
+        {"FORM16", {{"MAINFORM", "JOB_F"}}, {208, 126}},
+        {"FORM16", {{"MAINFORM", "PRIVATE_F"}}, {208, 126}},
+        {"FORM16", {{"MAINFORM", "HOBBY_F"}}, {208, 126}},
+        {"FORM16", {{"MAINFORM", "ANOTHER_F"}}, {208, 126}},
+        {"FORM4", {{"MAINFORM", "KANKYOYU"}}, {143, 53}},
+        {"FORM7", {{"MAINFORM", "ADDRESS"}}, {69, 20}},
+        {"FORM12", {{"MAINFORM", "KYOHI_ADDRESS"}}, {69, 57}},
+        {"FORM14", {{"MAINFORM", "TOKUTEI_SASI"}}, {69, 57}},
+        {"FORM14", {{"MAINFORM", "YUUSENHENSINKYOHI"}}, {69, 57}},
+        {"FORM11", {{"MAINFORM", "TALVENORSETTEI"}}, {0, 0}},
+        {"FORM13", {{"MAINFORM", "TALVENORSETTEI"}, {"FORM11", "BUTTON40"}}, {94, 62}},
+    };
+    for (const Opening& o : openings) {
+        std::string what = o.window + std::string(" after ") + (o.steps.empty() ? "the start" : o.steps.back().control);
+        test::Harness h;
+        h.platform.window_system.screen = area;
+        h.install_fake_parser();
+        h.add_mail("JUSINBOX", "20261201_100001.eml", "Tue, 1 Dec 2026 10:00:01", "s1 <s1@example.jp>", "mail 1");
+        h.write("SYSTEM_F\\F_D_F\\20261201_100001.dxd",
+                "\"DATE: 2026/12/01 10:00:01\",\"FROM: s1\",\"SUBJECT: mail 1\",\" \"\r\n");
+        ASSERT_TRUE(h.start()) << what;
+        for (const Step& s : o.steps) {
+            Control& c = form(s.form).control(s.control);
+            switch (s.act) {
+                case Act::Click: input::click(c); break;
+                case Act::OpenFirstRow: input::double_click_row(c, 0); break;
+                case Act::HighlightFirstRow: c.select(0); break;
+            }
+            h.settle();
+        }
+        ASSERT_TRUE(forms().is_loaded(o.window) && form(o.window).visible) << what;
+        const Form& f = form(o.window);
+        std::string place = std::to_string(f.left) + "," + std::to_string(f.top) + ", " +
+                            std::to_string(f.outer_width()) + " x " + std::to_string(f.outer_height());
+        EXPECT_TRUE(shows_within(f.left, f.outer_width(), o.own_place.x, area.left, area.width)) << what << ": " << place;
+        EXPECT_TRUE(shows_within(f.top, f.outer_height(), o.own_place.y, area.top, area.height)) << what << ": " << place;
+    }
+}
+
+}  // namespace
+}  // namespace tv::platform
