@@ -78,14 +78,21 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
     auto weigh = [&](JapaneseCode code, CodeReading& r) {
         // UTF-8 may mark a character it could not read more than once; the character costs once.
         std::int64_t extra_marks = static_cast<std::int64_t>(r.marks - r.unread);
-        std::int64_t cost = reading_cost(r.text, origin_of(code)) - extra_marks * kUnreadCost +
-                            static_cast<std::int64_t>(r.glued) * kGluedByteCost - advance(code);
+        bool labelled = hint && hint->label && hint->code == code;
+        // One character not read, and that one damage the code explains, is that damage: a sign
+        // pasted from Windows-1252 stands alone, whatever CP932 pair its byte would begin.
+        bool one_damaged_spot = r.unread == 1 && r.damaged == 1;
+        std::int64_t glued = one_damaged_spot ? 0 : static_cast<std::int64_t>(r.glued);
+        std::int64_t cost = reading_cost(r.text, origin_of(code), labelled ? Reading::Labelled : Reading::Other) -
+                            extra_marks * kUnreadCost + glued * kGluedByteCost - advance(code);
         // A byte that no character of the code begins or continues where it stands costs as any
         // character not read, the label's trust kept: one such byte is often a sign pasted from
         // another charset (a Windows-1252 dash or quote in EUC-JP or UTF-8 text).
         if (hint && hint->code == code) {
+            // One damaged spot keeps the label's trust; a second character not read, damaged or
+            // not, tells that the label is wrong ("税金分t" in CP932 is UTF-8 with five bytes unread).
             if (r.unread == 0) cost -= hint->whole_bonus;
-            cost -= static_cast<std::int64_t>(r.damaged) * hint->damaged_bonus;
+            if (one_damaged_spot) cost -= hint->damaged_bonus;
         } else if (hint && hint->label) {
             if (r.unread > 0) cost += kUnreadCost;
             cost += static_cast<std::int64_t>(kanji_before_half_width(r.text)) * kKanjiBeforeHalfWidthCost;

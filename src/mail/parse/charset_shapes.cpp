@@ -75,8 +75,9 @@ void mark_c1_controls(std::string_view bytes, CodeReading& r) {
         if (glued_to_lead_byte(bytes.substr(i, 1), bytes.substr(i + 1))) ++r.glued;
         // Alone between a whole character and ASCII it is what a sign pasted from Windows-1252
         // leaves: damage to EUC-JP text.
-        bool after_whole = i >= 2 && in(static_cast<unsigned char>(bytes[i - 1]), 0xA1, 0xFE) &&
-                           in(static_cast<unsigned char>(bytes[i - 2]), 0xA1, 0xFE);
+        bool after_whole = i == 0 || !past_ascii(bytes[i - 1]) ||
+                           (i >= 2 && in(static_cast<unsigned char>(bytes[i - 1]), 0xA1, 0xFE) &&
+                            in(static_cast<unsigned char>(bytes[i - 2]), 0xA1, 0xFE));
         if (after_whole && (i + 1 == bytes.size() || !past_ascii(bytes[i + 1]))) ++r.damaged;
     }
 }
@@ -193,7 +194,7 @@ CodeReading read_in(std::string_view bytes, JapaneseCode code, std::size_t limit
             bool run_ends = span == rest.size() || !past_ascii(rest[span]);
             bool after_letter = at > 0 && ascii_letter(bytes[at - 1]);
             bool cut_short = (n >= 2 || (in(first, 0xC2, 0xDF) && after_letter)) && run_ends;
-            bool after_whole = at > 0 && past_ascii(bytes[at - 1]) && unread_end < at;
+            bool after_whole = unread_end < at || at == 0 || !past_ascii(bytes[at - 1]);
             bool pasted = span == 1 && in(first, 0x80, 0x9F) && after_whole && run_ends;
             if (cut_short || pasted || (span >= 2 && span == announced && announced <= 4)) ++r.damaged;
             unread_end = at + span;
