@@ -13,7 +13,7 @@ namespace tv::mail {
 // A charset the text says it is in: its reading wins where it costs no more than the others by
 // `bonus` bits, and by `whole_bonus` more where it reads every character.
 struct Hint {
-    JapaneseCode code;
+    TextCode code;
     int bonus;
     int whole_bonus;
     int damaged_bonus;  // for each character not read that damage to its code leaves
@@ -21,7 +21,7 @@ struct Hint {
 };
 
 // The hint of a Japanese label.
-Hint label_hint(JapaneseCode code);
+Hint label_hint(TextCode code);
 
 // The hint of bytes past ASCII under the 7-bit ISO-2022-JP label: older mailers sent CP932 so.
 Hint iso2022jp_hint();

@@ -100,19 +100,20 @@ std::size_t utf8_piece(std::string_view rest) {
 
 // How many bytes the character at the start of `rest` takes where its shape is whole (not whether
 // its code assigns it); 0 where it is not.
-std::size_t whole_shape(std::string_view rest, JapaneseCode code) {
+std::size_t whole_shape(std::string_view rest, TextCode code) {
     auto at = [&](std::size_t i) { return i < rest.size() ? static_cast<unsigned char>(rest[i]) : 0; };
     unsigned char c = at(0);
     if (c < 0x80) return 1;
     switch (code) {
-        case JapaneseCode::Utf8: return utf8_char_length(rest);
-        case JapaneseCode::EucJp:
+        case TextCode::Utf8: return utf8_char_length(rest);
+        case TextCode::EucJp:
             if (c == 0x8E) return in(at(1), 0xA1, 0xDF) ? 2 : 0;
             if (c == 0x8F) return in(at(1), 0xA1, 0xFE) && in(at(2), 0xA1, 0xFE) ? 3 : 0;
             return in(c, 0xA1, 0xFE) && in(at(1), 0xA1, 0xFE) ? 2 : 0;
-        case JapaneseCode::Cp932:
+        case TextCode::Cp932:
             if (in(c, 0xA1, 0xDF)) return 1;
             return is_lead_byte(c) && (in(at(1), 0x40, 0x7E) || in(at(1), 0x80, 0xFC)) ? 2 : 0;
+        case TextCode::Windows1252: return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D ? 0 : 1;
     }
     return 0;
 }
@@ -120,7 +121,7 @@ std::size_t whole_shape(std::string_view rest, JapaneseCode code) {
 // How many characters of `bytes` the reading in `code` leaves unread by their shape alone, counted
 // up to `limit`: a pair the code does not assign is not seen here, so the reading leaves at least
 // as many. It tells without converting that a reading would reach its limit.
-std::size_t unread_by_shape(std::string_view bytes, JapaneseCode code, std::size_t limit) {
+std::size_t unread_by_shape(std::string_view bytes, TextCode code, std::size_t limit) {
     std::size_t unread = 0;
     for (std::size_t i = 0; i < bytes.size() && unread < limit;) {
         std::string_view rest = bytes.substr(i);
@@ -129,8 +130,8 @@ std::size_t unread_by_shape(std::string_view bytes, JapaneseCode code, std::size
             continue;
         }
         ++unread;
-        i += code == JapaneseCode::Utf8    ? unread_length(rest, kUtf8Shape)
-             : code == JapaneseCode::EucJp ? unread_length(rest, kEucJpShape)
+        i += code == TextCode::Utf8    ? unread_length(rest, kUtf8Shape)
+             : code == TextCode::EucJp ? unread_length(rest, kEucJpShape)
                                            : 1;
     }
     return unread;
@@ -138,18 +139,19 @@ std::size_t unread_by_shape(std::string_view bytes, JapaneseCode code, std::size
 
 }  // namespace
 
-const char* iconv_name(JapaneseCode code) {
+const char* iconv_name(TextCode code) {
     switch (code) {
-        case JapaneseCode::Utf8: return "UTF-8";
-        case JapaneseCode::EucJp: return "EUC-JP-MS";
-        case JapaneseCode::Cp932: return "CP932";
+        case TextCode::Utf8: return "UTF-8";
+        case TextCode::EucJp: return "EUC-JP-MS";
+        case TextCode::Cp932: return "CP932";
+        case TextCode::Windows1252: return "CP1252";
     }
     return "CP932";
 }
 
-CodeReading read_in(std::string_view bytes, JapaneseCode code, std::size_t limit) {
+CodeReading read_in(std::string_view bytes, TextCode code, std::size_t limit) {
     CodeReading r;
-    if (code == JapaneseCode::Utf8 && is_utf8(bytes)) {
+    if (code == TextCode::Utf8 && is_utf8(bytes)) {
         r.text = std::string(bytes);  // nothing to convert
         return r;
     }
@@ -181,7 +183,7 @@ CodeReading read_in(std::string_view bytes, JapaneseCode code, std::size_t limit
         }
         auto first = static_cast<unsigned char>(rest[0]);
         std::size_t n = 1;  // CP932: a lead byte takes only itself, the byte after it may begin anew
-        if (code == JapaneseCode::Utf8) {
+        if (code == TextCode::Utf8) {
             // The character by its shape counts once; each piece of it shows a "?" (an over-long
             // form, whose lead byte no character has, shows two). Damage to UTF-8 text leaves a
             // character cut short where the text or its run past ASCII ends (a subject cut in its
@@ -202,15 +204,15 @@ CodeReading read_in(std::string_view bytes, JapaneseCode code, std::size_t limit
                 resumed_at = at + span + 1;
                 to_resume = announced - span;
             }
-        } else if (code == JapaneseCode::EucJp) {
+        } else if (code == TextCode::EucJp) {
             n = unread_length(rest, kEucJpShape);
         }
-        std::size_t end = code == JapaneseCode::Utf8 ? unread_end - at : n;
+        std::size_t end = code == TextCode::Utf8 ? unread_end - at : n;
         if (glued_to_lead_byte(rest.substr(0, end), rest.substr(end))) ++r.glued;
         return n;
     };
     r.text = converter.substituting(bytes, kUnread, skip);
-    if (code == JapaneseCode::EucJp) mark_c1_controls(bytes, r);
+    if (code == TextCode::EucJp) mark_c1_controls(bytes, r);
     if (r.unread >= limit) r.whole = false;
     return r;
 }
