@@ -34,10 +34,12 @@ int odds(TextCode code) { return code == TextCode::Utf8 ? 4 : 0; }
 // short EUC-JP kanji words so labelled (bench/README.md).
 constexpr int kIso2022jpCp932Bonus = 6;
 
-// How far a Latin label (iso-8859-1, us-ascii, windows-1252 and their names) is trusted: Japanese
-// text comes so labelled from web forms and from mailers that label raw 8-bit text us-ascii, and
-// reads likelier in its own charset; accented Latin letters read as Japanese make rare kanji and
-// half-width katakana glued to the letters around them ("Réunion" is CP932 "R鰻nion").
+// How far a Latin label (iso-8859-1, us-ascii, windows-1252 and their names) is trusted: no more
+// than its reading's cost, which wins a tie. Japanese text comes so labelled from web forms and
+// from mailers that label raw 8-bit text us-ascii, and reads likelier in its own charset; accented
+// Latin letters read as Japanese make rare kanji and half-width katakana glued to the letters around
+// them ("Réunion" is CP932 "R鰻nion"). With 4, CP932 words under the label read as windows-1252
+// signs glued to letters 15 times more in 1,200 ("益友" as "‰v—F"), and no Latin word more right.
 constexpr int kLatinLabelBonus = 0;
 
 // What a kanji right before a half-width katakana costs in a reading the label does not name: as
