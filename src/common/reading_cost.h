@@ -23,10 +23,9 @@ enum class Reading { Other, Labelled };
 // alphabet's common text does not use it, more); a word glued to a word of another script (but
 // ASCII letters to kana and kanji, as "PDF資料" and "Web会議" are written, unless the kana and
 // kanji are glued to letters at both their ends in a reading that is not the label's) or to a
-// number in its digits, a word of accented
-// letters without an ASCII letter, a word of one letter of another script, an ASCII sign glued to
-// the end of an ideograph (an opening bracket where nothing closes it) and a letter alone glued to
-// a sign CP932 lacks cost more, and so does what no text is written in (controls, private use,
+// number in its digits, a word of accented letters without an ASCII letter, a word of one letter
+// of another script, an ASCII sign glued to the end of an ideograph (an opening bracket where
+// nothing closes it) and a letter alone glued to a sign CP932 lacks cost more, and so does what no text is written in (controls, private use,
 // unassigned code points). In a text read from its own bytes as UTF-8, so does a small letter alone
 // glued to an ideograph whose last byte is a CP932 lead byte: most often a CP932 kanji whose first
 // byte UTF-8 read into the ideograph ("邁進" as "簐i"); in CP932 text, after any ideograph (a letter
