@@ -89,10 +89,14 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
         // UTF-8 may mark a character it could not read more than once; the character costs once.
         std::int64_t extra_marks = static_cast<std::int64_t>(r.marks - r.unread);
         bool labelled = hint && hint->label && hint->code == code;
-        // One character not read, and that one damage the code explains, is that damage: a sign
-        // pasted from Windows-1252 stands alone, whatever CP932 pair its byte would begin.
+        // One character not read, and that one damage the code explains, is that damage. Under a
+        // label the label's reading gets the bonus for it below, and the CP932 pair its byte would
+        // begin stays the other charset's evidence against the label's bonus; without a label no
+        // reading is favoured, and the byte is a sign pasted from Windows-1252, not a CP932 pair
+        // taken apart ("雅紀" 96 "OK" is not "ｲ昉ｪ飽K").
         bool one_damaged_spot = r.unread == 1 && r.damaged == 1;
-        std::int64_t glued = one_damaged_spot ? 0 : static_cast<std::int64_t>(r.glued);
+        bool labelled_text = hint && hint->label;
+        std::int64_t glued = one_damaged_spot && !labelled_text ? 0 : static_cast<std::int64_t>(r.glued);
         std::int64_t cost = reading_cost(r.text, origin_of(code), labelled ? Reading::Labelled : Reading::Other) -
                             extra_marks * kUnreadCost + glued * kGluedByteCost - advance(code);
         // A byte that no character of the code begins or continues where it stands costs as any

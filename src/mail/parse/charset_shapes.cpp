@@ -54,6 +54,20 @@ bool glued_to_lead_byte(std::string_view unread, std::string_view next) {
     return i + 1 == unread.size() && is_lead_byte(static_cast<unsigned char>(unread[i]));
 }
 
+// Whether a reading reads a character past ASCII: its text holds one but U+FFFD.
+bool reads_past_ascii(std::string_view utf8) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        if (utf8.substr(i, kUnread.size()) == kUnread) {
+            i += kUnread.size();
+        } else if (past_ascii(utf8[i])) {
+            return true;
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
 // glibc's EUC-JP reads the bytes 0x80-0x9F but 0x8E and 0x8F as C1 controls, which no EUC-JP
 // text holds: they are bytes it could not read. Such a byte always stands alone in the reading (it
 // continues no EUC-JP character), so the bytes tell which of them an ASCII byte is glued to.
@@ -68,17 +82,22 @@ void mark_c1_controls(std::string_view bytes, CodeReading& r) {
         ++r.marks;
         marked = true;
     }
+    bool reads_some = marked && reads_past_ascii(s);
     for (std::size_t i = 0; marked && i < bytes.size(); ++i) {
         auto c = static_cast<unsigned char>(bytes[i]);
         bool c1 = in(c, 0x80, 0x9F) && c != 0x8E && c != 0x8F;
         if (!c1) continue;
         if (glued_to_lead_byte(bytes.substr(i, 1), bytes.substr(i + 1))) ++r.glued;
         // Alone between a whole character and ASCII it is what a sign pasted from Windows-1252
-        // leaves: damage to EUC-JP text.
-        bool after_whole = i == 0 || !past_ascii(bytes[i - 1]) ||
-                           (i >= 2 && in(static_cast<unsigned char>(bytes[i - 1]), 0xA1, 0xFE) &&
-                            in(static_cast<unsigned char>(bytes[i - 2]), 0xA1, 0xFE));
-        if (after_whole && (i + 1 == bytes.size() || !past_ascii(bytes[i + 1]))) ++r.damaged;
+        // leaves: damage to EUC-JP text. So is its apostrophe (92) between ASCII letters in text
+        // whose reading holds a character past ASCII ("It" 92 "s 昌敏"); other bytes of 80-9F
+        // glued to ASCII there are as often CP932 pairs (83 41 "ア").
+        bool before_ascii = i + 1 == bytes.size() || !past_ascii(bytes[i + 1]);
+        bool after_whole = i >= 2 && in(static_cast<unsigned char>(bytes[i - 1]), 0xA1, 0xFE) &&
+                           in(static_cast<unsigned char>(bytes[i - 2]), 0xA1, 0xFE);
+        bool apostrophe = c == 0x92 && i > 0 && ascii_letter(bytes[i - 1]) && i + 1 < bytes.size() &&
+                          ascii_letter(bytes[i + 1]) && reads_some;
+        if ((before_ascii && after_whole) || apostrophe) ++r.damaged;
     }
 }
 
@@ -163,6 +182,8 @@ CodeReading read_in(std::string_view bytes, TextCode code, std::size_t limit) {
     std::size_t unread_end = 0;  // where the UTF-8 character not read last met ends
     std::size_t resumed_at = 0;  // where that character goes on past one ASCII byte put into it
     std::size_t to_resume = 0;   // and how many bytes of it may follow there
+    std::size_t signs_after_ascii = 0;  // bytes of 80-9F alone between ASCII: damage where the
+                                        // reading reads a character past ASCII
     auto skip = [&](std::string_view rest) -> std::size_t {
         ++r.marks;
         auto at = static_cast<std::size_t>(rest.data() - bytes.data());
@@ -188,17 +209,24 @@ CodeReading read_in(std::string_view bytes, TextCode code, std::size_t limit) {
             // form, whose lead byte no character has, shows two). Damage to UTF-8 text leaves a
             // character cut short where the text or its run past ASCII ends (a subject cut in its
             // last character, a name cut before ".txt", Latin text cut after the lead byte of an
-            // accented letter), a byte of 80-9F alone between a whole character and ASCII (a
-            // Windows-1252 dash, ellipsis or quote pasted in) or a whole shape no character has.
+            // accented letter), a byte of 80-9F alone before ASCII (a Windows-1252 dash, ellipsis
+            // or quote pasted in) after a whole character, or after ASCII in text whose reading
+            // holds a character past ASCII ("Today" 92 "s 遜る": else it is as often a CP932 pair,
+            // 89 40 "院"), or a whole shape no character has.
             std::size_t span = unread_length(rest, kUtf8Shape);
             std::size_t announced = utf8_length(first);
             n = utf8_piece(rest);
             bool run_ends = span == rest.size() || !past_ascii(rest[span]);
             bool after_letter = at > 0 && ascii_letter(bytes[at - 1]);
             bool cut_short = (n >= 2 || (in(first, 0xC2, 0xDF) && after_letter)) && run_ends;
-            bool after_whole = unread_end < at || at == 0 || !past_ascii(bytes[at - 1]);
-            bool pasted = span == 1 && in(first, 0x80, 0x9F) && after_whole && run_ends;
-            if (cut_short || pasted || (span >= 2 && span == announced && announced <= 4)) ++r.damaged;
+            bool after_whole = at > 0 && past_ascii(bytes[at - 1]) && unread_end < at;
+            bool after_ascii = at == 0 || !past_ascii(bytes[at - 1]);
+            bool sign = span == 1 && in(first, 0x80, 0x9F) && run_ends;
+            if (cut_short || (sign && after_whole) || (span >= 2 && span == announced && announced <= 4)) {
+                ++r.damaged;
+            } else if (sign && after_ascii) {
+                ++signs_after_ascii;
+            }
             unread_end = at + span;
             if (span < announced && announced <= 4 && span + 1 < rest.size() && !past_ascii(rest[span])) {
                 resumed_at = at + span + 1;
@@ -212,6 +240,7 @@ CodeReading read_in(std::string_view bytes, TextCode code, std::size_t limit) {
         return n;
     };
     r.text = converter.substituting(bytes, kUnread, skip);
+    if (signs_after_ascii > 0 && reads_past_ascii(r.text)) r.damaged += signs_after_ascii;
     if (code == TextCode::EucJp) mark_c1_controls(bytes, r);
     if (r.unread >= limit) r.whole = false;
     return r;
