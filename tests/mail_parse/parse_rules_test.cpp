@@ -61,6 +61,17 @@ TEST_F(Rules, TextIsReadByItsLabelAndGuessedWhenTheLabelDoesNotFit) {
         {"windows-1252 label on CP932", "\x89\xef\x8b\x63", "windows-1252", "会議"_sj},
         {"us-ascii label on UTF-8", "\xe4\xbc\x9a\xe8\xad\xb0", "US-ASCII", "会議"_sj},
         {"us-ascii label on Latin", "R\xe9union, f\xe9vrier", "us-ascii", "R?union, f?vrier"},
+        // The label gets no bonus but the tie: a CP932 kanji whose second byte is a letter reads in
+        // windows-1252 as a sign glued to it ("唯識" as "—B\x8E¯"), EUC-JP kanji as accented
+        // letters ("偏倚" as "ÊÐÐá").
+        {"us-ascii label on CP932 kanji with a letter as second byte", "\x97\x42\x8e\xaf", "us-ascii", "唯識"_sj},
+        {"latin1 label on EUC-JP kanji that are accented letters there", "\xca\xd0\xd0\xe1", "latin1", "偏倚"_sj},
+        // A byte of 80-9F after ASCII or at the start is damage only in text whose reading holds a
+        // character past ASCII: else it is as often a CP932 pair ("院" is 89 40).
+        {"utf-8 label on a CP932 kanji of a lead byte and a sign", "\x89\x40", "utf-8", "院"_sj},
+        // Under a label the CP932 pair that a damaged spot's byte begins still counts against the
+        // label's bonus: "爛々" is EUC-JP "爍", 81 and "X".
+        {"euc-jp label on CP932 whose EUC-JP reading has one damaged spot", "\xe0\xa3\x81\x58", "euc-jp", "爛々"_sj},
         {"windows-1252 label, quotes and a dash", "\x93" "Caf\xe9\x94 \x96 Br\xfc" "ck", "windows-1252",
          "\x81\x67" "Caf?\x81\x68 ? Br?ck"},
         // One damaged spot without a label is read as the byte alone: a sign pasted from
