@@ -69,6 +69,7 @@ TEST_F(Rules, TextIsReadByItsLabelAndGuessedWhenTheLabelDoesNotFit) {
         // A byte of 80-9F after ASCII or at the start is damage only in text whose reading holds a
         // character past ASCII: else it is as often a CP932 pair ("院" is 89 40).
         {"utf-8 label on a CP932 kanji of a lead byte and a sign", "\x89\x40", "utf-8", "院"_sj},
+        {"utf-8 label on a CP932 letter between ASCII letters", "ab\x84\x40" "c", "utf-8", "ab\x84\x40" "c"},
         // Under a label the CP932 pair that a damaged spot's byte begins still counts against the
         // label's bonus: "爛々" is EUC-JP "爍", 81 and "X".
         {"euc-jp label on CP932 whose EUC-JP reading has one damaged spot", "\xe0\xa3\x81\x58", "euc-jp", "爛々"_sj},
