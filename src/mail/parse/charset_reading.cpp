@@ -94,19 +94,20 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
         // begin stays the other charset's evidence against the label's bonus; without a label no
         // reading is favoured, and the byte is a sign pasted from Windows-1252, not a CP932 pair
         // taken apart ("雅紀" 96 "OK" is not "ｲ昉ｪ飽K").
-        bool one_damaged_spot = r.unread == 1 && r.damaged == 1;
+        bool one_damaged_character = r.unread == 1 && r.damaged == 1;
         bool labelled_text = hint && hint->label;
-        std::int64_t glued = one_damaged_spot && !labelled_text ? 0 : static_cast<std::int64_t>(r.glued);
+        std::int64_t glued = one_damaged_character && !labelled_text ? 0 : static_cast<std::int64_t>(r.glued);
         std::int64_t cost = reading_cost(r.text, origin_of(code), labelled ? Reading::Labelled : Reading::Other) -
                             extra_marks * kUnreadCost + glued * kGluedByteCost - advance(code);
         // A byte that no character of the code begins or continues where it stands costs as any
         // character not read, the label's trust kept: one such byte is often a sign pasted from
         // another charset (a Windows-1252 dash or quote in EUC-JP or UTF-8 text).
         if (hint && hint->code == code) {
-            // One damaged spot keeps the label's trust; a second character not read, damaged or
-            // not, tells that the label is wrong ("税金分t" in CP932 is UTF-8 with five bytes unread).
+            // One damaged spot keeps the label's trust, also where a byte put into a character
+            // leaves a run of pieces unread; a second spot, damaged or not, tells that the label is
+            // wrong ("税金分t" in CP932 is UTF-8 with two runs of bytes unread around "ŋ").
             if (r.unread == 0) cost -= hint->whole_bonus;
-            if (one_damaged_spot) cost -= hint->damaged_bonus;
+            if (r.unread == 1 || r.spots == 1) cost -= static_cast<std::int64_t>(r.damaged) * hint->damaged_bonus;
         } else if (hint && hint->label) {
             if (r.unread > 0) cost += kUnreadCost;
             cost += static_cast<std::int64_t>(kanji_before_half_width(r.text)) * kKanjiBeforeHalfWidthCost;

@@ -242,6 +242,10 @@ CodeReading read_in(std::string_view bytes, TextCode code, std::size_t limit) {
     r.text = converter.substituting(bytes, kUnread, skip);
     if (signs_after_ascii > 0 && reads_past_ascii(r.text)) r.damaged += signs_after_ascii;
     if (code == TextCode::EucJp) mark_c1_controls(bytes, r);
+    for (std::size_t at = r.text.find(kUnread); at != std::string::npos; at = r.text.find(kUnread, at)) {
+        ++r.spots;
+        while (r.text.compare(at, kUnread.size(), kUnread) == 0) at += kUnread.size();
+    }
     if (r.unread >= limit) r.whole = false;
     return r;
 }

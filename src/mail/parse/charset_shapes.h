@@ -36,6 +36,7 @@ struct CodeReading {
                               // of 80-9F alone between a whole character and ASCII or the end
     std::size_t glued = 0;    // characters not read whose bytes end in a CP932 lead byte followed
                               // by an ASCII byte of 0x40-0x7E, its likely second byte
+    std::size_t spots = 0;    // runs of characters not read, each after something read or the start
     bool whole = true;        // false where the reading stopped at `limit` characters not read
 };
 
