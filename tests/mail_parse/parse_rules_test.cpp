@@ -227,7 +227,11 @@ TEST_F(Rules, OneDamagedSpotKeepsItsLabel) {
         {"utf-8 label, a kanji glued to letters at both ends after a blank", "Re: plan高a", "utf-8", "Re: plan高a"},
         {"utf-8 label, a rare kanji glued to letters at both ends", "x娃b c", "utf-8", "x娃b c"},
         {"utf-8 label, a kanji glued to letters at one end", "PDF版A4", "utf-8", "PDF版A4"},
-        // A second character not read tells that the label is wrong: CP932 "税金分t" leaves five
+        // A byte put into a character may leave several pieces unread side by side: one damaged
+        // spot still, not CP932 "險幃ﾀ浹".
+        {"utf-8 label, a lead byte put into a character", "\xe8\xa8\x9b\xe9\xc0\x9f\xb3", "utf-8",
+         "訛" + kUnread + kUnread + kUnread + kUnread},
+        // A second spot not read tells that the label is wrong: CP932 "税金分t" leaves two runs of
         // bytes unread as UTF-8, "義邦t" two bytes that CP932 pairs with the letters after them.
         {"utf-8 label on CP932 that UTF-8 reads with two characters unread", "\x90\xc5\x8b\xe0\x95\xaa" "t", "utf-8",
          "税金分t"},
