@@ -26,8 +26,8 @@ Hint label_hint(TextCode code);
 // The hint of bytes past ASCII under the 7-bit ISO-2022-JP label: older mailers sent CP932 so.
 Hint iso2022jp_hint();
 
-// The text as UTF-8: the cheapest of its readings in UTF-8, EUC-JP and CP932, each with U+FFFD
-// for what it cannot read (a character not read costs as what no text is written in), UTF-8 a
+// The text as UTF-8: the cheapest of its readings in UTF-8, EUC-JP and CP932 (and in windows-1252
+// where the hint names it), each with U+FFFD for what it cannot read (a character not read costs as what no text is written in), UTF-8 a
 // little likelier than the others and the hinted charset by its bonuses; on a tie the hinted one,
 // then the one that leaves fewer characters unread, then UTF-8, EUC-JP, CP932.
 std::string likeliest_reading(std::string_view bytes, std::optional<Hint> hint);
