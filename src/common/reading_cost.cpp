@@ -242,7 +242,7 @@ int word_group(const Range& r) {
 
 }  // namespace
 
-std::int64_t reading_cost(std::string_view utf8, TextOrigin origin) {
+std::int64_t reading_cost(std::string_view utf8, TextOrigin origin, Reading reading) {
     const auto& kanji = kanji_costs();
     std::int64_t cost = 0;
     int group = kNoWord;         // of the letter before
@@ -330,13 +330,14 @@ std::int64_t reading_cost(std::string_view utf8, TextOrigin origin) {
             // both its ends is not "PDF資料" either, nor is a letter alone between Japanese on both
             // sides: most often bytes past ASCII that a reading paired among Latin letters
             // ("jan勃ﾃ｡r" for "jan" 96 "uár"), or a byte put among Japanese ("疑騨A淆" for CP932
-            // "ｵｿﾂﾍ" "A" "ﾞﾂ").
+            // "ｵｿﾂﾍ" "A" "ﾞﾂ"). Read as its label says, it is what was written ("fig時a.png"): one
+            // end costs as letters of two scripts.
             Kind kind_before = range_of(before).kind;
             bool letter_after_kanji = kind == Kind::AsciiLetter && kind_before == Kind::Japanese;
             bool kanji_after_letter = kind == Kind::Japanese && kind_before == Kind::AsciiLetter;
             if (group == kNoWord) {
                 cost += r.entry;
-            } else if (letter_after_kanji && glued_at_start) {
+            } else if (letter_after_kanji && glued_at_start && reading == Reading::Other) {
                 cost += kMixed + (start_was_free ? kMixed : 0);
             } else if (kanji_after_letter && lone_letter_ends && latin_after_japanese) {
                 cost += kMixed;

@@ -53,6 +53,31 @@ TEST_F(Rules, TextIsReadByItsLabelAndGuessedWhenTheLabelDoesNotFit) {
         {"UTF-8 with one broken byte", "\xe3\x81\x82\xe3\x81\x84\xe3\x81\x86\xe3\x81\x88\xe3\x81\x8a\xe3\x81\x8b\xe3\x81\x8d\xe3\x81\x8f\xe3\x81\x91\xe3\x81\x93\xff", "utf-8",
          "\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\x82\xa9\x82\xab\x82\xad\x82\xaf\x82\xb1?"},
         {"ISO-8859-1", "caf\xe9", "iso-8859-1", "caf?"},
+        // The Latin labels are read as windows-1252, weighed against the Japanese readings: web
+        // forms send Japanese UTF-8 as iso-8859-1, older mailers raw 8-bit text as us-ascii.
+        {"iso-8859-1 label on UTF-8", "\xe6\x9c\xac\xe7\xb7\x9a\xe3\x81\xae\xe3\x81\x94\xe6\xa1\x88\xe5\x86\x85",
+         "iso-8859-1", "本線のご案内"_sj},
+        {"latin1 label on EUC-JP", "\xb2\xf1\xb5\xc4", "latin1", "会議"_sj},
+        {"windows-1252 label on CP932", "\x89\xef\x8b\x63", "windows-1252", "会議"_sj},
+        {"us-ascii label on UTF-8", "\xe4\xbc\x9a\xe8\xad\xb0", "US-ASCII", "会議"_sj},
+        {"us-ascii label on Latin", "R\xe9union, f\xe9vrier", "us-ascii", "R?union, f?vrier"},
+        // The label gets no bonus but the tie: a CP932 kanji whose second byte is a letter reads in
+        // windows-1252 as a sign glued to it ("唯識" as "—B\x8E¯"), EUC-JP kanji as accented
+        // letters ("偏倚" as "ÊÐÐá").
+        {"us-ascii label on CP932 kanji with a letter as second byte", "\x97\x42\x8e\xaf", "us-ascii", "唯識"_sj},
+        {"latin1 label on EUC-JP kanji that are accented letters there", "\xca\xd0\xd0\xe1", "latin1", "偏倚"_sj},
+        // A byte of 80-9F after ASCII or at the start is damage only in text whose reading holds a
+        // character past ASCII: else it is as often a CP932 pair ("院" is 89 40).
+        {"utf-8 label on a CP932 kanji of a lead byte and a sign", "\x89\x40", "utf-8", "院"_sj},
+        {"utf-8 label on a CP932 letter between ASCII letters", "ab\x84\x40" "c", "utf-8", "ab\x84\x40" "c"},
+        // Under a label the CP932 pair that a damaged spot's byte begins still counts against the
+        // label's bonus: "爛々" is EUC-JP "爍", 81 and "X".
+        {"euc-jp label on CP932 whose EUC-JP reading has one damaged spot", "\xe0\xa3\x81\x58", "euc-jp", "爛々"_sj},
+        {"windows-1252 label, quotes and a dash", "\x93" "Caf\xe9\x94 \x96 Br\xfc" "ck", "windows-1252",
+         "\x81\x67" "Caf?\x81\x68 ? Br?ck"},
+        // One damaged spot without a label is read as the byte alone: a sign pasted from
+        // Windows-1252 into EUC-JP, not the start of a CP932 pair ("ｲ昉ｪ飽K").
+        {"no label, a byte of 80-9F after EUC-JP kanji before ASCII", "\xb2\xed\xb5\xaa\x96OK", "", "雅紀?OK"_sj},
         {"unknown label", "\x82\xa0", "x-no-such-charset", "\x82\xa0"},
         {"iso-8859-8 label on a long EUC-JP text", long_euc_jp, "iso-8859-8", long_cp932},
         // EUC-JP reads CP932 lead bytes 0x81-0x9F as C1 controls; its kana lead 0x8E reads as kana.
@@ -191,6 +216,26 @@ TEST_F(Rules, OneDamagedSpotKeepsItsLabel) {
         {"utf-8 label, a lead byte put before an accented letter", "l\xe0\xc3\xb8", "utf-8", "l" + kUnread + "ø"},
         {"utf-8 label, a Windows-1252 quote after kanji before ASCII", "\xe9\x81\xba\xe6\x88\x81\x92GW", "utf-8",
          "遺戁" + kUnread + "GW"},
+        // Between ASCII letters too: the byte is a sign, not the start of a CP932 pair ("痴" is 92 73).
+        {"utf-8 label, a Windows-1252 apostrophe between letters", "Today\x92s \xe9\x81\x9c\xe3\x82\x8b", "utf-8",
+         "Today" + kUnread + "s 遜る"},
+        {"euc-jp label, a Windows-1252 apostrophe between letters", "It\x92s \xbe\xbb\xc9\xd2", "euc-jp",
+         "It" + kUnread + "s 昌敏"},
+        // Text valid under its label is what was written: a kanji glued to letters at both ends
+        // ("fig時a.png" is CP932 "fig譎Ｂ.png", "x娃b c" CP932 "x螽ッ c").
+        {"utf-8 label, a kanji glued to letters at both ends", "fig時a.png", "utf-8", "fig時a.png"},
+        {"utf-8 label, a kanji glued to letters at both ends after a blank", "Re: plan高a", "utf-8", "Re: plan高a"},
+        {"utf-8 label, a rare kanji glued to letters at both ends", "x娃b c", "utf-8", "x娃b c"},
+        {"utf-8 label, a kanji glued to letters at one end", "PDF版A4", "utf-8", "PDF版A4"},
+        // A byte put into a character may leave several pieces unread side by side: one damaged
+        // spot still, not CP932 "險幃ﾀ浹".
+        {"utf-8 label, a lead byte put into a character", "\xe8\xa8\x9b\xe9\xc0\x9f\xb3", "utf-8",
+         "訛" + kUnread + kUnread + kUnread + kUnread},
+        // A second spot not read tells that the label is wrong: CP932 "税金分t" leaves two runs of
+        // bytes unread as UTF-8, "義邦t" two bytes that CP932 pairs with the letters after them.
+        {"utf-8 label on CP932 that UTF-8 reads with two characters unread", "\x90\xc5\x8b\xe0\x95\xaa" "t", "utf-8",
+         "税金分t"},
+        {"utf-8 label on CP932 whose lead bytes pair with letters", "\x8b\x60\x96\x4dt", "utf-8", "義邦t"},
     };
     for (int b = 0x80; b <= 0x9F; ++b) {
         std::string stray(1, static_cast<char>(b));

@@ -24,8 +24,9 @@ struct Alias {
     CharsetFamily family;
 };
 
-// Labels seen in Japanese mail, by the decoder that reads them as Windows writes them.
-constexpr std::array<Alias, 32> kAliases{{
+// Labels seen in Japanese mail, by the decoder that reads them as Windows writes them; the Latin
+// labels as browsers read them (the names of windows-1252 in the WHATWG Encoding Standard).
+constexpr std::array<Alias, 47> kAliases{{
     {"iso-2022-jp", CharsetFamily::Jis},      {"csiso2022jp", CharsetFamily::Jis},
     {"iso-2022-jp-1", CharsetFamily::Jis},    {"iso-2022-jp-3", CharsetFamily::Jis},
     {"iso-2022-jp-ms", CharsetFamily::Jis},   {"cp50220", CharsetFamily::Jis},
@@ -39,9 +40,17 @@ constexpr std::array<Alias, 32> kAliases{{
     {"x-euc-jp", CharsetFamily::EucJp},       {"eucjp", CharsetFamily::EucJp},
     {"euc-jp-ms", CharsetFamily::EucJp},      {"cseucpkdfmtjapanese", CharsetFamily::EucJp},
     {"utf-8", CharsetFamily::Utf8},           {"utf8", CharsetFamily::Utf8},
-    {"", CharsetFamily::Unlabelled},          {"us-ascii", CharsetFamily::Unlabelled},
-    {"ascii", CharsetFamily::Unlabelled},     {"unknown-8bit", CharsetFamily::Unlabelled},
+    {"", CharsetFamily::Unlabelled},          {"unknown-8bit", CharsetFamily::Unlabelled},
     {"x-unknown", CharsetFamily::Unlabelled}, {"x-user-defined", CharsetFamily::Unlabelled},
+    {"ansi_x3.4-1968", CharsetFamily::Latin}, {"ascii", CharsetFamily::Latin},
+    {"cp1252", CharsetFamily::Latin},         {"cp819", CharsetFamily::Latin},
+    {"csisolatin1", CharsetFamily::Latin},    {"ibm819", CharsetFamily::Latin},
+    {"iso-8859-1", CharsetFamily::Latin},     {"iso-ir-100", CharsetFamily::Latin},
+    {"iso8859-1", CharsetFamily::Latin},      {"iso88591", CharsetFamily::Latin},
+    {"iso_8859-1", CharsetFamily::Latin},     {"iso_8859-1:1987", CharsetFamily::Latin},
+    {"l1", CharsetFamily::Latin},             {"latin1", CharsetFamily::Latin},
+    {"us-ascii", CharsetFamily::Latin},       {"windows-1252", CharsetFamily::Latin},
+    {"x-cp1252", CharsetFamily::Latin},
 }};
 
 std::string normalise_label(std::string_view label) {
@@ -56,12 +65,13 @@ std::string normalise_label(std::string_view label) {
     return out;
 }
 
-// The reading a Japanese label names; none for other labels.
-std::optional<JapaneseCode> japanese_code(CharsetFamily family) {
+// The reading a Japanese or Latin label names; none for other labels.
+std::optional<TextCode> labels_code(CharsetFamily family) {
     switch (family) {
-        case CharsetFamily::Utf8: return JapaneseCode::Utf8;
-        case CharsetFamily::EucJp: return JapaneseCode::EucJp;
-        case CharsetFamily::Cp932: return JapaneseCode::Cp932;
+        case CharsetFamily::Utf8: return TextCode::Utf8;
+        case CharsetFamily::EucJp: return TextCode::EucJp;
+        case CharsetFamily::Cp932: return TextCode::Cp932;
+        case CharsetFamily::Latin: return TextCode::Windows1252;
         default: return std::nullopt;
     }
 }
@@ -84,12 +94,6 @@ CharsetFamily charset_family(std::string_view label) {
         if (alias.label == name) return alias.family;
     }
     return CharsetFamily::Other;
-}
-
-std::string_view windows_reading(std::string_view label) {
-    auto code = japanese_code(charset_family(label));
-    if (!code || *code == JapaneseCode::Utf8) return {};
-    return iconv_name(*code);
 }
 
 std::string cp932_to_utf8(std::string_view bytes) { return to_utf8(bytes); }
@@ -121,7 +125,7 @@ std::string decode_to_utf8(std::string_view raw, std::string_view label) {
         return cp932_to_utf8(jis_to_cp932(bytes));
     }
     if (!iso2022 && has_jis_escape(bytes)) return cp932_to_utf8(jis_to_cp932(bytes));
-    if (auto code = japanese_code(family)) return likeliest_reading(bytes, label_hint(*code));
+    if (auto code = labels_code(family)) return likeliest_reading(bytes, label_hint(*code));
     if (family == CharsetFamily::Unlabelled) return guess_japanese(bytes);
     const char* iconv_name = iconv_reading(name);
     if (!iconv_name) return guess_japanese(bytes);

@@ -2,10 +2,12 @@
 //
 // Japanese mail is labelled ISO-2022-JP, Shift_JIS or EUC-JP but written with the Windows
 // repertoire (circled numbers, NEC and IBM rows, the wave dash of CP932). The decoders chosen here
-// read those labels as CP932 reads them; every other label goes through iconv. Decoding never
-// fails: text under a UTF-8, Shift_JIS or EUC-JP label is read as the likeliest of its readings in
-// those charsets, the label's reading favoured (charset_reading.h), so that text cut or broken
-// under its label keeps it and text of another charset under it does not; bytes past ASCII under
+// read those labels as CP932 reads them; the Latin labels (iso-8859-1, us-ascii and the other names
+// of windows-1252) as windows-1252, as browsers do; every other label goes through iconv. Decoding
+// never fails: text under a UTF-8, Shift_JIS, EUC-JP or Latin label is read as the likeliest of its
+// readings in the Japanese charsets and the label's, the label's reading favoured
+// (charset_reading.h), so that text cut or broken under its label keeps it and text of another
+// charset under it does not (web forms send Japanese UTF-8 as iso-8859-1); bytes past ASCII under
 // the 7-bit ISO-2022-JP label are weighed so too, CP932 favoured. What a reading cannot read
 // becomes U+FFFD, and later "?".
 #pragma once
@@ -38,11 +40,7 @@ std::string cp932_to_utf8(std::string_view bytes);
 std::string utf8_to_cp932(std::string_view utf8, std::string_view replacement = "?");
 
 // How a charset label is read.
-enum class CharsetFamily { Jis, Cp932, EucJp, Utf8, Unlabelled, Other };
+enum class CharsetFamily { Jis, Cp932, EucJp, Utf8, Latin, Unlabelled, Other };
 CharsetFamily charset_family(std::string_view label);
-
-// The iconv name that reads a CP932 or EUC-JP label the Windows way ("CP932", "EUC-JP-MS"),
-// or empty when the label is read as it is.
-std::string_view windows_reading(std::string_view label);
 
 }  // namespace tv::mail

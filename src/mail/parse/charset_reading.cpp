@@ -10,27 +10,37 @@ namespace tv::mail {
 
 namespace {
 
-// In the order a tie goes.
-constexpr JapaneseCode kCodes[] = {JapaneseCode::Utf8, JapaneseCode::EucJp, JapaneseCode::Cp932};
+// The Japanese codes, weighed for every text, in the order a tie goes. Windows-1252 is weighed
+// only where a Latin label names it.
+constexpr TextCode kCodes[] = {TextCode::Utf8, TextCode::EucJp, TextCode::Cp932};
 
-TextOrigin origin_of(JapaneseCode code) {
+TextOrigin origin_of(TextCode code) {
     switch (code) {
-        case JapaneseCode::Utf8: return TextOrigin::Utf8Bytes;
-        case JapaneseCode::EucJp: return TextOrigin::Converted;
-        case JapaneseCode::Cp932: return TextOrigin::Cp932Bytes;
+        case TextCode::Utf8: return TextOrigin::Utf8Bytes;
+        case TextCode::EucJp: return TextOrigin::Converted;
+        case TextCode::Cp932: return TextOrigin::Cp932Bytes;
+        case TextCode::Windows1252: return TextOrigin::Converted;
     }
     return TextOrigin::Converted;
 }
 
 // How much likelier a reading is in bits before its text is weighed: UTF-8 is what mailers write
 // today, and the bytes of other charsets seldom form UTF-8 sequences.
-int odds(JapaneseCode code) { return code == JapaneseCode::Utf8 ? 4 : 0; }
+int odds(TextCode code) { return code == TextCode::Utf8 ? 4 : 0; }
 
 // Bytes A1-DF read as CP932 half-width katakana and, in pairs, as EUC-JP kanji. Under ISO-2022-JP
 // older mailers sent half-width katakana so, and a short text of such bytes is taken for CP932
 // unless EUC-JP costs this much less: enough for nearly every half-width word, at the price of
 // short EUC-JP kanji words so labelled (bench/README.md).
 constexpr int kIso2022jpCp932Bonus = 6;
+
+// How far a Latin label (iso-8859-1, us-ascii, windows-1252 and their names) is trusted: no more
+// than its reading's cost, which wins a tie. Japanese text comes so labelled from web forms and
+// from mailers that label raw 8-bit text us-ascii, and reads likelier in its own charset; accented
+// Latin letters read as Japanese make rare kanji and half-width katakana glued to the letters around
+// them ("Réunion" is CP932 "R鰻nion"). With 4, CP932 words under the label read as windows-1252
+// signs glued to letters 15 times more in 1,200 ("益友" as "‰v—F"), and no Latin word more right.
+constexpr int kLatinLabelBonus = 0;
 
 // What a kanji right before a half-width katakana costs in a reading the label does not name: as
 // a letter glued to a letter of another script.
@@ -54,7 +64,7 @@ std::size_t weighed_length(std::string_view bytes) {
 }
 
 struct Weighed {
-    JapaneseCode code;
+    TextCode code;
     std::int64_t cost;
     std::size_t unread;
     std::string text;
@@ -66,34 +76,46 @@ struct Weighed {
 // that read every character are made first: a reading that leaves characters unread is given up
 // once those alone cost as much as the cheapest reading so far, as it can no longer win.
 std::vector<Weighed> weighed_readings(std::string_view head, const std::optional<Hint>& hint, bool lossy) {
-    std::vector<JapaneseCode> order;
+    std::vector<TextCode> order;
     if (hint) order.push_back(hint->code);
-    for (JapaneseCode code : kCodes) {
+    for (TextCode code : kCodes) {
         if (!hint || code != hint->code) order.push_back(code);
     }
-    auto advance = [&](JapaneseCode code) {
+    auto advance = [&](TextCode code) {
         return std::int64_t{odds(code)} + (hint && hint->code == code ? hint->bonus : 0);
     };
     std::vector<Weighed> weighed;
-    auto weigh = [&](JapaneseCode code, CodeReading& r) {
+    auto weigh = [&](TextCode code, CodeReading& r) {
         // UTF-8 may mark a character it could not read more than once; the character costs once.
         std::int64_t extra_marks = static_cast<std::int64_t>(r.marks - r.unread);
-        std::int64_t cost = reading_cost(r.text, origin_of(code)) - extra_marks * kUnreadCost +
-                            static_cast<std::int64_t>(r.glued) * kGluedByteCost - advance(code);
+        bool labelled = hint && hint->label && hint->code == code;
+        // One character not read, and that one damage the code explains, is that damage. Under a
+        // label the label's reading gets the bonus for it below, and the CP932 pair its byte would
+        // begin stays the other charset's evidence against the label's bonus; without a label no
+        // reading is favoured, and the byte is a sign pasted from Windows-1252, not a CP932 pair
+        // taken apart ("雅紀" 96 "OK" is not "ｲ昉ｪ飽K").
+        bool one_damaged_character = r.unread == 1 && r.damaged == 1;
+        bool labelled_text = hint && hint->label;
+        std::int64_t glued = one_damaged_character && !labelled_text ? 0 : static_cast<std::int64_t>(r.glued);
+        std::int64_t cost = reading_cost(r.text, origin_of(code), labelled ? Reading::Labelled : Reading::Other) -
+                            extra_marks * kUnreadCost + glued * kGluedByteCost - advance(code);
         // A byte that no character of the code begins or continues where it stands costs as any
         // character not read, the label's trust kept: one such byte is often a sign pasted from
         // another charset (a Windows-1252 dash or quote in EUC-JP or UTF-8 text).
         if (hint && hint->code == code) {
+            // One damaged spot keeps the label's trust, also where a byte put into a character
+            // leaves a run of pieces unread; a second spot, damaged or not, tells that the label is
+            // wrong ("税金分t" in CP932 is UTF-8 with two runs of bytes unread around "ŋ").
             if (r.unread == 0) cost -= hint->whole_bonus;
-            cost -= static_cast<std::int64_t>(r.damaged) * hint->damaged_bonus;
+            if (r.unread == 1 || r.spots == 1) cost -= static_cast<std::int64_t>(r.damaged) * hint->damaged_bonus;
         } else if (hint && hint->label) {
             if (r.unread > 0) cost += kUnreadCost;
             cost += static_cast<std::int64_t>(kanji_before_half_width(r.text)) * kKanjiBeforeHalfWidthCost;
         }
         weighed.push_back({code, cost, r.unread, std::move(r.text)});
     };
-    std::vector<JapaneseCode> not_whole;
-    for (JapaneseCode code : order) {
+    std::vector<TextCode> not_whole;
+    for (TextCode code : order) {
         CodeReading r = read_in(head, code, 1);
         if (r.whole) {
             weigh(code, r);
@@ -101,7 +123,7 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
             not_whole.push_back(code);
         }
     }
-    for (JapaneseCode code : lossy ? not_whole : std::vector<JapaneseCode>{}) {
+    for (TextCode code : lossy ? not_whole : std::vector<TextCode>{}) {
         std::size_t limit = kNoLimit;
         if (!weighed.empty()) {
             auto cheapest = std::min_element(weighed.begin(), weighed.end(),
@@ -114,7 +136,7 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
         CodeReading r = read_in(head, code, limit);
         if (r.whole) weigh(code, r);
     }
-    auto rank = [&](JapaneseCode code) { return std::find(order.begin(), order.end(), code) - order.begin(); };
+    auto rank = [&](TextCode code) { return std::find(order.begin(), order.end(), code) - order.begin(); };
     std::sort(weighed.begin(), weighed.end(), [&](const Weighed& a, const Weighed& b) {
         if (a.cost != b.cost) return a.cost < b.cost;
         bool a_hinted = hint && a.code == hint->code, b_hinted = hint && b.code == hint->code;
@@ -163,16 +185,17 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
 // katakana, the shape UTF-8 and EUC-JP text takes read as CP932 ("l" 91 "ø" is "l?ø", not "l妥ｸ"):
 // in such a reading each costs as mixed scripts. Under ISO-2022-JP no reading of the bytes past
 // ASCII is the label's, so none pays either.
-Hint label_hint(JapaneseCode code) {
+Hint label_hint(TextCode code) {
     switch (code) {
-        case JapaneseCode::Utf8: return {code, 4, 8, 8, true};
-        case JapaneseCode::EucJp: return {code, 18, 0, 8, true};
-        case JapaneseCode::Cp932: return {code, 20, 0, 0, true};
+        case TextCode::Utf8: return {code, 4, 8, 8, true};
+        case TextCode::EucJp: return {code, 18, 0, 8, true};
+        case TextCode::Cp932: return {code, 20, 0, 0, true};
+        case TextCode::Windows1252: return {code, kLatinLabelBonus, 0, 0, true};
     }
     return {code, 0, 0, 0, false};
 }
 
-Hint iso2022jp_hint() { return {JapaneseCode::Cp932, kIso2022jpCp932Bonus, 0, 0, false}; }
+Hint iso2022jp_hint() { return {TextCode::Cp932, kIso2022jpCp932Bonus, 0, 0, false}; }
 
 std::string likeliest_reading(std::string_view bytes, std::optional<Hint> hint) {
     if (std::none_of(bytes.begin(), bytes.end(), past_ascii)) return std::string(bytes);

@@ -13,7 +13,7 @@ namespace tv::mail {
 // A charset the text says it is in: its reading wins where it costs no more than the others by
 // `bonus` bits, and by `whole_bonus` more where it reads every character.
 struct Hint {
-    JapaneseCode code;
+    TextCode code;
     int bonus;
     int whole_bonus;
     int damaged_bonus;  // for each character not read that damage to its code leaves
@@ -21,13 +21,13 @@ struct Hint {
 };
 
 // The hint of a Japanese label.
-Hint label_hint(JapaneseCode code);
+Hint label_hint(TextCode code);
 
 // The hint of bytes past ASCII under the 7-bit ISO-2022-JP label: older mailers sent CP932 so.
 Hint iso2022jp_hint();
 
-// The text as UTF-8: the cheapest of its readings in UTF-8, EUC-JP and CP932, each with U+FFFD
-// for what it cannot read (a character not read costs as what no text is written in), UTF-8 a
+// The text as UTF-8: the cheapest of its readings in UTF-8, EUC-JP and CP932 (and in windows-1252
+// where the hint names it), each with U+FFFD for what it cannot read (a character not read costs as what no text is written in), UTF-8 a
 // little likelier than the others and the hinted charset by its bonuses; on a tie the hinted one,
 // then the one that leaves fewer characters unread, then UTF-8, EUC-JP, CP932.
 std::string likeliest_reading(std::string_view bytes, std::optional<Hint> hint);

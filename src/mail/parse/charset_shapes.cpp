@@ -54,6 +54,20 @@ bool glued_to_lead_byte(std::string_view unread, std::string_view next) {
     return i + 1 == unread.size() && is_lead_byte(static_cast<unsigned char>(unread[i]));
 }
 
+// Whether a reading reads a character past ASCII: its text holds one but U+FFFD.
+bool reads_past_ascii(std::string_view utf8) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        if (utf8.substr(i, kUnread.size()) == kUnread) {
+            i += kUnread.size();
+        } else if (past_ascii(utf8[i])) {
+            return true;
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
 // glibc's EUC-JP reads the bytes 0x80-0x9F but 0x8E and 0x8F as C1 controls, which no EUC-JP
 // text holds: they are bytes it could not read. Such a byte always stands alone in the reading (it
 // continues no EUC-JP character), so the bytes tell which of them an ASCII byte is glued to.
@@ -68,16 +82,22 @@ void mark_c1_controls(std::string_view bytes, CodeReading& r) {
         ++r.marks;
         marked = true;
     }
+    bool reads_some = marked && reads_past_ascii(s);
     for (std::size_t i = 0; marked && i < bytes.size(); ++i) {
         auto c = static_cast<unsigned char>(bytes[i]);
         bool c1 = in(c, 0x80, 0x9F) && c != 0x8E && c != 0x8F;
         if (!c1) continue;
         if (glued_to_lead_byte(bytes.substr(i, 1), bytes.substr(i + 1))) ++r.glued;
         // Alone between a whole character and ASCII it is what a sign pasted from Windows-1252
-        // leaves: damage to EUC-JP text.
+        // leaves: damage to EUC-JP text. So is its apostrophe (92) between ASCII letters in text
+        // whose reading holds a character past ASCII ("It" 92 "s 昌敏"); other bytes of 80-9F
+        // glued to ASCII there are as often CP932 pairs (83 41 "ア").
+        bool before_ascii = i + 1 == bytes.size() || !past_ascii(bytes[i + 1]);
         bool after_whole = i >= 2 && in(static_cast<unsigned char>(bytes[i - 1]), 0xA1, 0xFE) &&
                            in(static_cast<unsigned char>(bytes[i - 2]), 0xA1, 0xFE);
-        if (after_whole && (i + 1 == bytes.size() || !past_ascii(bytes[i + 1]))) ++r.damaged;
+        bool apostrophe = c == 0x92 && i > 0 && ascii_letter(bytes[i - 1]) && i + 1 < bytes.size() &&
+                          ascii_letter(bytes[i + 1]) && reads_some;
+        if ((before_ascii && after_whole) || apostrophe) ++r.damaged;
     }
 }
 
@@ -99,19 +119,20 @@ std::size_t utf8_piece(std::string_view rest) {
 
 // How many bytes the character at the start of `rest` takes where its shape is whole (not whether
 // its code assigns it); 0 where it is not.
-std::size_t whole_shape(std::string_view rest, JapaneseCode code) {
+std::size_t whole_shape(std::string_view rest, TextCode code) {
     auto at = [&](std::size_t i) { return i < rest.size() ? static_cast<unsigned char>(rest[i]) : 0; };
     unsigned char c = at(0);
     if (c < 0x80) return 1;
     switch (code) {
-        case JapaneseCode::Utf8: return utf8_char_length(rest);
-        case JapaneseCode::EucJp:
+        case TextCode::Utf8: return utf8_char_length(rest);
+        case TextCode::EucJp:
             if (c == 0x8E) return in(at(1), 0xA1, 0xDF) ? 2 : 0;
             if (c == 0x8F) return in(at(1), 0xA1, 0xFE) && in(at(2), 0xA1, 0xFE) ? 3 : 0;
             return in(c, 0xA1, 0xFE) && in(at(1), 0xA1, 0xFE) ? 2 : 0;
-        case JapaneseCode::Cp932:
+        case TextCode::Cp932:
             if (in(c, 0xA1, 0xDF)) return 1;
             return is_lead_byte(c) && (in(at(1), 0x40, 0x7E) || in(at(1), 0x80, 0xFC)) ? 2 : 0;
+        case TextCode::Windows1252: return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D ? 0 : 1;
     }
     return 0;
 }
@@ -119,7 +140,7 @@ std::size_t whole_shape(std::string_view rest, JapaneseCode code) {
 // How many characters of `bytes` the reading in `code` leaves unread by their shape alone, counted
 // up to `limit`: a pair the code does not assign is not seen here, so the reading leaves at least
 // as many. It tells without converting that a reading would reach its limit.
-std::size_t unread_by_shape(std::string_view bytes, JapaneseCode code, std::size_t limit) {
+std::size_t unread_by_shape(std::string_view bytes, TextCode code, std::size_t limit) {
     std::size_t unread = 0;
     for (std::size_t i = 0; i < bytes.size() && unread < limit;) {
         std::string_view rest = bytes.substr(i);
@@ -128,8 +149,8 @@ std::size_t unread_by_shape(std::string_view bytes, JapaneseCode code, std::size
             continue;
         }
         ++unread;
-        i += code == JapaneseCode::Utf8    ? unread_length(rest, kUtf8Shape)
-             : code == JapaneseCode::EucJp ? unread_length(rest, kEucJpShape)
+        i += code == TextCode::Utf8    ? unread_length(rest, kUtf8Shape)
+             : code == TextCode::EucJp ? unread_length(rest, kEucJpShape)
                                            : 1;
     }
     return unread;
@@ -137,18 +158,19 @@ std::size_t unread_by_shape(std::string_view bytes, JapaneseCode code, std::size
 
 }  // namespace
 
-const char* iconv_name(JapaneseCode code) {
+const char* iconv_name(TextCode code) {
     switch (code) {
-        case JapaneseCode::Utf8: return "UTF-8";
-        case JapaneseCode::EucJp: return "EUC-JP-MS";
-        case JapaneseCode::Cp932: return "CP932";
+        case TextCode::Utf8: return "UTF-8";
+        case TextCode::EucJp: return "EUC-JP-MS";
+        case TextCode::Cp932: return "CP932";
+        case TextCode::Windows1252: return "CP1252";
     }
     return "CP932";
 }
 
-CodeReading read_in(std::string_view bytes, JapaneseCode code, std::size_t limit) {
+CodeReading read_in(std::string_view bytes, TextCode code, std::size_t limit) {
     CodeReading r;
-    if (code == JapaneseCode::Utf8 && is_utf8(bytes)) {
+    if (code == TextCode::Utf8 && is_utf8(bytes)) {
         r.text = std::string(bytes);  // nothing to convert
         return r;
     }
@@ -160,6 +182,8 @@ CodeReading read_in(std::string_view bytes, JapaneseCode code, std::size_t limit
     std::size_t unread_end = 0;  // where the UTF-8 character not read last met ends
     std::size_t resumed_at = 0;  // where that character goes on past one ASCII byte put into it
     std::size_t to_resume = 0;   // and how many bytes of it may follow there
+    std::size_t signs_after_ascii = 0;  // bytes of 80-9F alone between ASCII: damage where the
+                                        // reading reads a character past ASCII
     auto skip = [&](std::string_view rest) -> std::size_t {
         ++r.marks;
         auto at = static_cast<std::size_t>(rest.data() - bytes.data());
@@ -180,13 +204,15 @@ CodeReading read_in(std::string_view bytes, JapaneseCode code, std::size_t limit
         }
         auto first = static_cast<unsigned char>(rest[0]);
         std::size_t n = 1;  // CP932: a lead byte takes only itself, the byte after it may begin anew
-        if (code == JapaneseCode::Utf8) {
+        if (code == TextCode::Utf8) {
             // The character by its shape counts once; each piece of it shows a "?" (an over-long
             // form, whose lead byte no character has, shows two). Damage to UTF-8 text leaves a
             // character cut short where the text or its run past ASCII ends (a subject cut in its
             // last character, a name cut before ".txt", Latin text cut after the lead byte of an
-            // accented letter), a byte of 80-9F alone between a whole character and ASCII (a
-            // Windows-1252 dash, ellipsis or quote pasted in) or a whole shape no character has.
+            // accented letter), a byte of 80-9F alone before ASCII (a Windows-1252 dash, ellipsis
+            // or quote pasted in) after a whole character, or after ASCII in text whose reading
+            // holds a character past ASCII ("Today" 92 "s 遜る": else it is as often a CP932 pair,
+            // 89 40 "院"), or a whole shape no character has.
             std::size_t span = unread_length(rest, kUtf8Shape);
             std::size_t announced = utf8_length(first);
             n = utf8_piece(rest);
@@ -194,22 +220,32 @@ CodeReading read_in(std::string_view bytes, JapaneseCode code, std::size_t limit
             bool after_letter = at > 0 && ascii_letter(bytes[at - 1]);
             bool cut_short = (n >= 2 || (in(first, 0xC2, 0xDF) && after_letter)) && run_ends;
             bool after_whole = at > 0 && past_ascii(bytes[at - 1]) && unread_end < at;
-            bool pasted = span == 1 && in(first, 0x80, 0x9F) && after_whole && run_ends;
-            if (cut_short || pasted || (span >= 2 && span == announced && announced <= 4)) ++r.damaged;
+            bool after_ascii = at == 0 || !past_ascii(bytes[at - 1]);
+            bool sign = span == 1 && in(first, 0x80, 0x9F) && run_ends;
+            if (cut_short || (sign && after_whole) || (span >= 2 && span == announced && announced <= 4)) {
+                ++r.damaged;
+            } else if (sign && after_ascii) {
+                ++signs_after_ascii;
+            }
             unread_end = at + span;
             if (span < announced && announced <= 4 && span + 1 < rest.size() && !past_ascii(rest[span])) {
                 resumed_at = at + span + 1;
                 to_resume = announced - span;
             }
-        } else if (code == JapaneseCode::EucJp) {
+        } else if (code == TextCode::EucJp) {
             n = unread_length(rest, kEucJpShape);
         }
-        std::size_t end = code == JapaneseCode::Utf8 ? unread_end - at : n;
+        std::size_t end = code == TextCode::Utf8 ? unread_end - at : n;
         if (glued_to_lead_byte(rest.substr(0, end), rest.substr(end))) ++r.glued;
         return n;
     };
     r.text = converter.substituting(bytes, kUnread, skip);
-    if (code == JapaneseCode::EucJp) mark_c1_controls(bytes, r);
+    if (signs_after_ascii > 0 && reads_past_ascii(r.text)) r.damaged += signs_after_ascii;
+    if (code == TextCode::EucJp) mark_c1_controls(bytes, r);
+    for (std::size_t at = r.text.find(kUnread); at != std::string::npos; at = r.text.find(kUnread, at)) {
+        ++r.spots;
+        while (r.text.compare(at, kUnread.size(), kUnread) == 0) at += kUnread.size();
+    }
     if (r.unread >= limit) r.whole = false;
     return r;
 }

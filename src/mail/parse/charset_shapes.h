@@ -1,7 +1,7 @@
-// The readings of a text in the three Japanese charsets mail comes in, as UTF-8, with what each
-// could not read. How each charset builds a character from its bytes decides what counts as one
-// character not read: a cut or broken character, a pair the charset leaves unassigned, a byte no
-// character begins with.
+// The readings of a text in the three Japanese charsets mail comes in, and in windows-1252, which
+// the Latin labels name, as UTF-8, with what each could not read. How each charset builds a
+// character from its bytes decides what counts as one character not read: a cut or broken
+// character, a pair the charset leaves unassigned, a byte no character begins with.
 #pragma once
 
 #include <cstddef>
@@ -10,15 +10,16 @@
 
 namespace tv::mail {
 
-enum class JapaneseCode { Utf8, EucJp, Cp932 };
+enum class TextCode { Utf8, EucJp, Cp932, Windows1252 };
 
 // What a reading writes for a character it could not read: U+FFFD, later "?".
 inline constexpr std::string_view kUnread = "\xEF\xBF\xBD";
 
 inline bool past_ascii(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
-// The iconv name the code is read by (CP932 and EUC-JP with the rows Windows adds).
-const char* iconv_name(JapaneseCode code);
+// The iconv name the code is read by (CP932 and EUC-JP with the rows Windows adds; windows-1252,
+// whose five bytes it leaves unassigned, 81 8D 8F 90 9D, no text holds).
+const char* iconv_name(TextCode code);
 
 struct CodeReading {
     std::string text;         // UTF-8, U+FFFD in place of what was not read
@@ -35,6 +36,7 @@ struct CodeReading {
                               // of 80-9F alone between a whole character and ASCII or the end
     std::size_t glued = 0;    // characters not read whose bytes end in a CP932 lead byte followed
                               // by an ASCII byte of 0x40-0x7E, its likely second byte
+    std::size_t spots = 0;    // runs of characters not read, each after something read or the start
     bool whole = true;        // false where the reading stopped at `limit` characters not read
 };
 
@@ -48,6 +50,6 @@ constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
 // reading that reaches `limit` characters not read stops there (a strict reading has the limit 1),
 // and `whole` is false; so is a reading whose conversion iconv cannot open (text that is UTF-8
 // throughout needs none).
-CodeReading read_in(std::string_view bytes, JapaneseCode code, std::size_t limit = kNoLimit);
+CodeReading read_in(std::string_view bytes, TextCode code, std::size_t limit = kNoLimit);
 
 }  // namespace tv::mail
