@@ -1,5 +1,6 @@
 #include "shell/main_load.h"
 
+#include "common/errors.h"
 #include "common/exchange_files.h"
 #include "common/globals.h"
 #include "common/paths.h"
@@ -12,6 +13,7 @@
 #include "platform/forms.h"
 #include "platform/list_registration.h"
 #include "platform/platform.h"
+#include "store/disk_full.h"
 #include "store/mail_stores.h"
 #include "store/parse_exchange.h"
 #include "store/progress_window.h"
@@ -102,7 +104,7 @@ bool script_host_answered() {
 }
 
 // The first load proves that the mail component can run and write a file.
-void script_host_check() {
+void prove_script_host() {
     pf::Form& main = pf::form("MAINFORM");
     main.enabled = false;
     main.pointer = pf::MousePointer::Hourglass;
@@ -113,6 +115,8 @@ void script_host_check() {
     pf::pause(20);
     for (int attempt = 1;; ++attempt) {
         pf::EVENT_PUMP();
+        // On a full disk the component cannot write its answer, which proves nothing against it.
+        if (attempt > 25 && !store::room_for_files()) raise_disk_full("the mail component's check");
         if (attempt > 25) {
             main.pointer = pf::MousePointer::Arrow;
             main.topmost = false;
@@ -138,6 +142,29 @@ void script_host_check() {
     }
     files::write_line(exchange::kCheckResultFile, "");
     pf::pause(20);
+}
+
+// The proof, where the disk has room for it: on a full disk the program opens without it, for what
+// needs no writing, and says why nothing else can be done.
+void script_host_check() {
+    try {
+        prove_script_host();
+    } catch (const RuntimeError& e) {
+        if (!e.disk_full()) throw;
+        files::close_all_files();
+        pf::pause(20);
+        store::tell_disk_full("MAINFORM", "メールの受信や表示、設定の変更ができません。"_sj);
+    }
+}
+
+// The cache follows the list where there is room for it; else the exit writes it.
+void write_cache_where_room() {
+    try {
+        store::write_receive_cache();
+    } catch (const RuntimeError& e) {
+        if (!e.disk_full()) throw;
+        files::close_all_files();
+    }
 }
 
 }  // namespace
@@ -194,7 +221,7 @@ void MAINFORM_START() {
             break;
         case Fill::Records:
             store::fill_receive_list_from_records({RowDate::Record, true});
-            store::write_receive_cache();
+            write_cache_where_room();
             break;
         case Fill::Display:
             display = true;

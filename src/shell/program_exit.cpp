@@ -92,13 +92,34 @@ void empty_trash() {
     folders::delete_mails(mails, strays, {0, 1, 0});
 }
 
-[[noreturn]] void leave_program() {
+// The list with its marks as they stand is what the next start shows. Where the disk has no room
+// for it, the user chooses: to end with the list as it was last written down, or to make room
+// first; false when the program keeps running.
+bool receive_list_kept() {
+    try {
+        store::write_receive_cache();
+        return true;
+    } catch (const RuntimeError& e) {
+        if (!e.disk_full()) throw;
+        files::close_all_files();
+    }
+    return !answered_no("DISK FULL !",
+                        "ディスクの空き容量が足りないため、受信ボックスの一覧（未読の印）を保存できません。"_sj + "\r\n" +
+                            "空き容量を増やしてから終了すると、未読の印が今のまま残ります。   "_sj + "\r\n\r\n" +
+                            "このまま終了しますか？　　"_sj);
+}
+
+// Ends the program; false, with nothing done, when the user keeps it running after all.
+bool leave_program() {
     pf::Form& main = pf::form("MAINFORM");
     main.pointer = pf::MousePointer::Hourglass;
     main.changed();
-    // The list with its marks as they stand is what the next start shows.
     pf::pause(20);
-    store::write_receive_cache();
+    if (!receive_list_kept()) {
+        main.pointer = pf::MousePointer::Arrow;
+        main.changed();
+        return false;
+    }
     if (numeric_value(globals().EMPTY_TRASH_AT_EXIT) > 0) empty_trash();
     // Copies opened in the mail program and saved attachments are not needed after the run.
     pf::pause(20);
@@ -133,16 +154,11 @@ void MAINFORM_QUERYCLOSE() {
         pf::input::refuse_close();
         return;
     }
-    if (!exit_confirmed()) {
-        pf::input::refuse_close();
-        return;
-    }
-    leave_program();
+    if (!exit_confirmed() || !leave_program()) pf::input::refuse_close();
 }
 
 void SYUURYOU_ON() {
-    if (!exit_confirmed()) return;
-    leave_program();
+    if (exit_confirmed()) leave_program();
 }
 
 }  // namespace tv::shell

@@ -30,11 +30,7 @@ void D_SAIK_AOUTO() {
         const MailStore& box = receive_box();
         LIST_FOLDER_FILES(box.record_folder, records);
         int count = LIST_FOLDER_FILES(box.mail_folder, mails);
-        pf::pause(20);
-        for (int i = 1; i <= records.count(); ++i) {
-            files::remove_if_exists(files::join(box.record_folder, listed_name(records, i)));
-        }
-        pf::pause(20);
+        CLEAR_STORE_RECORDS(box, mails);
         if (count > 0) {
             for (int i = 1; i <= count; ++i) {
                 std::string mail = listed_name(mails, i);

@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "common/errors.h"
 #include "common/globals.h"
 #include "common/receive_list_row.h"
+#include "common/text_file.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
 #include "store/receive_list.h"
@@ -36,12 +38,21 @@ void SAIBYOUGA_L3() {
     // off the rows after it.
     pf::Control& list = receive_list();
     int opened = globals().UNREAD_CLEAR_ROW;
+    std::vector<std::string> before = list.items();
     std::vector<std::string> rows;
-    rows.reserve(static_cast<std::size_t>(list.count()));
+    rows.reserve(before.size());
     for (int i = 0; i < list.count(); ++i) rows.push_back(rebuilt_receive_row(list.item(i), i == opened));
     list.set_items(std::move(rows));
     pf::pause(20);
-    write_receive_cache();
+    try {
+        write_receive_cache();
+    } catch (const RuntimeError& e) {
+        // With no room for the cache the mark stays, on the list as in the cache, until a later
+        // opening can write it down; the mail opens all the same where it can be read.
+        if (!e.disk_full()) throw;
+        files::close_all_files();
+        list.set_items(std::move(before));
+    }
     pf::pause(20);
 }
 

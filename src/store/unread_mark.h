@@ -8,7 +8,8 @@ namespace tv::store {
 
 // Rebuilds every row of the receive list LIST3 and its cache: each row becomes 143 bytes, and row
 // UNREAD_CLEAR_ROW loses "<未>" and then "<樽>" at the head of its subject. The list loses its
-// selection and scroll position; its callers put them back.
+// selection and scroll position; its callers put them back. Where the disk has no room for the
+// cache, the rows stay as they were, marks and all.
 void SAIBYOUGA_L3();
 
 // One row as the rebuild leaves it: the columns before the subject, the 60-byte subject (without

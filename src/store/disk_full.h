@@ -1,0 +1,22 @@
+// A write the disk had no room for (a runtime error whose disk_full() holds, error 61): told where
+// the user acted, with the program going on and nothing deleted for it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tv::store {
+
+// The box that says what did not happen (`what`, CP932, e.g. "メールを開けませんでした。") and that
+// room has to be made first; `owner` owns it.
+void tell_disk_full(const std::string& owner, const std::string& what);
+
+// Whether the program folder's disk has room for the program's small files: a MiB. A disk that
+// cannot be asked counts as having room.
+bool room_for_files();
+
+// Whether the disk that holds the mail `mail` (a system path) has room for reading it: its parse
+// result and saved attachments (twice its size) and a MiB.
+bool room_to_parse(std::string_view mail);
+
+}  // namespace tv::store
