@@ -157,16 +157,6 @@ void script_host_check() {
     }
 }
 
-// The cache follows the list where there is room for it; else the exit writes it.
-void write_cache_where_room() {
-    try {
-        store::write_receive_cache();
-    } catch (const RuntimeError& e) {
-        if (!e.disk_full()) throw;
-        files::close_all_files();
-    }
-}
-
 }  // namespace
 
 void fill_send_list() {
@@ -221,7 +211,8 @@ void MAINFORM_START() {
             break;
         case Fill::Records:
             store::fill_receive_list_from_records({RowDate::Record, true});
-            write_cache_where_room();
+            // Where there is no room for the cache, the exit writes it.
+            store::written_where_room(store::write_receive_cache);
             break;
         case Fill::Display:
             display = true;

@@ -14,6 +14,7 @@
 #include "platform/forms.h"
 #include "platform/input.h"
 #include "platform/platform.h"
+#include "store/disk_full.h"
 #include "store/mail_stores.h"
 #include "store/receive_list.h"
 
@@ -96,13 +97,7 @@ void empty_trash() {
 // for it, the user chooses: to end with the list as it was last written down, or to make room
 // first; false when the program keeps running.
 bool receive_list_kept() {
-    try {
-        store::write_receive_cache();
-        return true;
-    } catch (const RuntimeError& e) {
-        if (!e.disk_full()) throw;
-        files::close_all_files();
-    }
+    if (store::written_where_room(store::write_receive_cache)) return true;
     return !answered_no("DISK FULL !",
                         "ディスクの空き容量が足りないため、受信ボックスの一覧（未読の印）を保存できません。"_sj + "\r\n" +
                             "空き容量を増やしてから終了すると、未読の印が今のまま残ります。   "_sj + "\r\n\r\n" +

@@ -19,21 +19,6 @@ namespace tv::store {
 using namespace tv::literals;
 namespace pf = tv::platform;
 
-namespace {
-
-// The pass dropped the list's cache: it is written again from the list, marks and all, where there
-// is room for it; else the next start builds the list from the records.
-void keep_receive_cache() {
-    try {
-        write_receive_cache();
-    } catch (const RuntimeError& e) {
-        if (!e.disk_full()) throw;
-        files::close_all_files();
-    }
-}
-
-}  // namespace
-
 bool REBUILD_STORE_PASS(const MailStore& store) {
     // Inside another parse exchange every parse would be refused: the records stay as they are.
     if (parse_exchange_running()) return false;
@@ -48,13 +33,15 @@ bool REBUILD_STORE_PASS(const MailStore& store) {
         ParseResult result = PARSE_MAIL(request_path(store.mail_folder, mail), ParseCaller::Rebuild);
         pf::pause(20);
         WRITE_SUMMARY_RECORD(store.record_folder, mail, result);
-        files::remove_if_exists(store.cache);
         if (i == count) {
             pf::pause(20);
         } else {
             STEP_REBUILD_PROGRESS(i, count);
         }
     }
+    // Dropped only once every record is new: a pass stopped half-way (a full disk, a kill) leaves
+    // the list as it was, marks and all.
+    files::remove_if_exists(store.cache);
     STEP_REBUILD_PROGRESS(count, count);
     pf::pause(store.final_pause_ms);
     return true;
@@ -92,7 +79,7 @@ void D_SAIKOUTIKU_ON() {
         if (!e.disk_full()) throw;
         files::close_all_files();
         stopped = true;
-        keep_receive_cache();
+        written_where_room(write_receive_cache);
     }
     close_progress_window();
     main.pointer = pf::MousePointer::Arrow;

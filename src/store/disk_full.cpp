@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "common/errors.h"
 #include "common/paths.h"
 #include "common/sjis.h"
+#include "common/text_file.h"
 #include "platform/platform.h"
 #include "store/progress_window.h"
 
@@ -17,6 +19,17 @@ void tell_disk_full(const std::string& owner, const std::string& what) {
     platform::inform(owner, "DISK FULL !",
                      "ディスクの空き容量が足りないため、"_sj + what + "\r\n" +
                          "空き容量を増やしてから、もう一度お試し下さい。   "_sj);
+}
+
+bool written_where_room(const std::function<void()>& write) {
+    try {
+        write();
+        return true;
+    } catch (const RuntimeError& e) {
+        if (!e.disk_full()) throw;
+        files::close_all_files();
+        return false;
+    }
 }
 
 namespace {

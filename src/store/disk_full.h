@@ -2,6 +2,7 @@
 // the user acted, with the program going on and nothing deleted for it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,10 @@ namespace tv::store {
 // The box that says what did not happen (`what`, CP932, e.g. "メールを開けませんでした。") and that
 // room has to be made first; `owner` owns it.
 void tell_disk_full(const std::string& owner, const std::string& what);
+
+// Runs `write`; false, with the files closed, where the disk had no room for it. Other errors go on
+// to the caller's trap. For what can wait: a list cache that the list's next loading builds again.
+bool written_where_room(const std::function<void()>& write);
 
 // Whether the program folder's disk has room for the program's small files: a MiB. A disk that
 // cannot be asked counts as having room.

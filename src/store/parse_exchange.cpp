@@ -47,7 +47,7 @@ const std::array<ParseForm, 9> kForms{{
     {ParseCaller::Reply, "sam046.wsf",
      {{Op::DeleteResult, 20, When::AfterIfDeleted}, {Op::WriteRequest, 20}}, 0, 0, 0, 0, false, false, 2},
     {ParseCaller::RegisterQuietly, "sam046.wsf", kRegisterSteps, 0, 0, 0, 0, false, false, 0},
-    {ParseCaller::FolderListRepair, "sam047.wsf", kRepairSteps, 0, 0, 0, 0, false, false, 0},
+    {ParseCaller::FolderListRepair, "sam047.wsf", kRepairSteps, 0, 0, 0, 0, false, true, 0},
 }};
 
 bool g_running = false;

@@ -37,8 +37,10 @@ void D_SAIK_AOUTO() {
                 ParseResult result = PARSE_MAIL(request_path(box.mail_folder, mail), ParseCaller::SilentReindex);
                 pf::pause(20);
                 WRITE_SUMMARY_RECORD(box.record_folder, mail, result);
-                files::remove_if_exists(kReceiveCache);
             }
+            // Dropped only once every record is new: a re-index that a full disk stops leaves the
+            // list's cache as it was, marks and all.
+            files::remove_if_exists(kReceiveCache);
             pf::pause(20);
             pf::pause(20);
             fill_receive_list_from_records({RowDate::Record, false});

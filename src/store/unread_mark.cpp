@@ -2,12 +2,11 @@
 
 #include <vector>
 
-#include "common/errors.h"
 #include "common/globals.h"
 #include "common/receive_list_row.h"
-#include "common/text_file.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
+#include "store/disk_full.h"
 #include "store/receive_list.h"
 
 namespace tv::store {
@@ -44,15 +43,9 @@ void SAIBYOUGA_L3() {
     for (int i = 0; i < list.count(); ++i) rows.push_back(rebuilt_receive_row(list.item(i), i == opened));
     list.set_items(std::move(rows));
     pf::pause(20);
-    try {
-        write_receive_cache();
-    } catch (const RuntimeError& e) {
-        // With no room for the cache the mark stays, on the list as in the cache, until a later
-        // opening can write it down; the mail opens all the same where it can be read.
-        if (!e.disk_full()) throw;
-        files::close_all_files();
-        list.set_items(std::move(before));
-    }
+    // With no room for the cache the mark stays, on the list as in the cache, until a later opening
+    // can write it down; the mail opens all the same where it can be read.
+    if (!written_where_room(write_receive_cache)) list.set_items(std::move(before));
     pf::pause(20);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/events.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
+#include "store/disk_full.h"
 #include "store/mail_stores.h"
 #include "store/parse_exchange.h"
 #include "store/progress_window.h"
@@ -37,6 +38,8 @@ using namespace tv::literals;
 namespace pf = tv::platform;
 
 namespace {
+
+const std::string& not_received() { return "メールを受信できませんでした。"_sj; }
 
 using exchange::kReceiveResultFile;
 using exchange::kResultDone;
@@ -176,7 +179,7 @@ void mend_lists_after_failure() {
     store::LIST_FOLDER_FILES(store::receive_box().mail_folder, mails);
     if (store::receive_list().count() != mails.count()) {
         store::fill_receive_list_from_records({RowDate::Record, false});
-        store::write_receive_cache();
+        store::written_where_room(store::write_receive_cache);
     }
 }
 
@@ -296,6 +299,11 @@ void run_receive(bool manual) {
         }
         break;
     }
+    // A component that could not write its result on a full disk is no broken script environment.
+    if (manual && result == script_environment_error() && !store::room_for_files()) {
+        result = std::string(kResultError) + "ディスクの空き容量が足りないため、"_sj + not_received() + "\r\n" +
+                 "空き容量を増やしてから、もう一度お試し下さい。   "_sj;
+    }
     report_result(result, manual, unsaved_attachment_note(unsaved));
     // A receive never reports success over an attachment it could not save.
     tell_unsaved_attachments(unsaved, manual);
@@ -336,7 +344,7 @@ void JUSIN() {
     bool manual = g.MANUAL_TRANSFER > 0;
     try {
         run_receive(manual);
-    } catch (const RuntimeError&) {
+    } catch (const RuntimeError& e) {
         files::close_all_files();
         pf::pause(20);
         pf::form("MAINFORM").pointer = pf::MousePointer::Arrow;
@@ -346,7 +354,11 @@ void JUSIN() {
         } else {
             mend_lists_after_failure();
             store::close_progress_window();
-            message("メールを受信できませんでした。   "_sj);
+            if (e.disk_full()) {
+                store::tell_disk_full("MAINFORM", not_received());
+            } else {
+                message("メールを受信できませんでした。   "_sj);
+            }
         }
     }
     closing_steps(manual);
