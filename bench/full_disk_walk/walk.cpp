@@ -171,11 +171,6 @@ public:
         count_records_at_room();
         full_ = false;
         if (!ended_) close_main();
-        if (std::getenv("WALK_DEBUG")) {
-            std::printf("    before the start with room: %zu mails, %zu records, cache %d rows\n",
-                        files::list_folder_files("JUSINBOX").size(), files::list_folder_files("SYSTEM_F\\F_D_F").size(),
-                        count_list_cache("SYSTEM_F\\F_JU.txt"));
-        }
         start();
         count_at_the_end();
         std::printf("day %d: %s | filled %s (room %zu) | ends %d, starts ended %d, records lost %d, marks lost %d, "
@@ -231,6 +226,11 @@ private:
 
     // Starts the program; an end at the start while the disk is full counts.
     void start(bool first = false) {
+        if (std::getenv("WALK_DEBUG")) {
+            std::printf("    start%s: %zu mails, %zu records, cache %d rows\n", full_ ? " (full)" : "",
+                        files::list_folder_files("JUSINBOX").size(), files::list_folder_files("SYSTEM_F\\F_D_F").size(),
+                        count_list_cache("SYSTEM_F\\F_JU.txt"));
+        }
         pf::services().script_host = &host();
         if (first) {
             h_.start();
@@ -321,9 +321,18 @@ private:
         } else if (action == "rebuild") {
             h_.boxes().answer_next(pf::MsgAnswer::Yes);
             h_.click("MAINFORM", "D_SAIKOUTIKU");
+            // A rebuild that ends builds the receive list from the records, without marks.
+            for (const auto& box : h_.boxes().shown()) {
+                if (box.text == "データベースの再構築は、正常に終了しました。   "_sj) unread_.clear();
+            }
         }
         ended_ = h_.program_ended();
         if (ended_ && full_) ++ends_;
+        if (std::getenv("WALK_DEBUG")) {
+            std::printf("    %s%s: %zu mails, %d rows, cache %d rows\n", action.c_str(), full_ ? " (full)" : "",
+                        files::list_folder_files("JUSINBOX").size(),
+                        ended_ ? -1 : pf::form("MAINFORM").control("LIST3").count(), count_list_cache("SYSTEM_F\\F_JU.txt"));
+        }
         note_boxes();
     }
 
