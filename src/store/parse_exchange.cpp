@@ -97,10 +97,17 @@ std::vector<std::string> result_marks() {
     return marks;
 }
 
-// The stopping forms end the program when line 1 is blank after the wait.
-ParseResult finish(const ParseForm& form, ParseResult::Status status, std::vector<std::string> lines) {
+// The stopping forms end the program when line 1 is blank after the wait. Where the disk has no
+// room for the mail's reading, a mail read as unreadable is most likely one whose reading did not
+// fit, so that the component wrote the short result of an unreadable mail instead: that is no
+// reading of the mail for the forms that make a record or a row of it.
+ParseResult finish(const ParseForm& form, const std::string& request, ParseResult::Status status,
+                   std::vector<std::string> lines) {
     std::vector<std::string> marks = status == ParseResult::Status::CutShort ? std::vector<std::string>{} : result_marks();
     ParseResult result(status, std::move(lines), std::move(marks));
+    if (form.no_room_raises && trim(result.sender()) == exchange::kUnreadableMail && !room_to_parse(request)) {
+        raise_disk_full("parse result of " + request);
+    }
     if (form.stop_when_line1_blank && is_blank(result.date_line())) stop_script_not_answering(form.owner);
     return result;
 }
@@ -140,20 +147,20 @@ ParseResult PARSE_MAIL(const std::string& request, ParseCaller caller, const std
         if (data) {
             lines.clear();
             for (auto& l : files::split_lines(*data)) {
-                if (lines.size() >= exchange::kMaxResultLines) return finish(form, ParseResult::Status::Cut, std::move(lines));
+                if (lines.size() >= exchange::kMaxResultLines) return finish(form, request, ParseResult::Status::Cut, std::move(lines));
                 bool end = ParseResult::is_end_line(l);
                 lines.push_back(std::move(l));
-                if (end) return finish(form, ParseResult::Status::Complete, std::move(lines));
+                if (end) return finish(form, request, ParseResult::Status::Complete, std::move(lines));
             }
             // The file ended before the end line: read it again from its first line.
             pump(end_pumps);
             pf::pause(form.incomplete_pause);
-            if (++polls_without_result > kPollBound) return finish(form, ParseResult::Status::CutShort, std::move(lines));
+            if (++polls_without_result > kPollBound) return finish(form, request, ParseResult::Status::CutShort, std::move(lines));
         } else {
             // The script has ended without a result: on a full disk none is coming.
             if (form.no_room_raises && !room_to_parse(request)) raise_disk_full("parse result of " + request);
             pf::pause(form.miss_pause_before_count);
-            if (++polls_without_result > kPollBound) return finish(form, ParseResult::Status::CutShort, {});
+            if (++polls_without_result > kPollBound) return finish(form, request, ParseResult::Status::CutShort, {});
             pf::pause(form.miss_pause_after_count);
             pump(end_pumps);
         }

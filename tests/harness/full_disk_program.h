@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/exchange_files.h"
+#include "common/file_changes.h"
 #include "common/paths.h"
 #include "common/receive_list_row.h"
 #include "common/summary_record.h"
@@ -33,6 +34,8 @@ public:
     Harness h;
     SmallDisk disk{h.folder, 4u << 20};
     std::unique_ptr<platform::ProcessScriptHost> scripts;
+
+    ~FullDiskProgram() { files::watch_file_changes({}); }
 
     // Whether the disk could be mounted; the test skips where it could not.
     bool usable() const { return disk.mounted(); }
@@ -67,7 +70,19 @@ public:
         for (const char* file : gone_first) std::filesystem::remove(files::resolve(file));
         disk.fill_leaving(0);
     }
-    void make_room() { disk.free_space(); }
+    // The disk fills right before the `occurrence`-th change of `kind` to the file `name` (its disk
+    // name), as a disk fills while the program works.
+    void fill_at(files::FileChange kind, std::string name, int occurrence) {
+        files::watch_file_changes([this, kind, name, occurrence, seen = 0](files::FileChange change,
+                                                                           const std::filesystem::path& path) mutable {
+            if (change == kind && path.filename() == name && ++seen == occurrence) disk.fill_leaving(0);
+            return 0;
+        });
+    }
+    void make_room() {
+        files::watch_file_changes({});
+        disk.free_space();
+    }
 
     void close_main_window() {
         h.run_trapped([] { platform::input::request_close(platform::form("MAINFORM")); });
@@ -115,11 +130,15 @@ public:
 
 private:
     static std::string mail_path(int i) { return "JUSINBOX\\20261201_10000" + std::to_string(i) + ".eml"; }
+    // Mail 2 is the long one: its reading needs more room than mail 1's frees.
     static std::string mail(int i) {
         std::string n = std::to_string(i);
+        std::string body = "body " + n + "\r\n";
+        if (i == 2) {
+            for (int line = 0; line < 4000; ++line) body += "line " + std::to_string(line) + " of a long mail\r\n";
+        }
         return "From: Hanako <hanako@example.jp>\r\nTo: taro@example.jp\r\nSubject: mail " + n +
-               "\r\nDate: Tue, 1 Dec 2026 10:00:0" + n + " +0900\r\nMessage-ID: <m" + n +
-               "@example.jp>\r\n\r\nbody " + n + "\r\n";
+               "\r\nDate: Tue, 1 Dec 2026 10:00:0" + n + " +0900\r\nMessage-ID: <m" + n + "@example.jp>\r\n\r\n" + body;
     }
     static std::string with_unread_mark(const std::string& row) {
         std::string out = row;
