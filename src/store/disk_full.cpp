@@ -14,11 +14,13 @@ namespace tv::store {
 
 using namespace tv::literals;
 
+std::string disk_full_text(const std::string& what) {
+    return "ディスクの空き容量が足りないため、"_sj + what + "\r\n" + "空き容量を増やしてから、もう一度お試し下さい。   "_sj;
+}
+
 void tell_disk_full(const std::string& owner, const std::string& what) {
     close_progress_window();  // the box must not stand behind it
-    platform::inform(owner, "DISK FULL !",
-                     "ディスクの空き容量が足りないため、"_sj + what + "\r\n" +
-                         "空き容量を増やしてから、もう一度お試し下さい。   "_sj);
+    platform::inform(owner, "DISK FULL !", disk_full_text(what));
 }
 
 bool written_where_room(const std::function<void()>& write) {

@@ -8,8 +8,11 @@
 
 namespace tv::store {
 
-// The box that says what did not happen (`what`, CP932, e.g. "メールを開けませんでした。") and that
-// room has to be made first; `owner` owns it.
+// What the user is told: what did not happen (`what`, CP932, e.g. "メールを開けませんでした。") and
+// that room has to be made first.
+std::string disk_full_text(const std::string& what);
+
+// The box "DISK FULL !" with that text; `owner` owns it.
 void tell_disk_full(const std::string& owner, const std::string& what);
 
 // Runs `write`; false, with the files closed, where the disk had no room for it. Other errors go on

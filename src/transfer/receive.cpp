@@ -301,8 +301,7 @@ void run_receive(bool manual) {
     }
     // A component that could not write its result on a full disk is no broken script environment.
     if (manual && result == script_environment_error() && !store::room_for_files()) {
-        result = std::string(kResultError) + "ディスクの空き容量が足りないため、"_sj + not_received() + "\r\n" +
-                 "空き容量を増やしてから、もう一度お試し下さい。   "_sj;
+        result = std::string(kResultError) + store::disk_full_text(not_received());
     }
     report_result(result, manual, unsaved_attachment_note(unsaved));
     // A receive never reports success over an attachment it could not save.
@@ -354,11 +353,7 @@ void JUSIN() {
         } else {
             mend_lists_after_failure();
             store::close_progress_window();
-            if (e.disk_full()) {
-                store::tell_disk_full("MAINFORM", not_received());
-            } else {
-                message("メールを受信できませんでした。   "_sj);
-            }
+            message(e.disk_full() ? store::disk_full_text(not_received()) : "メールを受信できませんでした。   "_sj);
         }
     }
     closing_steps(manual);
