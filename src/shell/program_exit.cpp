@@ -125,7 +125,7 @@ bool receive_list_kept() {
     delete_run_files();
     if (store::written_where_room(store::write_receive_cache)) return true;
     return !answered_no("DISK FULL !",
-                        "ディスクの空き容量が足りないため、受信ボックスの一覧（未読の印）を保存できません。"_sj + "\r\n" +
+                        "ディスクの空き容量が足りないため、受信ボックスの未読の印を保存できません。"_sj + "\r\n" +
                             "空き容量を増やしてから終了すると、未読の印が今のまま残ります。   "_sj + "\r\n\r\n" +
                             "このまま終了しますか？　　"_sj);
 }

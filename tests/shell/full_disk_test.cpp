@@ -11,7 +11,7 @@ namespace {
 namespace pf = tv::platform;
 
 const std::string& exit_question() {
-    static const std::string text = "ディスクの空き容量が足りないため、受信ボックスの一覧（未読の印）を保存できません。\r\n"
+    static const std::string text = "ディスクの空き容量が足りないため、受信ボックスの未読の印を保存できません。\r\n"
                                     "空き容量を増やしてから終了すると、未読の印が今のまま残ります。   \r\n\r\n"
                                     "このまま終了しますか？　　"_sj;
     return text;
