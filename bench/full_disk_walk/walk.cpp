@@ -13,18 +13,28 @@
 // action the disk fills, leaving 0, 1 KiB, 16 KiB or 256 KiB; the day goes on with the disk full,
 // ends with an exit and a start on the full disk, and then room is made and the program started.
 //
+// The disk fills before the chosen change of the program itself (the file layer's seam counts
+// them); the mail component then meets the full disk as the program does. Every question is
+// answered with its first button (Yes: the user goes on, and ends the program when asked), and a
+// send that neither went nor was kept is given up.
+//
 // What it counts, per day and in all:
-//   ends           the program ended without the user asking (an error, a stop), at an action or a
-//                  start while the disk was full; after such an end the user starts it again
+//   ends           the program ended without the user asking (an error, a stop) at an action
+//                  while the disk was full, or at the start with room
+//   starts ended   starts on the full disk that ended the program; after an end the user starts
+//                  it again, still on the full disk
 //   records lost   received mails that had their record when the disk filled and have none (or one
 //                  that no longer names the mail) when room is made
 //   marks lost     mails of the receive box unread when the disk filled (or received later), never
-//                  shown in the viewer since, whose row has no unread mark after the start with room
+//                  shown in the viewer since nor listed anew by a database rebuild that ended (it
+//                  builds the list from the records, without marks), whose row has no unread mark
+//                  after the start with room
 //   mails lost     mails that were in a store or on the server when the disk filled (or received
-//                  later), not deleted by the user, and found nowhere after the start with room
+//                  later), not deleted by the user (nor with the trash at an exit with the option
+//                  on), and found nowhere after the start with room
 // Every message box shown while the disk was full is printed with its title and first line.
+// WALK_DEBUG=1 prints the counts of mails, rows and cached rows after every action and start.
 #include <glib.h>
-#include <sys/mount.h>
 
 #include <cstdio>
 #include <cstdlib>
