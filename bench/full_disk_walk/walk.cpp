@@ -248,11 +248,8 @@ private:
             h_.restart();
         }
         ended_ = h_.program_ended();
-        if (ended_ && full_) {
-            ++start_ends_;
-            shown_.push_back("(the start ended)");
-            note_boxes();
-        }
+        if (ended_ && full_) ++start_ends_;
+        note_boxes(ended_ ? "start (ended)" : "start");
     }
 
     void run_handler(const std::string& handler) {
@@ -320,7 +317,7 @@ private:
         } else if (action == "exit-start") {
             close_main();
             bool asked_to_end = h_.program_ended();
-            note_boxes();
+            note_boxes("exit");
             if (asked_to_end) {
                 ended_ = true;
                 start();
@@ -343,7 +340,7 @@ private:
                         files::list_folder_files("JUSINBOX").size(),
                         ended_ ? -1 : pf::form("MAINFORM").control("LIST3").count(), count_list_cache("SYSTEM_F\\F_JU.txt"));
         }
-        note_boxes();
+        note_boxes(action);
     }
 
     // The user closes the main window; with "終了時にごみ箱を空にする" on, the trash's mail goes by
@@ -400,15 +397,13 @@ private:
         h_.boxes().clear();
     }
 
-    void note_boxes() {
-        if (!full_) {
-            h_.boxes().clear();
-            return;
-        }
+    // The boxes shown while the disk was full, each with the action (or start) that showed it.
+    void note_boxes(const std::string& at) {
+        if (!full_) return;  // the filling clears what came before
         for (const auto& box : h_.boxes().shown()) {
             std::string text = to_utf8(trim(box.text));
             std::string first = text.substr(0, text.find('\r'));
-            std::string line = to_utf8(box.title) + " | " + first;
+            std::string line = at + ": " + to_utf8(box.title) + " | " + first;
             shown_.push_back(line);
             counts_.messages[line] += 1;
         }

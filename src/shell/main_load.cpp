@@ -20,6 +20,7 @@
 #include "store/receive_list.h"
 #include "store/send_list.h"
 #include "store/silent_reindex.h"
+#include "store/unread_mark.h"
 #include "transfer/component_check.h"
 #include "transfer/interrupted_receive.h"
 #include "transfer/status_panel.h"
@@ -202,24 +203,37 @@ void MAINFORM_START() {
     store::LIST_FOLDER_FILES(store::receive_box().record_folder, records);
     pf::pause(20);
 
+    // A list built anew keeps the marks of the rows the cache held for the same mails.
+    std::vector<std::string> cached;
+    if (files::file_exists(store::kReceiveCache)) cached = load_list_cache(store::kReceiveCache);
     Fill fill = choose_fill(mails, records);
-    // Inside another parse exchange no mail can be parsed: the rows come from the records.
-    if (fill == Fill::Display && store::parse_exchange_running()) fill = Fill::Records;
+    // Inside another parse exchange no mail can be parsed, nor on a disk without room for reading
+    // one: the rows come from the records, and a later load with room reads the mail.
+    if (fill == Fill::Display && (store::parse_exchange_running() || !store::room_for_files())) fill = Fill::Records;
     switch (fill) {
         case Fill::Trusted:
             trusted_load(list);
             break;
-        case Fill::Records:
+        case Fill::Records: {
             store::fill_receive_list_from_records({RowDate::Record, true});
+            std::vector<std::string> rows = list.items();
+            store::carry_marks(cached, rows, mails.items());
+            list.set_items(std::move(rows));
+            list.set_top_index(list.count() - 1);
             // Where there is no room for the cache, the exit writes it.
             store::written_where_room(store::write_receive_cache);
             break;
-        case Fill::Display:
+        }
+        case Fill::Display: {
             display = true;
             display_rebuild(list, mails);
+            std::vector<std::string> rows = list.items();
+            store::carry_marks(cached, rows, mails.items());
+            list.set_items(std::move(rows));
             list.set_top_index(list.count() - 1);
             if (mails.count() > 0) store::write_receive_cache();
             break;
+        }
     }
 
     show_main_window();

@@ -11,6 +11,7 @@
 #include "store/progress_window.h"
 #include "store/receive_list.h"
 #include "store/summary_writer.h"
+#include "store/unread_mark.h"
 
 namespace tv::store {
 
@@ -23,6 +24,8 @@ void D_SAIK_AOUTO() {
     try {
         main.enabled = false;
         main.changed();
+        // The rows as listed keep their marks through the re-index.
+        std::vector<std::string> listed = receive_list().items();
         pf::Control& mails = work_list("LIST2");
         pf::Control& records = work_list("LIST33");
         mails.clear();
@@ -44,6 +47,10 @@ void D_SAIK_AOUTO() {
             pf::pause(20);
             pf::pause(20);
             fill_receive_list_from_records({RowDate::Record, false});
+            std::vector<std::string> rows = receive_list().items();
+            carry_marks(listed, rows, mails.items());
+            receive_list().set_items(std::move(rows));
+            receive_list().set_top_index(receive_list().count() - 1);
         }
         write_receive_cache();
         DRAW_BOX_COUNTS();

@@ -22,6 +22,7 @@
 #include "store/progress_window.h"
 #include "store/receive_list.h"
 #include "store/silent_reindex.h"
+#include "store/unread_mark.h"
 #include "transfer/account.h"
 #include "transfer/answering_receive.h"
 #include "transfer/component_check.h"
@@ -173,12 +174,21 @@ void report_result(const std::string& result, bool manual, const std::string& no
     }
 }
 
-// A failed manual receive keeps the list paired with the box and says so.
+// A failed manual receive keeps the list paired with the box and says so. Rows built again keep
+// their marks, and the mail the receive stored before it failed (its names sort after every
+// other) comes as unread as a receive lists it.
 void mend_lists_after_failure() {
     pf::Control& mails = store::work_list("LIST2");
     store::LIST_FOLDER_FILES(store::receive_box().mail_folder, mails);
-    if (store::receive_list().count() != mails.count()) {
+    pf::Control& list = store::receive_list();
+    if (list.count() != mails.count()) {
+        std::vector<std::string> listed = list.items();
         store::fill_receive_list_from_records({RowDate::Record, false});
+        std::vector<std::string> rows = list.items();
+        store::carry_marks(listed, rows, mails.items());
+        for (std::size_t i = listed.size(); i < rows.size(); ++i) rows[i] = store::marked_row(rows[i], UNREAD_MARK());
+        list.set_items(std::move(rows));
+        list.set_top_index(list.count() - 1);
         store::written_where_room(store::write_receive_cache);
     }
 }

@@ -88,11 +88,11 @@ public:
         h.run_trapped([] { platform::input::request_close(platform::form("MAINFORM")); });
     }
 
-    // Each mail's record, naming its mail's subject ("" where there is none).
+    // The record of each mail of the receive box, by the subject it names ("" where there is none).
     std::vector<std::string> record_subjects() const {
         std::vector<std::string> subjects;
-        for (int i = 1; i <= kMails; ++i) {
-            auto record = read_summary_record("SYSTEM_F\\F_D_F\\20261201_10000" + std::to_string(i) + ".dxd");
+        for (const std::string& mail : files::list_folder_files("JUSINBOX")) {
+            auto record = read_summary_record(files::join("SYSTEM_F\\F_D_F", SUMMARY_RECORD_NAME(mail)));
             subjects.push_back(record ? trim(record->subject) : std::string());
         }
         return subjects;
@@ -114,12 +114,13 @@ public:
     static std::vector<bool> expected_marks() { return {true, false, true}; }
 
     // What the user finds at the next start with room: every record, every mark.
-    void expect_everything_kept_after_a_start_with_room() {
+    void expect_everything_kept_after_a_start_with_room(const std::vector<std::string>& subjects = expected_subjects(),
+                                                         const std::vector<bool>& marks = expected_marks()) {
         make_room();
         if (!h.program_ended()) close_main_window();
         ASSERT_TRUE(start());
-        EXPECT_EQ(record_subjects(), expected_subjects());
-        EXPECT_EQ(row_marks(), expected_marks());
+        EXPECT_EQ(record_subjects(), subjects);
+        EXPECT_EQ(row_marks(), marks);
         EXPECT_TRUE(h.boxes().shown().empty());
     }
 
@@ -128,7 +129,6 @@ public:
         return "ディスクの空き容量が足りないため、"_sj + what + "\r\n" + "空き容量を増やしてから、もう一度お試し下さい。   "_sj;
     }
 
-private:
     static std::string mail_path(int i) { return "JUSINBOX\\20261201_10000" + std::to_string(i) + ".eml"; }
     // Mail 2 is the long one: its reading needs more room than mail 1's frees.
     static std::string mail(int i) {
@@ -140,6 +140,8 @@ private:
         return "From: Hanako <hanako@example.jp>\r\nTo: taro@example.jp\r\nSubject: mail " + n +
                "\r\nDate: Tue, 1 Dec 2026 10:00:0" + n + " +0900\r\nMessage-ID: <m" + n + "@example.jp>\r\n\r\n" + body;
     }
+
+private:
     static std::string with_unread_mark(const std::string& row) {
         std::string out = row;
         std::size_t at = receive_row::kSubject - 1;

@@ -148,5 +148,24 @@ TEST(FullDisk, AFirstRunRebuildWithoutRoomEndsTheStartAndLeavesNoPartOfTheRecord
     }
 }
 
+// A mail whose record the full disk refused: at the next start the records no longer pair with the
+// mails, and the list is built again from the mails (or, without room to read them, from the
+// records). Every row keeps the mark the cache gave the same mail.
+TEST(FullDisk, AListBuiltAgainAtTheStartKeepsTheMarksOfItsMails) {
+    for (bool full : {false, true}) {
+        SCOPED_TRACE(full ? "on a full disk" : "with room");
+        FullDiskProgram p;
+        if (!p.usable()) GTEST_SKIP() << p.disk.why();
+        p.set_up();
+        p.close_main_window();
+        std::filesystem::remove(files::resolve("SYSTEM_F\\F_D_F\\20261201_100002.dxd"));
+        if (full) p.fill();
+        ASSERT_TRUE(p.start());
+        EXPECT_EQ(p.row_marks(), FullDiskProgram::expected_marks());
+        p.h.boxes().clear();
+        p.expect_everything_kept_after_a_start_with_room();
+    }
+}
+
 }  // namespace
 }  // namespace tv::test
