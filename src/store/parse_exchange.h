@@ -50,8 +50,9 @@ struct ParseForm {
     int miss_pause_after_count = 0;   // ... when the wait goes on
     int incomplete_pause = 0;         // a read that ends before the end line
     bool stop_when_line1_blank = false;
-    // A result that did not come while the disk had no room for it raises error 61 (disk full)
-    // at once: the caller makes a record or a row of it and must not take "nothing" for the mail.
+    // A result that did not come, or that reads the mail as unreadable, while the disk had no room
+    // for its reading raises error 61 (disk full) at once: the caller makes a record or a row of it
+    // and must not take "nothing" for the mail.
     bool no_room_raises = false;
     int pumps_per_poll = 0;           // queued events run at the top and at the end of every poll
     const char* owner = "MAINFORM";   // the window that owns the stop message

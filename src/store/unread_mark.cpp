@@ -19,6 +19,12 @@ namespace pf = tv::platform;
 namespace {
 constexpr std::size_t kHeadWidth = receive_row::kSubject - 1;  // bytes 1-56
 constexpr std::size_t kTailWidth = 27;                          // bytes 117-143
+
+std::string padded_row(std::string_view row) {
+    std::string padded(row);
+    padded.append(receive_row::kWidth, ' ');
+    return padded;
+}
 }  // namespace
 
 std::string row_marks(std::string_view row) {
@@ -34,22 +40,14 @@ std::string row_marks(std::string_view row) {
 }
 
 std::string marked_row(std::string_view row, std::string_view mark) {
-    std::string padded(row);
-    padded.append(receive_row::kWidth, ' ');
+    std::string padded = padded_row(row);
     std::string subject = padded.substr(kHeadWidth, receive_row::kSubjectWidth);
     while (!subject.empty() && subject.back() == ' ') subject.pop_back();
-    std::string out = padded.substr(0, kHeadWidth) + fit_column(std::string(mark) + subject, receive_row::kSubjectWidth) +
-                      std::string(row.substr(std::min(row.size(), kHeadWidth + receive_row::kSubjectWidth)));
-    return out;
+    return padded.substr(0, kHeadWidth) + fit_column(std::string(mark) + subject, receive_row::kSubjectWidth) +
+           std::string(row.substr(std::min(row.size(), kHeadWidth + receive_row::kSubjectWidth)));
 }
 
 namespace {
-
-std::string padded_row(std::string_view row) {
-    std::string padded(row);
-    padded.append(receive_row::kWidth, ' ');
-    return padded;
-}
 
 std::string date_column(const std::string& padded) {
     return padded.substr(receive_row::kDate - 1, receive_row::kDateWidth);
