@@ -144,35 +144,53 @@ struct Counts {
     std::map<std::string, int> messages;
 };
 
+// What a day does: its actions, and before which change of which of them the disk fills.
+struct Plan {
+    std::string label;  // "day 7", "sweep open at 3, room 0"
+    Strings actions;
+    std::size_t fill_step = 0;
+    int fill_change = 0;  // 0: before the action's first change
+    std::size_t room = 0;
+};
+
+// A working day drawn from its number, so that every build walks the same day.
+Plan drawn_day(int number) {
+    std::mt19937 draw(static_cast<unsigned>(number) * 7919u + 17u);
+    Plan plan;
+    plan.label = "day " + std::to_string(number);
+    for (int step = 0; step < 10; ++step) plan.actions.push_back(kActions[draw() % std::size(kActions)]);
+    plan.fill_step = draw() % plan.actions.size();
+    plan.fill_change = static_cast<int>(draw() % 12);
+    plan.room = kRooms[draw() % std::size(kRooms)];
+    return plan;
+}
+
 class Day {
 public:
-    Day(int number, const std::string& component, Counts& counts)
-        : number_(number), random_(static_cast<unsigned>(number) * 104729u + 3u), counts_(counts),
-          component_(component) {}
+    Day(Plan plan, int number, const std::string& component, Counts& counts)
+        : plan_(std::move(plan)), number_(number), random_(static_cast<unsigned>(number) * 104729u + 3u),
+          counts_(counts), component_(component) {}
 
-    void run() {
+    // Whether the disk filled inside the action the plan names (else it filled after it).
+    bool run() {
         test::SmallDisk disk(h_.folder, kDiskBytes);
         if (!disk.mounted()) {
             std::fprintf(stderr, "%s\n", disk.why().c_str());
             std::exit(2);
         }
         disk_ = &disk;
-        // The day is drawn before it begins, so that every build walks the same day.
-        std::mt19937 draw(static_cast<unsigned>(number_) * 7919u + 17u);
-        Strings actions;
+        room_ = plan_.room;
         std::string plan;
-        for (int step = 0; step < 10; ++step) {
-            actions.push_back(kActions[draw() % std::size(kActions)]);
-            plan += (step ? " " : "") + actions.back();
-        }
-        std::size_t fill_step = draw() % actions.size();
-        int fill_change = static_cast<int>(draw() % 12);
-        room_ = kRooms[draw() % std::size(kRooms)];
+        for (const std::string& action : plan_.actions) plan += (plan.empty() ? "" : " ") + action;
         set_up();
-        for (std::size_t step = 0; step < actions.size(); ++step) {
-            if (step == fill_step) arm_fill(fill_change);
-            act(actions[step]);
-            if (step == fill_step && !full_) fill("after " + actions[step]);
+        bool inside = false;
+        for (std::size_t step = 0; step < plan_.actions.size(); ++step) {
+            if (step == plan_.fill_step) arm_fill(plan_.fill_change);
+            act(plan_.actions[step]);
+            if (step == plan_.fill_step) {
+                inside = full_;
+                if (!full_) fill("after " + plan_.actions[step]);
+            }
         }
         // The user ends the day on the full disk, and starts the program again on it.
         act("exit-start");
@@ -183,10 +201,10 @@ public:
         if (!ended_) close_main();
         start();
         count_at_the_end();
-        std::printf("day %d: %s | filled %s (room %zu) | ends %d, starts ended %d, records lost %d, marks lost %d, "
+        std::printf("%s: %s | filled %s (room %zu) | ends %d, starts ended %d, records lost %d, marks lost %d, "
                     "mails lost %d\n",
-                    number_, plan.c_str(), filled_at_.c_str(), room_, ends_, start_ends_, records_lost_, marks_lost_,
-                    mails_lost_);
+                    plan_.label.c_str(), plan.c_str(), filled_at_.c_str(), room_, ends_, start_ends_, records_lost_,
+                    marks_lost_, mails_lost_);
         for (const std::string& m : shown_) std::printf("    %s\n", m.c_str());
         std::fflush(stdout);
         counts_.days += 1;
@@ -199,6 +217,7 @@ public:
         host_.reset();
         pf::services().script_host = nullptr;
         disk_ = nullptr;
+        return inside;
     }
 
 private:
@@ -472,6 +491,7 @@ private:
         }
     }
 
+    Plan plan_;
     int number_;
     std::mt19937 random_;
     Counts& counts_;
@@ -489,17 +509,40 @@ private:
     int ends_ = 0, start_ends_ = 0, records_lost_ = 0, marks_lost_ = 0, mails_lost_ = 0;
 };
 
+// Every moment of each action: the disk fills before its first change, its second, and so on, until
+// the action ends before the change (the disk then fills right after it), with no room left and with
+// 16 KiB left.
+void sweep(const std::string& component, Counts& counts) {
+    const char* actions[] = {"open", "exit-start", "option", "rebuild", "receive", "send", "to-trash", "trash-delete"};
+    int number = 1000;
+    for (const char* action : actions) {
+        for (std::size_t room : {std::size_t{0}, std::size_t{16u << 10}}) {
+            for (int change = 1;; ++change) {
+                Plan plan{"sweep " + std::string(action) + " at " + std::to_string(change) + ", room " +
+                              std::to_string(room),
+                          {action}, 0, change, room};
+                if (!Day(std::move(plan), ++number, component, counts).run()) break;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: full-disk-walk FIRST_DAY DAYS COMPONENT\n");
+    bool sweeping = argc == 3 && std::string(argv[1]) == "--sweep";
+    if (argc != 4 && !sweeping) {
+        std::fprintf(stderr, "usage: full-disk-walk FIRST_DAY DAYS COMPONENT\n       full-disk-walk --sweep COMPONENT\n");
         return 2;
     }
     ::setenv("TALVENOR_CA_FILE", test::servers().get("CA_FILE").c_str(), 1);
-    int first = std::atoi(argv[1]), days = std::atoi(argv[2]);
     Counts counts;
-    for (int d = first; d < first + days; ++d) Day(d, argv[3], counts).run();
+    if (sweeping) {
+        sweep(argv[2], counts);
+    } else {
+        int first = std::atoi(argv[1]), days = std::atoi(argv[2]);
+        for (int d = first; d < first + days; ++d) Day(drawn_day(d), d, argv[3], counts).run();
+    }
     std::printf("TOTAL days %d | ends %d | starts ended %d | records lost %d | marks lost %d | mails lost %d\n",
                 counts.days, counts.ends, counts.start_ends, counts.records_lost, counts.marks_lost, counts.mails_lost);
     for (const auto& [message, n] : counts.messages) std::printf("MESSAGE %4d  %s\n", n, message.c_str());
