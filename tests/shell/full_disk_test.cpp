@@ -148,6 +148,27 @@ TEST(FullDisk, AFirstRunRebuildWithoutRoomEndsTheStartAndLeavesNoPartOfTheRecord
     }
 }
 
+// The start's housekeeping copies the shipped settings where there are none yet; on a full disk the
+// start opens without them (the settings take their defaults) and the next start with room copies
+// them. Nothing is deleted.
+TEST(FullDisk, AStartWithoutRoomForTheSettingsSeedOpens) {
+    FullDiskProgram p;
+    if (!p.usable()) GTEST_SKIP() << p.disk.why();
+    p.set_up();
+    p.close_main_window();
+    const std::string seed(2000, ' ');
+    p.h.write("SYSTEM_F\\SETTEI_O.txt", seed);
+    std::filesystem::remove(files::resolve("SYSTEM_F\\SETTEI\\SETTEI_F.txt"));
+    p.fill();
+    ASSERT_TRUE(p.start());
+    EXPECT_FALSE(p.h.exists("SYSTEM_F\\SETTEI\\SETTEI_F.txt"));
+    EXPECT_EQ(p.row_marks(), FullDiskProgram::expected_marks());
+    EXPECT_EQ(p.record_subjects(), FullDiskProgram::expected_subjects());
+    p.h.boxes().clear();
+    p.expect_everything_kept_after_a_start_with_room();
+    EXPECT_EQ(p.h.read("SYSTEM_F\\SETTEI\\SETTEI_F.txt"), seed);
+}
+
 // A mail whose record the full disk refused: at the next start the records no longer pair with the
 // mails, and the list is built again from the mails (or, without room to read them, from the
 // records). Every row keeps the mark the cache gave the same mail.
