@@ -53,7 +53,9 @@ TEST(FullDisk, TheExitKeepsTheListOrLetsTheUserMakeRoomFirst) {
             EXPECT_TRUE(pf::form("MAINFORM").enabled);
             EXPECT_EQ(pf::form("MAINFORM").pointer, pf::MousePointer::Arrow);
         }
-        if (c.attachment_saved) EXPECT_FALSE(p.h.exists("TENPFIL\\photo.jpg"));
+        if (c.attachment_saved) {
+            EXPECT_FALSE(p.h.exists("TENPFIL\\photo.jpg"));
+        }
         EXPECT_EQ(p.record_subjects(), FullDiskProgram::expected_subjects());
         p.h.boxes().clear();
         p.expect_everything_kept_after_a_start_with_room();
