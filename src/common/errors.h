@@ -10,6 +10,7 @@ namespace tv {
 namespace err {
 constexpr int kFileAnomaly = 54;    // reading past the end of data, malformed record, read fault
 constexpr int kBadName = 55;        // a name the file system refuses, no program to open a document
+constexpr int kDiskFull = 61;       // no room left on the disk (or the user's quota is used up)
 constexpr int kNotFound = 63;       // file or path not found
 constexpr int kExists = 64;         // the name already exists
 constexpr int kAccessDenied = 75;   // access denied or file in use
@@ -34,6 +35,12 @@ private:
 
 [[noreturn]] inline void raise_error(int number, const std::string& what = {}) {
     throw RuntimeError(number, what.empty() ? "runtime error " + std::to_string(number) : what);
+}
+
+// A write the disk had no room for, found by its outcome rather than by a failed call (a result
+// file that a helper process could not write).
+[[noreturn]] inline void raise_disk_full(const std::string& what) {
+    throw RuntimeError(err::kDiskFull, what + ": no space left on the disk", ENOSPC);
 }
 
 }  // namespace tv

@@ -53,6 +53,7 @@ int error_number_for(int e) {
         case ENOENT: case ENOTDIR: return err::kNotFound;
         case EACCES: case EPERM: case EBUSY: case EROFS: case ETXTBSY: return err::kAccessDenied;
         case EEXIST: return err::kExists;
+        case ENOSPC: case EDQUOT: return err::kDiskFull;
         case ENAMETOOLONG: case EINVAL: case EISDIR: return err::kBadName;
         default: return err::kFileAnomaly;
     }

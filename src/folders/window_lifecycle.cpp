@@ -19,6 +19,7 @@
 #include "platform/input.h"
 #include "platform/list_registration.h"
 #include "platform/platform.h"
+#include "store/disk_full.h"
 #include "store/folder_places.h"
 #include "store/mail_stores.h"
 #include "store/progress_window.h"
@@ -83,17 +84,23 @@ void set_up_steps(int folder_no) {
     load_window_lists(folder_no);
 }
 
-// The lists could not be loaded: the user is told to rebuild the database and the window closes
-// without its close, so its cache is not written.
-void loading_failed(int folder_no, int error_number) {
+// The lists could not be loaded: the user is told to rebuild the database (or, where the disk had
+// no room for reading the mail, to make room) and the window closes without its close, so its
+// cache is not written.
+void loading_failed(int folder_no, const RuntimeError& error) {
     files::close_all_files();
     const WindowGlobals& wg = globals_of(folder_no);
     const WindowFace& face = face_of_folder(folder_no);
-    std::string title = "CAUTION !";
-    if (wg.error_number_in_title) title += "  err.=, " + std::to_string(error_number);
-    pf::inform(face.form, title,
-               "データベースに問題が発生しました。"_sj + "\r\n" + "データベースの再構築を実行して再度「"_sj +
-                   store::display_name(store::folder_place(folder_no)) + "」を表示して下さい。   "_sj);
+    std::string name = store::display_name(store::folder_place(folder_no));
+    if (error.disk_full()) {
+        store::tell_disk_full(face.form, "「"_sj + name + "」を表示できませんでした。"_sj);
+    } else {
+        std::string title = "CAUTION !";
+        if (wg.error_number_in_title) title += "  err.=, " + std::to_string(error.number());
+        pf::inform(face.form, title,
+                   "データベースに問題が発生しました。"_sj + "\r\n" + "データベースの再構築を実行して再度「"_sj + name +
+                       "」を表示して下さい。   "_sj);
+    }
     globals().*wg.open = 0;
     set_pointer(face.form, pf::MousePointer::Arrow);
     if (pf::forms().is_loaded("FORM5")) store::close_progress_window();
@@ -111,7 +118,7 @@ void set_up_window(int folder_no) {
     } catch (const RuntimeError& e) {
         // Whatever stopped the loading, the user must not be left with a disabled window and a
         // hidden main window.
-        loading_failed(folder_no, e.number());
+        loading_failed(folder_no, e);
     }
 }
 
@@ -126,7 +133,8 @@ void leave_window(int folder_no, CacheSave save) {
     if (save.pump_per_row) {
         for (int i = 0; i < std::max(received.rows().count(), 1); ++i) pf::EVENT_PUMP();
     }
-    write_cache_from_rows(received);
+    // Without room the cache stays away; the window's next opening builds the list again.
+    store::written_where_room([&received] { write_cache_from_rows(received); });
     set_pointer(face.form, pf::MousePointer::Arrow);
 }
 

@@ -57,8 +57,13 @@ void report(int error_number) {
     if (error_number == 55) {
         first = "古いタイプのインターネット・エクスプローラーです。               "_sj;
         advice = "インターネット・エクスプローラーをヴァージョンアップした後(Ver.6.0以上)、本プログラムを再起動して下さい。              "_sj;
-    } else if (error_number == 54) {
+    } else if (error_number == err::kFileAnomaly) {
         first = "ファイルに異常があります。               "_sj;
+    } else if (error_number == err::kDiskFull) {
+        // A write the disk had no room for: nothing is wrong with the files, and the receive box's
+        // records stay. Room has to be made before the program can go on writing.
+        first = "ディスクの空き容量が足りません。               "_sj;
+        advice = "空き容量を増やしてから、本プログラムを再起動して下さい。              "_sj;
     } else if (error_number == err::kAccessDenied) {
         // A folder or file of the program that cannot be written (read-only, or held by another
         // program): the network has nothing to do with it, and a restart alone does not mend it.
@@ -68,7 +73,7 @@ void report(int error_number) {
         first = "ネットワークが切断されました。               "_sj;
     }
     pf::message_box("MAINFORM", title, first + "\r\n\r\n" + advice, pf::MsgButtons::Ok, pf::MsgIcon::Exclamation);
-    if (error_number == 54) delete_receive_records();
+    if (error_number == err::kFileAnomaly) delete_receive_records();
 }
 
 }  // namespace

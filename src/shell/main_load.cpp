@@ -1,5 +1,6 @@
 #include "shell/main_load.h"
 
+#include "common/errors.h"
 #include "common/exchange_files.h"
 #include "common/globals.h"
 #include "common/paths.h"
@@ -12,12 +13,14 @@
 #include "platform/forms.h"
 #include "platform/list_registration.h"
 #include "platform/platform.h"
+#include "store/disk_full.h"
 #include "store/mail_stores.h"
 #include "store/parse_exchange.h"
 #include "store/progress_window.h"
 #include "store/receive_list.h"
 #include "store/send_list.h"
 #include "store/silent_reindex.h"
+#include "store/unread_mark.h"
 #include "transfer/component_check.h"
 #include "transfer/interrupted_receive.h"
 #include "transfer/status_panel.h"
@@ -102,7 +105,7 @@ bool script_host_answered() {
 }
 
 // The first load proves that the mail component can run and write a file.
-void script_host_check() {
+void prove_script_host() {
     pf::Form& main = pf::form("MAINFORM");
     main.enabled = false;
     main.pointer = pf::MousePointer::Hourglass;
@@ -113,6 +116,8 @@ void script_host_check() {
     pf::pause(20);
     for (int attempt = 1;; ++attempt) {
         pf::EVENT_PUMP();
+        // On a full disk the component cannot write its answer, which proves nothing against it.
+        if (attempt > 25 && !store::room_for_files()) raise_disk_full("the mail component's check");
         if (attempt > 25) {
             main.pointer = pf::MousePointer::Arrow;
             main.topmost = false;
@@ -138,6 +143,19 @@ void script_host_check() {
     }
     files::write_line(exchange::kCheckResultFile, "");
     pf::pause(20);
+}
+
+// The proof, where the disk has room for it: on a full disk the program opens without it, for what
+// needs no writing, and says why nothing else can be done.
+void script_host_check() {
+    try {
+        prove_script_host();
+    } catch (const RuntimeError& e) {
+        if (!e.disk_full()) throw;
+        files::close_all_files();
+        pf::pause(20);
+        store::tell_disk_full("MAINFORM", "メールの受信や表示、設定の変更ができません。"_sj);
+    }
 }
 
 }  // namespace
@@ -185,23 +203,37 @@ void MAINFORM_START() {
     store::LIST_FOLDER_FILES(store::receive_box().record_folder, records);
     pf::pause(20);
 
+    // A list built anew keeps the marks of the rows the cache held for the same mails.
+    std::vector<std::string> cached;
+    if (files::file_exists(store::kReceiveCache)) cached = load_list_cache(store::kReceiveCache);
     Fill fill = choose_fill(mails, records);
-    // Inside another parse exchange no mail can be parsed: the rows come from the records.
-    if (fill == Fill::Display && store::parse_exchange_running()) fill = Fill::Records;
+    // Inside another parse exchange no mail can be parsed, nor on a disk without room for reading
+    // one: the rows come from the records, and a later load with room reads the mail.
+    if (fill == Fill::Display && (store::parse_exchange_running() || !store::room_for_files())) fill = Fill::Records;
     switch (fill) {
         case Fill::Trusted:
             trusted_load(list);
             break;
-        case Fill::Records:
+        case Fill::Records: {
             store::fill_receive_list_from_records({RowDate::Record, true});
-            store::write_receive_cache();
+            std::vector<std::string> rows = list.items();
+            store::carry_marks(cached, rows, mails.items());
+            list.set_items(std::move(rows));
+            list.set_top_index(list.count() - 1);
+            // Where there is no room for the cache, the exit writes it.
+            store::written_where_room(store::write_receive_cache);
             break;
-        case Fill::Display:
+        }
+        case Fill::Display: {
             display = true;
             display_rebuild(list, mails);
+            std::vector<std::string> rows = list.items();
+            store::carry_marks(cached, rows, mails.items());
+            list.set_items(std::move(rows));
             list.set_top_index(list.count() - 1);
             if (mails.count() > 0) store::write_receive_cache();
             break;
+        }
     }
 
     show_main_window();

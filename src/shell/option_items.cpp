@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/errors.h"
 #include "common/exchange_files.h"
 #include "common/flag_files.h"
 #include "common/globals.h"
@@ -10,6 +11,7 @@
 #include "platform/forms.h"
 #include "platform/platform.h"
 #include "shell/start_settings.h"
+#include "store/disk_full.h"
 
 namespace tv::shell {
 
@@ -52,10 +54,20 @@ void switch_option(const OptionItem& option) {
     if (n != 0 && n != 1) return;
     std::string next = n == 0 ? "1" : "0";
     set_check_mark(option.item, next);
-    if (option.text_line) {
-        files::write_line(option.file, next);
-    } else {
-        write_flag_record(option.file, next);
+    try {
+        if (option.text_line) {
+            // Whole or not at all: a line half written on a full disk would read as no choice.
+            files::write_lines_atomic(option.file, {next});
+        } else {
+            write_flag_record(option.file, next);
+        }
+    } catch (const RuntimeError& e) {
+        // The option stays as its file still holds it; the user makes room and chooses again.
+        if (!e.disk_full()) throw;
+        files::close_all_files();
+        set_check_mark(option.item, value);
+        store::tell_disk_full("MAINFORM", "設定を変更できませんでした。"_sj);
+        return;
     }
     g.*option.global = next;
     if (option.text_line) tell_keep_on_server(n == 0);

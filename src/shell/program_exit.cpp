@@ -14,6 +14,7 @@
 #include "platform/forms.h"
 #include "platform/input.h"
 #include "platform/platform.h"
+#include "store/disk_full.h"
 #include "store/mail_stores.h"
 #include "store/receive_list.h"
 
@@ -92,15 +93,8 @@ void empty_trash() {
     folders::delete_mails(mails, strays, {0, 1, 0});
 }
 
-[[noreturn]] void leave_program() {
-    pf::Form& main = pf::form("MAINFORM");
-    main.pointer = pf::MousePointer::Hourglass;
-    main.changed();
-    // The list with its marks as they stand is what the next start shows.
-    pf::pause(20);
-    store::write_receive_cache();
-    if (numeric_value(globals().EMPTY_TRASH_AT_EXIT) > 0) empty_trash();
-    // Copies opened in the mail program and saved attachments are not needed after the run.
+// Copies opened in the mail program and saved attachments are not needed after the run.
+void delete_run_files() {
     pf::pause(20);
     std::vector<std::string> copies = files_to_delete("SYSTEM_F\\DUSEACT");
     pf::pause(20);
@@ -120,6 +114,35 @@ void empty_trash() {
     delete_listed("TENPFIL", attachments, 20);
     if (!attachments.empty()) pf::pause(20);
     pf::pause(20);
+}
+
+// The list with its marks as they stand is what the next start shows. Where the disk has no room
+// for it, the files this exit deletes anyway go first, for the room they free (a mail opened again
+// saves its attachments again); where that is not enough, the user chooses: to end with the list
+// as it was last written down, or to make room first. False when the program keeps running.
+bool receive_list_kept() {
+    if (store::written_where_room(store::write_receive_cache)) return true;
+    delete_run_files();
+    if (store::written_where_room(store::write_receive_cache)) return true;
+    return !answered_no("DISK FULL !",
+                        "ディスクの空き容量が足りないため、受信ボックスの未読の印を保存できません。"_sj + "\r\n" +
+                            "空き容量を増やしてから終了すると、未読の印が今のまま残ります。   "_sj + "\r\n\r\n" +
+                            "このまま終了しますか？　　"_sj);
+}
+
+// Ends the program; false, with nothing done, when the user keeps it running after all.
+bool leave_program() {
+    pf::Form& main = pf::form("MAINFORM");
+    main.pointer = pf::MousePointer::Hourglass;
+    main.changed();
+    pf::pause(20);
+    if (!receive_list_kept()) {
+        main.pointer = pf::MousePointer::Arrow;
+        main.changed();
+        return false;
+    }
+    if (numeric_value(globals().EMPTY_TRASH_AT_EXIT) > 0) empty_trash();
+    delete_run_files();
     main.pointer = pf::MousePointer::Arrow;
     main.changed();
     pf::end_program();
@@ -133,16 +156,11 @@ void MAINFORM_QUERYCLOSE() {
         pf::input::refuse_close();
         return;
     }
-    if (!exit_confirmed()) {
-        pf::input::refuse_close();
-        return;
-    }
-    leave_program();
+    if (!exit_confirmed() || !leave_program()) pf::input::refuse_close();
 }
 
 void SYUURYOU_ON() {
-    if (!exit_confirmed()) return;
-    leave_program();
+    if (exit_confirmed()) leave_program();
 }
 
 }  // namespace tv::shell

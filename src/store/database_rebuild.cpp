@@ -1,11 +1,13 @@
 #include "store/database_rebuild.h"
 
+#include "common/errors.h"
 #include "common/paths.h"
 #include "common/sjis.h"
 #include "common/text_file.h"
 #include "platform/forms.h"
 #include "platform/input.h"
 #include "platform/platform.h"
+#include "store/disk_full.h"
 #include "store/parse_exchange.h"
 #include "store/progress_window.h"
 #include "store/rebuild_progress.h"
@@ -23,7 +25,7 @@ bool REBUILD_STORE_PASS(const MailStore& store) {
     LIST_FOLDER_FILES(store.record_folder, work_list("LIST33"));
     pf::Control& mails = work_list(store.mail_list);
     int count = LIST_FOLDER_FILES(store.mail_folder, mails);
-    CLEAR_STORE_RECORDS(store);
+    CLEAR_STORE_RECORDS(store, mails);
     if (count == 0) return false;
     SHOW_REBUILD_PROGRESS(ProgressForm::DatabaseRebuild, sj(store.rebuild_banner));
     for (int i = 1; i <= count; ++i) {
@@ -31,13 +33,15 @@ bool REBUILD_STORE_PASS(const MailStore& store) {
         ParseResult result = PARSE_MAIL(request_path(store.mail_folder, mail), ParseCaller::Rebuild);
         pf::pause(20);
         WRITE_SUMMARY_RECORD(store.record_folder, mail, result);
-        files::remove_if_exists(store.cache);
         if (i == count) {
             pf::pause(20);
         } else {
             STEP_REBUILD_PROGRESS(i, count);
         }
     }
+    // Dropped only once every record is new: a pass stopped half-way (a full disk, a kill) leaves
+    // the list as it was, marks and all.
+    files::remove_if_exists(store.cache);
     STEP_REBUILD_PROGRESS(count, count);
     pf::pause(store.final_pause_ms);
     return true;
@@ -58,22 +62,35 @@ void D_SAIKOUTIKU_ON() {
     main.changed();
     for (const char* name : {"LIST2", "LIST33", "LIST34"}) work_list(name).clear();
 
-    if (REBUILD_STORE_PASS(receive_box())) {
-        REFILL_RECEIVE_LIST();
-    } else {
-        // An empty receive box has no rows, whatever the list showed before.
-        receive_list().clear();
+    bool stopped = false;
+    try {
+        if (REBUILD_STORE_PASS(receive_box())) {
+            REFILL_RECEIVE_LIST();
+        } else {
+            // An empty receive box has no rows, whatever the list showed before.
+            receive_list().clear();
+        }
+        DRAW_BOX_COUNTS();
+        for (std::size_t s = 1; s < mail_stores().size(); ++s) REBUILD_STORE_PASS(mail_stores()[s]);
+        write_receive_cache();
+    } catch (const RuntimeError& e) {
+        // No room for a mail's reading: the rebuild stops there, every mail still beside a record
+        // (the old one where no new one was written), and the list as it stands is kept.
+        if (!e.disk_full()) throw;
+        files::close_all_files();
+        stopped = true;
+        written_where_room(write_receive_cache);
     }
-    DRAW_BOX_COUNTS();
-    for (std::size_t s = 1; s < mail_stores().size(); ++s) REBUILD_STORE_PASS(mail_stores()[s]);
-
-    write_receive_cache();
     close_progress_window();
     main.pointer = pf::MousePointer::Arrow;
     main.changed();
     work_list("LIST33").clear();
     work_list("LIST34").clear();
-    pf::inform("MAINFORM", "データベースの再構築"_sj, "データベースの再構築は、正常に終了しました。   "_sj);
+    if (stopped) {
+        tell_disk_full("MAINFORM", "データベースの再構築を中止しました。"_sj);
+    } else {
+        pf::inform("MAINFORM", "データベースの再構築"_sj, "データベースの再構築は、正常に終了しました。   "_sj);
+    }
     main.enabled = true;
     main.changed();
     pf::input::focus(main);

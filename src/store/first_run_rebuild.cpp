@@ -1,6 +1,9 @@
 #include "store/first_run_rebuild.h"
 
+#include "common/errors.h"
+#include "common/paths.h"
 #include "common/sjis.h"
+#include "common/summary_record.h"
 #include "platform/platform.h"
 #include "store/mail_stores.h"
 #include "store/parse_exchange.h"
@@ -10,6 +13,21 @@
 namespace tv::store {
 
 using namespace tv::literals;
+
+namespace {
+
+// Deletes the records of the first `upto` mails of `mails`: those the rebuild wrote, and one it may
+// have begun.
+void forget_records(const MailStore& store, const platform::Control& mails, int upto) {
+    for (int i = 1; i <= upto && i <= mails.count(); ++i) {
+        try {
+            files::remove_if_exists(files::join(store.record_folder, SUMMARY_RECORD_NAME(listed_name(mails, i))));
+        } catch (const RuntimeError&) {
+        }
+    }
+}
+
+}  // namespace
 
 void FIRST_RUN_REBUILD() {
     for (const char* name : {"LIST2", "LIST33", "LIST34"}) work_list(name).clear();
@@ -23,9 +41,17 @@ void FIRST_RUN_REBUILD() {
                               store.long_wait_line ? wait + "      " : wait);
         for (int i = 1; i <= count; ++i) {
             std::string mail = listed_name(mails, i);
-            ParseResult result = PARSE_MAIL(request_path(store.mail_folder, mail), ParseCaller::Rebuild);
-            platform::pause(20);
-            WRITE_SUMMARY_RECORD(store.record_folder, mail, result);
+            try {
+                ParseResult result = PARSE_MAIL(request_path(store.mail_folder, mail), ParseCaller::Rebuild);
+                platform::pause(20);
+                WRITE_SUMMARY_RECORD(store.record_folder, mail, result);
+            } catch (const RuntimeError& e) {
+                // A store left with part of its records would not be rebuilt again, and its list
+                // cache would no longer be trusted: without room the store stays as it was, without
+                // records, for the next start with room.
+                if (e.disk_full()) forget_records(store, mails, i);
+                throw;
+            }
         }
         CLOSE_REBUILD_PROGRESS();
     }

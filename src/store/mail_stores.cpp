@@ -1,5 +1,7 @@
 #include "store/mail_stores.h"
 
+#include <set>
+
 #include "common/paths.h"
 #include "common/sjis.h"
 #include "common/summary_record.h"
@@ -58,12 +60,15 @@ bool records_pair_with_mails(const platform::Control& mails, const platform::Con
 
 bool needs_first_run_rebuild(int record_count, int mail_count) { return record_count == 0 && mail_count > 0; }
 
-void CLEAR_STORE_RECORDS(const MailStore& store) {
+void CLEAR_STORE_RECORDS(const MailStore& store, const platform::Control& mails) {
     platform::Control& records = work_list("LIST33");
+    std::set<std::string> owned;  // case-blind, as names are matched
+    for (int i = 1; i <= mails.count(); ++i) owned.insert(lower_ascii(SUMMARY_RECORD_NAME(listed_name(mails, i))));
     platform::pause(20);
     for (int i = 1; i <= records.count(); ++i) {
-        std::string path = files::join(store.record_folder, listed_name(records, i));
-        if (files::file_exists(path)) files::remove_file(path);
+        std::string record = listed_name(records, i);
+        std::string path = files::join(store.record_folder, record);
+        if (!owned.contains(lower_ascii(record)) && files::file_exists(path)) files::remove_file(path);
     }
     platform::pause(20);
 }

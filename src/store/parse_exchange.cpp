@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/errors.h"
 #include "common/exchange_files.h"
 #include "common/globals.h"
 #include "common/paths.h"
@@ -10,6 +11,7 @@
 #include "platform/events.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
+#include "store/disk_full.h"
 #include "store/progress_window.h"
 
 namespace tv::store {
@@ -32,20 +34,20 @@ const std::vector<PreStep> kRegisterSteps{
     {Op::DeleteResult, 20, When::AfterIfDeleted}, {Op::DeleteRequest, 20, When::AfterIfDeleted}, {Op::WriteRequest, 20}};
 
 const std::array<ParseForm, 9> kForms{{
-    //  caller                 script        before launch   after  miss  miss  incomplete stop  pumps
-    {ParseCaller::Rebuild, "sam046.wsf", kRebuildSteps, 0, 20, 20, 20, true, 0},
-    {ParseCaller::SilentReindex, "sam046.wsf", kRebuildSteps, 20, 20, 20, 20, false, 0},
-    {ParseCaller::MainListRepair, "sam047.wsf", kRepairSteps, 0, 20, 0, 0, true, 0},
+    //  caller                 script        before launch   after  miss  miss  incomplete stop  room  pumps
+    {ParseCaller::Rebuild, "sam046.wsf", kRebuildSteps, 0, 20, 20, 20, true, true, 0},
+    {ParseCaller::SilentReindex, "sam046.wsf", kRebuildSteps, 20, 20, 20, 20, false, true, 0},
+    {ParseCaller::MainListRepair, "sam047.wsf", kRepairSteps, 0, 20, 0, 0, true, true, 0},
     {ParseCaller::Viewer, "sam046.wsf", {{Op::DeleteResult}, {Op::DeleteRequest}, {Op::WriteRequest, 20}}, 0, 20, 0, 0,
-     true, 0, "FORM3"},
+     true, true, 0, "FORM3"},
     {ParseCaller::Receive, "sam046.wsf",
      {{Op::DeleteRequest, 20}, {Op::DeleteResult, 20}, {Op::DeleteResult}, {Op::CallerStep, 20}, {Op::WriteRequest, 20}},
-     20, 20, 0, 20, false, 0},
-    {ParseCaller::RegisterOrReply, "sam046.wsf", kRegisterSteps, 0, 0, 0, 0, false, 2},
+     20, 20, 0, 20, false, false, 0},
+    {ParseCaller::RegisterOrReply, "sam046.wsf", kRegisterSteps, 0, 0, 0, 0, false, false, 2},
     {ParseCaller::Reply, "sam046.wsf",
-     {{Op::DeleteResult, 20, When::AfterIfDeleted}, {Op::WriteRequest, 20}}, 0, 0, 0, 0, false, 2},
-    {ParseCaller::RegisterQuietly, "sam046.wsf", kRegisterSteps, 0, 0, 0, 0, false, 0},
-    {ParseCaller::FolderListRepair, "sam047.wsf", kRepairSteps, 0, 0, 0, 0, false, 0},
+     {{Op::DeleteResult, 20, When::AfterIfDeleted}, {Op::WriteRequest, 20}}, 0, 0, 0, 0, false, false, 2},
+    {ParseCaller::RegisterQuietly, "sam046.wsf", kRegisterSteps, 0, 0, 0, 0, false, false, 0},
+    {ParseCaller::FolderListRepair, "sam047.wsf", kRepairSteps, 0, 0, 0, 0, false, true, 0},
 }};
 
 bool g_running = false;
@@ -95,10 +97,17 @@ std::vector<std::string> result_marks() {
     return marks;
 }
 
-// The stopping forms end the program when line 1 is blank after the wait.
-ParseResult finish(const ParseForm& form, ParseResult::Status status, std::vector<std::string> lines) {
+// The stopping forms end the program when line 1 is blank after the wait. Where the disk has no
+// room for the mail's reading, a mail read as unreadable is most likely one whose reading did not
+// fit, so that the component wrote the short result of an unreadable mail instead: that is no
+// reading of the mail for the forms that make a record or a row of it.
+ParseResult finish(const ParseForm& form, const std::string& request, ParseResult::Status status,
+                   std::vector<std::string> lines) {
     std::vector<std::string> marks = status == ParseResult::Status::CutShort ? std::vector<std::string>{} : result_marks();
     ParseResult result(status, std::move(lines), std::move(marks));
+    if (form.no_room_raises && trim(result.sender()) == exchange::kUnreadableMail && !room_to_parse(request)) {
+        raise_disk_full("parse result of " + request);
+    }
     if (form.stop_when_line1_blank && is_blank(result.date_line())) stop_script_not_answering(form.owner);
     return result;
 }
@@ -138,18 +147,20 @@ ParseResult PARSE_MAIL(const std::string& request, ParseCaller caller, const std
         if (data) {
             lines.clear();
             for (auto& l : files::split_lines(*data)) {
-                if (lines.size() >= exchange::kMaxResultLines) return finish(form, ParseResult::Status::Cut, std::move(lines));
+                if (lines.size() >= exchange::kMaxResultLines) return finish(form, request, ParseResult::Status::Cut, std::move(lines));
                 bool end = ParseResult::is_end_line(l);
                 lines.push_back(std::move(l));
-                if (end) return finish(form, ParseResult::Status::Complete, std::move(lines));
+                if (end) return finish(form, request, ParseResult::Status::Complete, std::move(lines));
             }
             // The file ended before the end line: read it again from its first line.
             pump(end_pumps);
             pf::pause(form.incomplete_pause);
-            if (++polls_without_result > kPollBound) return finish(form, ParseResult::Status::CutShort, std::move(lines));
+            if (++polls_without_result > kPollBound) return finish(form, request, ParseResult::Status::CutShort, std::move(lines));
         } else {
+            // The script has ended without a result: on a full disk none is coming.
+            if (form.no_room_raises && !room_to_parse(request)) raise_disk_full("parse result of " + request);
             pf::pause(form.miss_pause_before_count);
-            if (++polls_without_result > kPollBound) return finish(form, ParseResult::Status::CutShort, {});
+            if (++polls_without_result > kPollBound) return finish(form, request, ParseResult::Status::CutShort, {});
             pf::pause(form.miss_pause_after_count);
             pump(end_pumps);
         }

@@ -50,6 +50,10 @@ struct ParseForm {
     int miss_pause_after_count = 0;   // ... when the wait goes on
     int incomplete_pause = 0;         // a read that ends before the end line
     bool stop_when_line1_blank = false;
+    // A result that did not come, or that reads the mail as unreadable, while the disk had no room
+    // for its reading raises error 61 (disk full) at once: the caller makes a record or a row of it
+    // and must not take "nothing" for the mail.
+    bool no_room_raises = false;
     int pumps_per_poll = 0;           // queued events run at the top and at the end of every poll
     const char* owner = "MAINFORM";   // the window that owns the stop message
 };
@@ -61,7 +65,8 @@ const ParseForm& parse_form(ParseCaller caller);
 std::string request_path(std::string_view mail_folder, std::string_view file_name);
 
 // Runs the exchange. `caller_step` runs at the caller's own step before the launch.
-// The stopping forms end the program when line 1 is blank after the wait.
+// The stopping forms end the program when line 1 is blank after the wait. A request that cannot be
+// written raises; so does, in the forms that say so, a result missing on a disk without room.
 ParseResult PARSE_MAIL(const std::string& request, ParseCaller caller,
                        const std::function<void()>& caller_step = {});
 

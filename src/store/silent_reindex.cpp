@@ -11,6 +11,7 @@
 #include "store/progress_window.h"
 #include "store/receive_list.h"
 #include "store/summary_writer.h"
+#include "store/unread_mark.h"
 
 namespace tv::store {
 
@@ -23,6 +24,8 @@ void D_SAIK_AOUTO() {
     try {
         main.enabled = false;
         main.changed();
+        // The rows as listed keep their marks through the re-index.
+        std::vector<std::string> listed = receive_list().items();
         pf::Control& mails = work_list("LIST2");
         pf::Control& records = work_list("LIST33");
         mails.clear();
@@ -30,22 +33,24 @@ void D_SAIK_AOUTO() {
         const MailStore& box = receive_box();
         LIST_FOLDER_FILES(box.record_folder, records);
         int count = LIST_FOLDER_FILES(box.mail_folder, mails);
-        pf::pause(20);
-        for (int i = 1; i <= records.count(); ++i) {
-            files::remove_if_exists(files::join(box.record_folder, listed_name(records, i)));
-        }
-        pf::pause(20);
+        CLEAR_STORE_RECORDS(box, mails);
         if (count > 0) {
             for (int i = 1; i <= count; ++i) {
                 std::string mail = listed_name(mails, i);
                 ParseResult result = PARSE_MAIL(request_path(box.mail_folder, mail), ParseCaller::SilentReindex);
                 pf::pause(20);
                 WRITE_SUMMARY_RECORD(box.record_folder, mail, result);
-                files::remove_if_exists(kReceiveCache);
             }
+            // Dropped only once every record is new: a re-index that a full disk stops leaves the
+            // list's cache as it was, marks and all.
+            files::remove_if_exists(kReceiveCache);
             pf::pause(20);
             pf::pause(20);
             fill_receive_list_from_records({RowDate::Record, false});
+            std::vector<std::string> rows = receive_list().items();
+            carry_marks(listed, rows, mails.items());
+            receive_list().set_items(std::move(rows));
+            receive_list().set_top_index(receive_list().count() - 1);
         }
         write_receive_cache();
         DRAW_BOX_COUNTS();

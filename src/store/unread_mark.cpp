@@ -1,11 +1,15 @@
 #include "store/unread_mark.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/globals.h"
 #include "common/receive_list_row.h"
+#include "common/sjis.h"
+#include "common/width_conversion.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
+#include "store/disk_full.h"
 #include "store/receive_list.h"
 
 namespace tv::store {
@@ -15,7 +19,65 @@ namespace pf = tv::platform;
 namespace {
 constexpr std::size_t kHeadWidth = receive_row::kSubject - 1;  // bytes 1-56
 constexpr std::size_t kTailWidth = 27;                          // bytes 117-143
+
+std::string padded_row(std::string_view row) {
+    std::string padded(row);
+    padded.append(receive_row::kWidth, ' ');
+    return padded;
+}
 }  // namespace
+
+std::string row_marks(std::string_view row) {
+    std::string subject = std::string(row.substr(std::min(row.size(), kHeadWidth)));
+    std::string marks;
+    for (const std::string* mark : {&UNREAD_MARK(), &ANSWER_MARK()}) {
+        if (subject.starts_with(*mark)) {
+            marks += *mark;
+            subject.erase(0, mark->size());
+        }
+    }
+    return marks;
+}
+
+std::string marked_row(std::string_view row, std::string_view mark) {
+    std::string padded = padded_row(row);
+    std::string subject = padded.substr(kHeadWidth, receive_row::kSubjectWidth);
+    while (!subject.empty() && subject.back() == ' ') subject.pop_back();
+    return padded.substr(0, kHeadWidth) + fit_column(std::string(mark) + subject, receive_row::kSubjectWidth) +
+           std::string(row.substr(std::min(row.size(), kHeadWidth + receive_row::kSubjectWidth)));
+}
+
+namespace {
+
+std::string date_column(const std::string& padded) {
+    return padded.substr(receive_row::kDate - 1, receive_row::kDateWidth);
+}
+
+// Whether the marked row and the fresh one describe one mail, the mail named `name`.
+bool same_mail_row(std::string_view marked, std::string_view fresh, std::size_t marks, std::string_view name) {
+    std::string a = padded_row(marked), b = padded_row(fresh);
+    // The marks pushed the subject's end out of its column; its last byte may have become a blank.
+    std::size_t kept = receive_row::kSubjectWidth - marks - 1;
+    std::string sender_and_flag = a.substr(0, receive_row::kFlag);
+    std::string subject = a.substr(kHeadWidth + marks, kept);
+    if (is_blank(sender_and_flag) && is_blank(subject)) {
+        // Listed before its record was written: only the receipt time of its name was shown.
+        return trim(date_column(a)) == receipt_time_from_name(trim(name));
+    }
+    return sender_and_flag == b.substr(0, receive_row::kFlag) && subject == b.substr(kHeadWidth, kept) &&
+           date_column(a) == date_column(b);
+}
+
+}  // namespace
+
+void carry_marks(const std::vector<std::string>& earlier, std::vector<std::string>& rows,
+                 const std::vector<std::string>& names) {
+    for (std::size_t i = 0; i < earlier.size() && i < rows.size() && i < names.size(); ++i) {
+        std::string marks = row_marks(earlier[i]);
+        if (marks.empty() || !row_marks(rows[i]).empty()) continue;
+        if (same_mail_row(earlier[i], rows[i], marks.size(), names[i])) rows[i] = marked_row(rows[i], marks);
+    }
+}
 
 std::string rebuilt_receive_row(std::string_view row, bool clear_marks) {
     std::string padded(row);
@@ -36,12 +98,15 @@ void SAIBYOUGA_L3() {
     // off the rows after it.
     pf::Control& list = receive_list();
     int opened = globals().UNREAD_CLEAR_ROW;
+    std::vector<std::string> before = list.items();
     std::vector<std::string> rows;
-    rows.reserve(static_cast<std::size_t>(list.count()));
+    rows.reserve(before.size());
     for (int i = 0; i < list.count(); ++i) rows.push_back(rebuilt_receive_row(list.item(i), i == opened));
     list.set_items(std::move(rows));
     pf::pause(20);
-    write_receive_cache();
+    // With no room for the cache the mark stays, on the list as in the cache, until a later opening
+    // can write it down; the mail opens all the same where it can be read.
+    if (!written_where_room(write_receive_cache)) list.set_items(std::move(before));
     pf::pause(20);
 }
 

@@ -3,13 +3,30 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tv::store {
 
 // Rebuilds every row of the receive list LIST3 and its cache: each row becomes 143 bytes, and row
 // UNREAD_CLEAR_ROW loses "<未>" and then "<樽>" at the head of its subject. The list loses its
-// selection and scroll position; its callers put them back.
+// selection and scroll position; its callers put them back. Where the disk has no room for the
+// cache, the rows stay as they were, marks and all.
 void SAIBYOUGA_L3();
+
+// The marks at the head of a row's subject, as SAIBYOUGA_L3 takes them away: "<未>", then "<樽>".
+std::string row_marks(std::string_view row);
+
+// The row with `mark` put before its subject, cut to the subject's column as a receive cuts it.
+std::string marked_row(std::string_view row, std::string_view mark);
+
+// Rows of the receive box built anew for the mails `names` (from the records, or read again) take
+// the marks of the rows that listed the box before (`earlier`, in listing order: the list, or its
+// cache): row i takes earlier row i's where the two describe one mail (sender, attachment flag and
+// date alike, and the subject as far as the marks left it; or, for a mail listed before it had a
+// record, the receipt time of name i). So a list built again after a full disk or a kill loses no
+// mark; a row that describes another mail takes none.
+void carry_marks(const std::vector<std::string>& earlier, std::vector<std::string>& rows,
+                 const std::vector<std::string>& names);
 
 // One row as the rebuild leaves it: the columns before the subject, the 60-byte subject (without
 // its marks when `clear_marks`, shifted left and blank-filled) and the 27 bytes after it.

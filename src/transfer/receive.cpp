@@ -16,11 +16,13 @@
 #include "platform/events.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
+#include "store/disk_full.h"
 #include "store/mail_stores.h"
 #include "store/parse_exchange.h"
 #include "store/progress_window.h"
 #include "store/receive_list.h"
 #include "store/silent_reindex.h"
+#include "store/unread_mark.h"
 #include "transfer/account.h"
 #include "transfer/answering_receive.h"
 #include "transfer/component_check.h"
@@ -37,6 +39,8 @@ using namespace tv::literals;
 namespace pf = tv::platform;
 
 namespace {
+
+const std::string& not_received() { return "メールを受信できませんでした。"_sj; }
 
 using exchange::kReceiveResultFile;
 using exchange::kResultDone;
@@ -170,13 +174,22 @@ void report_result(const std::string& result, bool manual, const std::string& no
     }
 }
 
-// A failed manual receive keeps the list paired with the box and says so.
+// A failed manual receive keeps the list paired with the box and says so. Rows built again keep
+// their marks, and the mail the receive stored before it failed (its names sort after every
+// other) comes as unread as a receive lists it.
 void mend_lists_after_failure() {
     pf::Control& mails = store::work_list("LIST2");
     store::LIST_FOLDER_FILES(store::receive_box().mail_folder, mails);
-    if (store::receive_list().count() != mails.count()) {
+    pf::Control& list = store::receive_list();
+    if (list.count() != mails.count()) {
+        std::vector<std::string> listed = list.items();
         store::fill_receive_list_from_records({RowDate::Record, false});
-        store::write_receive_cache();
+        std::vector<std::string> rows = list.items();
+        store::carry_marks(listed, rows, mails.items());
+        for (std::size_t i = listed.size(); i < rows.size(); ++i) rows[i] = store::marked_row(rows[i], UNREAD_MARK());
+        list.set_items(std::move(rows));
+        list.set_top_index(list.count() - 1);
+        store::written_where_room(store::write_receive_cache);
     }
 }
 
@@ -296,6 +309,10 @@ void run_receive(bool manual) {
         }
         break;
     }
+    // A component that could not write its result on a full disk is no broken script environment.
+    if (manual && result == script_environment_error() && !store::room_for_files()) {
+        result = std::string(kResultError) + store::disk_full_text(not_received());
+    }
     report_result(result, manual, unsaved_attachment_note(unsaved));
     // A receive never reports success over an attachment it could not save.
     tell_unsaved_attachments(unsaved, manual);
@@ -336,7 +353,7 @@ void JUSIN() {
     bool manual = g.MANUAL_TRANSFER > 0;
     try {
         run_receive(manual);
-    } catch (const RuntimeError&) {
+    } catch (const RuntimeError& e) {
         files::close_all_files();
         pf::pause(20);
         pf::form("MAINFORM").pointer = pf::MousePointer::Arrow;
@@ -346,7 +363,7 @@ void JUSIN() {
         } else {
             mend_lists_after_failure();
             store::close_progress_window();
-            message("メールを受信できませんでした。   "_sj);
+            message(e.disk_full() ? store::disk_full_text(not_received()) : "メールを受信できませんでした。   "_sj);
         }
     }
     closing_steps(manual);

@@ -2,12 +2,15 @@
 
 #include <exception>
 
+#include "common/errors.h"
 #include "common/globals.h"
 #include "common/sjis.h"
+#include "common/text_file.h"
 #include "platform/drawing_styles.h"
 #include "platform/exact_paste.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
+#include "store/disk_full.h"
 #include "transfer/component_check.h"
 #include "viewer/print_font.h"
 #include "viewer/received_view.h"
@@ -183,11 +186,24 @@ void FORM3_START() {
 
     const ViewMode* view = view_mode(g.VIEW_MODE);
     if (!view) return;
-    if (view->received) {
-        f.set_enabled(false);
-        show_received_mail(*view);
-    } else {
-        show_sent_mail(*view);
+    try {
+        if (view->received) {
+            f.set_enabled(false);
+            show_received_mail(*view);
+        } else {
+            show_sent_mail(*view);
+        }
+    } catch (const RuntimeError& e) {
+        // Reading a received mail writes its request and result files: with no room for them the
+        // viewer goes again, and the window it was opened from takes the user's next step.
+        if (!e.disk_full()) throw;
+        files::close_all_files();
+        int mode = g.VIEW_MODE;
+        if (pf::forms().is_loaded("FORM3")) pf::forms().unload("FORM3");
+        return_from_viewer(mode, 50);
+        main.pointer = pf::MousePointer::Arrow;
+        main.changed();
+        store::tell_disk_full(view->return_window, "メールを開けませんでした。"_sj);
     }
 }
 

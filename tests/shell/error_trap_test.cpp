@@ -24,6 +24,8 @@ TEST(ErrorTrap, TitleTextsAndTheFileAnomalyPurge) {
         {54, "ファイルに異常があります。               "_sj, true},
         {55, "古いタイプのインターネット・エクスプローラーです。               "_sj, false},
         {75, "ファイルに書き込めません（読み取り専用か、他のプログラムが使用中です）。               "_sj, false},
+        // A full disk: nothing is wrong with the records, so they stay.
+        {61, "ディスクの空き容量が足りません。               "_sj, false},
         {1001, "ネットワークが切断されました。               "_sj, false},
     };
     for (const auto& c : cases) {

@@ -213,7 +213,7 @@ TEST_F(RebuildTest, ParseStopAtAMailOfTheTrashEndsTheProgram) {
     EXPECT_TRUE(h.program_ended());
     EXPECT_EQ(records(s[0]).size(), 2u);
     EXPECT_EQ(records(s[1]), std::vector<std::string>{"20261201_100001.dxd"});
-    EXPECT_FALSE(h.exists("SYSTEM_F\\G_JU.txt"));
+    EXPECT_TRUE(h.exists("SYSTEM_F\\G_JU.txt"));  // the trash's pass did not finish: its list stays
     EXPECT_FALSE(pf::forms().is_loaded("FORM5"));
     EXPECT_EQ(h.boxes().shown().back().text, "スクリプトが停止しました。      \r\nプログラムを終了します。   "_sj);
 }

@@ -1,0 +1,194 @@
+// The exit, the option items and the start on a full disk: the user is told, the program goes on
+// (or the start says why it cannot), and no record or unread mark is lost.
+#include <gtest/gtest.h>
+
+#include "common/globals.h"
+#include "harness/full_disk_program.h"
+
+namespace tv::test {
+namespace {
+
+namespace pf = tv::platform;
+
+const std::string& exit_question() {
+    static const std::string text = "ディスクの空き容量が足りないため、受信ボックスの未読の印を保存できません。\r\n"
+                                    "空き容量を増やしてから終了すると、未読の印が今のまま残ります。   \r\n\r\n"
+                                    "このまま終了しますか？　　"_sj;
+    return text;
+}
+
+// The exit rewrites the receive list's cache. The attachments the run saved go first where there
+// is no room for it; where that frees too little, the user chooses between ending now and making
+// room first.
+TEST(FullDisk, TheExitKeepsTheListOrLetsTheUserMakeRoomFirst) {
+    struct Case {
+        const char* name;
+        bool attachment_saved;  // the run saved an attachment that the exit deletes
+        bool asked;
+        pf::MsgAnswer answer;
+    };
+    const Case cases[] = {
+        {"the run's attachment makes room", true, false, pf::MsgAnswer::Yes},
+        {"no room: the user ends it", false, true, pf::MsgAnswer::Yes},
+        {"no room: the user makes room first", false, true, pf::MsgAnswer::No},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FullDiskProgram p;
+        if (!p.usable()) GTEST_SKIP() << p.disk.why();
+        p.set_up();
+        if (c.attachment_saved) p.h.write("TENPFIL\\photo.jpg", std::string(64 << 10, 'p'));
+        p.fill();
+        p.h.boxes().answer_next(c.answer);
+        p.close_main_window();
+
+        ASSERT_EQ(p.h.boxes().shown().size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(p.h.boxes().shown()[0].title, "DISK FULL !");
+            EXPECT_EQ(p.h.boxes().shown()[0].text, exit_question());
+            EXPECT_EQ(p.h.boxes().shown()[0].buttons, pf::MsgButtons::YesNo);
+        }
+        EXPECT_EQ(p.h.program_ended(), c.answer == pf::MsgAnswer::Yes);
+        if (!p.h.program_ended()) {
+            EXPECT_TRUE(pf::form("MAINFORM").enabled);
+            EXPECT_EQ(pf::form("MAINFORM").pointer, pf::MousePointer::Arrow);
+        }
+        if (c.attachment_saved) {
+            EXPECT_FALSE(p.h.exists("TENPFIL\\photo.jpg"));
+        }
+        EXPECT_EQ(p.record_subjects(), FullDiskProgram::expected_subjects());
+        p.h.boxes().clear();
+        p.expect_everything_kept_after_a_start_with_room();
+    }
+}
+
+// An option whose file the full disk cannot take stays as its file holds it.
+TEST(FullDisk, AnOptionThatCannotBeWrittenStaysAsItWas) {
+    struct Case {
+        const char* item;
+        const char* file;
+        std::string Globals::*global;
+    };
+    const Case cases[] = {
+        {"KARA", "SYSTEM_F\\GOMI_K", &Globals::EMPTY_TRASH_AT_EXIT},
+        {"SOUND", "SYSTEM_F\\SOUND_K", &Globals::ARRIVAL_SOUND},
+        {"serv", "SYSTEM_F\\serv_del", &Globals::KEEP_ON_SERVER},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        FullDiskProgram p;
+        if (!p.usable()) GTEST_SKIP() << p.disk.why();
+        p.set_up();
+        const std::string before = p.h.read(c.file);  // empty where there is none
+        p.fill();
+        p.h.click("MAINFORM", c.item);
+
+        ASSERT_FALSE(p.h.program_ended());
+        ASSERT_EQ(p.h.boxes().shown().size(), 1u);
+        EXPECT_EQ(p.h.boxes().shown()[0].title, "DISK FULL !");
+        EXPECT_EQ(p.h.boxes().shown()[0].text, FullDiskProgram::disk_full_text("設定を変更できませんでした。"_sj));
+        EXPECT_FALSE(pf::form("MAINFORM").control(c.item).checked);
+        EXPECT_EQ(numeric_value(globals().*c.global), 0);
+        EXPECT_EQ(p.h.read(c.file), before);
+        EXPECT_EQ(p.record_subjects(), FullDiskProgram::expected_subjects());
+        p.h.boxes().clear();
+        p.expect_everything_kept_after_a_start_with_room();
+        EXPECT_FALSE(pf::form("MAINFORM").control(c.item).checked);
+    }
+}
+
+// A start on a full disk opens with the lists as they were; the mail component cannot prove
+// itself there, and the user is told why little else can be done.
+TEST(FullDisk, AStartOnAFullDiskOpensAndSaysSo) {
+    FullDiskProgram p;
+    if (!p.usable()) GTEST_SKIP() << p.disk.why();
+    p.set_up();
+    p.close_main_window();
+    p.fill();
+    ASSERT_TRUE(p.start());
+    EXPECT_TRUE(pf::form("MAINFORM").visible);
+    EXPECT_TRUE(pf::form("MAINFORM").enabled);
+    ASSERT_EQ(p.h.boxes().shown().size(), 1u);
+    EXPECT_EQ(p.h.boxes().shown()[0].title, "DISK FULL !");
+    EXPECT_EQ(p.h.boxes().shown()[0].text,
+              FullDiskProgram::disk_full_text("メールの受信や表示、設定の変更ができません。"_sj));
+    EXPECT_EQ(p.row_marks(), FullDiskProgram::expected_marks());
+    EXPECT_EQ(p.record_subjects(), FullDiskProgram::expected_subjects());
+    p.h.boxes().clear();
+    p.expect_everything_kept_after_a_start_with_room();
+}
+
+// A start that must first make the receive box's records (they were gone) and finds no room for
+// reading a mail says that the disk is full and ends, leaving no store with part of its records:
+// the next start with room makes them all, and the list keeps its marks.
+TEST(FullDisk, AFirstRunRebuildWithoutRoomEndsTheStartAndLeavesNoPartOfTheRecords) {
+    struct Case {
+        const char* name;
+        bool at_the_second_mail;  // else before the first
+    };
+    for (const Case& c : {Case{"no room for the first request", false}, Case{"no room for the second reading", true}}) {
+        SCOPED_TRACE(c.name);
+        FullDiskProgram p;
+        if (!p.usable()) GTEST_SKIP() << p.disk.why();
+        p.set_up();
+        p.close_main_window();
+        std::filesystem::remove_all(files::resolve("SYSTEM_F\\F_D_F"));
+        std::filesystem::create_directory(files::resolve("SYSTEM_F\\F_D_F"));
+        if (c.at_the_second_mail) {
+            p.fill_at(files::FileChange::Remove, "CHECK.txt", 2);
+        } else {
+            p.fill({exchange::kRequestFile, exchange::kParseResultFile});
+        }
+        EXPECT_FALSE(p.start());
+        ASSERT_EQ(p.h.boxes().shown().size(), 1u);
+        EXPECT_EQ(p.h.boxes().shown()[0].title, "ERROR !  ( ER.No.：61 ) ･･････ タルベノールメーラー Ver.2.12"_sj);
+        EXPECT_EQ(p.h.boxes().shown()[0].text, "ディスクの空き容量が足りません。               \r\n\r\n"
+                                               "空き容量を増やしてから、本プログラムを再起動して下さい。              "_sj);
+        EXPECT_TRUE(files::list_folder_files("SYSTEM_F\\F_D_F").empty());
+        p.h.boxes().clear();
+        p.expect_everything_kept_after_a_start_with_room();
+    }
+}
+
+// The start's housekeeping copies the shipped settings where there are none yet; on a full disk the
+// start opens without them (the settings take their defaults) and the next start with room copies
+// them. Nothing is deleted.
+TEST(FullDisk, AStartWithoutRoomForTheSettingsSeedOpens) {
+    FullDiskProgram p;
+    if (!p.usable()) GTEST_SKIP() << p.disk.why();
+    p.set_up();
+    p.close_main_window();
+    const std::string seed(2000, ' ');
+    p.h.write("SYSTEM_F\\SETTEI_O.txt", seed);
+    std::filesystem::remove(files::resolve("SYSTEM_F\\SETTEI\\SETTEI_F.txt"));
+    p.fill();
+    ASSERT_TRUE(p.start());
+    EXPECT_FALSE(p.h.exists("SYSTEM_F\\SETTEI\\SETTEI_F.txt"));
+    EXPECT_EQ(p.row_marks(), FullDiskProgram::expected_marks());
+    EXPECT_EQ(p.record_subjects(), FullDiskProgram::expected_subjects());
+    p.h.boxes().clear();
+    p.expect_everything_kept_after_a_start_with_room();
+    EXPECT_EQ(p.h.read("SYSTEM_F\\SETTEI\\SETTEI_F.txt"), seed);
+}
+
+// A mail whose record the full disk refused: at the next start the records no longer pair with the
+// mails, and the list is built again from the mails (or, without room to read them, from the
+// records). Every row keeps the mark the cache gave the same mail.
+TEST(FullDisk, AListBuiltAgainAtTheStartKeepsTheMarksOfItsMails) {
+    for (bool full : {false, true}) {
+        SCOPED_TRACE(full ? "on a full disk" : "with room");
+        FullDiskProgram p;
+        if (!p.usable()) GTEST_SKIP() << p.disk.why();
+        p.set_up();
+        p.close_main_window();
+        std::filesystem::remove(files::resolve("SYSTEM_F\\F_D_F\\20261201_100002.dxd"));
+        if (full) p.fill();
+        ASSERT_TRUE(p.start());
+        EXPECT_EQ(p.row_marks(), FullDiskProgram::expected_marks());
+        p.h.boxes().clear();
+        p.expect_everything_kept_after_a_start_with_room();
+    }
+}
+
+}  // namespace
+}  // namespace tv::test
