@@ -1,5 +1,8 @@
 // What an answering check says on the status line of what it could not do: each says what
-// happened to the mail and, where the user can help, what to do.
+// happened to the mail and, where the user can help, what to do. Each is drawn as it happens, and
+// the check ends with the status line telling every mail not forwarded that stands
+// (transfer/answering_notices.h): its own notice of mail that waits, the mails the mode could not
+// read, and a receive's note that did not read as written.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +12,9 @@ namespace tv::answering {
 
 // The files a check writes down its mail in, as the status line names them.
 enum class CheckFile { Log, ReceiveNote, Folder, AnyFile };
+
+// The start of a check: it has said nothing yet.
+void begin_check_notices();
 
 // The check could not write `file`: the disk was full or the file could not be written. `waiting`
 // mails received wait for their records; with none, nothing was received and the mail stays on the
@@ -23,7 +29,8 @@ void tell_forwards_wait(CheckFile file, bool disk_full, std::size_t count);
 // that had no record yet were not forwarded.
 void tell_note_unreadable();
 
-// `count` mails could not be read, and were not forwarded.
-void tell_unreadable(std::size_t count);
+// The end of every check: the status line tells what stands, with the mails of the log the mode
+// could not read that the user has not seen told yet.
+void end_check_notices();
 
 }  // namespace tv::answering

@@ -82,6 +82,8 @@ inline constexpr int kParseTries = 3;
 // The mail could not be read (its parse gave nothing, or read it as unreadable): its record stays in
 // the log to say that it was not forwarded, and goes when its mail leaves the receive box.
 inline constexpr std::string_view kStepUnreadable = "unreadable";
+// Written after "unreadable" once the user has seen the status line say so (the mode stopped).
+inline constexpr std::string_view kStepSeen = "seen";
 
 // Whether a record names its mail and holds nothing else of it: the mail's parse gave nothing, and
 // the mail is to be parsed again (unless the check gave up on it).

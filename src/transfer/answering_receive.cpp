@@ -132,18 +132,22 @@ void name_answering_receive_mails(const std::vector<std::string>& names) {
 void name_mails_of_stopped_answering_receive() {
     ReadNote read = read_note();
     if (read.state != AnsweringReceiveNote::State::Unnamed) return;
-    // The component names its mails to sort after every mail of the box, and writes them after the
-    // note; a mail moved back by hand keeps the time it was written, before the note.
-    auto noted_at = written_at(kNote);
     Note note = read.note;
     note.named = true;
-    for (const std::string& name : box_mails()) {
-        bool after = note.after.empty() || files::name_less(note.after, name);
-        if (after && written_at(files::join(store::receive_box().mail_folder, name)) >= noted_at) {
-            note.mails.push_back(name);
+    for (std::string& name : mails_stored_since(note.after, kNote)) note.mails.push_back(std::move(name));
+    write_note(note);
+}
+
+std::vector<std::string> mails_stored_since(const std::string& after, const std::string& note_path) {
+    auto noted_at = written_at(note_path);
+    std::vector<std::string> stored;
+    for (std::string& name : box_mails()) {
+        bool sorts_after = after.empty() || files::name_less(after, name);
+        if (sorts_after && written_at(files::join(store::receive_box().mail_folder, name)) >= noted_at) {
+            stored.push_back(std::move(name));
         }
     }
-    write_note(note);
+    return stored;
 }
 
 AnsweringReceiveNote read_answering_receive() {

@@ -48,4 +48,11 @@ AnsweringReceiveNote read_answering_receive();
 // Once each of its mails has its record (or a damaged note has been told of).
 void forget_answering_receive();
 
+// The mails a receive stored after the note `note_path` was written: those of the receive box that
+// sort after `after` (every one, when it is empty) whose files are no older than the note. The
+// component names its mails to sort after every mail of the box, and writes them after the note; a
+// mail moved back by hand keeps the time it was written, before the note, and one copied back keeps
+// the name it had, before the note's last mail.
+std::vector<std::string> mails_stored_since(const std::string& after, const std::string& note_path);
+
 }  // namespace tv::transfer

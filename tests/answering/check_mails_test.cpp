@@ -163,7 +163,8 @@ const std::string kNote = "SYSTEM_F\\.answering_receive";
 
 // The note of a receive whose mails wait for their records (the disk was full at the log), as a
 // hand edit or a damaged disk leaves it: nothing in it tells which mails of the box are the check's,
-// so the next check forwards none of them, and says so. The user's own mail 900 stays unforwarded.
+// so the next check forwards none of them, and says so; the status line keeps saying so after the
+// later checks, until the user stops the mode. The user's own mail 900 stays unforwarded.
 TEST(CheckMails, ANoteThatDoesNotReadAsWrittenForwardsNoneOfTheBox) {
     struct Case {
         const char* name;
@@ -192,14 +193,22 @@ TEST(CheckMails, ANoteThatDoesNotReadAsWrittenForwardsNoneOfTheBox) {
         m.p.h.write(kNote, c.damage(m.p.h.read(kNote)));
         ASSERT_TRUE(m.p.h.restart());
         m.p.start_mode();
-        m.p.run_seconds(5);
-        const std::string said = "受信の記録（SYSTEM_F\\.answering_receive）が読めないため、前回受信したメールを転送"
-                                 "していません。受信ボックスで確認して下さい。 *** "_sj;
-        EXPECT_EQ(Harness::last_status_text().rfind(said, 0), 0u) << Harness::last_status_text();
-        m.p.run_seconds(60);
+        const std::string said = "受信の記録が読めないため、前回受信したメールを転送していません。"
+                                 "受信ボックスで確認して下さい。 *** "_sj;
+        // Right after the check, after the right-click hint's time, after two more checks.
+        for (int seconds : {5, 30, 60, 60}) {
+            m.p.run_seconds(seconds);
+            EXPECT_EQ(Harness::last_status_text().rfind(said, 0), 0u) << seconds << ": " << Harness::last_status_text();
+        }
         EXPECT_TRUE(m.p.requests.empty());
         EXPECT_FALSE(m.p.h.exists(kNote));
         EXPECT_EQ(files::list_folder_files("JUSINBOX").size(), 4u);
+        // The user came back and stopped the mode: the next run tells it no more.
+        m.p.restore_window();
+        m.p.start_mode();
+        m.p.run_seconds(5);
+        EXPECT_EQ(Harness::last_status_text().rfind("新着メールはありませんでした。"_sj, 0), 0u)
+            << Harness::last_status_text();
     }
 }
 
