@@ -291,6 +291,8 @@ void run_receive(bool manual) {
         }
         if (manual) draw_receive_blocks(34, 43);
         if (contains(result, "受信に失敗"_sj) && ++attempts <= 4) {
+            // A kill in the next try must find its mail as that of a first try.
+            if (answering) retry_answering_receive();
             pf::pause(20);
             continue;
         }
