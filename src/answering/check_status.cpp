@@ -31,27 +31,34 @@ transfer::CheckNotice& check_notice() {
 }
 
 void say(transfer::CheckNotice notice) {
-    transfer::draw_status_panel(transfer::status_text(notice.whole));
+    std::string line = transfer::status_text(notice.whole);
+    transfer::draw_status_panel(line, false, transfer::status_points(line));
     check_notice() = std::move(notice);
 }
 
 }  // namespace
 
+transfer::CheckNotice not_written_notice(CheckFile file, bool disk_full, std::size_t waiting) {
+    if (waiting == 0) {
+        return {cause(file, disk_full) + "受信していません。メールはサーバーに残っています。"_sj, "受信できないメール"_sj};
+    }
+    return {cause(file, disk_full) + "受信したメール"_sj + mails(waiting) + "を転送できません。"_sj,
+            "記録できない"_sj + mails(waiting)};
+}
+
+transfer::CheckNotice forwards_wait_notice(CheckFile file, bool disk_full, std::size_t count) {
+    return {cause(file, disk_full) + "受信したメール"_sj + mails(count) + "は次のチェックで転送します。"_sj,
+            "次回転送する"_sj + mails(count)};
+}
+
 void begin_check_notices() { check_notice() = {}; }
 
 void tell_not_written(CheckFile file, bool disk_full, std::size_t waiting) {
-    if (waiting == 0) {
-        say({cause(file, disk_full) + "受信していません。メールはサーバーに残っています。"_sj,
-             "受信できずサーバーに残るメール"_sj});
-    } else {
-        say({cause(file, disk_full) + "受信したメール"_sj + mails(waiting) + "を転送できません。"_sj,
-             "記録できない"_sj + mails(waiting)});
-    }
+    say(not_written_notice(file, disk_full, waiting));
 }
 
 void tell_forwards_wait(CheckFile file, bool disk_full, std::size_t count) {
-    say({cause(file, disk_full) + "受信したメール"_sj + mails(count) + "は次のチェックで転送します。"_sj,
-         "次のチェックで転送する"_sj + mails(count)});
+    say(forwards_wait_notice(file, disk_full, count));
 }
 
 void tell_note_unreadable() {

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string>
 
+#include "transfer/answering_notices.h"
+
 namespace tv::answering {
 
 // The files a check writes down its mail in, as the status line names them.
@@ -15,6 +17,10 @@ enum class CheckFile { Log, ReceiveNote, Folder, AnyFile };
 
 // The start of a check: it has said nothing yet.
 void begin_check_notices();
+
+// What tell_not_written and tell_forwards_wait say, whole and as a part of a longer line.
+transfer::CheckNotice not_written_notice(CheckFile file, bool disk_full, std::size_t waiting);
+transfer::CheckNotice forwards_wait_notice(CheckFile file, bool disk_full, std::size_t count);
 
 // The check could not write `file`: the disk was full or the file could not be written. `waiting`
 // mails received wait for their records; with none, nothing was received and the mail stays on the

@@ -33,7 +33,7 @@ std::string answering_notice_text(const AnsweringNotices& n) {
     std::vector<std::string> parts;
     if (n.unread_note) {
         wholes.push_back("受信の記録が読めないため、前回受信したメール"_sj + counted + "を転送していません。"_sj + see_the_box());
-        parts.push_back("受信の記録が読めない前回の受信分"_sj + counted);
+        parts.push_back("記録が読めない前回の受信分"_sj + counted);
     }
     if (n.unreadable > 0) {
         wholes.push_back("受信したメール"_sj + mails(n.unreadable) + "を読み取れないため、転送していません。"_sj + see_the_box());

@@ -7,11 +7,14 @@
 #include <map>
 #include <optional>
 
+#include "answering/check_status.h"
 #include "answering_program.h"
 #include "common/exchange_files.h"
 #include "common/sjis.h"
 #include "harness/file_faults.h"
 #include "platform/forms.h"
+#include "transfer/answering_notices.h"
+#include "transfer/status_panel.h"
 
 namespace tv::test {
 namespace {
@@ -34,7 +37,7 @@ struct Mode {
                        AnsweringProgram::mail("s3@example.jp", "m3")}};
         p.h.scripts().on("sam045.wsf", [this] {
             for (const auto& mail : p.receives.empty() ? std::vector<std::vector<std::string>>{} : p.receives.front()) {
-                char name[32];
+                char name[48];
                 std::snprintf(name, sizeof name, "JUSINBOX\\20261210_0900%02d.eml", ++p.stored);
                 p.h.write_lines(name, mail);
             }
@@ -118,14 +121,16 @@ TEST(StandingNotices, WhatWasNotForwardedIsToldAfterEveryLaterCheckUntilTheUserS
              m.p.receives = {{AnsweringProgram::mail("s4@example.jp", "m4"),
                               AnsweringProgram::mail("s5@example.jp", "m5")}};
          },
-         "転送していないメール：受信の記録が読めない前回の受信分3通、読み取れない1通。"_sj + kSeeTheBox, false,
+         "転送していないメール：記録が読めない前回の受信分3通、読み取れない1通。"_sj + kSeeTheBox, false,
          {"SUBJECT:<転>m4"_sj}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Mode m;
         c.before(m);
-        if (c.at_start) EXPECT_EQ(status_line().text.rfind(c.said, 0), 0u) << status_line().text;
+        if (c.at_start) {
+            EXPECT_EQ(status_line().text.rfind(c.said, 0), 0u) << status_line().text;
+        }
         m.p.start_mode();
         // Right after the first check, after the right-click hint's time, after two more checks.
         for (int seconds : {5, 30, 60, 60}) {
@@ -183,6 +188,34 @@ TEST(StandingNotices, AMailNotReadIsToldAgainAfterAKillUntilTheUserHasSeenIt) {
     m.p.run_seconds(65);
     EXPECT_EQ(status_line().text.rfind("新着メールはありませんでした。"_sj, 0), 0u) << status_line().text;
     EXPECT_EQ(files::list_folder_files("JUSINBOX").size(), 3u);
+}
+
+// Whatever stands together, with the longest causes and four-digit counts, the line reads whole in
+// the panel: drawn from 25 to at most its frame at 1008, at 7 pixels a byte, or at 6 where it is long.
+TEST(StandingNotices, EveryLineReadsWholeOnThePanel) {
+    Harness h;
+    std::vector<transfer::CheckNotice> checks{{}};
+    for (auto file : {answering::CheckFile::Log, answering::CheckFile::ReceiveNote, answering::CheckFile::Folder,
+                      answering::CheckFile::AnyFile}) {
+        for (bool full : {false, true}) {
+            checks.push_back(answering::not_written_notice(file, full, 0));
+            checks.push_back(answering::not_written_notice(file, full, 9999));
+            checks.push_back(answering::forwards_wait_notice(file, full, 9999));
+        }
+    }
+    for (int note = 0; note < 3; ++note) {
+        for (std::size_t unreadable : {0, 9999}) {
+            for (const auto& check : checks) {
+                transfer::AnsweringNotices n{note > 0, note == 2 ? std::optional<std::size_t>(9999) : std::nullopt,
+                                             unreadable, check};
+                std::string text = transfer::answering_notice_text(n);
+                std::string line = transfer::status_text(text);
+                int points = transfer::status_points(line);
+                EXPECT_LE(25 + static_cast<int>(line.size()) * points / 2, 1008) << to_utf8(line);
+                EXPECT_EQ(text.empty(), note == 0 && unreadable == 0 && check.whole.empty());
+            }
+        }
+    }
 }
 
 }  // namespace
