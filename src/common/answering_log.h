@@ -76,7 +76,8 @@ inline constexpr std::string_view kStepReplyHanded = "replied";
 inline constexpr std::string_view kStepDone = "done";
 
 // Written down for a record that names its mail alone at each check whose parse of the mail gave
-// nothing again though the disk had room; the check that would write it the third time gives up.
+// nothing though the disk had room (the receive's own the first); the check that would write it the
+// third time gives up.
 inline constexpr std::string_view kStepUnparsed = "unparsed";
 inline constexpr int kParseTries = 3;
 // The mail could not be read (its parse gave nothing, or read it as unreadable): its record stays in
