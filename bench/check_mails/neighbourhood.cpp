@@ -256,14 +256,14 @@ struct World {
     int stored = 0;
     std::string own901;
     std::function<void()> before_storing;  // as the component begins to store
-    int receive_runs = 0;
+    bool fail_next_receive = false;        // the next run of the component fails part-way
 
     explicit World(const Case& c) {
-        p.h.scripts().on("sam045.wsf", [this, retry = c.retry] {
-            ++receive_runs;
+        p.h.scripts().on("sam045.wsf", [this] {
             if (before_storing) before_storing();
             // The retrying receive's first run stores two mails of the check's three and fails.
-            bool failing = retry && receive_runs == 1 + buttons_before_check;
+            bool failing = fail_next_receive;
+            fail_next_receive = false;
             std::size_t take = failing ? 2 : server.waiting.size();
             for (std::size_t i = 0; i < take && !server.waiting.empty(); ++i) {
                 char name[48];
@@ -286,7 +286,6 @@ struct World {
             });
         }
     }
-    int buttons_before_check = 0;
 };
 
 // The first part of a case: the user's own mails received and kept, the check stopped as the case
@@ -301,7 +300,6 @@ bool first_part(const Case& c, World& w, bool& killed, std::string& first_status
     if (c.own_900_stays) own("own900");
     if (!c.own_901_first) own("own901");
     button_receive(p);
-    w.buttons_before_check = 1;
     w.own901 = c.own_900_stays && !c.own_901_first ? "20261210_090002.eml" : "20261210_090001.eml";
     if (c.place != Place::None) move_out(p, w.own901, c.place);
     if (c.back == Back::BeforeCheck) move_back(p, w.own901, c.place);
@@ -344,6 +342,7 @@ bool first_part(const Case& c, World& w, bool& killed, std::string& first_status
         if (c.stop == Stop::DiskFullThenKill || c.stop == Stop::DiskFullThenExit) {
             faults.refuse(files::FileChange::Write, "TALVENOR.txt", ENOSPC);
         }
+        w.fail_next_receive = c.retry;
         p.start_mode();
         if (c.stop == Stop::Kill && c.kill_step > 0) faults.kill_before(c.kill_step);
         try {
@@ -371,6 +370,8 @@ std::string second_part(const Case& c, World& w, const std::string& first_status
     stdfs::path kept = files::resolve(files::join(store_of(c.place).mail_folder, w.own901));
     stdfs::path in_box = files::resolve(files::join("JUSINBOX", w.own901));
     std::error_code ec;
+    // The check's mail still on the server (the kill came before its component ran).
+    std::size_t left = w.server.waiting.size();
     if (c.back == Back::ByHandWhileStopped) stdfs::rename(kept, in_box, ec);
     if (c.back == Back::CopiedByHandWhileStopped) {
         // Later than the check's mails, also where the file times step coarsely.
@@ -427,6 +428,7 @@ std::string second_part(const Case& c, World& w, const std::string& first_status
         stdfs::remove(user_file());
     }
     return "forwarded " + joined(forwarded) + " | answered " + std::to_string(replies.size()) +
+           (left > 0 ? " | left on the server " + std::to_string(left) : std::string()) +
            (first_status.empty() ? "" : " | first status " + first_status) + " | start status " + start_status +
            " | status " + last_status_text() + (boxes.empty() ? "" : " | boxes " + joined(boxes)) + user;
 }
@@ -440,11 +442,20 @@ std::string run_case(const Case& c) {
     return second_part(c, w, first_status);
 }
 
+// Copies a program folder as an upgrade finds it: the times its files were written stay theirs.
+void copy_keeping_times(const stdfs::path& from, const stdfs::path& to) {
+    stdfs::copy(from, to, stdfs::copy_options::recursive | stdfs::copy_options::copy_symlinks);
+    std::error_code ec;
+    for (const auto& entry : stdfs::recursive_directory_iterator(from)) {
+        if (!entry.is_symlink()) stdfs::last_write_time(to / stdfs::relative(entry.path(), from), entry.last_write_time(), ec);
+    }
+}
+
 // What an older build's case leaves for the upgrade: its program folder, and beside it what the
 // fake server still holds, the mails stored so far and where 901 is ("upgrade" reads them back).
 void leave(const Case& c, const stdfs::path& into, World& w) {
     stdfs::create_directories(into);
-    stdfs::copy(w.p.h.folder, into / "program", stdfs::copy_options::recursive | stdfs::copy_options::copy_symlinks);
+    copy_keeping_times(w.p.h.folder, into / "program");
     std::ofstream meta(into / "meta", std::ios::binary);
     meta << c.name << "\n" << w.stored << "\n" << w.own901 << "\n";
     for (const auto& mail : w.server.waiting) meta << mail[1].substr(6) << "\t" << mail[3].substr(9) << "\n";
@@ -478,7 +489,7 @@ std::string run_upgrade(const stdfs::path& from) {
     }
     // The older build's folder in place of this one's, as its next start finds it.
     for (const auto& entry : stdfs::directory_iterator(w.p.h.folder)) stdfs::remove_all(entry.path());
-    stdfs::copy(from / "program", w.p.h.folder, stdfs::copy_options::recursive | stdfs::copy_options::copy_symlinks);
+    copy_keeping_times(from / "program", w.p.h.folder);
     return second_part(c, w, "");
 }
 
