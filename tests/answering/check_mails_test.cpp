@@ -139,6 +139,8 @@ TEST(CheckMails, OnlyTheChecksOwnMailsAreForwarded) {
          true},
         {"killed before the mails were named, 901 received before 900 copied back as the check received", true, 0,
          Back::CopiedByHandWhileReceived, 0, true, true},
+        {"901 received before 900 copied back as the check received", true, 0, Back::CopiedByHandWhileReceived, 0,
+         false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
