@@ -1,14 +1,20 @@
 // Which mails of the receive box an answering check forwards, around the ways a mail enters the box:
 // the check's own receive, the receive button, a return from the trash or a folder while the
-// program runs, a file moved back by hand while it does not, each before or after a kill at every
-// file change of a check; and the states of the note of the answering receive and of the log that
-// a kill, a full disk, a read-only folder or a hand edit leave. Each case runs in a process of its
-// own (a hang shows as HANG) on the headless platform with the fake transfer scripts of the
-// answering tests, and prints one line: the case, the mails forwarded, the senders answered, the
-// last status texts and any message box.
+// program runs, a file moved or copied back by hand while it does not, each before or after a kill
+// at every file change of a check; a receive that fails part-way and tries again; a mail the parse
+// cannot read; the states of the note of the answering receive and of the log that a kill, a full
+// disk, a read-only folder or a hand edit leave; and the folders an older build's killed check
+// leaves to this one. Each case runs in a process of its own (a hang shows as HANG) on the headless
+// platform with the fake transfer scripts of the answering tests, and prints one line: the case,
+// the mails forwarded, the senders answered, the first status text and the last one after three
+// checks of the mode and the right-click hint's time, and any message box.
 //
 //   check-mails-neighbourhood [FILTER [K/N]]   every case whose name holds FILTER (the K-th of N
 //                                              shares of them, to run N at once)
+//   check-mails-neighbourhood leave DIR [K/N]  (built against an older tree) the upgrade ways up to
+//                                              the kill, each folder left in DIR
+//   check-mails-neighbourhood upgrade DIR [K/N]  each folder of DIR started by this build, the rest
+//                                              of its case run
 //
 // The file is written against the harness and the program's handlers alone, so that it builds on
 // older trees too (bench/README.md, "check-mails-neighbourhood", says how).
@@ -30,10 +36,12 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <optional>
 #include <vector>
 
 #include "answering/answering_program.h"
 #include "common/answering_log.h"
+#include "common/exchange_files.h"
 #include "common/paths.h"
 #include "common/sjis.h"
 #include "common/text_file.h"
@@ -52,8 +60,10 @@ namespace stdfs = std::filesystem;
 
 // Where the user's own mail 901 is kept before the check, and where it comes back from.
 enum class Place { None, Trash, Job, Private, Hobby, Another };
-// When 901 comes back into the receive box.
-enum class Back { Never, BeforeCheck, AfterRestart, ByHandWhileStopped };
+// When 901 comes back into the receive box (a copy keeps its name, and is written when it is made).
+enum class Back { Never, BeforeCheck, AfterRestart, ByHandWhileStopped, CopiedByHandWhileStopped, CopiedWhileReceived };
+// What the parse makes of the check's mail m2.
+enum class Parse { AsWritten, GivesNothing, ReadsUnreadable };
 // What becomes of the note of the answering receive before the restart.
 enum class NoteState { AsLeft, Removed, EmptyLine, Blank, Cut, OtherBytes, LinkToUserFile, Pipe, Folder };
 // What stops the check: a kill before its n-th file change, or the disk full at the log.
@@ -71,6 +81,9 @@ struct Case {
     int kill_step = 0;  // 0: no kill
     NoteState note = NoteState::AsLeft;
     LogState log = LogState::AsLeft;
+    bool own_901_first = false;  // 901 received before 900: it sorts before the box's last mail
+    Parse parse = Parse::AsWritten;
+    bool retry = false;  // the check's receive stores m1 and m2, fails ("受信に失敗"), and tries again
 };
 
 // The fake server: each receive takes what waits on it.
@@ -222,16 +235,12 @@ void set_log(LogState state) {
     }
 }
 
-// The last two texts of the status panel, without the time they end with.
-std::string last_status_texts() {
+// The last text of the status panel, without the time it ends with.
+std::string last_status_text() {
     auto texts = Harness::status_texts();
-    std::string out;
-    for (std::size_t i = texts.size() > 2 ? texts.size() - 2 : 0; i < texts.size(); ++i) {
-        std::string t = trim(texts[i]);
-        if (auto at = t.find(" *** "); at != std::string::npos) t = t.substr(0, at);
-        out += (out.empty() ? "" : " / ") + to_utf8(t);
-    }
-    return out.empty() ? "-" : out;
+    std::string t = texts.empty() ? std::string() : trim(texts.back());
+    if (auto at = t.find(" *** "); at != std::string::npos) t = t.substr(0, at);
+    return t.empty() ? "-" : to_utf8(t);
 }
 
 std::string joined(const std::vector<std::string>& items) {
@@ -240,36 +249,78 @@ std::string joined(const std::vector<std::string>& items) {
     return out.empty() ? "-" : out;
 }
 
-// Runs one case; the line it prints.
-std::string run_case(const Case& c) {
+// A case's program and its fake server, from the user's own mails to the end of its checks.
+struct World {
     Server server;
     AnsweringProgram p;
     int stored = 0;
-    p.h.scripts().on("sam045.wsf", [&] {
-        while (!server.waiting.empty()) {
-            char name[32];
-            std::snprintf(name, sizeof name, "20261210_0900%02d.eml", ++stored);
-            p.h.write_lines(std::string("JUSINBOX\\") + name, server.waiting.front());
-            server.waiting.pop_front();
+    std::string own901;
+    std::function<void()> before_storing;  // as the component begins to store
+    bool fail_next_receive = false;        // the next run of the component fails part-way
+
+    explicit World(const Case& c) {
+        p.h.scripts().on("sam045.wsf", [this] {
+            if (before_storing) before_storing();
+            // The retrying receive's first run stores two mails of the check's three and fails.
+            bool failing = fail_next_receive;
+            fail_next_receive = false;
+            std::size_t take = failing ? 2 : server.waiting.size();
+            for (std::size_t i = 0; i < take && !server.waiting.empty(); ++i) {
+                char name[48];
+                std::snprintf(name, sizeof name, "20261210_0900%02d.eml", ++stored);
+                p.h.write_lines(std::string("JUSINBOX\\") + name, server.waiting.front());
+                server.waiting.pop_front();
+            }
+            p.h.write("SYSTEM_F\\T_IN_DONE.txt",
+                      failing ? "ERROR 受信に失敗しました。\r\n"_sj : std::string("DONE received\r\n"));
+        });
+        if (c.parse != Parse::AsWritten) {
+            p.h.scripts().on("sam046.wsf", [this, parse = c.parse] {
+                std::string request = files::read_first_line("SYSTEM_F\\CHECK.txt");
+                auto lines = files::read_lines(request).value_or(std::vector<std::string>{});
+                bool m2 = !lines.empty() && lines.size() > 3 && lines[3] == "SUBJECT: m2";
+                if (m2 && parse == Parse::GivesNothing) return;
+                if (m2) lines = AnsweringProgram::mail(exchange::kUnreadableMail, exchange::kUnreadableMail);
+                lines.emplace_back(exchange::kEndLine);
+                p.h.write_lines("SYSTEM_F\\YOMITORI.txt", lines);
+            });
         }
-        p.h.write("SYSTEM_F\\T_IN_DONE.txt", "DONE received\r\n");
-    });
+    }
+};
+
+// The first part of a case: the user's own mails received and kept, the check stopped as the case
+// says. False when a kill falls past the check's last change.
+bool first_part(const Case& c, World& w, bool& killed, std::string& first_status) {
+    AnsweringProgram& p = w.p;
     // Own mails 900 and 901 by the button; 901 is kept elsewhere.
-    if (c.own_900_stays) server.waiting.push_back(AnsweringProgram::mail("own900@example.jp", "own900"));
-    server.waiting.push_back(AnsweringProgram::mail("own901@example.jp", "own901"));
+    auto own = [&](const char* subject) {
+        w.server.waiting.push_back(AnsweringProgram::mail(std::string(subject) + "@example.jp", subject));
+    };
+    if (c.own_901_first) own("own901");
+    if (c.own_900_stays) own("own900");
+    if (!c.own_901_first) own("own901");
     button_receive(p);
-    std::string own901 = c.own_900_stays ? "20261210_090002.eml" : "20261210_090001.eml";
-    if (c.place != Place::None) move_out(p, own901, c.place);
-    if (c.back == Back::BeforeCheck) move_back(p, own901, c.place);
+    w.own901 = c.own_900_stays && !c.own_901_first ? "20261210_090002.eml" : "20261210_090001.eml";
+    if (c.place != Place::None) move_out(p, w.own901, c.place);
+    if (c.back == Back::BeforeCheck) move_back(p, w.own901, c.place);
 
     for (int i = 1; i <= 3; ++i) {
         std::string n = std::to_string(i);
-        server.waiting.push_back(AnsweringProgram::mail("s" + n + "@example.jp", "m" + n));
+        w.server.waiting.push_back(AnsweringProgram::mail("s" + n + "@example.jp", "m" + n));
     }
-    bool killed = false;
-    std::string first_status;
+    if (c.back == Back::CopiedWhileReceived) {
+        std::string kept = files::join(store_of(c.place).mail_folder, w.own901);
+        w.before_storing = [kept, own901 = w.own901] {
+            std::error_code ec;
+            stdfs::copy_file(files::resolve(kept), files::resolve(files::join("JUSINBOX", own901)), ec);
+        };
+    }
+    killed = false;
     bool read_only = c.stop == Stop::ReadOnlyAtNoteRemoval || c.stop == Stop::ReadOnlyAtFirstForward;
     if (read_only) {
+#ifdef NO_READ_ONLY_TURN
+        return false;  // a tree whose harness cannot turn a folder read-only at a change
+#else
         // The folder turns read-only for an ordinary user right before the change named; the next
         // check finds it writable again.
         OrdinaryUser user(p.h.folder);
@@ -283,13 +334,15 @@ std::string run_case(const Case& c) {
             p.start_mode();
             p.run_seconds(5);
         });
-        first_status = last_status_texts();
+        first_status = last_status_text();
         if (!turned) first_status += " (never turned read-only)";
+#endif
     } else {
         FileFaults faults;
         if (c.stop == Stop::DiskFullThenKill || c.stop == Stop::DiskFullThenExit) {
             faults.refuse(files::FileChange::Write, "TALVENOR.txt", ENOSPC);
         }
+        w.fail_next_receive = c.retry;
         p.start_mode();
         if (c.stop == Stop::Kill && c.kill_step > 0) faults.kill_before(c.kill_step);
         try {
@@ -297,18 +350,33 @@ std::string run_case(const Case& c) {
         } catch (const Killed&) {
             killed = true;
         }
-        if (c.stop == Stop::Kill && c.kill_step > 0 && !killed) return "";  // past the check's last change
-        if (!killed) first_status = last_status_texts();
+        if (c.stop == Stop::Kill && c.kill_step > 0 && !killed) return false;
+        if (!killed) first_status = last_status_text();
         if (c.stop == Stop::DiskFullThenExit) {
             p.restore_window();
             p.h.run([] { pf::input::request_close(pf::form("MAINFORM")); });
         }
         faults.clear();
     }
-    if (c.back == Back::ByHandWhileStopped) {
-        stdfs::path from = files::resolve(files::join(store_of(c.place).mail_folder, own901));
-        std::error_code ec;
-        stdfs::rename(from, files::resolve(files::join("JUSINBOX", own901)), ec);
+    w.before_storing = nullptr;
+    return true;
+}
+
+// The rest of a case: what the user does while the program does not run, the restart, the mail
+// coming back, receives with the button, and three checks of the mode; the line it prints.
+std::string second_part(const Case& c, World& w, const std::string& first_status) {
+    AnsweringProgram& p = w.p;
+    bool read_only = c.stop == Stop::ReadOnlyAtNoteRemoval || c.stop == Stop::ReadOnlyAtFirstForward;
+    stdfs::path kept = files::resolve(files::join(store_of(c.place).mail_folder, w.own901));
+    stdfs::path in_box = files::resolve(files::join("JUSINBOX", w.own901));
+    std::error_code ec;
+    // The check's mail still on the server (the kill came before its component ran).
+    std::size_t left = w.server.waiting.size();
+    if (c.back == Back::ByHandWhileStopped) stdfs::rename(kept, in_box, ec);
+    if (c.back == Back::CopiedByHandWhileStopped) {
+        // Later than the check's mails, also where the file times step coarsely.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        stdfs::copy_file(kept, in_box, ec);
     }
     replace_with(kNote, c.note);
     set_log(c.log);
@@ -318,15 +386,17 @@ std::string run_case(const Case& c) {
     } else if (!p.h.restart()) {
         return "the program ended at its start";
     }
-    if (c.back == Back::AfterRestart) move_back(p, own901, c.place);
+    std::string start_status = last_status_text();
+    if (c.back == Back::AfterRestart) move_back(p, w.own901, c.place);
     for (int i = 0; i < c.buttons_after_restart; ++i) {
         std::string subject = "own90" + std::to_string(2 + i);
-        server.waiting.push_back(AnsweringProgram::mail(subject + "@example.jp", subject));
+        w.server.waiting.push_back(AnsweringProgram::mail(subject + "@example.jp", subject));
         button_receive(p);
     }
     p.h.boxes().clear();
     p.start_mode();
-    p.run_seconds(70);
+    // Three checks, the last 45 s before the end: the right-click hint's time has come since.
+    p.run_seconds(160);
 
     std::map<std::string, int> forwards;
     std::vector<std::string> replies;
@@ -358,12 +428,73 @@ std::string run_case(const Case& c) {
         stdfs::remove(user_file());
     }
     return "forwarded " + joined(forwarded) + " | answered " + std::to_string(replies.size()) +
-           (first_status.empty() ? "" : " | first status " + first_status) + " | status " + last_status_texts() +
-           (boxes.empty() ? "" : " | boxes " + joined(boxes)) + user;
+           (left > 0 ? " | left on the server " + std::to_string(left) : std::string()) +
+           (first_status.empty() ? "" : " | first status " + first_status) + " | start status " + start_status +
+           " | status " + last_status_text() + (boxes.empty() ? "" : " | boxes " + joined(boxes)) + user;
+}
+
+// Runs one case; the line it prints ("" past the check's last change).
+std::string run_case(const Case& c) {
+    World w(c);
+    bool killed = false;
+    std::string first_status;
+    if (!first_part(c, w, killed, first_status)) return "";
+    return second_part(c, w, first_status);
+}
+
+// Copies a program folder as an upgrade finds it: the times its files were written stay theirs.
+void copy_keeping_times(const stdfs::path& from, const stdfs::path& to) {
+    stdfs::copy(from, to, stdfs::copy_options::recursive | stdfs::copy_options::copy_symlinks);
+    std::error_code ec;
+    for (const auto& entry : stdfs::recursive_directory_iterator(from)) {
+        if (!entry.is_symlink()) stdfs::last_write_time(to / stdfs::relative(entry.path(), from), entry.last_write_time(), ec);
+    }
+}
+
+// What an older build's case leaves for the upgrade: its program folder, and beside it what the
+// fake server still holds, the mails stored so far and where 901 is ("upgrade" reads them back).
+void leave(const Case& c, const stdfs::path& into, World& w) {
+    stdfs::create_directories(into);
+    copy_keeping_times(w.p.h.folder, into / "program");
+    std::ofstream meta(into / "meta", std::ios::binary);
+    meta << c.name << "\n" << w.stored << "\n" << w.own901 << "\n";
+    for (const auto& mail : w.server.waiting) meta << mail[1].substr(6) << "\t" << mail[3].substr(9) << "\n";
+    // The sends of the older build, which count with the later ones.
+    stdfs::create_directories(into / "sent");
+    for (std::size_t i = 0; i < w.p.requests.size(); ++i) {
+        std::ofstream(into / "sent" / std::to_string(i), std::ios::binary) << w.p.requests[i];
+    }
+}
+
+// The case an upgrade folder was left by, back from its name.
+Case case_named(const std::string& name);
+
+std::string run_upgrade(const stdfs::path& from) {
+    std::ifstream meta(from / "meta", std::ios::binary);
+    std::string name, stored, own901, line;
+    std::getline(meta, name);
+    std::getline(meta, stored);
+    std::getline(meta, own901);
+    Case c = case_named(name);
+    World w(c);
+    w.stored = std::stoi(stored);
+    w.own901 = own901;
+    while (std::getline(meta, line)) {
+        auto tab = line.find('\t');
+        w.server.waiting.push_back(AnsweringProgram::mail(line.substr(0, tab), line.substr(tab + 1)));
+    }
+    for (std::size_t i = 0; stdfs::exists(from / "sent" / std::to_string(i)); ++i) {
+        std::ifstream in(from / "sent" / std::to_string(i), std::ios::binary);
+        w.p.requests.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The older build's folder in place of this one's, as its next start finds it.
+    for (const auto& entry : stdfs::directory_iterator(w.p.h.folder)) stdfs::remove_all(entry.path());
+    copy_keeping_times(from / "program", w.p.h.folder);
+    return second_part(c, w, "");
 }
 
 // Runs a case in a child process; HANG when it has not ended within the limit.
-std::string run_isolated(const Case& c, int limit_seconds = 30) {
+std::string run_isolated(const std::function<std::string()>& run, int limit_seconds = 60) {
     int out[2];
     if (::pipe(out) != 0) return "pipe failed";
     pid_t child = ::fork();
@@ -371,7 +502,7 @@ std::string run_isolated(const Case& c, int limit_seconds = 30) {
         ::close(out[0]);
         std::string line;
         try {
-            line = run_case(c);
+            line = run();
         } catch (const std::exception& e) {
             line = std::string("exception: ") + e.what();
         } catch (const Killed&) {
@@ -413,7 +544,9 @@ const char* name_of(Place p) {
     return names[static_cast<int>(p)];
 }
 const char* name_of(Back b) {
-    static const char* const names[] = {"never", "before the check", "after the restart", "by hand while stopped"};
+    static const char* const names[] = {"never",           "before the check",           "after the restart",
+                                        "by hand while stopped", "copied by hand while stopped",
+                                        "copied while the check received"};
     return names[static_cast<int>(b)];
 }
 const char* name_of(NoteState n) {
@@ -430,14 +563,38 @@ const char* name_of(LogState l) {
     static const char* const names[] = {"as left", "link to a user file", "pipe", "folder", "BOM"};
     return names[static_cast<int>(l)];
 }
+const char* name_of(Parse p) {
+    static const char* const names[] = {"", ", m2's parse gives nothing", ", m2 read as unreadable"};
+    return names[static_cast<int>(p)];
+}
+
+void name(Case& c) {
+    c.name = std::string(c.own_900_stays ? "box 900" : "box empty") + (c.own_901_first ? ", 901 received first" : "") +
+             ", 901 " + name_of(c.place) + ", back " + name_of(c.back) + ", buttons " +
+             std::to_string(c.buttons_after_restart) + name_of(c.parse) + (c.retry ? ", the receive tried again" : "") +
+             ", " + name_of(c.stop) + (c.stop == Stop::Kill ? " " + std::to_string(c.kill_step) : std::string()) +
+             ", note " + name_of(c.note) + ", log " + name_of(c.log);
+}
+
+// The ways an older build's killed check is upgraded from, at each kill.
+std::vector<Case> upgrade_cases() {
+    std::vector<Case> all;
+    for (bool own_900 : {false, true}) {
+        for (auto [place, back] : {std::pair{Place::None, Back::Never}, std::pair{Place::Trash, Back::AfterRestart}}) {
+            for (int step = 0; step <= 200; ++step) {
+                Case c{"", own_900, place, back, 0, Stop::Kill, step};
+                name(c);
+                all.push_back(c);
+            }
+        }
+    }
+    return all;
+}
 
 std::vector<Case> cases() {
     std::vector<Case> all;
     auto add = [&](Case c) {
-        c.name = std::string(c.own_900_stays ? "box 900" : "box empty") + ", 901 " + name_of(c.place) + ", back " +
-                 name_of(c.back) + ", buttons " + std::to_string(c.buttons_after_restart) + ", " + name_of(c.stop) +
-                 (c.stop == Stop::Kill ? " " + std::to_string(c.kill_step) : std::string()) + ", note " +
-                 name_of(c.note) + ", log " + name_of(c.log);
+        name(c);
         all.push_back(c);
     };
     // Each way into the box, at each kill.
@@ -452,6 +609,8 @@ std::vector<Case> cases() {
         {Place::Job, Back::BeforeCheck},
         {Place::Trash, Back::ByHandWhileStopped},
         {Place::Job, Back::ByHandWhileStopped},
+        {Place::Trash, Back::CopiedByHandWhileStopped},
+        {Place::Trash, Back::CopiedWhileReceived},
     };
     for (bool own_900 : {false, true}) {
         for (const auto& [place, back] : ways) {
@@ -461,6 +620,29 @@ std::vector<Case> cases() {
                 }
                 for (int step = 0; step <= 200; ++step) add({"", own_900, place, back, buttons, Stop::Kill, step});
             }
+        }
+    }
+    // A copy back of a mail that sorts before the box's last one.
+    for (Back back : {Back::CopiedByHandWhileStopped, Back::CopiedWhileReceived}) {
+        for (int step = 0; step <= 200; ++step) {
+            Case c{"", true, Place::Trash, back, 0, Stop::Kill, step};
+            c.own_901_first = true;
+            add(c);
+        }
+    }
+    // A mail the parse cannot read, and a receive that fails part-way and tries again, at each kill.
+    for (Parse parse : {Parse::GivesNothing, Parse::ReadsUnreadable}) {
+        for (int step = 0; step <= 200; ++step) {
+            Case c{"", false, Place::None, Back::Never, 0, Stop::Kill, step};
+            c.parse = parse;
+            add(c);
+        }
+    }
+    for (auto [place, back] : {std::pair{Place::None, Back::Never}, std::pair{Place::Trash, Back::AfterRestart}}) {
+        for (int step = 0; step <= 250; ++step) {
+            Case c{"", true, place, back, 0, Stop::Kill, step};
+            c.retry = true;
+            add(c);
         }
     }
     // A full disk at the log, then a kill or an exit: the note stands through the restart.
@@ -495,19 +677,22 @@ std::vector<Case> cases() {
     return all;
 }
 
-}  // namespace
-}  // namespace tv::test
+Case case_named(const std::string& name) {
+    for (const Case& c : upgrade_cases()) {
+        if (c.name == name) return c;
+    }
+    throw std::runtime_error("no upgrade case named " + name);
+}
 
-int main(int argc, char** argv) {
-    std::string filter = argc > 1 ? argv[1] : "";
-    int share = 0, shares = 1;
-    if (argc > 2) std::sscanf(argv[2], "%d/%d", &share, &shares);
+// The cases of `all` in this run's share, the kills of one way until a kill falls past the check's
+// last change: `run` gives the line ("" past the end), printed after the name `label` gives it.
+void run_share(const std::vector<Case>& all, const std::string& filter, int share, int shares,
+               const std::function<std::string(const Case&)>& run) {
     std::string last_prefix;
     bool past_end = false;
     int prefixes = 0;
-    for (const auto& c : tv::test::cases()) {
+    for (const auto& c : all) {
         if (!filter.empty() && c.name.find(filter) == std::string::npos) continue;
-        // The kills of one way run until a kill falls past the check's last change.
         std::string prefix = c.name.substr(0, c.name.find(", kill"));
         if (prefix != last_prefix) {
             past_end = false;
@@ -515,7 +700,7 @@ int main(int argc, char** argv) {
         }
         last_prefix = prefix;
         if (past_end || (prefixes - 1) % shares != share) continue;
-        std::string line = tv::test::run_isolated(c);
+        std::string line = run(c);
         if (line.empty()) {
             past_end = true;
             continue;
@@ -523,5 +708,54 @@ int main(int argc, char** argv) {
         std::printf("%s\t%s\n", c.name.c_str(), line.c_str());
         std::fflush(stdout);
     }
+}
+
+}  // namespace
+}  // namespace tv::test
+
+int main(int argc, char** argv) {
+    using namespace tv::test;
+    std::string mode = argc > 1 ? argv[1] : "";
+    bool leaving = mode == "leave", upgrading = mode == "upgrade";
+    int args = leaving || upgrading ? 3 : 1;  // the first argument after the mode's
+    std::string filter = !leaving && !upgrading && argc > 1 ? argv[1] : "";
+    int share = 0, shares = 1;
+    if (argc > args + (leaving || upgrading ? 0 : 1)) {
+        std::sscanf(argv[leaving || upgrading ? args : 2], "%d/%d", &share, &shares);
+    }
+    if (leaving) {
+        stdfs::path dir = argv[2];
+        run_share(upgrade_cases(), "", share, shares, [&](const Case& c) {
+            return run_isolated([&] {
+                World w(c);
+                bool killed = false;
+                std::string first_status;
+                if (!first_part(c, w, killed, first_status)) return std::string();
+                std::string folder = c.name;
+                std::replace(folder.begin(), folder.end(), ' ', '_');
+                std::replace(folder.begin(), folder.end(), ',', '-');
+                leave(c, dir / folder, w);
+                return std::string(killed ? "left, killed" : "left");
+            });
+        });
+        return 0;
+    }
+    if (upgrading) {
+        stdfs::path dir = argv[2];
+        std::vector<stdfs::path> folders;
+        for (const auto& entry : stdfs::directory_iterator(dir)) folders.push_back(entry.path());
+        std::sort(folders.begin(), folders.end());
+        for (std::size_t i = 0; i < folders.size(); ++i) {
+            if (static_cast<int>(i) % shares != share) continue;
+            std::string line = run_isolated([&] { return run_upgrade(folders[i]); });
+            std::ifstream meta(folders[i] / "meta");
+            std::string name;
+            std::getline(meta, name);
+            std::printf("upgrade from %s, %s\t%s\n", dir.filename().c_str(), name.c_str(), line.c_str());
+            std::fflush(stdout);
+        }
+        return 0;
+    }
+    run_share(cases(), filter, share, shares, [](const Case& c) { return run_isolated([&] { return run_case(c); }); });
     return 0;
 }

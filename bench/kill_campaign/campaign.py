@@ -2,6 +2,7 @@
 random rounds or the sweep; the figures at the end."""
 
 import argparse
+import collections
 import dataclasses
 import os
 import random
@@ -16,7 +17,8 @@ from . import __doc__ as DESCRIPTION
 from .act import (ACTION_WAIT, ANSWER, EXIT, RECEIVE, RECEIVING, ActOutcome, mail_components_in, parse_actions, run_act,
                   wait_for_components)
 from .checks import (AnswerCheck, OutsideCheck, ServerCheck, answer_check, exit_trash, forward_counts, inventory_faults,
-                     outside_check, read_inventory, reply_log_lines, run_check, server_check, snapshot, subject_of)
+                     outside_check, read_inventory, reply_log_lines, run_check, server_check, snapshot, status_of,
+                     subject_of, tells_of_mail, told)
 from .fixture import (EXIT_LEFTOVERS, FORWARD_MARK, FORWARD_USER, LINKED_STORE, REPLY_MARK, Expectations,
                       answer_mail, answer_senders, log, prepare, server_mail, write)
 from .server import ROOT, MailServer
@@ -45,6 +47,8 @@ class RoundResult:
     answer: AnswerCheck = None  # an answering check's forwards and replies
     met_component: bool = False  # the restart came while a mail component of the killed run still worked
     kept: str = None  # the folder that keeps a failed round
+    status: str = ""  # the status line at the end of the round, as the user finds it
+    not_forwarded: int = 0  # the round's mails never forwarded by then
 
     def notes(self):
         """What the round's log line tells beside the outcome."""
@@ -65,7 +69,7 @@ class RoundResult:
             text += "; forwarded twice %d, replies lost %d" % (self.answer.forwarded_twice, self.answer.replies_lost)
         if self.met_component:
             text += "; the restart met its mail component still at work"
-        return text
+        return text + "; status: %s" % (self.status or "-")
 
 
 def stock(inventory):
@@ -124,6 +128,8 @@ class Campaign:
         self.answer_pending = False
         self.token_of_id = {}
         self.taken_away = set()  # mail of a round checked later that was taken off the server unread
+        # The mode's checks of the waiting mail: (its status line, the mails never forwarded by then).
+        self.later_statuses = []
 
     def check(self, program, expect, inventory):
         return run_check(self.binary, program, expect, inventory)
@@ -228,7 +234,15 @@ class Campaign:
         self.answer_pending = False
         new_inventory = self.inventory_file + ".new"
         ok, output = run_check(self.binary, self.program, self.expect, new_inventory, answer=True)
-        faults = [] if ok else [line for line in output.split("\n") if line]
+        status, lines = status_of(output)
+        faults = [] if ok else lines
+        forwards = {}
+        for data in self.server.delivered(FORWARD_USER):
+            for token in set(re.findall(r"[A-Z]\d{4}", subject_of(data))):
+                forwards[token] = forwards.get(token, 0) + 1
+        never = sum(1 for t in self.answer_taken if forwards.get(t, 0) == 0)
+        self.later_statuses.append((status, never))
+        log("the mode's check: status: %s; never forwarded %d" % (status or "-", never))
         if os.path.exists(new_inventory):
             faults += inventory_faults(self.inventory, read_inventory(new_inventory), ANSWER, "server", frozenset(),
                                        frozenset(self.answer_copies(every=True)))
@@ -309,11 +323,11 @@ class Campaign:
             os.remove(new_inventory)
         later = action == ANSWER and self.answer_later
         ok, output = run_check(self.binary, self.program, self.expect, new_inventory, answer=action == ANSWER and not later)
+        status, lines = status_of(output)
         if not ok:
             # While a killed check's mail waits for the next one, the note of its receive may stand.
             waits = later or self.answer_pending
-            faults += [line for line in output.split("\n")
-                       if line and not (waits and line == "FAULT hidden file left: " + ANSWER_NOTE)]
+            faults += [line for line in lines if not (waits and line == "FAULT hidden file left: " + ANSWER_NOTE)]
         if met_component:
             faults += wait_for_components(self.program)[1]
         if act.kind == "hung":
@@ -336,7 +350,8 @@ class Campaign:
         outside = outside_check(self.program, self.outside, outside_before, snapshot(self.outside))
         faults += outside.faults
         result = RoundResult(len(self.results) + 1, action, action_seed, act, faults, outside, server, outlived,
-                             exit_trash(self.inventory, after) if action == EXIT else None, answer, met_component)
+                             exit_trash(self.inventory, after) if action == EXIT else None, answer, met_component,
+                             status=status, not_forwarded=answer.never if answer else 0)
         self.results.append(result)
         log("round %d: %s seed %d: %s%s: %s" % (result.number, action, action_seed, act.text, result.notes(),
                                                   "OK" if not faults else "%d faults" % len(faults)))
@@ -485,6 +500,14 @@ def report(campaign):
             "senders answered twice %(answered_twice)d, logged but not answered %(lost)d, not logged %(unlogged)d" % f)
         if campaign.later_faults:
             log("the mode's checks of the waiting mail: %d faults" % len(campaign.later_faults))
+    # The status line at the end of every round, and of the mode's checks of the waiting mail: every
+    # mail not forwarded must be told there, and none where all went.
+    ends = [(r.status, r.not_forwarded) for r in results] + campaign.later_statuses
+    log("status lines at the ends: %d; with mail not forwarded %d, told there %d; telling of mail not forwarded "
+        "where all went %d" % (len(ends), sum(1 for _, n in ends if n), sum(1 for s, n in ends if n and told(s, n)),
+                               sum(1 for s, n in ends if not n and tells_of_mail(s))))
+    for text, n in sorted(collections.Counter(s for s, _ in ends).items(), key=lambda x: -x[1]):
+        log("    %4d  %s" % (n, text or "-"))
     answers = [r.answer for r in results if r.answer]
     if answers:
         log("answering checks: %d mails forwarded twice, %d replies lost to the kill, in %d rounds" % (

@@ -23,6 +23,37 @@ def run_check(binary, program, expect, inventory, answer=False):
     return result.returncode == 0 and "OK" in result.stdout.split("\n"), output.strip()
 
 
+def status_of(output):
+    """The status line a check printed (STATUS), as the user finds it after the start or after the
+    answering check; the check's other lines."""
+    status, rest = "", []
+    for line in output.split("\n"):
+        if line.startswith("STATUS "):
+            status = line[len("STATUS "):]
+        elif line:
+            rest.append(line)
+    return status, rest
+
+
+# What a status line says of mail not forwarded, or that waits (the mail left on the server too).
+NOTICE_WORDS = ("転送していません", "転送できません", "次のチェックで転送", "転送していないメール", "サーバーに残って")
+
+
+def tells_of_mail(status):
+    return any(w in status for w in NOTICE_WORDS)
+
+
+def told(status, not_forwarded):
+    """Whether the status line tells `not_forwarded` mails: a notice that counts at least as many, or
+    one that cannot count them (a note of the receive that did not read as written)."""
+    if not not_forwarded:
+        return True
+    if not tells_of_mail(status):
+        return False
+    counts = [int(n) for n in re.findall(r"(\d+)通", status)]
+    return not counts or sum(counts) >= not_forwarded or "前回の受信分" in status or "前回受信したメールを" in status
+
+
 def read_inventory(path):
     """{(R or S, key): [stores it was found in]} from the check's inventory file."""
     found = {}
@@ -126,6 +157,7 @@ class AnswerCheck:
     faults: list
     forwarded_twice: int  # mails forwarded twice (their forward went out just before the kill)
     replies_lost: int  # senders logged as answered whom no reply reached (the kill caught it)
+    never: int = 0  # mails not forwarded
 
 
 def subject_of(data):
@@ -180,7 +212,7 @@ def answer_check(forwards, replies, logged, kills):
             lost += 1
     if lost > kills:
         faults.append("%d senders in the reply log got no reply after %d kills" % (lost, kills))
-    return AnswerCheck(faults, twice, lost)
+    return AnswerCheck(faults, twice, lost, sum(1 for count in forwards.values() if count == 0))
 
 
 # ---- outside the program folder ----------------------------------------------------------------

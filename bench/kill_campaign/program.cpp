@@ -19,6 +19,8 @@
 //   kill_campaign check-answer FOLDER EXPECTATIONS [INVENTORY]
 //       the same, but between the start and the checks it starts the answering mode, lets one
 //       check run to its end and stops the mode; the answering log must be gone then.
+//   Both print `STATUS` and the status line as the user finds it after the start, or after the
+//   answering check.
 //
 // Both run with the wall clock, the real mail component and the real single-instance lock.
 #include <chrono>
@@ -165,8 +167,20 @@ int act(const fs::path& folder, const ActionKind& kind, unsigned long seed, int 
     return taken && program.ended() == ends ? 0 : 1;
 }
 
-// Starts the mode, lets one check run to its end and stops the mode: what went wrong.
-std::vector<std::string> answer_once(LiveProgram& program) {
+// The last text of the main window's status panel, without the time it ends with (UTF-8).
+std::string status_line() {
+    std::string text;
+    for (const auto& op : pf::form("MAINFORM").drawing()) {
+        if (op.kind == pf::DrawOp::Kind::Text && op.y1 == 683) text = op.text;
+    }
+    text = tv::trim(text);
+    if (auto at = text.find(" *** "); at != std::string::npos) text.resize(at);
+    return text.empty() ? "-" : tv::to_utf8(text);
+}
+
+// Starts the mode, lets one check run to its end and stops the mode: what went wrong. `status`: the
+// status line after the check.
+std::vector<std::string> answer_once(LiveProgram& program, std::string& status) {
     std::vector<std::string> faults;
     for (const auto& box : program.boxes().shown()) {
         faults.push_back("start: a message was shown: " + tv::to_utf8(box.title) + ": " + tv::to_utf8(tv::trim(box.text)));
@@ -179,6 +193,7 @@ std::vector<std::string> answer_once(LiveProgram& program) {
     if (!run_answering_check(program, kCheckLimitMs)) {
         faults.push_back("no answering check ended within " + std::to_string(kCheckLimitMs / 1000) + " s");
     }
+    status = status_line();
     for (const std::string& m : stop_answering_mode(program)) faults.push_back("answering check: " + m);
     if (tv::files::file_exists(tv::kAnsweringLog)) {
         auto lines = tv::files::read_lines(tv::kAnsweringLog);
@@ -197,7 +212,9 @@ int check(const fs::path& folder, const fs::path& expectations, const char* inve
     LiveProgram program(folder);
     program.start();
     std::vector<std::string> inventory;
-    std::vector<std::string> faults = answer && !program.ended() ? answer_once(program) : std::vector<std::string>{};
+    std::string status = program.ended() ? "-" : status_line();
+    std::vector<std::string> faults = answer && !program.ended() ? answer_once(program, status) : std::vector<std::string>{};
+    std::printf("STATUS %s\n", status.c_str());
     for (std::string& f : check_program(program, expected, inventory)) faults.push_back(std::move(f));
     if (inventory_file) {
         std::ofstream out(inventory_file);

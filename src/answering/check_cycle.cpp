@@ -42,7 +42,6 @@ struct Check {
     AnsweringLog log;
     std::size_t received_count = 0;  // mails of the log at its first load
     bool log_loaded = false;
-    std::size_t unreadable = 0;  // mails it could not read, which it did not forward
 };
 
 void receive(Check& check) {
@@ -76,10 +75,7 @@ void load_log(Check& check) {
 
 void handle_mails(Check& check) {
     for (const LoggedMail& mail : check.log.mails) {
-        if (!forward_step(mail, check.inputs)) {
-            ++check.unreadable;
-            continue;
-        }
+        if (!forward_step(mail, check.inputs)) continue;
         reply_step(mail, check.inputs);
     }
 }
@@ -96,7 +92,6 @@ void finish(Check& check) {
         if (check.log.exists) pf::pause(20);
         compact_answering_log();
     }
-    if (check.received && check.unreadable > 0) tell_unreadable(check.unreadable);
     if (g.ARRIVAL_ICON_SET == 0 && received_count > 0) set_arrival_icon();
     pf::pause(20);
     pf::pause(20);
@@ -175,7 +170,7 @@ void run_check() {
             if (!check.received) {
                 // Nothing is taken off the server that the log cannot hold, and nothing is sent
                 // whose steps it cannot hold: that mail would go at every check.
-                if (!log_takes_mail(check.unreadable)) {
+                if (!log_takes_mail()) {
                     finish(check);
                     return;
                 }
@@ -221,7 +216,10 @@ void TIMER3_TIMER() {
         enable_main(true);
         return;
     }
+    begin_check_notices();
     run_check();
+    // The mode runs while its user is away: what it did not forward is told after every check.
+    end_check_notices();
 }
 
 }  // namespace tv::answering

@@ -4,9 +4,11 @@
 
 #include "common/answering_files.h"
 #include "common/answering_log.h"
+#include "common/errors.h"
 #include "common/paths.h"
 #include "common/sjis.h"
 #include "common/text_file.h"
+#include "store/mail_stores.h"
 
 namespace tv::answering {
 
@@ -29,6 +31,19 @@ void take_in_waiting_log() {
         records.insert(records.begin(), waiting.begin(), waiting.end());
     });
     files::remove_if_exists(kWaitingLog);
+}
+
+std::vector<AnsweringLogItems> unseen_unreadable_records() {
+    std::vector<AnsweringLogItems> unseen;
+    if (!files::file_exists(kAnsweringLog)) return unseen;
+    for (auto& items : read_answering_log()) {
+        if (is_unreadable_record(items) && !has_mark(items[kLogSteps], kStepSeen)) unseen.push_back(std::move(items));
+    }
+    return unseen;
+}
+
+std::string in_receive_box(const AnsweringLogItems& items) {
+    return files::join(store::receive_box().mail_folder, items[kLogMailName]);
 }
 
 }  // namespace
@@ -78,6 +93,27 @@ void write_down_done(const LoggedMail& mail) { write_answering_step(mail.items, 
 void write_down_unreadable(const LoggedMail& mail) {
     // A record of an older version names no mail: nothing would ever take it out of the log.
     write_answering_step(mail.items, mail.items[kLogMailName].empty() ? kStepDone : kStepUnreadable);
+}
+
+std::size_t unseen_unreadable_mails() {
+    std::size_t count = 0;
+    try {
+        for (const auto& items : unseen_unreadable_records()) count += files::file_exists(in_receive_box(items));
+    } catch (const RuntimeError&) {
+        files::close_all_files();
+    }
+    return count;
+}
+
+void write_down_unreadable_seen() {
+    try {
+        for (const auto& items : unseen_unreadable_records()) {
+            write_answering_step(items, std::string(items[kLogSteps]) + " " + std::string(kStepSeen));
+        }
+    } catch (const RuntimeError&) {
+        // Told again after the next check: nothing is lost.
+        files::close_all_files();
+    }
 }
 
 }  // namespace tv::answering

@@ -1,6 +1,8 @@
 #include "answering/check_status.h"
 
+#include "answering/check_record.h"
 #include "common/sjis.h"
+#include "transfer/answering_notices.h"
 #include "transfer/status_panel.h"
 
 namespace tv::answering {
@@ -20,27 +22,50 @@ std::string cause(CheckFile file, bool disk_full) {
     return "ファイルに書き込めないため、"_sj;
 }
 
-void say(const std::string& text) { transfer::draw_status_panel(transfer::status_text(text)); }
+std::string mails(std::size_t count) { return std::to_string(count) + "通"_sj; }
 
-std::string mails(std::size_t count) { return "受信したメール"_sj + std::to_string(count) + "通"_sj; }
+// What this check said of its own mail, for the status line at its end.
+transfer::CheckNotice& check_notice() {
+    static transfer::CheckNotice notice;
+    return notice;
+}
+
+void say(transfer::CheckNotice notice) {
+    std::string line = transfer::status_text(notice.whole);
+    transfer::draw_status_panel(line, false, transfer::status_points(line));
+    check_notice() = std::move(notice);
+}
 
 }  // namespace
 
+transfer::CheckNotice not_written_notice(CheckFile file, bool disk_full, std::size_t waiting) {
+    if (waiting == 0) {
+        return {cause(file, disk_full) + "受信していません。メールはサーバーに残っています。"_sj, "受信できないメール"_sj};
+    }
+    return {cause(file, disk_full) + "受信したメール"_sj + mails(waiting) + "を転送できません。"_sj,
+            "記録できない"_sj + mails(waiting)};
+}
+
+transfer::CheckNotice forwards_wait_notice(CheckFile file, bool disk_full, std::size_t count) {
+    return {cause(file, disk_full) + "受信したメール"_sj + mails(count) + "は次のチェックで転送します。"_sj,
+            "次回転送する"_sj + mails(count)};
+}
+
+void begin_check_notices() { check_notice() = {}; }
+
 void tell_not_written(CheckFile file, bool disk_full, std::size_t waiting) {
-    say(cause(file, disk_full) + (waiting == 0 ? "受信していません。メールはサーバーに残っています。"_sj
-                                               : mails(waiting) + "を転送できません。"_sj));
+    say(not_written_notice(file, disk_full, waiting));
 }
 
 void tell_forwards_wait(CheckFile file, bool disk_full, std::size_t count) {
-    say(cause(file, disk_full) + mails(count) + "は次のチェックで転送します。"_sj);
+    say(forwards_wait_notice(file, disk_full, count));
 }
 
 void tell_note_unreadable() {
-    say("受信の記録（SYSTEM_F\\.answering_receive）が読めないため、前回受信したメールを転送していません。受信ボックスで確認して下さい。"_sj);
+    transfer::keep_unread_note_notice(std::nullopt);
+    transfer::draw_standing_notice();
 }
 
-void tell_unreadable(std::size_t count) {
-    say(mails(count) + "を読み取れないため、転送していません。受信ボックスで確認して下さい。"_sj);
-}
+void end_check_notices() { transfer::draw_answering_notices(unseen_unreadable_mails(), check_notice()); }
 
 }  // namespace tv::answering

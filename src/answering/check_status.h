@@ -1,14 +1,26 @@
 // What an answering check says on the status line of what it could not do: each says what
-// happened to the mail and, where the user can help, what to do.
+// happened to the mail and, where the user can help, what to do. Each is drawn as it happens, and
+// the check ends with the status line telling every mail not forwarded that stands
+// (transfer/answering_notices.h): its own notice of mail that waits, the mails the mode could not
+// read, and a receive's note that did not read as written.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
+#include "transfer/answering_notices.h"
+
 namespace tv::answering {
 
 // The files a check writes down its mail in, as the status line names them.
 enum class CheckFile { Log, ReceiveNote, Folder, AnyFile };
+
+// The start of a check: it has said nothing yet.
+void begin_check_notices();
+
+// What tell_not_written and tell_forwards_wait say, whole and as a part of a longer line.
+transfer::CheckNotice not_written_notice(CheckFile file, bool disk_full, std::size_t waiting);
+transfer::CheckNotice forwards_wait_notice(CheckFile file, bool disk_full, std::size_t count);
 
 // The check could not write `file`: the disk was full or the file could not be written. `waiting`
 // mails received wait for their records; with none, nothing was received and the mail stays on the
@@ -23,7 +35,8 @@ void tell_forwards_wait(CheckFile file, bool disk_full, std::size_t count);
 // that had no record yet were not forwarded.
 void tell_note_unreadable();
 
-// `count` mails could not be read, and were not forwarded.
-void tell_unreadable(std::size_t count);
+// The end of every check: the status line tells what stands, with the mails of the log the mode
+// could not read that the user has not seen told yet.
+void end_check_notices();
 
 }  // namespace tv::answering

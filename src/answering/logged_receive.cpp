@@ -1,7 +1,6 @@
 #include "answering/logged_receive.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -88,26 +87,16 @@ bool log_unlogged_or_tell() {
 
 std::string in_box(const std::string& name) { return files::join(store::receive_box().mail_folder, name); }
 
-// Whether the disk had room for the parse's result of a mail (twice its size, and a MiB): a parse
-// that gave nothing then failed for another reason (a crash, a hang, a result that cannot be
-// written), which another try will most likely meet again.
-bool parse_had_room(const std::string& name) {
-    std::error_code ec;
-    std::filesystem::space_info disk = std::filesystem::space(files::resolve(in_box(name)), ec);
-    return !ec && disk.available >= 2 * files::file_size(in_box(name)) + (std::uintmax_t{1} << 20);
-}
-
 // The mails whose parse gave nothing are parsed again, each record replaced by what the parse gives
 // now. One whose parse gives nothing still waits for the next check, but at the third check that
-// had room for it the check gives up on it: its record stays, marked unreadable. A record whose mail
-// left the receive box goes. Raises when the log cannot be read or rewritten. The count of mails
-// given up on.
-std::size_t parse_again_what_gave_nothing() {
+// had room for it (the receive's own counts) the check gives up on it: its record stays, marked
+// unreadable. A record whose mail left the receive box goes. Raises when the log cannot be read or
+// rewritten.
+void parse_again_what_gave_nothing() {
     std::vector<AnsweringLogItems> waiting;
     for (auto& items : read_answering_log()) {
         if (awaits_parse(items) || is_unreadable_record(items)) waiting.push_back(std::move(items));
     }
-    std::size_t given_up = 0;
     for (const AnsweringLogItems& items : waiting) {
         const std::string& name = items[kLogMailName];
         std::optional<AnsweringLogItems> parsed;
@@ -115,12 +104,11 @@ std::size_t parse_again_what_gave_nothing() {
             if (is_unreadable_record(items)) continue;
             parsed = transfer::stored_mail_record(name);
             if (awaits_parse(*parsed)) {
-                if (!parse_had_room(name)) continue;
+                if (!transfer::parse_had_room(name)) continue;
                 bool gives_up = unparsed_checks(items) + 1 >= kParseTries;
                 std::string steps = items[kLogSteps].empty() ? std::string(kStepUnparsed)
                                                              : items[kLogSteps] + " " + std::string(kStepUnparsed);
                 write_answering_step(items, gives_up ? kStepUnreadable : std::string_view(steps));
-                given_up += gives_up;
                 continue;
             }
         }
@@ -136,19 +124,18 @@ std::size_t parse_again_what_gave_nothing() {
             }
         });
     }
-    return given_up;
 }
 
 }  // namespace
 
-bool log_takes_mail(std::size_t& unreadable) {
+bool log_takes_mail() {
     if (!log_unlogged_or_tell()) return false;
     bool ready = false;
     bool disk_full = false;
     try {
         ready = prepare_answering_log();
         if (ready) {
-            unreadable += parse_again_what_gave_nothing();
+            parse_again_what_gave_nothing();
             transfer::note_answering_receive();
         }
     } catch (const RuntimeError& e) {

@@ -12,8 +12,7 @@ namespace tv::answering {
 
 // Before the receive: whether the log takes the check's mail (answering_log.h,
 // prepare_answering_log), with the receive written down. False once the status line says why not.
-// `unreadable` grows by the mails given up on, whose parse kept giving nothing.
-bool log_takes_mail(std::size_t& unreadable);
+bool log_takes_mail();
 
 // After the receive: the mails it stored that the log holds no record of get their records. False
 // once the status line says how many wait: they get them at a later check.

@@ -1,5 +1,6 @@
 #include "answering/mode_switch.h"
 
+#include "answering/check_record.h"
 #include "answering/main_window.h"
 #include "common/account_file.h"
 #include "common/answering_files.h"
@@ -10,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/timers.h"
 #include "store/mail_stores.h"
+#include "transfer/answering_notices.h"
 #include "transfer/component_check.h"
 
 namespace tv::answering {
@@ -87,6 +89,8 @@ void MAINFORM_RESIZE() {
         set_main_caption(program_caption());
         pf::pause(20);
         pf::inform("MAINFORM", "タルベノール停止"_sj, "タルベノールを停止しました。     "_sj);
+        // The user is back and has the status line before them: what it tells has been seen.
+        if (transfer::forget_answering_notices().unreadable > 0) write_down_unreadable_seen();
         g.AWAY_MAIL_ARRIVED = 0;
         enable_main(true);
         set_normal_icon(IconPauses::Resize);

@@ -76,12 +76,15 @@ inline constexpr std::string_view kStepReplyHanded = "replied";
 inline constexpr std::string_view kStepDone = "done";
 
 // Written down for a record that names its mail alone at each check whose parse of the mail gave
-// nothing again though the disk had room; the check that would write it the third time gives up.
+// nothing though the disk had room (the receive's own the first); the check that would write it the
+// third time gives up.
 inline constexpr std::string_view kStepUnparsed = "unparsed";
 inline constexpr int kParseTries = 3;
 // The mail could not be read (its parse gave nothing, or read it as unreadable): its record stays in
 // the log to say that it was not forwarded, and goes when its mail leaves the receive box.
 inline constexpr std::string_view kStepUnreadable = "unreadable";
+// Written after "unreadable" once the user has seen the status line say so (the mode stopped).
+inline constexpr std::string_view kStepSeen = "seen";
 
 // Whether a record names its mail and holds nothing else of it: the mail's parse gave nothing, and
 // the mail is to be parsed again (unless the check gave up on it).

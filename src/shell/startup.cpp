@@ -19,6 +19,7 @@
 #include "shell/start_settings.h"
 #include "store/first_run_rebuild.h"
 #include "store/store_change.h"
+#include "transfer/answering_notices.h"
 #include "transfer/component_check.h"
 
 namespace tv::shell {
@@ -54,6 +55,9 @@ void START_UP_SEQUENCE() {
     g.REPLY_LOG_SWEEP_TICKS = 0;
     g.REPLY_FROM_TRASH = 0;
     g.REPLY_FROM_FOLDER = 0;
+    // A new run: no notice of the answering mode stands yet (a kill took the last run's off the
+    // screen; what the user has not seen is told again from the files that hold it).
+    transfer::forget_answering_notices();
 
     create_folder_tree();
     // A move or delete that a kill stopped is finished before any store is read.

@@ -17,9 +17,10 @@ namespace tv::transfer {
 namespace {
 
 // A dot-file, in no listing, of whole lines: what it is, the receive box's last mail before the
-// receive (nothing after the blank when the box was empty), once the receive has listed its mail
-// the word "named" and a line per mail its component stored, and last the word that ends it. A
-// note that does not read so is damaged: nothing in it tells which mails are the check's.
+// receive's try (nothing after the blank when the box was empty), once the try has listed its mail
+// the word "named", a line per mail its component stored (and before, those of its earlier tries),
+// and last the word that ends it. A note that does not read so is damaged: nothing in it tells
+// which mails are the check's.
 constexpr const char* kNote = kAnsweringReceiveNote;
 constexpr std::string_view kHeading = "answering receive";
 constexpr std::string_view kAfter = "after ";
@@ -47,16 +48,13 @@ std::optional<Note> parse(const std::vector<std::string>& lines) {
     note.after = lines[1].substr(kAfter.size());
     if (!note.after.empty() && !is_mail_name(note.after)) return std::nullopt;
     std::size_t at = 2;
-    if (lines[at] == kNamed) {
-        note.named = true;
-        for (++at; at + 1 < lines.size(); ++at) {
-            if (!lines[at].starts_with(kMail)) return std::nullopt;
-            std::string name = lines[at].substr(kMail.size());
-            if (!is_mail_name(name)) return std::nullopt;
-            note.mails.push_back(std::move(name));
-        }
+    note.named = lines[at] == kNamed;
+    for (at += note.named; at + 1 < lines.size(); ++at) {
+        if (!lines[at].starts_with(kMail)) return std::nullopt;
+        std::string name = lines[at].substr(kMail.size());
+        if (!is_mail_name(name)) return std::nullopt;
+        note.mails.push_back(std::move(name));
     }
-    if (at + 1 != lines.size()) return std::nullopt;
     return note;
 }
 
@@ -65,10 +63,8 @@ void write_note(const Note& note) {
         raise_error(err::kAccessDenied, "not a file of its own: " + std::string(kNote));
     }
     std::vector<std::string> lines{std::string(kHeading), std::string(kAfter) + note.after};
-    if (note.named) {
-        lines.emplace_back(kNamed);
-        for (const auto& name : note.mails) lines.push_back(std::string(kMail) + name);
-    }
+    if (note.named) lines.emplace_back(kNamed);
+    for (const auto& name : note.mails) lines.push_back(std::string(kMail) + name);
     lines.emplace_back(kEnd);
     files::write_lines_atomic(kNote, lines, 0600);
 }
@@ -117,6 +113,12 @@ std::filesystem::file_time_type written_at(const std::string& path) {
 
 void note_answering_receive() { write_note({last_mail(), false, {}}); }
 
+void retry_answering_receive() {
+    ReadNote read = read_note();
+    if (read.state != AnsweringReceiveNote::State::Named && read.state != AnsweringReceiveNote::State::Unnamed) return;
+    write_note({last_mail(), false, read.note.mails});
+}
+
 void name_answering_receive_mails(const std::vector<std::string>& names) {
     ReadNote read = read_note();
     Note note = read.state == AnsweringReceiveNote::State::Named || read.state == AnsweringReceiveNote::State::Unnamed
@@ -132,18 +134,29 @@ void name_answering_receive_mails(const std::vector<std::string>& names) {
 void name_mails_of_stopped_answering_receive() {
     ReadNote read = read_note();
     if (read.state != AnsweringReceiveNote::State::Unnamed) return;
-    // The component names its mails to sort after every mail of the box, and writes them after the
-    // note; a mail moved back by hand keeps the time it was written, before the note.
-    auto noted_at = written_at(kNote);
     Note note = read.note;
     note.named = true;
-    for (const std::string& name : box_mails()) {
-        bool after = note.after.empty() || files::name_less(note.after, name);
-        if (after && written_at(files::join(store::receive_box().mail_folder, name)) >= noted_at) {
-            note.mails.push_back(name);
-        }
+    for (std::string& name : mails_stored_since(note.after, kNote)) {
+        if (std::find(note.mails.begin(), note.mails.end(), name) == note.mails.end()) note.mails.push_back(std::move(name));
     }
     write_note(note);
+}
+
+std::vector<std::string> mails_stored_since(const std::string& after, const std::string& note_path) {
+    auto noted_at = written_at(note_path);
+    std::vector<std::string> stored;
+    // From the last mail back: the component writes its mails in the order of their names, so a
+    // mail written after one of them that sorts after it came in another way (copied back by hand).
+    auto earliest_stored = std::filesystem::file_time_type::max();
+    std::vector<std::string> mails = box_mails();
+    for (auto name = mails.rbegin(); name != mails.rend(); ++name) {
+        if (!after.empty() && !files::name_less(after, *name)) break;
+        auto at = written_at(files::join(store::receive_box().mail_folder, *name));
+        if (at < noted_at || at > earliest_stored) continue;
+        stored.insert(stored.begin(), *name);
+        earliest_stored = at;
+    }
+    return stored;
 }
 
 AnsweringReceiveNote read_answering_receive() {

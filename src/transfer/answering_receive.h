@@ -26,6 +26,11 @@ void note_answering_receive();
 // an earlier try). Raises when they cannot be written down.
 void name_answering_receive_mails(const std::vector<std::string>& names);
 
+// Before the receive tries again (its try failed part-way): the mails of the earlier tries stay
+// named, and the next try's are known as a first try's are, after the box's last mail now, until
+// it names them. Raises when it cannot be written down.
+void retry_answering_receive();
+
 // A note left without its names by a kill (or by a receive that failed before it listed its mail)
 // gets them, where the note reads whole; run by the start once a component of the killed run has
 // ended, and before any other receive. Raises when the names cannot be written down.
@@ -47,5 +52,13 @@ AnsweringReceiveNote read_answering_receive();
 
 // Once each of its mails has its record (or a damaged note has been told of).
 void forget_answering_receive();
+
+// The mails a receive stored after the note `note_path` was written: those of the receive box that
+// sort after `after` (every one, when it is empty) whose files are no older than the note, nor than
+// a mail that sorts after them. The component names its mails to sort after every mail of the box,
+// and writes them after the note in the order of their names; a mail moved back by hand keeps the
+// time it was written, before the note, and one copied back keeps the name it had, before the
+// component's mails.
+std::vector<std::string> mails_stored_since(const std::string& after, const std::string& note_path);
 
 }  // namespace tv::transfer

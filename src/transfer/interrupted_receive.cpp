@@ -20,6 +20,7 @@
 #include "store/mail_stores.h"
 #include "store/parse_exchange.h"
 #include "store/receive_list.h"
+#include "transfer/answering_notices.h"
 #include "transfer/answering_receive.h"
 #include "transfer/new_mail.h"
 
@@ -97,6 +98,24 @@ bool wait_for_component_of_killed_run() {
     return ended;
 }
 
+// An answering check's receive that a kill stopped, whose note of the receive this version cannot
+// read as its own (an older version's, which names no mail, or a damaged one): its mails get no
+// answering-log record and are not forwarded, but the status line says how many (those stored since
+// the receive's own note that the log holds no record of), and the damaged note has been told of.
+void tell_mails_of_unread_answering_note(const ReceiveNote& note, AnsweringReceiveNote::State state) {
+    std::vector<std::string> stored = mails_stored_since(note.listed > 0 ? note.last : std::string(), kReceiveNote);
+    std::set<std::string> logged;
+    try {
+        logged = logged_mail_names();
+    } catch (const RuntimeError&) {
+        // A log that cannot be read gives none of them a record either.
+        files::close_all_files();
+    }
+    std::erase_if(stored, [&](const std::string& name) { return logged.contains(name); });
+    if (!stored.empty()) keep_unread_note_notice(stored.size());
+    if (state == AnsweringReceiveNote::State::Damaged) forget_answering_receive();
+}
+
 }  // namespace
 
 void note_receive_under_way() {
@@ -117,12 +136,14 @@ void forget_receive_under_way() {
 }
 
 void list_mail_of_interrupted_receive() {
-    bool answering_unnamed = false;
+    using State = AnsweringReceiveNote::State;
+    State answering_state = State::None;
     try {
-        answering_unnamed = read_answering_receive().state == AnsweringReceiveNote::State::Unnamed;
+        answering_state = read_answering_receive().state;
     } catch (const RuntimeError&) {
         files::close_all_files();
     }
+    bool answering_unnamed = answering_state == State::Unnamed;
     if (!files::file_exists(kReceiveNote) && !answering_unnamed) return;
     // Inside a transfer or a parse no mail can be taken: a later load does it.
     if (globals().TRANSFER_RUNNING || store::parse_exchange_running()) return;
@@ -134,6 +155,10 @@ void list_mail_of_interrupted_receive() {
         // An answering check's receive that the kill stopped before it listed its mail has them
         // named now, before anything else can come into the box.
         if (answering_unnamed && component_ended) name_mails_of_stopped_answering_receive();
+        bool own_note = answering_state == State::Named || answering_unnamed;
+        if (note && note->answering && !own_note && component_ended) {
+            tell_mails_of_unread_answering_note(*note, answering_state);
+        }
         if (!note) {
             forget_receive_under_way();
             return;

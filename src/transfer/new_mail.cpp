@@ -1,5 +1,7 @@
 #include "transfer/new_mail.h"
 
+#include <filesystem>
+
 #include "common/answering_files.h"
 #include "common/answering_log.h"
 #include "common/exchange_files.h"
@@ -190,8 +192,10 @@ TakenLines taken_lines(const ParseResult& result) {
 }
 
 AnsweringLogItems record_of(const std::string& name, const ParseResult& result, const TakenLines& taken) {
+    // A parse that gave nothing though it had room is the first of the tries the check gives it.
+    std::string steps = result.without_content() && parse_had_room(name) ? std::string(kStepUnparsed) : std::string();
     return {taken.date, taken.sender, taken.subject, taken.logged.body, joined_marks(result), taken.logged.attachments,
-            name, ""};
+            name, steps};
 }
 
 }  // namespace
@@ -233,5 +237,12 @@ AnsweringLogItems stored_mail_record(const std::string& name) {
 }
 
 void log_stored_mail(const std::string& name) { append_answering_record(stored_mail_record(name)); }
+
+bool parse_had_room(const std::string& name) {
+    std::string path = files::join(store::receive_box().mail_folder, name);
+    std::error_code ec;
+    std::filesystem::space_info disk = std::filesystem::space(files::resolve(path), ec);
+    return !ec && disk.available >= 2 * files::file_size(path) + (std::uintmax_t{1} << 20);
+}
 
 }  // namespace tv::transfer

@@ -61,4 +61,10 @@ AnsweringLogItems stored_mail_record(const std::string& file_name);
 // Writes that record (appended to the log).
 void log_stored_mail(const std::string& file_name);
 
+// Whether the disk had room for the parse's result of a mail of the receive box (twice its size, and
+// a MiB): a parse that gave nothing then failed for another reason (a crash, a hang, a result that
+// cannot be written), which another try will most likely meet again. Such a record is written down
+// as a check's try ("unparsed" in its steps).
+bool parse_had_room(const std::string& file_name);
+
 }  // namespace tv::transfer

@@ -224,9 +224,13 @@ void run_receive(bool manual) {
         // Mail the component stores from here on is listed at the next start if a kill stops us.
         note_receive_under_way();
         // An answering check's mails are those its component stores: the box is read right before.
+        // The component names each to sort after every mail of the box; one that sorts before the
+        // box's last came in another way meanwhile (a copy put back by hand).
         std::set<std::string> before;
+        std::string last_before;
         if (answering) {
             for (std::string& name : files::list_folder_files(store::receive_box().mail_folder)) {
+                last_before = name;
                 before.insert(std::move(name));
             }
         }
@@ -261,7 +265,8 @@ void run_receive(bool manual) {
             std::vector<std::string> stored;
             for (int row = 1; row <= mails.count(); ++row) {
                 std::string name = store::listed_name(mails, row);
-                if (!before.contains(name)) stored.push_back(name);
+                bool sorts_after = last_before.empty() || files::name_less(last_before, name);
+                if (!before.contains(name) && sorts_after) stored.push_back(name);
             }
             if (!stored.empty()) name_answering_receive_mails(stored);
             checks_mails.insert(stored.begin(), stored.end());
@@ -304,6 +309,8 @@ void run_receive(bool manual) {
         }
         if (manual) draw_receive_blocks(34, 43);
         if (contains(result, "受信に失敗"_sj) && ++attempts <= 4) {
+            // A kill in the next try must find its mail as that of a first try.
+            if (answering) retry_answering_receive();
             pf::pause(20);
             continue;
         }

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/drawing_styles.h"
 #include "platform/platform.h"
+#include "transfer/answering_notices.h"
 
 namespace tv::transfer {
 
@@ -18,10 +19,10 @@ void clear_status_panel() {
     pf::sunken_frame(main, 12, 675, 1008, 703);
 }
 
-void draw_status_panel(const std::string& text, bool grey_below) {
+void draw_status_panel(const std::string& text, bool grey_below, int points) {
     clear_status_panel();
     pf::Form& main = pf::form("MAINFORM");
-    main.font = pf::mincho(14);
+    main.font = pf::mincho(points);
     if (grey_below) {
         pf::engraved_text(main, 26, 684, text, -1);
     } else {
@@ -29,7 +30,16 @@ void draw_status_panel(const std::string& text, bool grey_below) {
     }
 }
 
-void draw_hint_panel() { draw_status_panel("* リストを右クリックによって詳細設定できます。"_sj); }
+int status_points(const std::string& line) {
+    // A byte is half a character wide; the text begins at 25 and the panel's frame is at 1008.
+    constexpr int kRoom = 1008 - 25;
+    return static_cast<int>(line.size()) * 7 <= kRoom ? 14 : 12;
+}
+
+void draw_hint_panel() {
+    if (draw_standing_notice()) return;
+    draw_status_panel("* リストを右クリックによって詳細設定できます。"_sj);
+}
 
 std::string status_text(const std::string& message) {
     auto t = pf::now();

@@ -34,17 +34,30 @@ struct CheckMails {
     AnsweringProgram p;
     std::deque<std::vector<std::string>> server;
     int stored = 0;
+    // Runs of the receive's component that take only so many mails and end with their own result.
+    struct PartRun {
+        std::size_t mails;
+        std::string result;
+    };
+    std::deque<PartRun> part_runs;
 
     CheckMails() {
         p.h.scripts().on("sam045.wsf", [this] {
-            while (!server.empty()) {
+            PartRun run{server.size(), "DONE received"};
+            if (!part_runs.empty()) {
+                run = part_runs.front();
+                part_runs.pop_front();
+            }
+            if (before_storing) before_storing();
+            for (std::size_t i = 0; i < run.mails && !server.empty(); ++i) {
                 p.h.write_lines(name(++stored), server.front());
                 server.pop_front();
             }
-            p.h.write("SYSTEM_F\\T_IN_DONE.txt", "DONE received\r\n");
+            p.h.write("SYSTEM_F\\T_IN_DONE.txt", run.result + "\r\n");
             if (on_receive) on_receive();
         });
     }
+    std::function<void()> before_storing;  // as the component begins to store
     std::function<void()> on_receive;
 
     static std::string name(int i) {
@@ -96,10 +109,11 @@ struct CheckMails {
 
 // A check killed as it wrote down its mails (or right before it named them), its mails m1-m3 taken
 // off the server; the user's own mail 901 had been received with the button and kept in the box,
-// the trash or JOB. After the restart it comes back into the box, and the user receives with the
-// button; then the mode runs two checks: m1-m3 go once each, nothing of the user's goes.
+// the trash or JOB. After the restart it comes back into the box (or a copy of it, written after the
+// check's mails, or while the check received), and the user receives with the button; then the mode
+// runs two checks: m1-m3 go once each, nothing of the user's goes.
 TEST(CheckMails, OnlyTheChecksOwnMailsAreForwarded) {
-    enum class Back { AfterRestart, ByHandWhileStopped };
+    enum class Back { AfterRestart, ByHandWhileStopped, CopiedByHandWhileStopped, CopiedByHandWhileReceived };
     struct Case {
         const char* name;
         bool box_keeps_900;  // the box holds own mail 900 at the check
@@ -107,6 +121,7 @@ TEST(CheckMails, OnlyTheChecksOwnMailsAreForwarded) {
         Back back;
         int buttons;          // receives by the button after the restart
         bool before_naming;  // killed before the check named its mails (else at its first record)
+        bool own_901_first = false;  // 901 was received before 900, and sorts before it
     };
     const std::vector<Case> cases{
         {"a receive by the button", false, -1, Back::AfterRestart, 1, false},
@@ -120,17 +135,30 @@ TEST(CheckMails, OnlyTheChecksOwnMailsAreForwarded) {
         {"killed before the mails were named, 901 back by hand", false, 0, Back::ByHandWhileStopped, 0, true},
         {"killed before the mails were named, 901 back from JOB, a receive by the button", true, 1,
          Back::AfterRestart, 1, true},
+        {"killed before the mails were named, 901 copied back by hand", true, 0, Back::CopiedByHandWhileStopped, 0,
+         true},
+        {"killed before the mails were named, 901 received before 900 copied back as the check received", true, 0,
+         Back::CopiedByHandWhileReceived, 0, true, true},
+        {"901 received before 900 copied back as the check received", true, 0, Back::CopiedByHandWhileReceived, 0,
+         false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CheckMails m;
+        if (c.own_901_first) m.put("own901");
         if (c.box_keeps_900) m.put("own900");
-        m.put("own901");
+        if (!c.own_901_first) m.put("own901");
         m.button_receive();
-        int own901 = c.box_keeps_900 ? 2 : 1;
+        int own901 = c.box_keeps_900 && !c.own_901_first ? 2 : 1;
         if (c.folder >= 0) m.move_out(own901, c.folder);
         for (const char* subject : {"m1", "m2", "m3"}) m.put(subject);
         FileFaults faults;
+        std::string in_trash = files::join(store::trash_store().mail_folder, CheckMails::bare(own901));
+        // A copy keeps the name, and is written when it is made.
+        auto copy_back = [&] {
+            std::filesystem::copy_file(files::resolve(in_trash), files::resolve(CheckMails::name(own901)));
+        };
+        if (c.back == Back::CopiedByHandWhileReceived) m.before_storing = copy_back;
         if (c.before_naming) {
             m.on_receive = [&] { faults.kill_before(files::FileChange::Create, "..answering_receive.tmp"); };
         } else {
@@ -140,9 +168,13 @@ TEST(CheckMails, OnlyTheChecksOwnMailsAreForwarded) {
         EXPECT_THROW(m.p.run_seconds(5), Killed);
         faults.clear();
         m.on_receive = nullptr;
+        m.before_storing = nullptr;
         if (c.back == Back::ByHandWhileStopped) {
-            std::string in_trash = files::join(store::trash_store().mail_folder, CheckMails::bare(own901));
             std::filesystem::rename(files::resolve(in_trash), files::resolve(CheckMails::name(own901)));
+        } else if (c.back == Back::CopiedByHandWhileStopped) {
+            // Later than the check's mails, also where the file times step coarsely.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            copy_back();
         }
         ASSERT_TRUE(m.p.h.restart());
         if (c.back == Back::AfterRestart && c.folder >= 0) m.move_back(own901, c.folder);
@@ -159,11 +191,54 @@ TEST(CheckMails, OnlyTheChecksOwnMailsAreForwarded) {
     }
 }
 
+// A receive whose component stored part of the mail and failed ("受信に失敗…") tries again; a kill
+// in the next try, before or after it named its mail, loses none of either try's mail: m1-m3 go
+// once each.
+TEST(CheckMails, AReceiveTriedAgainForwardsTheMailOfEveryTry) {
+    struct Case {
+        const char* name;
+        std::string killed_before;  // the change the kill comes right before ("": none)
+    };
+    const std::vector<Case> cases{
+        {"no kill", ""},
+        {"killed after the next try's component stored its mail, before it was named", "..answering_receive.tmp"},
+        {"killed at the next try's first record", "TALVENOR.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CheckMails m;
+        for (const char* subject : {"m1", "m2", "m3"}) m.put(subject);
+        m.part_runs = {{2, "ERROR 受信に失敗しました。"_sj}};
+        FileFaults faults;
+        int runs = 0;
+        m.on_receive = [&] {
+            if (++runs == 2 && !c.killed_before.empty()) {
+                faults.kill_before(c.killed_before == "TALVENOR.txt" ? files::FileChange::Write : files::FileChange::Create,
+                                   c.killed_before);
+            }
+        };
+        m.p.start_mode();
+        if (c.killed_before.empty()) {
+            m.p.run_seconds(5);
+        } else {
+            EXPECT_THROW(m.p.run_seconds(5), Killed);
+            faults.clear();
+            m.on_receive = nullptr;
+            ASSERT_TRUE(m.p.h.restart());
+            m.p.start_mode();
+        }
+        m.p.run_seconds(65);
+        EXPECT_EQ(m.forwards(), (std::map<std::string, int>{{"m1", 1}, {"m2", 1}, {"m3", 1}}));
+        EXPECT_FALSE(m.p.h.exists("SYSTEM_F\\.answering_receive"));
+    }
+}
+
 const std::string kNote = "SYSTEM_F\\.answering_receive";
 
 // The note of a receive whose mails wait for their records (the disk was full at the log), as a
 // hand edit or a damaged disk leaves it: nothing in it tells which mails of the box are the check's,
-// so the next check forwards none of them, and says so. The user's own mail 900 stays unforwarded.
+// so the next check forwards none of them, and says so; the status line keeps saying so after the
+// later checks, until the user stops the mode. The user's own mail 900 stays unforwarded.
 TEST(CheckMails, ANoteThatDoesNotReadAsWrittenForwardsNoneOfTheBox) {
     struct Case {
         const char* name;
@@ -192,14 +267,22 @@ TEST(CheckMails, ANoteThatDoesNotReadAsWrittenForwardsNoneOfTheBox) {
         m.p.h.write(kNote, c.damage(m.p.h.read(kNote)));
         ASSERT_TRUE(m.p.h.restart());
         m.p.start_mode();
-        m.p.run_seconds(5);
-        const std::string said = "受信の記録（SYSTEM_F\\.answering_receive）が読めないため、前回受信したメールを転送"
-                                 "していません。受信ボックスで確認して下さい。 *** "_sj;
-        EXPECT_EQ(Harness::last_status_text().rfind(said, 0), 0u) << Harness::last_status_text();
-        m.p.run_seconds(60);
+        const std::string said = "受信の記録が読めないため、前回受信したメールを転送していません。"
+                                 "受信ボックスで確認して下さい。 *** "_sj;
+        // Right after the check, after the right-click hint's time, after two more checks.
+        for (int seconds : {5, 30, 60, 60}) {
+            m.p.run_seconds(seconds);
+            EXPECT_EQ(Harness::last_status_text().rfind(said, 0), 0u) << seconds << ": " << Harness::last_status_text();
+        }
         EXPECT_TRUE(m.p.requests.empty());
         EXPECT_FALSE(m.p.h.exists(kNote));
         EXPECT_EQ(files::list_folder_files("JUSINBOX").size(), 4u);
+        // The user came back and stopped the mode: the next run tells it no more.
+        m.p.restore_window();
+        m.p.start_mode();
+        m.p.run_seconds(5);
+        EXPECT_EQ(Harness::last_status_text().rfind("新着メールはありませんでした。"_sj, 0), 0u)
+            << Harness::last_status_text();
     }
 }
 

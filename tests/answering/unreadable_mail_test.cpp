@@ -1,7 +1,8 @@
-// A mail the check cannot read is not forwarded, and the check says so: on the status line, and by
-// its record, which stays in the answering log until the mail leaves the receive box. A parse that
-// gives nothing though the disk has room (it crashes, hangs, or cannot write its result) is tried at
-// a few checks, not at every check for ever; one that gives nothing for want of room waits for it.
+// A mail the check cannot read is not forwarded, and the check says so: on the status line after
+// every later check, and by its record, which stays in the answering log until the mail leaves the
+// receive box. A parse that gives nothing though the disk has room (it crashes, hangs, or cannot
+// write its result) is tried at three checks, the receive's the first, not at every check for ever;
+// one that gives nothing for want of room waits for it.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -35,13 +36,14 @@ TEST(UnreadableMail, IsSaidAndNotTriedAtEveryCheck) {
         Parse parse;       // what the parse makes of m2
         bool room;         // the receive box's disk has room for a result
         int checks;        // checks run after the one that received
-        bool said;         // the check says m2 was not forwarded, and keeps its record so
+        int said_from;     // the check (1: the one that received) from which the status line says m2
+                           // was not forwarded, and its record says so; 0: never
         int m2_parses;     // how often m2 was parsed in all
     };
     const std::vector<Case> cases{
-        {"a parse that gives nothing, with room", Parse::GivesNothing, true, 5, true, 4},
-        {"a parse that gives nothing, the disk without room", Parse::GivesNothing, false, 5, false, 6},
-        {"a mail the parse reads as unreadable", Parse::ReadsUnreadable, true, 2, true, 1},
+        {"a parse that gives nothing, with room", Parse::GivesNothing, true, 5, 3, 3},
+        {"a parse that gives nothing, the disk without room", Parse::GivesNothing, false, 5, 0, 6},
+        {"a mail the parse reads as unreadable", Parse::ReadsUnreadable, true, 2, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,14 +80,15 @@ TEST(UnreadableMail, IsSaidAndNotTriedAtEveryCheck) {
         EXPECT_EQ(subjects(p.requests), (std::vector<std::string>{"SUBJECT:<転>m1"_sj, "SUBJECT:<返>Ｒｅ：m1"_sj}));
         EXPECT_EQ(m2_parses, c.m2_parses);
         const std::string said = "受信したメール1通を読み取れないため、転送していません。受信ボックスで確認して下さい。 *** "_sj;
-        int times_said = 0;
-        for (const auto& s : statuses) times_said += s.rfind(said, 0) == 0;
-        EXPECT_EQ(times_said, c.said ? 1 : 0);
+        for (std::size_t i = 0; i < statuses.size(); ++i) {
+            bool says = c.said_from > 0 && static_cast<int>(i) + 1 >= c.said_from;
+            EXPECT_EQ(statuses[i].rfind(said, 0) == 0, says) << "check " << i + 1 << ": " << statuses[i];
+        }
         auto records = read_answering_log();
         ASSERT_EQ(records.size(), 1u);
         EXPECT_EQ(records[0][kLogMailName], kM2);
-        EXPECT_EQ(has_mark(records[0][kLogSteps], kStepUnreadable), c.said);
-        if (!c.said) continue;
+        EXPECT_EQ(has_mark(records[0][kLogSteps], kStepUnreadable), c.said_from > 0);
+        if (c.said_from == 0) continue;
 
         // The user deletes the mail: its record goes with it, and with it the log.
         p.restore_window();

@@ -1,0 +1,91 @@
+#include "transfer/answering_notices.h"
+
+#include <vector>
+
+#include "common/sjis.h"
+#include "transfer/status_panel.h"
+
+namespace tv::transfer {
+
+using namespace tv::literals;
+
+namespace {
+
+const std::string& see_the_box() { return "受信ボックスで確認して下さい。"_sj; }
+
+std::string mails(std::size_t count) { return std::to_string(count) + "通"_sj; }
+
+struct Standing {
+    AnsweringNotices notices;
+    std::string line;  // as drawn, with its time
+};
+
+Standing& standing() {
+    static Standing s;
+    return s;
+}
+
+}  // namespace
+
+std::string answering_notice_text(const AnsweringNotices& n) {
+    std::string counted = n.note_mails ? mails(*n.note_mails) : std::string();
+    std::vector<std::string> wholes;
+    std::vector<std::string> parts;
+    if (n.unread_note) {
+        wholes.push_back("受信の記録が読めないため、前回受信したメール"_sj + counted + "を転送していません。"_sj + see_the_box());
+        parts.push_back("記録が読めない前回の受信分"_sj + counted);
+    }
+    if (n.unreadable > 0) {
+        wholes.push_back("受信したメール"_sj + mails(n.unreadable) + "を読み取れないため、転送していません。"_sj + see_the_box());
+        parts.push_back("読み取れない"_sj + mails(n.unreadable));
+    }
+    if (!n.check.whole.empty()) {
+        wholes.push_back(n.check.whole);
+        parts.push_back(n.check.part);
+    }
+    if (wholes.size() <= 1) return wholes.empty() ? std::string() : wholes.front();
+    // Two sentences would not fit on the line: one list says them all.
+    std::string list;
+    for (const auto& part : parts) list += (list.empty() ? "" : "、"_sj) + part;
+    return "転送していないメール："_sj + list + "。"_sj + see_the_box();
+}
+
+void keep_unread_note_notice(std::optional<std::size_t> mails) {
+    AnsweringNotices& n = standing().notices;
+    // Two such notes in one run: their mails add up, where both counts are known.
+    if (!n.unread_note) {
+        n.note_mails = mails;
+    } else if (n.note_mails && mails) {
+        *n.note_mails += *mails;
+    } else {
+        n.note_mails.reset();
+    }
+    n.unread_note = true;
+    standing().line = status_text(answering_notice_text(n));
+}
+
+void draw_answering_notices(std::size_t unreadable, const CheckNotice& check) {
+    Standing& s = standing();
+    s.notices.unreadable = unreadable;
+    s.notices.check = check;
+    std::string text = answering_notice_text(s.notices);
+    s.line = text.empty() ? std::string() : status_text(text);
+    draw_standing_notice();
+}
+
+bool answering_notice_stands() { return !standing().line.empty(); }
+
+AnsweringNotices forget_answering_notices() {
+    AnsweringNotices stood = std::move(standing().notices);
+    standing() = Standing{};
+    return stood;
+}
+
+bool draw_standing_notice() {
+    const std::string& line = standing().line;
+    if (line.empty()) return false;
+    draw_status_panel(line, false, status_points(line));
+    return true;
+}
+
+}  // namespace tv::transfer

@@ -1,0 +1,50 @@
+// What the answering mode tells of mail it did not forward, or that waits to be forwarded. The mode
+// runs while its user is away: such a notice stands on the status line through every later check,
+// and the right-click hint does not replace it, until the user stops the mode. Each check ends by
+// drawing what stands, so the user who comes back finds every such mail told, with its number.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace tv::transfer {
+
+// A check's own notice of its mail that waits (answering/check_status.h words it): the sentence as
+// the line holds it alone, and the same said short, as one of several.
+struct CheckNotice {
+    std::string whole;
+    std::string part;
+};
+
+// What the status line tells; none of it when all is empty.
+struct AnsweringNotices {
+    // The note of an earlier answering receive did not read as this version's: its mails that had
+    // no record were not forwarded, `note_mails` of them where that is known.
+    bool unread_note = false;
+    std::optional<std::size_t> note_mails;
+    std::size_t unreadable = 0;  // mails the mode could not read, not forwarded
+    CheckNotice check;           // the last check's own, if it had one
+};
+
+// The line's message (without the time): each notice alone as a sentence of its own, several as one
+// list; empty when there is none.
+std::string answering_notice_text(const AnsweringNotices& notices);
+
+// The note of an earlier answering receive did not read as this version's (a damaged one, or an older
+// version's): its `mails` that had no record were not forwarded (nullopt: how many is not known).
+// Stands until the user stops the mode, also from the start of the program.
+void keep_unread_note_notice(std::optional<std::size_t> mails);
+
+// At the end of a check: draws what stands with `unreadable` mails and the check's own notice, which
+// stand until the next check; leaves the status line as the check left it when nothing stands.
+void draw_answering_notices(std::size_t unreadable, const CheckNotice& check);
+
+// Whether a notice stands on the status line.
+bool answering_notice_stands();
+// The user stopped the mode: what the status line tells now has been seen. What stood.
+AnsweringNotices forget_answering_notices();
+// Draws what stands again (the main window's load); false when nothing stands.
+bool draw_standing_notice();
+
+}  // namespace tv::transfer
