@@ -90,7 +90,7 @@ TEST_F(ComposeWindowTest, SendAndSaveChecks) {
          "山田 花子<hanako@example.com>, jiro.example.com, 鈴木<x>"_sj, "s", "BAD ADDRESS!",
          bad_address("宛先のアドレスが正しくありません jiro.example.com")},
         {"send, two recipients without a comma", "BUTTON27", true, "a<a@example.jp> b<b@example.jp>", "s",
-         "BAD ADDRESS!", bad_address("宛先が正しくありません a<a@example.jp> b<b@example.jp>")},
+         "BAD ADDRESS!", bad_address("複数の宛先は半角の「,」で区切って下さい a<a@example.jp> b<b@example.jp>")},
         {"send, a group", "BUTTON27", true, "a@example.jp, 営業部: b@example.jp"_sj, "s", "BAD ADDRESS!",
          bad_address("宛先が正しくありません 営業部: b@example.jp")},
         {"send, an unclosed quote", "BUTTON27", true, "\"山田, 花子 <hanako@example.com>, a@example.jp"_sj, "s",
