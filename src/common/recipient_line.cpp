@@ -627,6 +627,13 @@ RecipientLine read_recipient_line(std::string_view text) {
     return line;
 }
 
+std::string one_address_fault(std::string_view text) {
+    RecipientLine line = read_recipient_line(text);
+    if (!line.fault.empty()) return line.fault;
+    if (line.recipients.size() > 1) return "アドレスが一つではありません "_sj + left_whole_chars(text, kShownPartBytes);
+    return "";
+}
+
 // A tab is a blank of the To text: a cell copied from a spreadsheet brings one beside its address.
 // A tab byte is never the second byte of a double-byte character, so a byte-wise swap is safe.
 std::string tabs_as_blanks(std::string_view text) {

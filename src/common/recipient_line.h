@@ -64,6 +64,11 @@ std::string tabs_as_blanks(std::string_view text);
 // with it, and the import leaves it out.
 std::string glued_after_domain(std::string_view address);
 
+// Why a box that takes one person's address (the address book's, the account's) cannot take
+// `text`, an address typed alone: the line's fault, or that it holds more than one (lines pasted
+// into it stand apart); empty when the send takes it as one address.
+std::string one_address_fault(std::string_view text);
+
 // Whether an address can go into an SMTP envelope: printable ASCII without blanks or brackets,
 // with an at sign that has text on both sides.
 bool is_sendable_address(std::string_view address);
