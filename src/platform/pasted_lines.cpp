@@ -47,8 +47,9 @@ bool separate_pasted_lines(const Control& control, std::string& text, TextSpan t
         std::size_t length = text.compare(i, 2, "\r\n") == 0 ? 2 : n;
         if (i >= typed.begin && is_line_break(text[i])) {
             if (next <= i) next = next_word(text, i + length);
-            if (last != std::string::npos && next < text.size()) {
-                bool beside = text[last] == separator || text[next] == separator;
+            bool between = last != std::string::npos && next < text.size();
+            if (between || !control.multiline) {
+                bool beside = !between || text[last] == separator || text[next] == separator;
                 std::string put = beside ? std::string(length, ' ') : separator + std::string(length - 1, ' ');
                 text.replace(i, length, put);
                 if (!beside) last = i;  // the next line break of a run stands beside it

@@ -14,8 +14,10 @@ namespace tv::platform {
 // or pasted, that has other text than blanks and line breaks before it and after it in `text`
 // becomes the control's separator: "," for a lone CR or LF, ", " for CR LF; where that separator
 // already stands beside it (past blanks), blanks. The text keeps its length, so that every place
-// found in it stays where it was. A change that is one line break alone is Enter, which the box
-// takes as such; so is a line break with nothing after it. True when the text changed.
+// found in it stays where it was. A change that is one line break alone is Enter, which a box of
+// several lines takes as such; so is a line break there with nothing before or after it. A line
+// edit takes no Enter: there such a line break is blanks, which the box's reader trims. True when
+// the text changed.
 bool separate_pasted_lines(const Control& control, std::string& text, TextSpan typed);
 
 }  // namespace tv::platform
