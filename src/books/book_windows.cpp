@@ -77,8 +77,8 @@ std::string not_found_text() {
 // a word typed after it, whose place is the name box, or what the send would refuse.
 std::string address_refusal(const std::string& address) {
     if (std::string glued = glued_after_domain(address); !glued.empty()) {
-        return "ｅメール・アドレスの後に「"_sj + glued + "」が付いています。名前は表示名の欄に入力して下さい。   "_sj +
-               "\r\n\r\n" + address;
+        std::string told = "」が付いています。名前は表示名の欄に入力して下さい。   "_sj;
+        return "ｅメール・アドレスの後に「"_sj + glued + told + "\r\n\r\n" + address;
     }
     std::string fault = one_address_fault(address);
     return fault.empty() ? "" : "このｅメール・アドレスには送信できません。   "_sj + "\r\n\r\n" + fault;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <optional>
 
@@ -330,27 +331,33 @@ std::string without_quotes_around_local_part(const std::string& address) {
     return std::string(local) + address.substr(at);
 }
 
-// What a letter of a top-level label is as typed: ASCII; a full-width letter or digit, which reads as
-// its ASCII form; a full-width sign that reads as an ASCII sign ("！", "～"); or another letter (kanji,
-// kana of either width, and the signs that stay what they are: "・", "ー", "々").
-enum class LabelLetter { kAscii, kFullWidthAlnum, kFullWidthSign, kOther };
+// What a letter of a top-level label is to the domain GMime makes of it (IDNA folds compatibility
+// forms to ASCII): ASCII as typed; one that folds to ASCII letters or digits (full-width "ｊ", "１",
+// and "①", "Ⅰ", "㎜"); one that folds to an ASCII sign (full-width "！", "～"); or a letter of its own
+// (kanji, kana of either width, and the signs that stay what they are: "・", "ー", "々").
+enum class LabelLetter { kAscii, kFoldsToAsciiLetters, kFoldsToAsciiSign, kOwn };
 
 LabelLetter label_letter(std::string_view c) {
     if (c.size() == 1 && static_cast<unsigned char>(c[0]) < 0x80) return LabelLetter::kAscii;
-    std::string half = TO_HALF_WIDTH(c);
-    if (half.size() != 1 || static_cast<unsigned char>(half[0]) >= 0x80) return LabelLetter::kOther;
-    bool alnum = (half[0] >= 'a' && half[0] <= 'z') || (half[0] >= 'A' && half[0] <= 'Z') || (half[0] >= '0' && half[0] <= '9');
-    return alnum ? LabelLetter::kFullWidthAlnum : LabelLetter::kFullWidthSign;
+    gchar* ascii = g_hostname_to_ascii(to_utf8(c).c_str());
+    std::string folded_form = ascii ? ascii : "";
+    g_free(ascii);
+    bool folds = !folded_form.empty() && !folded_form.starts_with("xn--") &&
+                 std::all_of(folded_form.begin(), folded_form.end(), [](char f) { return f > 0x20 && f < 0x7F; });
+    if (!folds) return LabelLetter::kOwn;
+    bool letters = std::all_of(folded_form.begin(), folded_form.end(),
+                               [](char f) { return std::isalnum(static_cast<unsigned char>(f)) != 0; });
+    return letters ? LabelLetter::kFoldsToAsciiLetters : LabelLetter::kFoldsToAsciiSign;
 }
 
 }  // namespace
 
 // A top-level label is letters of one kind: ASCII ("jp"), full-width ("ｊｐ", typed with the input
 // method on) or a script's own ("テスト"), as every top-level domain is. Letters of two kinds, or a
-// full-width sign, are a word or a sign typed after the address ("jp様", "jpさん", "jp・", "jpｓａｍａ",
-// "jp！"), which would make it a domain nobody gave: GMime reads the label as one, folds its
-// full-width letters and signs to ASCII and turns the rest into an xn-- label. So is a full-width
-// dot that ends the address ("jp。"). A blank ends no label here: such an address is no address.
+// sign that folds to an ASCII one, are a word or a sign typed after the address ("jp様", "jpさん",
+// "jp・", "jpｓａｍａ", "jp！"), which would make it a domain nobody gave: GMime reads the label as
+// one, folds what it can to ASCII and turns the rest into an xn-- label. So is a full-width dot that
+// ends the address ("jp。"). A blank ends no label here: such an address is no address.
 std::string glued_after_domain(std::string_view address) {
     std::size_t at = find_last_char(address, '@');
     if (at == std::string::npos) return "";
@@ -369,10 +376,12 @@ std::string glued_after_domain(std::string_view address) {
     std::optional<LabelLetter> first;
     for (std::size_t i = 0; i < label.size(); i += char_length(label, i)) {
         std::string_view c = label.substr(i, char_length(label, i));
-        if (fold_kind(c) == Folded::kBlank) return "";
+        // GMime ends the domain at a full-width "（" (a comment begun in the wrong width) and sends
+        // to the address before it.
+        if (fold_kind(c) == Folded::kBlank || c == "（"_sj) return "";
         LabelLetter kind = label_letter(c);
         if (!first) first = kind;
-        if (kind == LabelLetter::kFullWidthSign || kind != *first) return std::string(label.substr(i));
+        if (kind == LabelLetter::kFoldsToAsciiSign || kind != *first) return std::string(label.substr(i));
     }
     return "";
 }
