@@ -376,9 +376,7 @@ std::string glued_after_domain(std::string_view address) {
     std::optional<LabelLetter> first;
     for (std::size_t i = 0; i < label.size(); i += char_length(label, i)) {
         std::string_view c = label.substr(i, char_length(label, i));
-        // GMime ends the domain at a full-width "（" (a comment begun in the wrong width) and sends
-        // to the address before it.
-        if (fold_kind(c) == Folded::kBlank || c == "（"_sj) return "";
+        if (fold_kind(c) == Folded::kBlank) return "";
         LabelLetter kind = label_letter(c);
         if (!first) first = kind;
         if (kind == LabelLetter::kFoldsToAsciiSign || kind != *first) return std::string(label.substr(i));
