@@ -638,6 +638,8 @@ std::string one_address_fault(std::string_view text) {
     RecipientLine line = read_recipient_line(text);
     if (!line.fault.empty()) return line.fault;
     if (line.recipients.size() > 1) return "アドレスが一つではありません "_sj + left_whole_chars(text, kShownPartBytes);
+    // It goes in brackets after a name: the picker's To text, the sender's line.
+    if (!read_recipient_list("<" + std::string(text) + ">").fault.empty()) return fault_text(PartFault::kAddress, text, "");
     return "";
 }
 

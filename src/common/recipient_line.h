@@ -65,8 +65,9 @@ std::string tabs_as_blanks(std::string_view text);
 std::string glued_after_domain(std::string_view address);
 
 // Why a box that takes one person's address (the address book's, the account's) cannot take
-// `text`, an address typed alone: the line's fault, or that it holds more than one (lines pasted
-// into it stand apart); empty when the send takes it as one address.
+// `text`, an address typed alone: the line's fault, that it holds more than one (lines pasted into
+// it stand apart), or that it is no address in angle brackets after a name, as the picker's To text
+// and the sender's line put it ("taro@example.jp,"); empty when the send takes it so.
 std::string one_address_fault(std::string_view text);
 
 // Whether an address can go into an SMTP envelope: printable ASCII without blanks or brackets,

@@ -107,6 +107,9 @@ TEST_F(AddressBookWindowTest, AnAddressTheSendWouldNotTakeIsRefused) {
          "ｅメール・アドレスの後に「・」が付いています。名前は表示名の欄に入力して下さい。   \r\n\r\ntaro@example.jp・"_sj},
         {"", "taro@example.jp\r\n山田様",
          "このｅメール・アドレスには送信できません。   \r\n\r\n宛先のアドレスが正しくありません 山田様"_sj},
+        // The picker puts it in brackets after the name, where a separator after it would stay.
+        {"taro@example.jp;", nullptr,
+         "このｅメール・アドレスには送信できません。   \r\n\r\n宛先のアドレスが正しくありません taro@example.jp;"_sj},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

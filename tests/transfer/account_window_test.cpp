@@ -139,6 +139,7 @@ TEST_F(AccountWindowTest, OkTakesOnlyAnAddressTheSendTakes) {
          "taro@example.jpｓａｍａ"_sj},
         {"", "taro@example.jp\r\n山田", why + "宛先のアドレスが正しくありません 山田"_sj},
         {"", "taro@example.jp\r\nhanako@example.jp", why + "アドレスが一つではありません taro@example.jp, hanako@example.jp"_sj},
+        {"taro@example.jp,", nullptr, why + "宛先のアドレスが正しくありません taro@example.jp,"_sj},
         {"taro@example.jp", nullptr, "", "taro@example.jp"},
         {"", nullptr, "", ""},
     };
