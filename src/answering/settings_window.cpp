@@ -5,6 +5,7 @@
 #include "common/answering_settings.h"
 #include "common/errors.h"
 #include "common/globals.h"
+#include "common/recipient_line.h"
 #include "common/sjis.h"
 #include "platform/drawing_styles.h"
 #include "platform/exact_paste.h"
@@ -127,6 +128,7 @@ void define(pf::Form& f) {
     for (const char* hidden : {"RADIO1", "RADIO6", "RADIO7", "RADIO8"}) f.control(hidden).visible = false;
     f.control("EDIT18").max_length = kAddressBytes;  // the record holds 200 bytes: nothing is cut
     f.control("EDIT18").exact_parts = pf::whole_text;  // every forward goes to what it holds
+    f.control("EDIT18").pasted_line_separator = ',';     // pasted lines never join into one address
     f.control("COMBO1").read_only = true;             // a drop-down list
     pf::Control& preview = f.control("EDIT21");
     preview.multiline = true;
@@ -242,8 +244,19 @@ void COMBO1_CHANGE() {
     if (pf::forms().is_loaded(kForm)) show_preview();
 }
 
+// Every forward goes to the forward address through the send, which reads it as a To text: one
+// the send would refuse is refused here, and nothing is stored. A blank one is told at the start.
+bool forward_address_refused() {
+    std::string address = trim(control("EDIT18").text);
+    if (address.empty()) return false;
+    std::string fault = read_recipient_line(address).fault;
+    if (fault.empty()) return false;
+    pf::inform(kForm, "BAD ADDRESS", "この転送先アドレスには転送できません。   "_sj + "\r\n\r\n" + fault);
+    return true;
+}
+
 void BUTTON37_ON() {
-    if (!pf::forms().is_loaded(kForm)) return;
+    if (!pf::forms().is_loaded(kForm) || forward_address_refused()) return;
     Globals& g = globals();
     write_spam_words(control("LIST17").items());
     SettingsFields fields;

@@ -7,6 +7,7 @@
 #include "common/address_book.h"
 #include "common/globals.h"
 #include "common/paths.h"
+#include "common/recipient_line.h"
 #include "common/sjis.h"
 #include "platform/drawing_styles.h"
 #include "platform/enter_key.h"
@@ -70,6 +71,17 @@ const char* const kNotFoundTitle = "NOT EXIST DATA";
 std::string not_found_text() {
     return "選択されたデータがファイルに見つかりません。    "_sj + "\r\n" +
            "アドレス帳が他で変更された可能性があります。"_sj;
+}
+
+// Why the address book does not take an address its mail could not go to (empty when it does):
+// a word typed after it, whose place is the name box, or what the send would refuse.
+std::string address_refusal(const std::string& address) {
+    if (std::string glued = glued_after_domain(address); !glued.empty()) {
+        std::string told = "」が付いています。名前は表示名の欄に入力して下さい。   "_sj;
+        return "ｅメール・アドレスの後に「"_sj + glued + told + "\r\n\r\n" + address;
+    }
+    std::string fault = one_address_fault(address);
+    return fault.empty() ? "" : "このｅメール・アドレスには送信できません。   "_sj + "\r\n\r\n" + fault;
 }
 
 // The values typed into the two boxes as they would be stored.
@@ -141,6 +153,10 @@ void ADD_OR_EDIT(const BookWindow& w) {
     }
     if (typed.name.empty() || typed.address.empty()) {
         pf::inform(w.form, "BAD DATA", "表示名及びｅメール・アドレス、両方を入力して下さい。   "_sj);
+        return;
+    }
+    if (std::string refusal = w.exact_address ? address_refusal(typed.address) : ""; !refusal.empty()) {
+        pf::inform(w.form, "BAD DATA", refusal);
         return;
     }
     // The window takes no input until the list is refilled, so that no click stores a change twice.
@@ -294,7 +310,10 @@ void define_book_window(pf::Form& f, const BookWindow& w, int width, int height,
         box.multiline = true;
         box.font = pf::gothic(16);
     }
-    if (w.exact_address) f.control(w.address_box).exact_parts = pf::whole_text;
+    if (w.exact_address) {
+        f.control(w.address_box).exact_parts = pf::whole_text;
+        f.control(w.address_box).pasted_line_separator = ',';  // pasted lines never join into one address
+    }
 }
 
 void add_button(pf::Form& f, const char* name, const char* caption, int x, int y, int width, int height,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "books/export_charset.h"
+#include "common/recipient_line.h"
 #include "common/sjis.h"
 
 namespace tv::books {
@@ -12,6 +13,10 @@ namespace {
 
 bool holds_lost(std::string_view value) { return value.find(kLostMark) != std::string_view::npos; }
 
+// An address that held a character CP932 cannot hold, or a word typed after its domain
+// ("taro@example.jp様"), would send mail to an address nobody gave: it is not imported.
+bool importable(std::string_view address) { return !holds_lost(address) && glued_after_domain(trim(address)).empty(); }
+
 // A value as the book stores it: a "?" for what CP932 cannot hold, trimmed.
 std::string book_value(std::string_view value) {
     std::string shown;
@@ -19,11 +24,11 @@ std::string book_value(std::string_view value) {
     return trim(clean_book_value(shown));
 }
 
-// An entry as the book stores it, and nothing when the address is empty. An address that held a
-// character CP932 cannot hold is not imported: the contact is named instead.
+// An entry as the book stores it, and nothing when the address is empty. An address that cannot be
+// imported leaves the contact out: it is named instead.
 void keep(ImportedEntries& out, const std::string& name, const std::string& address) {
     AddressEntry e{book_value(name), book_value(address)};
-    if (holds_lost(address)) {
+    if (!importable(address)) {
         out.without_address.push_back(e.name.empty() ? e.address : e.name + " <" + e.address + ">");
     } else if (!e.address.empty()) {
         out.entries.push_back(std::move(e));
@@ -198,7 +203,7 @@ std::optional<ImportedEntries> vcard_entries(std::string_view text) {
         } else if (depth == 1 && p->name == "EMAIL") {
             std::string address = unescaped(p->value);
             if (is_blank(address)) continue;
-            if (holds_lost(address)) {
+            if (!importable(address)) {
                 if (lost_email.empty()) lost_email = address;
                 continue;
             }

@@ -22,7 +22,7 @@ struct ImportedEntries {
 
 // Both readers take the text as exported_text gives it with kLostMark for a character CP932 cannot
 // hold. A name keeps a "?" for it; an address that held one would be an address nobody gave, so it
-// is not imported.
+// is not imported, and neither is one with a word typed after its domain ("taro@example.jp様").
 
 // CSV: the header line skipped, every other non-empty line's fields 1 and 2 (quoted fields may hold
 // commas, line breaks and doubled quotes). Lines without an address give nothing. nullopt when a

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <optional>
 
@@ -324,11 +325,66 @@ std::string as_gmime_reads(const std::string& address) {
 // local part may.
 std::string without_quotes_around_local_part(const std::string& address) {
     std::size_t at = address.rfind('@');
-    if (at < 3 || address.front() != '"' || address[at - 1] != '"') return address;
+    if (at == std::string::npos || at < 3 || address.front() != '"' || address[at - 1] != '"') return address;
     std::string_view local = std::string_view(address).substr(1, at - 2);
     if (!std::all_of(local.begin(), local.end(), is_atext_or_dot)) return address;
     return std::string(local) + address.substr(at);
 }
+
+// What a letter of a top-level label is to the domain GMime makes of it (IDNA folds compatibility
+// forms to ASCII): ASCII as typed; one that folds to ASCII letters or digits (full-width "ｊ", "１",
+// and "①", "Ⅰ", "㎜"); one that folds to an ASCII sign (full-width "！", "～"); or a letter of its own
+// (kanji, kana of either width, and the signs that stay what they are: "・", "ー", "々").
+enum class LabelLetter { kAscii, kFoldsToAsciiLetters, kFoldsToAsciiSign, kOwn };
+
+LabelLetter label_letter(std::string_view c) {
+    if (c.size() == 1 && static_cast<unsigned char>(c[0]) < 0x80) return LabelLetter::kAscii;
+    gchar* ascii = g_hostname_to_ascii(to_utf8(c).c_str());
+    std::string folded_form = ascii ? ascii : "";
+    g_free(ascii);
+    bool folds = !folded_form.empty() && !folded_form.starts_with("xn--") &&
+                 std::all_of(folded_form.begin(), folded_form.end(), [](char f) { return f > 0x20 && f < 0x7F; });
+    if (!folds) return LabelLetter::kOwn;
+    bool letters = std::all_of(folded_form.begin(), folded_form.end(),
+                               [](char f) { return std::isalnum(static_cast<unsigned char>(f)) != 0; });
+    return letters ? LabelLetter::kFoldsToAsciiLetters : LabelLetter::kFoldsToAsciiSign;
+}
+
+}  // namespace
+
+// A top-level label is letters of one kind: ASCII ("jp"), full-width ("ｊｐ", typed with the input
+// method on) or a script's own ("テスト"), as every top-level domain is. Letters of two kinds, or a
+// sign that folds to an ASCII one, are a word or a sign typed after the address ("jp様", "jpさん",
+// "jp・", "jpｓａｍａ", "jp！"), which would make it a domain nobody gave: GMime reads the label as
+// one, folds what it can to ASCII and turns the rest into an xn-- label. So is a full-width dot that
+// ends the address ("jp。"). A blank ends no label here: such an address is no address.
+std::string glued_after_domain(std::string_view address) {
+    std::size_t at = find_last_char(address, '@');
+    if (at == std::string::npos) return "";
+    std::string_view domain = address.substr(at + 1);
+    std::size_t top = 0;
+    std::string_view last_dot;
+    for (std::size_t i = 0; i < domain.size(); i += char_length(domain, i)) {
+        std::string_view c = domain.substr(i, char_length(domain, i));
+        if (folded(c) == ".") {
+            top = i + c.size();
+            last_dot = c;
+        }
+    }
+    std::string_view label = domain.substr(top);
+    if (label.empty()) return last_dot.size() == 1 && last_dot != "\xA1" ? "" : std::string(last_dot);
+    std::optional<LabelLetter> first;
+    for (std::size_t i = 0; i < label.size(); i += char_length(label, i)) {
+        std::string_view c = label.substr(i, char_length(label, i));
+        if (fold_kind(c) == Folded::kBlank) return "";
+        LabelLetter kind = label_letter(c);
+        if (!first) first = kind;
+        if (kind == LabelLetter::kFoldsToAsciiSign || kind != *first) return std::string(label.substr(i));
+    }
+    return "";
+}
+
+namespace {
 
 void init_gmime() {
     static const bool done = [] {
@@ -338,26 +394,42 @@ void init_gmime() {
     (void)done;
 }
 
-enum class PartFault { kNone, kUnreadable, kAddress, kFullWidthAt, kAddressInName, kAddressInComment };
+enum class PartFault {
+    kNone,
+    kUnreadable,
+    kAddress,
+    kFullWidthAt,
+    kAddressInName,
+    kAddressInComment,
+    kGluedAfterAddress,
+    kApartBySigns
+};
 
-// What a fault says before the part it names: what to change, where one thing needs changing.
+// What a fault says before the part it names: what to change, where one thing needs changing. "{}"
+// stands for what was typed after the address.
 struct FaultWords {
     PartFault fault;
     const char* text;  // UTF-8 source text
 };
 
-constexpr std::array<FaultWords, 5> kFaultWords{{
+constexpr std::array<FaultWords, 7> kFaultWords{{
     {PartFault::kUnreadable, "宛先が正しくありません"},
     {PartFault::kAddress, "宛先のアドレスが正しくありません"},
     {PartFault::kFullWidthAt, "宛先の「＠」が全角です。半角の「@」で入力して下さい"},
     {PartFault::kAddressInName,
      "宛先の名前にアドレスがあります。名前なら「\"」で囲み、別の宛先なら「,」で区切って下さい"},
     {PartFault::kAddressInComment, "宛先の括弧内にアドレスがあります。別の宛先なら「,」で区切って下さい"},
+    {PartFault::kGluedAfterAddress,
+     "宛先のアドレスの後に「{}」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい"},
+    {PartFault::kApartBySigns, "複数の宛先は半角の「,」で区切って下さい"},
 }};
 
-std::string fault_text(PartFault fault, std::string_view part) {
+std::string fault_text(PartFault fault, std::string_view part, std::string_view glued) {
     for (const FaultWords& words : kFaultWords) {
-        if (words.fault == fault) return sj(words.text) + " " + left_whole_chars(part, kShownPartBytes);
+        if (words.fault != fault) continue;
+        std::string text = sj(words.text);
+        if (std::size_t at = text.find("{}"); at != std::string::npos) text.replace(at, 2, glued);
+        return text + " " + left_whole_chars(part, kShownPartBytes);
     }
     return std::string(part);
 }
@@ -374,6 +446,7 @@ struct PartReading {
     Recipient recipient;
     PartFault fault = PartFault::kNone;
     bool bracketed = false;
+    std::string glued;  // what was typed after the address (kGluedAfterAddress)
 };
 
 // The address that goes: the local part as typed, the domain as GMime's xn-- form of it.
@@ -462,12 +535,42 @@ PartReading read_part(std::string_view part, Reading reading) {
             own == compared_form(typed.address) || (read && own == compared_form(read->recipient.address));
         if (!named_by_address) return {{}, PartFault::kAddressInName};
     }
+    if (std::string glued = glued_after_domain(typed.address); !glued.empty()) {
+        return {{}, PartFault::kGluedAfterAddress, typed.bracketed, std::move(glued)};
+    }
     if (!read) return {{}, PartFault::kUnreadable};
     PartFault fault = PartFault::kNone;
     if (!read->whole || !is_sendable_address(read->recipient.address)) {
         fault = holds_full_width_at(typed.address) ? PartFault::kFullWidthAt : PartFault::kAddress;
     }
     return {std::move(read->recipient), fault, typed.bracketed};
+}
+
+// Whether the part holds two addresses or more with only blanks or the signs Japanese text puts
+// between names between them ("、", "，", "；", "・"): recipients the user meant apart, which the
+// line cannot take as such, since those signs are letters of a name ("山田・花子") or of an address.
+bool addresses_apart_by_other_signs(std::string_view part) {
+    int addresses = 0;
+    bool before_at = false, at = false, after_at = false;
+    auto end_piece = [&] {
+        if (before_at && after_at) ++addresses;
+        before_at = at = after_at = false;
+    };
+    ScannedText scanned = scan(part, Reading::kHeader);
+    if (scanned.unclosed) return false;
+    for (const TextChar& ch : scanned.chars) {
+        std::string f = folded(part.substr(ch.at, ch.length));
+        bool outside = ch.region == Region::kOutside;
+        if (outside && (f == " " || f == "," || f == ";" || f == "\xA4" || f == "\xA5")) {
+            end_piece();
+        } else if (outside && f == "@" && !at) {
+            at = true;
+        } else {
+            (at ? after_at : before_at) = true;
+        }
+    }
+    end_piece();
+    return addresses >= 2;
 }
 
 // The line without the blanks, commas and semicolons at its end ("Yamada, Taro <t@example.jp>;",
@@ -486,11 +589,11 @@ std::string without_trailing_separators(std::string_view text) {
 // before the "<", and stored such lines: a typed "Yamada, Taro <t@example.jp>", a book name with a
 // colon or a semicolon that the picker wrote unquoted. They still go, to that address, read as
 // they read it, quotes and parentheses as they stand.
-std::optional<Recipient> read_earlier_form(std::string_view text) {
-    PartReading read = read_part(without_trailing_separators(text), Reading::kAsItStands);
-    if (!read.bracketed || read.fault != PartFault::kNone) return std::nullopt;
-    return read.recipient;
+PartReading read_earlier_form(std::string_view text) {
+    return read_part(without_trailing_separators(text), Reading::kAsItStands);
 }
+
+bool goes_in_earlier_form(const PartReading& read) { return read.bracketed && read.fault == PartFault::kNone; }
 
 }  // namespace
 
@@ -508,7 +611,9 @@ RecipientLine read_recipient_list(std::string_view text) {
             line.recipients.push_back(std::move(read.recipient));
             continue;
         }
-        line.fault = fault_text(read.fault, part);
+        bool unread = read.fault == PartFault::kUnreadable || read.fault == PartFault::kAddress;
+        if (unread && addresses_apart_by_other_signs(part)) read.fault = PartFault::kApartBySigns;
+        line.fault = fault_text(read.fault, part, read.glued);
         line.recipients.clear();
         return line;
     }
@@ -519,8 +624,23 @@ RecipientLine read_recipient_list(std::string_view text) {
 RecipientLine read_recipient_line(std::string_view text) {
     RecipientLine line = read_recipient_list(text);
     if (line.fault.empty()) return line;
-    if (std::optional<Recipient> one = read_earlier_form(tabs_as_blanks(text))) return {{std::move(*one)}, ""};
+    std::string typed = tabs_as_blanks(text);
+    PartReading one = read_earlier_form(typed);
+    if (goes_in_earlier_form(one)) return {{std::move(one.recipient)}, ""};
+    // A line that would go so but for a word after its address says that, not what the list reads.
+    if (one.bracketed && one.fault == PartFault::kGluedAfterAddress) {
+        line.fault = fault_text(one.fault, without_trailing_separators(typed), one.glued);
+    }
     return line;
+}
+
+std::string one_address_fault(std::string_view text) {
+    RecipientLine line = read_recipient_line(text);
+    if (!line.fault.empty()) return line.fault;
+    if (line.recipients.size() > 1) return "アドレスが一つではありません "_sj + left_whole_chars(text, kShownPartBytes);
+    // It goes in brackets after a name: the picker's To text, the sender's line.
+    if (!read_recipient_list("<" + std::string(text) + ">").fault.empty()) return fault_text(PartFault::kAddress, text, "");
+    return "";
 }
 
 // A tab is a blank of the To text: a cell copied from a spreadsheet brings one beside its address.
@@ -543,7 +663,7 @@ bool is_sendable_address(std::string_view address) {
 
 std::vector<std::pair<std::size_t, std::size_t>> address_places(std::string_view text) {
     const std::string line = tabs_as_blanks(text);
-    if (!read_recipient_list(line).fault.empty() && read_earlier_form(line)) {
+    if (!read_recipient_list(line).fault.empty() && goes_in_earlier_form(read_earlier_form(line))) {
         TypedPart typed = read_typed(line, Reading::kAsItStands);
         return {{typed.address_at, typed.address_end}};
     }

@@ -12,8 +12,11 @@
 // ("hanako@, 山田<…>"), or which is glued to a local part or a domain and followed by more than
 // words without a dot ("hanako@exa mple.jp 山田<…>", "hanako @example .jp 山田<…>"). One before
 // words without a dot is a name's ("Taro@Sales", "山田@営業部"). A local part in double quotes that
-// needs none goes bare ("taro..x"@docomo.ne.jp). The compose window reads a To box with the same
-// rule, so that what it lets go is what the component sends.
+// needs none goes bare ("taro..x"@docomo.ne.jp). An address with a word or sign glued to its
+// top-level label ("taro@example.jp様") refuses the line (glued_after_domain). Recipients set apart
+// by blanks or "、", "，", "；", "・" are refused with the advice to put a "," between them. The
+// compose window reads a To box with the same rule, so that what it lets go is what the component
+// sends.
 #pragma once
 
 #include <string>
@@ -53,6 +56,19 @@ RecipientLine read_recipient_list(std::string_view text);
 
 // The text with each tab a blank, as the line reads it: the compose window writes a To text so.
 std::string tabs_as_blanks(std::string_view text);
+
+// What was typed after the domain of an address (CP932, as typed, the address alone): a word or a
+// sign glued to its top-level label ("様" of "taro@example.jp様", "！" of "taro@example.jp！"), which
+// would send the mail to a domain nobody gave. Empty when the label is letters of one kind: ASCII,
+// full-width, or a script's own ("taro@例え.テスト"). Every box that takes an address refuses one
+// with it, and the import leaves it out.
+std::string glued_after_domain(std::string_view address);
+
+// Why a box that takes one person's address (the address book's, the account's) cannot take
+// `text`, an address typed alone: the line's fault, that it holds more than one (lines pasted into
+// it stand apart), or that it is no address in angle brackets after a name, as the picker's To text
+// and the sender's line put it ("taro@example.jp,"); empty when the send takes it so.
+std::string one_address_fault(std::string_view text);
 
 // Whether an address can go into an SMTP envelope: printable ASCII without blanks or brackets,
 // with an at sign that has text on both sides.

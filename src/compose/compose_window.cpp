@@ -103,6 +103,7 @@ void define(pf::Form& f) {
         e.scroll_bars = spec.look == EditLook::Body ? pf::ScrollBars::Vertical : pf::ScrollBars::None;
         if (spec.exact_parts) e.exact_parts = spec.exact_parts;
     }
+    f.control("EDIT12").pasted_line_separator = ',';  // recipients pasted on lines of their own
     for (const char* name : {"LIST12", "LIST14"}) f.add(name, pf::ControlKind::ListBox).visible = false;
     auto& timer = f.add("TIMER2", pf::ControlKind::Timer);
     timer.interval = 1;

@@ -85,6 +85,9 @@ public:
     // reads them (the address of a To text, a whole URL box); a paste that would put a look-alike
     // or a "?" there is refused (exact_paste.h). Unset: every paste goes in.
     std::function<std::vector<TextSpan>(std::string_view text)> exact_parts;
+    // Edit one line high that holds a list: the list's separator, which a line break that a paste
+    // brings between two texts stands for (pasted_lines.h). 0: a pasted line break goes in as it came.
+    char pasted_line_separator = 0;
     // The program replaces the text, and the view shows it. No event.
     void set_text(std::string value);
     // Timer: its period in ms; it raises its event every tenth period.

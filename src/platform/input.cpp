@@ -5,6 +5,7 @@
 #include "common/sjis.h"
 #include "platform/events.h"
 #include "platform/exact_paste.h"
+#include "platform/pasted_lines.h"
 #include "platform/platform.h"
 
 namespace tv::platform::input {
@@ -166,6 +167,7 @@ bool paste(Control& control) {
         s.at += from;
         text.stand_ins.push_back(s);
     }
+    separate_pasted_lines(control, text.cp932, {from, text.cp932.size()});
     std::size_t to = 0;
     text.cp932 = within_limit(control.text, text.cp932, control.max_length, std::string::npos, &to);
     if (auto refused = refused_stand_in(control, text, from, to)) {

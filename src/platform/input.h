@@ -63,9 +63,10 @@ std::string within_limit(std::string_view old_text, std::string_view new_text, s
 // old text kept in front of it to the caret.
 TextSpan typed_part(std::string_view old_text, std::string_view new_text, std::size_t caret);
 // Ctrl+V in an edit: the clipboard's text goes in at the end of the text, as typed_text.h says,
-// with a beep where a "?" stands for a character, and within the byte limit; "<NAME>_CHANGE" is
-// queued. A paste that would put a look-alike or a "?" into an exact part of the text puts nothing
-// in, and a box says why (exact_paste.h). False when nothing went in.
+// its line breaks as pasted_lines.h says, with a beep where a "?" stands for a character, and
+// within the byte limit; "<NAME>_CHANGE" is queued. A paste that would put a look-alike or a "?"
+// into an exact part of the text puts nothing in, and a box says why (exact_paste.h). False when
+// nothing went in.
 bool paste(Control& control);
 // Typing at the caret at the end of an edit: Enter in a multi-line edit types CR LF.
 bool type_text(Control& control, const std::string& typed);

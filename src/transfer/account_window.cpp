@@ -3,6 +3,7 @@
 #include <array>
 
 #include "common/account_file.h"
+#include "common/recipient_line.h"
 #include "common/sjis.h"
 #include "platform/drawing_styles.h"
 #include "platform/enter_key.h"
@@ -122,6 +123,7 @@ void define(pf::Form& f) {
     for (const char* name : kBoxes) {
         if (std::string_view(name) != "EDIT2") f.control(name).exact_parts = pf::whole_text;
     }
+    f.control("EDIT3").pasted_line_separator = ',';  // pasted lines never join into one address
     for (auto [name, caption, x] : {std::tuple{"BUTTON5", "キャンセル", 480}, std::tuple{"BUTTON6", "Ｏ Ｋ", 606}}) {
         auto& b = f.add(name, pf::ControlKind::Button);
         b.caption = sj(caption);
@@ -208,7 +210,27 @@ void BUTTON5_ON() {
     restore_main_window();
 }
 
+// The mail goes out from the account's address: one the send would not take, or one with a word
+// typed after it, is refused and the window stays open. A blank one is told at the next send.
+bool own_address_refused() {
+    pf::Form& f = pf::form("FORM4");
+    std::string address = trim(f.control("EDIT3").text);
+    if (address.empty()) return false;
+    std::string text;
+    if (std::string glued = glued_after_domain(address); !glued.empty()) {
+        text = "メールアドレスの後に「"_sj + glued + "」が付いています。名前は送信者名の欄に入力して下さい。   "_sj;
+        text += "\r\n\r\n" + address;
+    } else if (std::string fault = one_address_fault(address); !fault.empty()) {
+        text = "このメールアドレスでは送信できません。   "_sj + "\r\n\r\n" + fault;
+    } else {
+        return false;
+    }
+    pf::inform("FORM4", "BAD ADDRESS", text);
+    return true;
+}
+
 void BUTTON6_ON() {
+    if (!pf::forms().is_loaded("FORM4") || own_address_refused()) return;
     KIOKU();
     BUTTON5_ON();
 }

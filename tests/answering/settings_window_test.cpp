@@ -120,6 +120,55 @@ TEST_F(SettingsWindow, APasteIntoTheForwardAddressGoesInExactlyOrNotAtAll) {
     EXPECT_EQ(field(kForwardAddress), "hanako@example.jp");
 }
 
+// Every forward is sent to the forward address as a To text: OK refuses one the send would refuse,
+// says why, and stores nothing; the window stays open for a correction. A word typed after the
+// address would send every forward to a domain nobody gave. Lines pasted into the box stand apart.
+// A blank address is stored, as before: the start of the mode asks for one.
+TEST_F(SettingsWindow, OkTakesOnlyAForwardAddressTheSendTakes) {
+    const std::string why = "この転送先アドレスには転送できません。   \r\n\r\n"_sj;
+    const struct {
+        const char* typed;   // UTF-8
+        const char* pasted;  // UTF-8, after the typed text
+        std::string shown;   // the refusal; empty: stored
+        std::string stored;
+    } cases[] = {
+        {"fwd@example.jp様", nullptr,
+         why + "宛先のアドレスの後に「様」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい fwd@example.jp様"_sj},
+        {"fwd@example.jp！", nullptr,
+         why + "宛先のアドレスの後に「！」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい fwd@example.jp！"_sj},
+        {"", "fwd@example.jp\r\n山田様", why + "宛先のアドレスが正しくありません 山田様"_sj},
+        {"fwd@example.jp、me@example.jp", nullptr,
+         why + "複数の宛先は半角の「,」で区切って下さい fwd@example.jp、me@example.jp"_sj},
+        {"山田様 <fwd@example.jp>", nullptr, "", "山田様 <fwd@example.jp>"_sj},
+        {"", "fwd@example.jp\r\nme@example.jp\r\n", "", "fwd@example.jp, me@example.jp"},
+        {"", nullptr, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.pasted ? c.pasted : ""));
+        std::string stored = h.read(kSettingsFile);
+        open();
+        type("FORM11", "EDIT18", sj(c.typed));
+        if (c.pasted) {
+            h.platform.clipboard.content = c.pasted;
+            pf::input::paste(control("FORM11", "EDIT18"));
+            h.settle();
+        }
+        h.boxes().clear();
+        h.click("FORM11", "BUTTON37");
+        if (c.shown.empty()) {
+            EXPECT_TRUE(h.boxes().shown().empty());
+            EXPECT_FALSE(pf::forms().is_loaded("FORM11"));
+            EXPECT_EQ(field(kForwardAddress), c.stored);
+            continue;
+        }
+        ASSERT_EQ(titles(), std::vector<std::string>{"BAD ADDRESS"});
+        EXPECT_EQ(h.boxes().shown()[0].text, c.shown);
+        EXPECT_TRUE(window().visible);
+        EXPECT_EQ(h.read(kSettingsFile), stored);
+        h.click("FORM11", "BUTTON31");
+    }
+}
+
 TEST_F(SettingsWindow, SwitchClicksAndIntervalsAsTheRecordStoresThem) {
     struct Case {
         std::vector<std::pair<int, int>> clicks;

@@ -90,6 +90,51 @@ TEST_F(AddressBookWindowTest, MessagesOfTheAddOrEditButton) {
     EXPECT_EQ(h.read(kAddressBook), before);
 }
 
+// The address book holds addresses to send to: an add or an edit whose address the send would not
+// take, or one with a word typed after it (its place is the name box), is refused with why, and the
+// book stays as it was. Lines pasted into the address box stand apart.
+TEST_F(AddressBookWindowTest, AnAddressTheSendWouldNotTakeIsRefused) {
+    open_with(kPlaceholder + record("Abe", "a@example.jp"));
+    const std::string before = h.read(kAddressBook);
+    const struct {
+        const char* typed;   // UTF-8
+        const char* pasted;  // UTF-8, after the typed text
+        std::string text;
+    } cases[] = {
+        {"taro@example.jp様", nullptr,
+         "ｅメール・アドレスの後に「様」が付いています。名前は表示名の欄に入力して下さい。   \r\n\r\ntaro@example.jp様"_sj},
+        {"taro@example.jp・", nullptr,
+         "ｅメール・アドレスの後に「・」が付いています。名前は表示名の欄に入力して下さい。   \r\n\r\ntaro@example.jp・"_sj},
+        {"", "taro@example.jp\r\n山田様",
+         "このｅメール・アドレスには送信できません。   \r\n\r\n宛先のアドレスが正しくありません 山田様"_sj},
+        // The picker puts it in brackets after the name, where a separator after it would stay.
+        {"taro@example.jp;", nullptr,
+         "このｅメール・アドレスには送信できません。   \r\n\r\n宛先のアドレスが正しくありません taro@example.jp;"_sj},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        type("EDIT9", "山田"_sj);
+        type("EDIT10", sj(c.typed));
+        if (c.pasted) {
+            h.platform.clipboard.content = c.pasted;
+            pf::input::paste(box("EDIT10"));
+            h.settle();
+        }
+        h.click("FORM7", "BUTTON9");
+        expect_box("BAD DATA", c.text);
+        EXPECT_EQ(h.read(kAddressBook), before);
+    }
+    click_row(0);  // an edit too
+    type("EDIT10", "a@example.jp様"_sj);
+    h.click("FORM7", "BUTTON9");
+    expect_box("BAD DATA", "ｅメール・アドレスの後に「様」が付いています。名前は表示名の欄に入力して下さい。   \r\n\r\na@example.jp様"_sj);
+    EXPECT_EQ(h.read(kAddressBook), before);
+    type("EDIT10", "taro@例え.テスト"_sj);
+    h.click("FORM7", "BUTTON9");
+    EXPECT_TRUE(h.boxes().shown().empty());
+    EXPECT_EQ(h.read(kAddressBook), kPlaceholder + record("Abe", "taro@例え.テスト"_sj));
+}
+
 TEST_F(AddressBookWindowTest, ClickEditAndDeleteFindTheRecordTheRowShows) {
     const std::string sixty(60, 'L');
     // "a@example.jp" also stands inside the longer addresses: only the row's own record is touched.

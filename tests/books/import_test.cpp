@@ -144,9 +144,11 @@ TEST_F(ImportTest, EveryFileIsReadWhateverItsName) {
 
 // An address with a character CP932 cannot hold would come in with "?", a letter an address may
 // hold, and mail would go to an address nobody gave: it is not imported, and the outcome names each
-// contact that came without an address (ten, then how many more). A "?" the file holds is its own, a
-// mark that shows nothing is left out, and a card with another address comes with that one.
-TEST_F(ImportTest, AnAddressCp932CannotHoldIsNotImportedAndItsContactNamed) {
+// contact that came without an address (ten, then how many more). So is one with a word or a sign
+// typed after its domain ("taro@example.jp様"), which would send to a domain nobody gave. A "?" the
+// file holds is its own, a mark that shows nothing is left out, and a card with another address
+// comes with that one.
+TEST_F(ImportTest, AnAddressNobodyGaveIsNotImportedAndItsContactNamed) {
     const std::string done = "アドレス帳をインポートしました。    "_sj;
     const std::string not_imported =
         "\r\n\r\n" + "次の連絡先は、メールアドレスに使えない文字があるため、インポートしませんでした。    "_sj;
@@ -193,6 +195,15 @@ TEST_F(ImportTest, AnAddressCp932CannotHoldIsNotImportedAndItsContactNamed) {
          "BAD FILE", no_vcard + not_imported + "\r\nJos? <jos?@example.es>", kOldBook},
         {"a CSV row", {{"book.csv", "Name,E-mail Address\r\nJos\u00E9,jos\u00E9@example.es\r\nGood,good@example.jp\r\n"}},
          "DONE", done + not_imported + "\r\nJos? <jos?@example.es>", kPlaceholder + record("Good", "good@example.jp")},
+        {"a word after the domain",
+         {{"sama.vcf", card("山田", {"EMAIL:taro@example.jp様"})}, {"good.vcf", card("Good", {"EMAIL:good@example.jp"})}},
+         "DONE", done + not_imported + "\r\n山田 <taro@example.jp様>"_sj, kPlaceholder + record("Good", "good@example.jp")},
+        {"a full-width sign after the domain, in a CSV row",
+         {{"book.csv", "Name,E-mail Address\r\nTaro,taro@example.jp！\r\nGood,good@example.jp\r\n"}},
+         "DONE", done + not_imported + "\r\nTaro <taro@example.jp！>"_sj, kPlaceholder + record("Good", "good@example.jp")},
+        {"the preferred one with a word after it, beside one that can go",
+         {{"two.vcf", card("山田", {"EMAIL;PREF:taro@example.jp様", "EMAIL:taro@example.jp"})}},
+         "DONE", done, kPlaceholder + record("山田"_sj, "taro@example.jp")},
         {"twelve contacts", many, "DONE", done + not_imported + many_named + "\r\n" + "ほか 2 件"_sj,
          kPlaceholder + record("Good", "good@example.jp")},
     };

@@ -63,6 +63,34 @@ TEST_F(ComposeWindowTest, EnterInAOneLineBoxMovesOnAndTheBodyKeepsItsLines) {
     EXPECT_EQ(box("LIST14").items(), (Lines{" a ", " b ", ""}));
 }
 
+// Lines pasted into the To box are recipients of their own, as a "," sets them apart: never one
+// word ("taro@example.jp" and "山田様" from two cells would go to taro@example.xn--jp-sw1d630c3ln).
+// One cell, its line break last, is an address and Enter, as typed.
+TEST_F(ComposeWindowTest, PastedLinesOfTheToBoxStandApart) {
+    open_compose();
+    const struct {
+        std::string before;
+        const char* pasted;  // UTF-8
+        std::string to;
+    } cases[] = {
+        {"", "taro@example.jp\r\n山田様", "taro@example.jp, 山田様"_sj},
+        {"", "taro@example.jp\n\nhanako@example.jp", "taro@example.jp, hanako@example.jp"},
+        {"hanako@example.jp", "\r\ntaro@example.jp", "hanako@example.jp, taro@example.jp"},
+        {"hanako@example.jp,", "\r\ntaro@example.jp", "hanako@example.jp,  taro@example.jp"},
+        {"", "taro@example.jp\r\n", "taro@example.jp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        type("EDIT12", c.before);
+        compose().set_focus("EDIT12");
+        h.platform.clipboard.content = c.pasted;
+        pf::input::paste(box("EDIT12"));
+        h.settle();
+        EXPECT_EQ(box("EDIT12").text, c.to);
+    }
+    EXPECT_EQ(compose().focused, "EDIT14");  // the one cell's line break is Enter
+}
+
 // Every refusal leaves the window open with what the user entered and writes nothing.
 TEST_F(ComposeWindowTest, SendAndSaveChecks) {
     struct Case {
@@ -90,7 +118,7 @@ TEST_F(ComposeWindowTest, SendAndSaveChecks) {
          "山田 花子<hanako@example.com>, jiro.example.com, 鈴木<x>"_sj, "s", "BAD ADDRESS!",
          bad_address("宛先のアドレスが正しくありません jiro.example.com")},
         {"send, two recipients without a comma", "BUTTON27", true, "a<a@example.jp> b<b@example.jp>", "s",
-         "BAD ADDRESS!", bad_address("宛先が正しくありません a<a@example.jp> b<b@example.jp>")},
+         "BAD ADDRESS!", bad_address("複数の宛先は半角の「,」で区切って下さい a<a@example.jp> b<b@example.jp>")},
         {"send, a group", "BUTTON27", true, "a@example.jp, 営業部: b@example.jp"_sj, "s", "BAD ADDRESS!",
          bad_address("宛先が正しくありません 営業部: b@example.jp")},
         {"send, an unclosed quote", "BUTTON27", true, "\"山田, 花子 <hanako@example.com>, a@example.jp"_sj, "s",
@@ -217,6 +245,7 @@ TEST_F(ComposeWindowTest, APasteNeverPutsAStandInIntoAnAddressOfTheToBox) {
     };
     const Case cases[] = {
         {"", "jos\u00E9@example.es", "", "jos【?】@example.es"_sj},
+        {"", "\u00E9mile@example.fr", "", "【?】mile@example.fr"_sj},  // at the address's first character
         {"", "taro@example.jp\u200E", "taro@example.jp", ""},
         {"", "Jos\u00E9 <jose@example.es>", "Jos? <jose@example.es>", ""},
         {"", "\"Jos\u00E9\" <jos\u00E9@example.es>", "", "jos【?】@example.es"_sj},

@@ -180,34 +180,46 @@ TEST_F(RecipientTextsTest, AMailReopenedFromTheUnsentList) {
     }
 }
 
-// An earlier version's picker wrote a book name with a full-width at sign and dot unquoted, and kept
-// the mail as unsent. The send now refuses that To text, so its box opens for a correction: the
-// message says what to change, and the corrected mail goes and leaves the store.
+// A To text an earlier version kept as unsent and the send now refuses: its picker wrote a book name
+// with a full-width at sign and dot unquoted; a word typed after an address went to a domain nobody
+// gave. The box opens for a correction: the message says what to change, and the corrected mail
+// goes and leaves the store.
 TEST_F(RecipientTextsTest, AKeptMailWhoseToTheSendRefusesCanBeCorrected) {
-    const std::string kept = "田中＠大阪．営業所<tanaka@example.jp>"_sj;
-    h.write_lines("SYSTEM_F\\BADSOU\\" + kStored,
-                  {"TO:" + kept, "FROM:Taro<taro@example.jp>", "SUBJECT:kept", "body", "FILE:", "MAIL_END"});
-    h.click("MAINFORM", "BUTTON72");
-    pf::input::double_click_row(pf::form("FORM10").control("LIST30"), 0);
-    h.settle();
-    ASSERT_TRUE(pf::forms().is_loaded("FORM9"));
-    EXPECT_EQ(to_box(), kept);
-    EXPECT_TRUE(box("EDIT12").enabled);
+    const struct {
+        std::string kept, fault, corrected;
+    } cases[] = {
+        {"田中＠大阪．営業所<tanaka@example.jp>"_sj,
+         "宛先の名前にアドレスがあります。名前なら「\"」で囲み、別の宛先なら「,」で区切って下さい "_sj,
+         "\"田中＠大阪．営業所\"<tanaka@example.jp>"_sj},
+        {"山田<taro@example.jp様>"_sj,
+         "宛先のアドレスの後に「様」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい "_sj,
+         "山田様<taro@example.jp>"_sj},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(to_utf8(c.kept));
+        h.write_lines("SYSTEM_F\\BADSOU\\" + kStored,
+                      {"TO:" + c.kept, "FROM:Taro<taro@example.jp>", "SUBJECT:kept", "body", "FILE:", "MAIL_END"});
+        h.click("MAINFORM", "BUTTON72");
+        pf::input::double_click_row(pf::form("FORM10").control("LIST30"), 0);
+        h.settle();
+        ASSERT_TRUE(pf::forms().is_loaded("FORM9"));
+        EXPECT_EQ(to_box(), c.kept);
+        EXPECT_TRUE(box("EDIT12").enabled);
 
-    h.boxes().clear();
-    h.click("FORM9", "BUTTON27");
-    ASSERT_EQ(h.boxes().shown().size(), 1u);
-    EXPECT_EQ(h.boxes().shown()[0].title, "BAD ADDRESS!");
-    EXPECT_EQ(h.boxes().shown()[0].text,
-              "この宛先は送信できません。   \r\n\r\n"_sj +
-                  "宛先の名前にアドレスがあります。名前なら「\"」で囲み、別の宛先なら「,」で区切って下さい "_sj + kept);
-    EXPECT_TRUE(requests.empty());
+        h.boxes().clear();
+        requests.clear();
+        h.click("FORM9", "BUTTON27");
+        ASSERT_EQ(h.boxes().shown().size(), 1u);
+        EXPECT_EQ(h.boxes().shown()[0].title, "BAD ADDRESS!");
+        EXPECT_EQ(h.boxes().shown()[0].text, "この宛先は送信できません。   \r\n\r\n"_sj + c.fault + c.kept);
+        EXPECT_TRUE(requests.empty());
 
-    type("EDIT12", "\"田中＠大阪．営業所\"<tanaka@example.jp>"_sj);
-    send();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0][0], "TO:\"田中＠大阪．営業所\"<tanaka@example.jp>"_sj);
-    EXPECT_FALSE(h.exists("SYSTEM_F\\BADSOU\\" + kStored));
+        type("EDIT12", c.corrected);
+        send();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0][0], "TO:" + c.corrected);
+        EXPECT_FALSE(h.exists("SYSTEM_F\\BADSOU\\" + kStored));
+    }
 }
 
 }  // namespace

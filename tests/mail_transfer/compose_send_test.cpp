@@ -181,25 +181,38 @@ TEST_F(ComposeSendTest, AToBoxOfSeveralNamedRecipientsReachesEach) {
     EXPECT_EQ(rows[0].rfind(to.substr(0, 30), 0), 0u);
 }
 
-// Two addresses pasted from a column on two lines, which the To box runs together: the window
-// refuses the line and names it, and no address that nobody typed gets the mail.
-TEST_F(ComposeSendTest, TwoPastedLinesOfAddressesAreRefusedNotSentToAPiece) {
+// Cells pasted from a column into the To box: each line is a recipient of its own, never a piece
+// of one address run together with the next. Two addresses reach both; an address and a name on the
+// next line are refused naming the name, and nobody gets the mail.
+TEST_F(ComposeSendTest, PastedLinesOfTheToBoxAreRecipientsOfTheirOwn) {
     std::string second = unique_name("ichiro");
     start();
     folder.h.click("MAINFORM", "BUTTON1");
-    type("EDIT12", local + "@example.com\r\n" + second + "@example.com");
-    std::string joined = local + "@example.com" + second + "@example.com";
-    EXPECT_EQ(pf::form("FORM9").control("EDIT12").text, joined);
+    auto paste = [&](const std::string& lines) {
+        type("EDIT12", "");
+        folder.h.platform.clipboard.content = to_utf8(lines);
+        pf::input::paste(pf::form("FORM9").control("EDIT12"));
+        folder.h.settle();
+    };
+    paste(local + "@example.com\r\n山田様\r\n"_sj);
+    EXPECT_EQ(pf::form("FORM9").control("EDIT12").text, local + "@example.com, 山田様"_sj);
     type("EDIT14", "会議"_sj);
     type("EDIT11", "本文"_sj);
     folder.h.boxes().clear();
     folder.h.click("FORM9", "BUTTON27");
     ASSERT_EQ(folder.h.boxes().shown().size(), 1u);
     EXPECT_EQ(folder.h.boxes().shown()[0].text,
-              "この宛先は送信できません。   \r\n\r\n宛先のアドレスが正しくありません "_sj + joined);
+              "この宛先は送信できません。   \r\n\r\n宛先のアドレスが正しくありません 山田様"_sj);
     EXPECT_TRUE(pf::form("FORM9").visible);
     EXPECT_TRUE(delivered_to(local).empty());
-    EXPECT_TRUE(files::list_folder_files("SOUSINBOX").empty());
+
+    paste(local + "@example.com\n" + second + "@example.com");
+    EXPECT_EQ(pf::form("FORM9").control("EDIT12").text, local + "@example.com," + second + "@example.com");
+    folder.h.boxes().clear();
+    folder.h.click("FORM9", "BUTTON27");
+    EXPECT_TRUE(folder.h.boxes().shown().empty());
+    EXPECT_EQ(delivered_to(local).size(), 1u);
+    EXPECT_EQ(delivered_to(second).size(), 1u);
 }
 
 // A mail saved as unsent refers to the user's own files where they lie: changed after the save, a

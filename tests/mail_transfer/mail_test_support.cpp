@@ -20,6 +20,7 @@
 #include "common/paths.h"
 #include "common/sjis.h"
 #include "common/text_file.h"
+#include "to_texts.h"
 
 extern char** environ;
 
@@ -163,7 +164,10 @@ int MailFolder::run(const std::string& command, bool with_ca, const std::vector<
 }
 
 std::string MailFolder::receive_result() const { return result_of(h, "SYSTEM_F\\T_IN_DONE.txt"); }
-std::string MailFolder::send_result() const { return result_of(h, "SYSTEM_F\\T_OUT_DONE.txt"); }
+std::string MailFolder::send_result() const {
+    // The program reads the send's result as all its items joined.
+    return send_result_text(h.read("SYSTEM_F\\T_OUT_DONE.txt"));
+}
 
 std::vector<std::string> MailFolder::inbox() const { return files::list_folder_files("JUSINBOX"); }
 std::string MailFolder::inbox_file(const std::string& name) const { return h.read(files::join("JUSINBOX", name)); }

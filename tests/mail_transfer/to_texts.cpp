@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "common/sjis.h"
+#include "common/text_file.h"
 
 namespace tv::test {
 
@@ -65,5 +66,12 @@ std::vector<ToTextRow> to_text_rows() {
 }
 
 std::string fault_in_result(const std::string& fault) { return "（"_sj + fault + "）"_sj; }
+
+std::string send_result_text(const std::string& file) {
+    files::ItemReader items(file);
+    std::string joined;
+    while (!items.at_end()) joined += items.next();
+    return trim(joined);
+}
 
 }  // namespace tv::test

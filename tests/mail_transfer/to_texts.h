@@ -21,4 +21,7 @@ std::vector<ToTextRow> to_text_rows();
 // The result line of a send ends with the fault in these brackets.
 std::string fault_in_result(const std::string& fault);
 
+// The text of a send's result file as the program reads it: every item joined, trimmed.
+std::string send_result_text(const std::string& file);
+
 }  // namespace tv::test

@@ -170,7 +170,7 @@ TEST(Recipients, ALineWithOneWrongPartIsRefusedNamingIt) {
         {"a@example.jp, no-at-sign", "宛先のアドレスが正しくありません no-at-sign"},
         {"山田 花子<hanako@example.com>, a b@example.jp", "宛先が正しくありません a b@example.jp"},
         {"山田@example.jp", "宛先のアドレスが正しくありません 山田@example.jp"},
-        {"a<a@example.jp> b<b@example.jp>", "宛先が正しくありません a<a@example.jp> b<b@example.jp>"},
+        {"a<a@example.jp> b<b@example.jp>", "複数の宛先は半角の「,」で区切って下さい a<a@example.jp> b<b@example.jp>"},
         {"Taro <t@example.jp> extra", "宛先が正しくありません Taro <t@example.jp> extra"},
         {"x <a@example.jp>, y <>", "宛先が正しくありません y <>"},
         // An address of which GMime reads only a piece: two pasted lines run together, a second "@",
@@ -233,10 +233,9 @@ TEST(Recipients, EveryToTextOfTheListAsTheSendTakesIt) {
             EXPECT_EQ(sent, row.to);
         } catch (const TransferError& error) {
             write_result(Direction::kSend, error_line(Direction::kSend, error));
-            std::vector<std::string> result = files::split_lines(h.read("SYSTEM_F\\T_OUT_DONE.txt"));
-            ASSERT_EQ(result.size(), 1u);
-            EXPECT_TRUE(row.refused) << to_utf8(result[0]);
-            EXPECT_TRUE(result[0].ends_with(test::fault_in_result(row.fault))) << to_utf8(result[0]);
+            std::string result = test::send_result_text(h.read("SYSTEM_F\\T_OUT_DONE.txt"));
+            EXPECT_TRUE(row.refused) << to_utf8(result);
+            EXPECT_TRUE(result.ends_with(test::fault_in_result(row.fault))) << to_utf8(result);
         }
     }
 }
@@ -262,16 +261,38 @@ TEST(SendRequestFile, LastEndLineAndTrailingAttachmentRun) {
     EXPECT_THROW(read_send_request(), TransferError);
 }
 
-TEST(TransferResultFile, OneLineWithoutTheBytesTheReaderSplitsAt) {
+// One line each. The receive's result is read as its last item: it holds no byte the item reader
+// splits at. The send's is read as all its items joined: it reads back as written, so that a
+// message names the characters to type, but for a double quote that follows nothing an item can
+// begin with.
+TEST(TransferResultFile, OneLineThatReadsBackAsTheProgramReadsIt) {
     test::Harness h;
     h.make_folder("SYSTEM_F");
     TransferError error(Failure::kRefused, "host:110, \"550\"\r\nmore");
-    write_result(Direction::kSend, error_line(Direction::kSend, error));
-    std::vector<std::string> lines = files::split_lines(h.read("SYSTEM_F\\T_OUT_DONE.txt"));
+    write_result(Direction::kReceive, error_line(Direction::kReceive, error));
+    std::vector<std::string> lines = files::split_lines(h.read("SYSTEM_F\\T_IN_DONE.txt"));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("ERROR", 0), 0u);
     for (char c : {',', ':', '"', '\n'}) EXPECT_EQ(lines[0].find(c), std::string::npos) << c;
     EXPECT_NE(lines[0].find("host：110，"_sj), std::string::npos);
+
+    const struct {
+        std::string detail, read;
+    } sends[] = {
+        {"host:110, \"550\"\r\nmore", "host:110, ”550\"  more"_sj},
+        {"名前なら「\"」で囲み、別の宛先なら「,」で区切って下さい \"山田, 花子\" <a@b>"_sj,
+         "名前なら「\"」で囲み、別の宛先なら「,」で区切って下さい \"山田, 花子\" <a@b>"_sj},
+        {"a,\"b\" :\"c\"\"", "a,”b\" :”c\"\""_sj},
+        {"  ,,::", "  ,,::"},
+        {"plain 文字"_sj, "plain 文字"_sj},
+    };
+    for (const auto& send : sends) {
+        write_result(Direction::kSend, error_line(Direction::kSend, TransferError(Failure::kRequest, send.detail)));
+        std::string written = h.read("SYSTEM_F\\T_OUT_DONE.txt");
+        EXPECT_EQ(files::split_lines(written).size(), 1u);
+        EXPECT_EQ(test::send_result_text(written), "ERRORメールを送信できませんでした。（"_sj + send.read + "）"_sj)
+            << to_utf8(written);
+    }
 }
 
 }  // namespace

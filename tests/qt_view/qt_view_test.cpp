@@ -720,6 +720,67 @@ TEST_F(QtViewTest, APasteThatWouldPutAStandInIntoAnExactPartIsUndoneAndNamed) {
     }
 }
 
+// Lines pasted into a box one line high that holds a list (here with "," between its parts) stand
+// apart as the separator sets them, in a line edit and in a box of one line that takes Enter alike:
+// they never join into one word. A line break with nothing after it, and Enter typed anywhere, stay
+// as they came (the box's own handler takes Enter); a box without a separator keeps every line break.
+TEST_F(QtViewTest, PastedLinesStandApartInABoxThatHoldsAList) {
+    record({"TEXT1_CHANGE", "TEXT2_CHANGE", "TEXT3_CHANGE"});
+    Form& main = show("FORM1", [&](Form& f) {
+        f.width = 700;
+        f.height = 300;
+        for (const char* name : {"TEXT1", "TEXT2", "TEXT3"}) {
+            Control& box = f.add(name, ControlKind::Edit);
+            box.multiline = std::string(name) != "TEXT1";
+            box.pasted_line_separator = std::string(name) != "TEXT3" ? ',' : 0;
+            box.x = 10, box.y = 10 + 40 * static_cast<int>(f.controls().size() - 1), box.width = 600, box.height = 28;
+        }
+    });
+    struct Case {
+        const char* box;
+        std::string old_text;
+        const char* pasted;  // UTF-8; null: Enter typed at the caret
+        std::size_t caret;   // in the old text
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"TEXT1", "", "taro@example.jp\n山田様", 0, "taro@example.jp,山田様"_sj},
+        {"TEXT2", "", "taro@example.jp\n山田様", 0, "taro@example.jp, 山田様"_sj},
+        {"TEXT2", "", "taro@example.jp\r\n\r\nhanako@example.jp\r\n", 0, "taro@example.jp,   hanako@example.jp\r\n"},
+        {"TEXT2", "hanako@example.jp", "taro@example.jp\n", 0, "taro@example.jp, hanako@example.jp"},
+        {"TEXT1", "hanako@example.jp,", "\ntaro@example.jp", 18, "hanako@example.jp, taro@example.jp"},
+        {"TEXT2", "taro@example.jp", nullptr, 8, "taro@exa\r\nmple.jp"},
+        {"TEXT3", "", "taro@example.jp\n山田様", 0, "taro@example.jp\r\n山田様"_sj},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + ": " + (c.pasted ? c.pasted : "Enter"));
+        Control& model = main.control(c.box);
+        model.text = c.old_text;
+        model.changed();
+        ran();
+        QWidget* widget = view().control_widget("FORM1", c.box);
+        auto* body = qobject_cast<QPlainTextEdit*>(widget);
+        auto* line = qobject_cast<QLineEdit*>(widget);
+        ASSERT_TRUE(body || line);
+        if (body) {
+            QTextCursor cursor = body->textCursor();
+            cursor.setPosition(static_cast<int>(c.caret));
+            body->setTextCursor(cursor);
+        }
+        if (line) line->setCursorPosition(static_cast<int>(c.caret));
+        if (c.pasted) {
+            QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+            QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClick(widget, Qt::Key_Return);
+        }
+        QTest::qWait(20);
+        EXPECT_EQ(model.text, c.kept) << to_utf8(model.text);
+        EXPECT_EQ(body ? body->toPlainText() : line->text(), body ? lines_to_qstring(c.kept) : to_qstring(c.kept));
+        EXPECT_EQ(ran().size(), 1u);
+    }
+}
+
 TEST_F(QtViewTest, DeleteOnAListReachesTheLoopButNotFromAnEdit) {
     show("MAINFORM", [](Form& f) {
         f.width = 400;

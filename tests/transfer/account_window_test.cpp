@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/account_file.h"
+#include "common/sjis.h"
 #include "harness/outside_folder.h"
 #include "platform/input.h"
 #include "platform/platform.h"
@@ -118,6 +119,54 @@ TEST_F(AccountWindowTest, APasteGoesToTheServersExactlyOrNotAtAll) {
     h.click("FORM4", "BUTTON6");
     EXPECT_EQ(h.read("SYSTEM_F\\MAIL_DATA.txt"),
               test::crlf({"smtp.example.jp", "Se?n", "", "pop.example.jp", "", "", "25", "110", "180", ""}));
+}
+
+// Every mail goes out from the account's address: OK refuses one the send would not take, or one
+// with a word typed after it (its place is the sender's name), says why and writes nothing; the
+// window stays open. Lines pasted into the box stand apart. A blank address is saved, as before.
+TEST_F(AccountWindowTest, OkTakesOnlyAnAddressTheSendTakes) {
+    const std::string why = "このメールアドレスでは送信できません。   \r\n\r\n"_sj;
+    const struct {
+        const char* typed;   // UTF-8
+        const char* pasted;  // UTF-8, after the typed text
+        std::string shown;   // the refusal; empty: saved
+        std::string saved;
+    } cases[] = {
+        {"taro@example.jp様", nullptr,
+         "メールアドレスの後に「様」が付いています。名前は送信者名の欄に入力して下さい。   \r\n\r\ntaro@example.jp様"_sj},
+        {"taro@example.jpｓａｍａ", nullptr,
+         "メールアドレスの後に「ｓａｍａ」が付いています。名前は送信者名の欄に入力して下さい。   \r\n\r\n"
+         "taro@example.jpｓａｍａ"_sj},
+        {"", "taro@example.jp\r\n山田", why + "宛先のアドレスが正しくありません 山田"_sj},
+        {"", "taro@example.jp\r\nhanako@example.jp", why + "アドレスが一つではありません taro@example.jp, hanako@example.jp"_sj},
+        {"taro@example.jp,", nullptr, why + "宛先のアドレスが正しくありません taro@example.jp,"_sj},
+        {"taro@example.jp", nullptr, "", "taro@example.jp"},
+        {"", nullptr, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.pasted ? c.pasted : ""));
+        if (!pf::forms().is_loaded("FORM4")) h.click("MAINFORM", "KANKYOYU");
+        pf::input::focus(box("EDIT3"));
+        pf::input::change_text(box("EDIT3"), sj(c.typed));
+        if (c.pasted) {
+            h.platform.clipboard.content = c.pasted;
+            pf::input::paste(box("EDIT3"));
+        }
+        h.settle();
+        h.boxes().clear();
+        h.click("FORM4", "BUTTON6");
+        if (c.shown.empty()) {
+            EXPECT_TRUE(h.boxes().shown().empty());
+            EXPECT_FALSE(pf::forms().is_loaded("FORM4"));
+            EXPECT_EQ(read_account_file().values[2], c.saved);
+            continue;
+        }
+        ASSERT_EQ(h.boxes().shown().size(), 1u);
+        EXPECT_EQ(h.boxes().shown()[0].title, "BAD ADDRESS");
+        EXPECT_EQ(h.boxes().shown()[0].text, c.shown);
+        EXPECT_TRUE(pf::forms().is_loaded("FORM4"));
+        EXPECT_FALSE(h.exists("SYSTEM_F\\MAIL_DATA.txt"));
+    }
 }
 
 TEST_F(AccountWindowTest, ValuesWithCommasAndColonsStayOnTheirLines) {

@@ -47,30 +47,74 @@ constexpr std::array<FailureWords, 13> kFailureWords{{
      "別の送受信が終わらないため、メールを送信できませんでした。"},
 }};
 
-// One line without the bytes the item reader splits at: they become their full-width forms
-// (none of them can be the second byte of a double-byte character); control bytes become blanks.
-std::string clean_line(std::string_view line) {
-    std::string out;
-    out.reserve(line.size());
-    for (std::size_t i = 0; i < line.size();) {
-        std::size_t len = char_length(line, i);
-        char c = line[i];
-        if (len == 2) {
-            out.append(line.substr(i, 2));
-        } else if (c == ',') {
-            out += "，"_sj;
-        } else if (c == ':') {
-            out += "："_sj;
-        } else if (c == '"') {
-            out += "”"_sj;
-        } else if (is_control_byte(c)) {
-            out += ' ';
-        } else {
-            out += c;
-        }
-        i += len;
+// One line, its control bytes blanks, trimmed. None of the bytes here is ever the second byte of a
+// double-byte character.
+std::string one_line(std::string_view line) {
+    std::string out(line);
+    for (char& c : out) {
+        if (is_control_byte(c)) c = ' ';
     }
     return trim(out);
+}
+
+// The receive's result is read as its last item: the bytes the item reader splits at become their
+// full-width forms.
+std::string widened(std::string_view line) {
+    std::string out;
+    out.reserve(line.size());
+    for (std::size_t i = 0; i < line.size(); i += char_length(line, i)) {
+        std::string_view c = line.substr(i, char_length(line, i));
+        out += c == "," ? "，"_sj : c == ":" ? "："_sj : c == "\"" ? "”"_sj : std::string(c);
+    }
+    return out;
+}
+
+// The send's result is read as all its items joined, so it keeps the characters a message asks the
+// user to type ("「,」で区切って下さい"): a line that holds a comma, a colon or a double quote is
+// written as items that join to it. A quoted item holds anything but a double quote; a double quote
+// goes into an item of its own that begins with the character before it, its blanks between (an
+// item without quotes loses the blanks at its ends and stops at a comma or colon). One that follows
+// nothing such (the line's start, a comma or a colon, blanks aside) is written "”".
+std::string as_joined_items(std::string_view line) {
+    if (line.find_first_of(",:\"") == std::string_view::npos) return std::string(line);
+    struct Item {
+        bool quoted;
+        std::string text;
+    };
+    std::vector<Item> items;
+    for (std::size_t i = 0; i < line.size(); i += char_length(line, i)) {
+        std::string_view c = line.substr(i, char_length(line, i));
+        if (c != "\"") {
+            if (items.empty() || !items.back().quoted) items.push_back({true, ""});
+            items.back().text += c;
+            continue;
+        }
+        if (!items.empty() && !items.back().quoted) {
+            items.back().text += c;
+            continue;
+        }
+        // The last character before the quote that is not a blank, in the quoted item before it.
+        std::string* before = items.empty() ? nullptr : &items.back().text;
+        std::size_t start = std::string::npos;
+        for (std::size_t j = 0; before && j < before->size(); j += char_length(*before, j)) {
+            char b = (*before)[j];
+            if (b != ' ') start = b == ',' || b == ':' ? std::string::npos : j;
+        }
+        if (start == std::string::npos) {
+            if (items.empty()) items.push_back({true, ""});
+            items.back().text += "”"_sj;
+            continue;
+        }
+        std::string moved = before->substr(start) + std::string(c);
+        before->erase(start);
+        items.push_back({false, std::move(moved)});
+    }
+    std::string out;
+    for (const Item& item : items) {
+        if (!out.empty()) out += ',';
+        out += item.quoted ? "\"" + item.text + "\"" : item.text;
+    }
+    return out;
 }
 
 }  // namespace
@@ -90,8 +134,12 @@ std::string error_line(Direction direction, const TransferError& error) {
 std::string done_line(std::string_view status) { return std::string(exchange::kResultDone) + std::string(status); }
 
 void write_result(Direction direction, std::string_view line) {
-    files::write_lines_atomic(direction == Direction::kReceive ? exchange::kReceiveResultFile : exchange::kSendResultFile,
-                              {clean_line(line)});
+    std::string text = one_line(line);
+    if (direction == Direction::kReceive) {
+        files::write_lines_atomic(exchange::kReceiveResultFile, {widened(text)});
+    } else {
+        files::write_lines_atomic(exchange::kSendResultFile, {as_joined_items(text)});
+    }
 }
 
 }  // namespace tv::mail

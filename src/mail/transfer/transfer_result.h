@@ -1,6 +1,8 @@
 // The result file of a transfer, SYSTEM_F\T_IN_DONE.txt or SYSTEM_F\T_OUT_DONE.txt: one CP932 line,
-// "DONE" and a status text, or "ERROR" and a message. The program reads it item by item, so the
-// line holds no ASCII comma, colon or double quote.
+// "DONE" and a status text, or "ERROR" and a message. The program reads it item by item: the
+// receive's last item, so its line holds no ASCII comma, colon or double quote (their full-width
+// forms stand there); the send's items all joined, so its line is written as items that join to
+// the text.
 #pragma once
 
 #include <string>
@@ -20,7 +22,8 @@ std::string error_line(Direction direction, const TransferError& error);
 // "DONE" followed by the status text.
 std::string done_line(std::string_view status);
 
-// Writes the result file of the direction; the line is cleaned of the bytes the reader splits at.
+// Writes the result file of the direction, control bytes as blanks, so that the program reads the
+// line back as written (a receive's commas, colons and double quotes in their full-width forms).
 void write_result(Direction direction, std::string_view line);
 
 }  // namespace tv::mail

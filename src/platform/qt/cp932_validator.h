@@ -2,7 +2,8 @@
 // as typed_text.h says (a beep where a "?" stands for it; typed, typed_keys.h refuses it before) and
 // the edit shows what went in, unless the box refuses such a paste (exact_paste.h): then the change
 // is undone. What is typed or pasted over a byte limit is cut where the text reaches it
-// (within_limit), with a beep; a change of which nothing is left is undone. The text last accepted
+// (within_limit), with a beep; a change of which nothing is left is undone. Pasted lines stand
+// apart in a box that holds a list (pasted_lines.h). The text last accepted
 // always passes, so texts the program sets are never refused.
 #pragma once
 
@@ -10,7 +11,9 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
 
+#include "platform/forms.h"
 #include "platform/typed_text.h"
 
 namespace tv::platform::qt {
@@ -21,8 +24,11 @@ public:
     // empty) is asked about a change whose text holds a look-alike or a "?": true when the box
     // refuses what was pasted (bytes [from, to) of the text it would hold).
     using Refusal = std::function<bool(const TypedText& text, std::size_t from, std::size_t to)>;
+    // `separates` (may be empty) sets pasted lines apart in the text in place (pasted_lines.h); true
+    // when it changed the text.
+    using Separation = std::function<bool(std::string& text, TextSpan typed)>;
     Cp932Validator(QObject* parent, std::function<void()> beep, std::function<std::optional<std::size_t>()> limit,
-                   const QString& accepted, Refusal refuses = {});
+                   const QString& accepted, Refusal refuses = {}, Separation separates = {});
     State validate(QString& input, int& position) const override;
 
 private:
@@ -30,6 +36,7 @@ private:
     std::function<std::optional<std::size_t>()> limit_;
     const QString& accepted_;
     Refusal refuses_;
+    Separation separates_;
 };
 
 }  // namespace tv::platform::qt

@@ -17,6 +17,7 @@
 
 #include "platform/exact_paste.h"
 #include "platform/input.h"
+#include "platform/pasted_lines.h"
 #include "platform/qt/cp932_validator.h"
 #include "platform/qt/control_view.h"
 #include "platform/qt/qt_text.h"
@@ -40,20 +41,26 @@ void apply_back_color(QWidget& edit, const Control& c) {
 
 Cp932Validator::Cp932Validator(QObject* parent, std::function<void()> beep,
                                std::function<std::optional<std::size_t>()> limit, const QString& accepted,
-                               Refusal refuses)
+                               Refusal refuses, Separation separates)
     : QValidator(parent),
       beep_(std::move(beep)),
       limit_(std::move(limit)),
       accepted_(accepted),
-      refuses_(std::move(refuses)) {}
+      refuses_(std::move(refuses)),
+      separates_(std::move(separates)) {}
 
 QValidator::State Cp932Validator::validate(QString& input, int& position) const {
     auto limit = limit_();
     if (!limit || input == accepted_) return Acceptable;
     TypedText typed = typed_from_qstring(input);
-    if (!typed.replaced && (*limit == 0 || typed.cp932.size() <= *limit)) return Acceptable;
     std::string before = typed_from_qstring(accepted_).cp932;
     std::size_t typed_to = typed_from_qstring(input.left(position)).cp932.size();
+    // A line edit takes a line break only from a paste. Set apart, the text keeps its length in
+    // characters too, so the caret stays where it is.
+    if (separates_ && separates_(typed.cp932, input::typed_part(before, typed.cp932, typed_to))) {
+        input = to_qstring(typed.cp932);
+    }
+    if (!typed.replaced && (*limit == 0 || typed.cp932.size() <= *limit)) return Acceptable;
     // Typed or pasted over the limit: cut where the text reaches it. A text already over the limit
     // (set by the program) still takes deletions.
     std::size_t typed_end = 0;
@@ -96,7 +103,8 @@ void ControlView::take_line_input(QLineEdit* line, QString& accepted) {
             return control()->max_length;
         },
         accepted,
-        [this](const TypedText& text, std::size_t from, std::size_t to) { return refuse_paste(text, from, to); }));
+        [this](const TypedText& text, std::size_t from, std::size_t to) { return refuse_paste(text, from, to); },
+        [this](std::string& text, TextSpan typed) { return control() && separate_pasted_lines(*control(), text, typed); }));
     QObject::connect(line, &QLineEdit::textEdited, line, [this, &accepted](const QString& text) {
         std::string bytes = typed_from_qstring(text).cp932;  // the validator showed what goes in
         accepted = text;
@@ -218,6 +226,7 @@ private:
         // What was typed or pasted ends at the caret.
         QString typed_to = now.left(edit_->textCursor().position());
         std::size_t caret = typed_lines_from_qstring(typed_to).cp932.size();
+        bool separated = separate_pasted_lines(*c, typed.cp932, input::typed_part(before, typed.cp932, caret));
         std::size_t typed_end = 0;
         std::string kept = input::within_limit(before, typed.cp932, c->max_length, caret, &typed_end);
         if (typed.replaced) {
@@ -227,9 +236,9 @@ private:
                 return;
             }
         }
-        if (kept != typed.cp932 || typed.replaced) {
+        if (kept != typed.cp932 || typed.replaced || separated) {
             // Typed or pasted over the limit: cut where the text reaches it; deleting always goes.
-            // A character CP932 cannot hold shows as what stands for it.
+            // A character CP932 cannot hold shows as what stands for it, pasted lines apart.
             if (kept != typed.cp932 || typed.lost) view_.beep();
             now = lines_to_qstring(kept);
             show_typed(now, static_cast<int>(lines_to_qstring(std::string_view(kept).substr(0, typed_end)).size()));

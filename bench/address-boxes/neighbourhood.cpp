@@ -1,0 +1,230 @@
+// What each box that takes an address makes of a text typed or pasted into it: the compose window's
+// To box (then the send button), a mail kept as unsent and opened again (then the send button), the
+// answering settings' forward address (then OK), the address book's address (then the add button),
+// the account's address (then OK), and an address-book import of a CSV row and a vCard. Each case
+// runs on the headless platform in a program folder of its own, with a fake send script; what the
+// mail component would send a To text to is read by the build's own recipient reader.
+//
+//   address-boxes-neighbourhood [K/N] < cases.tsv > results.tsv
+//
+// A case is a line "shape, box, how, before, text" separated by tabs; box is to, kept, forward,
+// book, account, import-csv or import-vcard; how is typed (the text is the box's new text) or
+// pasted (the text goes through the clipboard after `before` was typed). In the texts {CR}, {LF}
+// and {TAB} stand for those bytes. Each result line is the case and, after a tab, what became of
+// it. K/N runs the K-th of N shares of the cases. bench/address-boxes/run writes the cases and
+// compares builds.
+//
+// The file is written against the harness and the program's handlers alone, so that it builds on
+// older trees too (bench/check_mails/build-against shows how).
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "common/globals.h"
+#include "common/paths.h"
+#include "common/recipient_line.h"
+#include "common/sjis.h"
+#include "common/text_file.h"
+#include "compose/recipient_text.h"
+#include "harness/harness.h"
+#include "platform/events.h"
+#include "platform/forms.h"
+#include "platform/input.h"
+#include "platform/platform.h"
+
+namespace tv::test {
+namespace {
+
+namespace pf = tv::platform;
+namespace stdfs = std::filesystem;
+
+struct Case {
+    std::string shape, box, how, before, text;  // UTF-8 as read
+};
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string unescaped(std::string text) {
+    return replaced(replaced(replaced(std::move(text), "{CR}", "\r"), "{LF}", "\n"), "{TAB}", "\t");
+}
+
+std::string escaped(const std::string& text) {
+    return replaced(replaced(replaced(text, "\r", "{CR}"), "\n", "{LF}"), "\t", "{TAB}");
+}
+
+std::string shown(const std::string& cp932) { return escaped(to_utf8(cp932)); }
+
+// Where a To text goes, as the mail component's reader reads it.
+std::string envelope(const std::string& to) {
+    RecipientLine line = read_recipient_line(to);
+    if (!line.fault.empty()) return "send refuses: " + shown(line.fault);
+    std::string out = "to";
+    for (const auto& r : line.recipients) out += " " + r.address;
+    return out;
+}
+
+std::string boxes_shown(Harness& h) {
+    std::string out;
+    for (const auto& b : h.boxes().shown()) out += (out.empty() ? "" : " || ") + shown(b.title) + ": " + shown(b.text);
+    h.boxes().clear();
+    return out;
+}
+
+void put_text(Harness& h, pf::Control& box, const Case& c) {
+    pf::input::focus(box);
+    h.settle();
+    if (c.how == "typed") {
+        pf::input::change_text(box, *from_utf8(unescaped(c.text)));
+    } else {
+        pf::input::change_text(box, *from_utf8(unescaped(c.before)));
+        h.settle();
+        h.platform.clipboard.content = unescaped(c.text);
+        pf::input::paste(box);
+    }
+    h.settle();
+}
+
+std::string run(const Case& c) {
+    Harness h;
+    std::vector<std::string> request_to;
+    h.write_lines("SYSTEM_F\\MAIL_DATA.txt", {"smtp.example.jp", "Taro", "taro@example.jp", "pop.example.jp", "taro",
+                                              "Secret", "25", "110", "180", "TALVENOR MAILER"});
+    h.install_fake_parser();
+    h.scripts().on("sam042.wsf", [&] {
+        auto lines = files::read_lines("SYSTEM_F\\DEL_SOUSIN.txt");
+        request_to.push_back(lines && !lines->empty() ? (*lines)[0].substr(3) : "");
+        h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
+    });
+    if (c.box == "kept") {
+        h.write_lines("SYSTEM_F\\BADSOU\\20261201100000_DEL_SOUSIN.txt",
+                      {"TO:" + *from_utf8(unescaped(c.text)), "FROM:Taro<taro@example.jp>", "SUBJECT:kept", "body",
+                       "FILE:", "MAIL_END"});
+    }
+    if (c.box == "import-csv" || c.box == "import-vcard") {
+        stdfs::create_directories(h.folder / "exports");
+        std::string text = unescaped(c.text);
+        std::ofstream out(h.folder / "exports" / (c.box == "import-csv" ? "book.csv" : "card.vcf"), std::ios::binary);
+        if (c.box == "import-csv") {
+            out << "Name,E-mail Address\r\n山田," << text << "\r\nGood,good@example.jp\r\n";
+        } else {
+            out << "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:山田\r\nEMAIL:" << text << "\r\nEND:VCARD\r\n"
+                << "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Good\r\nEMAIL:good@example.jp\r\nEND:VCARD\r\n";
+        }
+    }
+    if (!h.start()) return "the program did not start";
+    h.boxes().clear();
+    std::string result;
+    if (c.box == "to" || c.box == "kept") {
+        if (c.box == "to") {
+            h.click("MAINFORM", "BUTTON1");
+            put_text(h, pf::form("FORM9").control("EDIT12"), c);
+            pf::input::change_text(pf::form("FORM9").control("EDIT14"), "s");
+            h.settle();
+        } else {
+            h.click("MAINFORM", "BUTTON72");
+            pf::input::double_click_row(pf::form("FORM10").control("LIST30"), 0);
+            h.settle();
+            if (!pf::forms().is_loaded("FORM9")) return "did not open: " + boxes_shown(h);
+            result = pf::form("FORM9").control("EDIT12").enabled ? "box open | " : "box locked | ";
+        }
+        result += "box " + shown(pf::form("FORM9").control("EDIT12").text) + " | ";
+        h.boxes().clear();
+        h.click("FORM9", "BUTTON27");
+        if (!request_to.empty()) return result + "sent " + envelope(request_to[0]);
+        return result + "refused " + boxes_shown(h);
+    }
+    if (c.box == "forward") {
+        h.click("MAINFORM", "TALVENORSETTEI");
+        put_text(h, pf::form("FORM11").control("EDIT18"), c);
+        result = "box " + shown(pf::form("FORM11").control("EDIT18").text) + " | ";
+        h.boxes().clear();
+        h.click("FORM11", "BUTTON37");
+        if (pf::forms().is_loaded("FORM11")) return result + "refused " + boxes_shown(h);
+        const std::string& stored = globals().FORWARD_ADDRESS;
+        return result + "stored " + shown(stored) + " | " + (trim(stored).empty() ? "none" : "forwards " + envelope(stored));
+    }
+    if (c.box == "book") {
+        h.click("MAINFORM", "ADDRESS");
+        pf::input::change_text(pf::form("FORM7").control("EDIT9"), *from_utf8("山田"));
+        h.settle();
+        put_text(h, pf::form("FORM7").control("EDIT10"), c);
+        result = "box " + shown(pf::form("FORM7").control("EDIT10").text) + " | ";
+        h.boxes().clear();
+        h.click("FORM7", "BUTTON9");
+        if (!h.boxes().shown().empty()) return result + "refused " + boxes_shown(h);
+        auto records = files::read_lines("SYSTEM_F\\ADDRESS.txt");
+        std::string address = records && !records->empty() ? trim(records->back()) : "";
+        std::size_t comma = address.find("\",\"");
+        address = comma == std::string::npos ? address : address.substr(comma + 3, address.size() - comma - 4);
+        return result + "stored " + shown(address) + " | picked " +
+               envelope(compose::recipient_text(*from_utf8("山田"), address));
+    }
+    if (c.box == "account") {
+        h.click("MAINFORM", "KANKYOYU");
+        put_text(h, pf::form("FORM4").control("EDIT3"), c);
+        result = "box " + shown(pf::form("FORM4").control("EDIT3").text) + " | ";
+        h.boxes().clear();
+        std::string before = h.read("SYSTEM_F\\MAIL_DATA.txt");
+        h.click("FORM4", "BUTTON6");
+        if (pf::forms().is_loaded("FORM4")) return result + "refused " + boxes_shown(h);
+        auto lines = files::read_lines("SYSTEM_F\\MAIL_DATA.txt");
+        return result + "stored " + shown(lines && lines->size() > 2 ? (*lines)[2] : "(none)");
+    }
+    if (c.box == "import-csv" || c.box == "import-vcard") {
+        h.click("MAINFORM", "ADDRESS");
+        h.platform.dialogs.choose_next((h.folder / "exports").string());
+        h.click("FORM7", "BUTTON8");
+        auto records = files::read_lines("SYSTEM_F\\ADDRESS.txt");
+        std::string book;
+        for (std::size_t i = 1; records && i < records->size(); ++i) book += (book.empty() ? "" : " ") + shown((*records)[i]);
+        std::string outcome = boxes_shown(h);
+        std::size_t told = outcome.rfind(" || ");
+        return "book " + book + " | " + (told == std::string::npos ? outcome : outcome.substr(told + 4));
+    }
+    return "unknown box " + c.box;
+}
+
+int main_with(int argc, char** argv) {
+    int share = 0, shares = 1;
+    if (argc > 1 && std::sscanf(argv[1], "%d/%d", &share, &shares) == 2) --share;
+    std::string line;
+    for (int n = 0; std::getline(std::cin, line); ++n) {
+        if (line.empty() || line[0] == '#' || n % shares != share) continue;
+        std::vector<std::string> f;
+        std::size_t start = 0;
+        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
+            f.push_back(line.substr(start, tab - start));
+        }
+        f.push_back(line.substr(start));
+        if (f.size() != 5) {
+            std::cout << line << "\tnot five fields\n";
+            continue;
+        }
+        Case c{f[0], f[1], f[2], f[3], f[4]};
+        if (!from_utf8(unescaped(c.text)) || !from_utf8(unescaped(c.before))) {
+            std::cout << line << "\tnot CP932\n";
+            continue;
+        }
+        std::string result;
+        try {
+            result = run(c);
+        } catch (const std::exception& e) {
+            result = std::string("exception ") + e.what();
+        }
+        std::cout << line << "\t" << result << "\n" << std::flush;
+    }
+    return 0;
+}
+
+}  // namespace
+}  // namespace tv::test
+
+int main(int argc, char** argv) { return tv::test::main_with(argc, argv); }
