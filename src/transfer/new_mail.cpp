@@ -1,7 +1,5 @@
 #include "transfer/new_mail.h"
 
-#include <filesystem>
-
 #include "common/answering_files.h"
 #include "common/answering_log.h"
 #include "common/exchange_files.h"
@@ -15,6 +13,7 @@
 #include "platform/events.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
+#include "store/disk_full.h"
 #include "store/mail_stores.h"
 #include "store/parse_exchange.h"
 #include "store/receive_list.h"
@@ -239,10 +238,7 @@ AnsweringLogItems stored_mail_record(const std::string& name) {
 void log_stored_mail(const std::string& name) { append_answering_record(stored_mail_record(name)); }
 
 bool parse_had_room(const std::string& name) {
-    std::string path = files::join(store::receive_box().mail_folder, name);
-    std::error_code ec;
-    std::filesystem::space_info disk = std::filesystem::space(files::resolve(path), ec);
-    return !ec && disk.available >= 2 * files::file_size(path) + (std::uintmax_t{1} << 20);
+    return store::room_to_parse(files::join(store::receive_box().mail_folder, name));
 }
 
 }  // namespace tv::transfer
