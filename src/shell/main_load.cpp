@@ -216,10 +216,7 @@ void MAINFORM_START() {
             break;
         case Fill::Records: {
             store::fill_receive_list_from_records({RowDate::Record, true});
-            std::vector<std::string> rows = list.items();
-            store::carry_marks(cached, rows, mails.items());
-            list.set_items(std::move(rows));
-            list.set_top_index(list.count() - 1);
+            store::carry_marks_into_receive_list(cached, mails);
             // Where there is no room for the cache, the exit writes it.
             store::written_where_room(store::write_receive_cache);
             break;
@@ -227,10 +224,7 @@ void MAINFORM_START() {
         case Fill::Display: {
             display = true;
             display_rebuild(list, mails);
-            std::vector<std::string> rows = list.items();
-            store::carry_marks(cached, rows, mails.items());
-            list.set_items(std::move(rows));
-            list.set_top_index(list.count() - 1);
+            store::carry_marks_into_receive_list(cached, mails);
             if (mails.count() > 0) store::write_receive_cache();
             break;
         }

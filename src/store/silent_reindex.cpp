@@ -47,10 +47,7 @@ void D_SAIK_AOUTO() {
             pf::pause(20);
             pf::pause(20);
             fill_receive_list_from_records({RowDate::Record, false});
-            std::vector<std::string> rows = receive_list().items();
-            carry_marks(listed, rows, mails.items());
-            receive_list().set_items(std::move(rows));
-            receive_list().set_top_index(receive_list().count() - 1);
+            carry_marks_into_receive_list(listed, mails);
         }
         write_receive_cache();
         DRAW_BOX_COUNTS();

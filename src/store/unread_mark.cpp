@@ -79,6 +79,18 @@ void carry_marks(const std::vector<std::string>& earlier, std::vector<std::strin
     }
 }
 
+void carry_marks_into_receive_list(const std::vector<std::string>& earlier, const platform::Control& mails,
+                                   bool later_rows_unread) {
+    pf::Control& list = receive_list();
+    std::vector<std::string> rows = list.items();
+    carry_marks(earlier, rows, mails.items());
+    if (later_rows_unread) {
+        for (std::size_t i = earlier.size(); i < rows.size(); ++i) rows[i] = marked_row(rows[i], UNREAD_MARK());
+    }
+    list.set_items(std::move(rows));
+    list.set_top_index(list.count() - 1);
+}
+
 std::string rebuilt_receive_row(std::string_view row, bool clear_marks) {
     std::string padded(row);
     padded.append(130, ' ');

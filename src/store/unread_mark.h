@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/forms.h"
+
 namespace tv::store {
 
 // Rebuilds every row of the receive list LIST3 and its cache: each row becomes 143 bytes, and row
@@ -27,6 +29,12 @@ std::string marked_row(std::string_view row, std::string_view mark);
 // mark; a row that describes another mail takes none.
 void carry_marks(const std::vector<std::string>& earlier, std::vector<std::string>& rows,
                  const std::vector<std::string>& names);
+
+// The receive list LIST3, just filled anew for the mails of the work list `mails`, takes the marks
+// of `earlier` (carry_marks) and shows its last row. With `later_rows_unread`, a row past the
+// earlier ones (mail stored since they were listed) is marked unread, as a receive lists it.
+void carry_marks_into_receive_list(const std::vector<std::string>& earlier, const platform::Control& mails,
+                                   bool later_rows_unread = false);
 
 // One row as the rebuild leaves it: the columns before the subject, the 60-byte subject (without
 // its marks when `clear_marks`, shifted left and blank-filled) and the 27 bytes after it.

@@ -184,11 +184,7 @@ void mend_lists_after_failure() {
     if (list.count() != mails.count()) {
         std::vector<std::string> listed = list.items();
         store::fill_receive_list_from_records({RowDate::Record, false});
-        std::vector<std::string> rows = list.items();
-        store::carry_marks(listed, rows, mails.items());
-        for (std::size_t i = listed.size(); i < rows.size(); ++i) rows[i] = store::marked_row(rows[i], UNREAD_MARK());
-        list.set_items(std::move(rows));
-        list.set_top_index(list.count() - 1);
+        store::carry_marks_into_receive_list(listed, mails, true);
         store::written_where_room(store::write_receive_cache);
     }
 }
@@ -316,10 +312,7 @@ void run_receive(bool manual) {
         }
         break;
     }
-    // A component that could not write its result on a full disk is no broken script environment.
-    if (manual && result == script_environment_error() && !store::room_for_files()) {
-        result = std::string(kResultError) + store::disk_full_text(not_received());
-    }
+    if (manual) result = result_on_full_disk(result, not_received());
     report_result(result, manual, unsaved_attachment_note(unsaved));
     // A receive never reports success over an attachment it could not save.
     tell_unsaved_attachments(unsaved, manual);
