@@ -13,7 +13,6 @@
 #include "platform/events.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
-#include "store/disk_full.h"
 #include "store/mail_stores.h"
 #include "store/receive_list.h"
 #include "store/parse_exchange.h"
@@ -146,10 +145,7 @@ void run_send(bool manual, SendOutcome& outcome) {
     pf::services().script_host->run_and_wait("sam042.wsf");
     if (manual) draw_send_segments(13, 28);
     std::string result = poll_result();
-    // A component that could not write its result on a full disk is no broken script environment.
-    if (manual && result == script_environment_error() && !store::room_for_files()) {
-        result = std::string(kResultError) + store::disk_full_text("メールを送信できませんでした。"_sj);
-    }
+    if (manual) result = result_on_full_disk(result, "メールを送信できませんでした。"_sj);
     if (manual) draw_send_segments(29, 40);
     pf::pause(20);
     store::LIST_FOLDER_FILES("SOUSINBOX", sent);

@@ -1,7 +1,9 @@
 #include "transfer/transfer_result.h"
 
+#include "common/exchange_files.h"
 #include "common/globals.h"
 #include "common/sjis.h"
+#include "store/disk_full.h"
 
 namespace tv::transfer {
 
@@ -11,6 +13,11 @@ bool result_begins(const std::string& result, std::string_view word) { return tr
 
 const std::string& script_environment_error() {
     return "ERRORスクリプト・エラー：スクリプトの動作環境が構築されていません。"_sj;
+}
+
+std::string result_on_full_disk(const std::string& result, const std::string& what) {
+    if (result != script_environment_error() || store::room_for_files()) return result;
+    return std::string(exchange::kResultError) + store::disk_full_text(what);
 }
 
 TransferGuard::TransferGuard() { globals().TRANSFER_RUNNING = true; }
