@@ -73,15 +73,10 @@ std::string not_found_text() {
            "アドレス帳が他で変更された可能性があります。"_sj;
 }
 
-// Why the address book does not take an address its mail could not go to (empty when it does):
-// a word typed after it, whose place is the name box, or what the send would refuse.
+// Why the address book does not take an address its mail could not go to (empty when it does).
 std::string address_refusal(const std::string& address) {
-    if (std::string glued = glued_after_domain(address); !glued.empty()) {
-        std::string told = "」が付いています。名前は表示名の欄に入力して下さい。   "_sj;
-        return "ｅメール・アドレスの後に「"_sj + glued + told + "\r\n\r\n" + address;
-    }
-    std::string fault = one_address_fault(address);
-    return fault.empty() ? "" : "このｅメール・アドレスには送信できません。   "_sj + "\r\n\r\n" + fault;
+    static const OneAddressBox box{"ｅメール・アドレス"_sj, "表示名"_sj, "このｅメール・アドレスには送信できません。"_sj};
+    return one_address_refusal(address, box);
 }
 
 // The values typed into the two boxes as they would be stored.

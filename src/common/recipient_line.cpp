@@ -643,6 +643,16 @@ std::string one_address_fault(std::string_view text) {
     return "";
 }
 
+std::string one_address_refusal(std::string_view address, const OneAddressBox& box) {
+    if (std::string glued = glued_after_domain(address); !glued.empty()) {
+        return box.address_word + "の後に「"_sj + glued + "」が付いています。名前は"_sj + box.name_box +
+               "の欄に入力して下さい。   "_sj + "\r\n\r\n" + std::string(address);
+    }
+    std::string fault = one_address_fault(address);
+    if (fault.empty()) return "";
+    return box.refused + "   \r\n\r\n" + fault;
+}
+
 // A tab is a blank of the To text: a cell copied from a spreadsheet brings one beside its address.
 // A tab byte is never the second byte of a double-byte character, so a byte-wise swap is safe.
 std::string tabs_as_blanks(std::string_view text) {

@@ -70,6 +70,19 @@ std::string glued_after_domain(std::string_view address);
 // and the sender's line put it ("taro@example.jp,"); empty when the send takes it so.
 std::string one_address_fault(std::string_view text);
 
+// How a box that takes one person's address names it, the box a name goes in, and what it says of
+// an address the send refuses (CP932): "メールアドレス", "送信者名" and "このメールアドレスでは送信できま
+// せん。" in the account window.
+struct OneAddressBox {
+    std::string address_word;
+    std::string name_box;
+    std::string refused;
+};
+
+// What such a box says of `address`, which it does not take (empty: it takes it): a word typed after
+// it, whose place is the name box, or else what the send would refuse (one_address_fault).
+std::string one_address_refusal(std::string_view address, const OneAddressBox& box);
+
 // Whether an address can go into an SMTP envelope: printable ASCII without blanks or brackets,
 // with an at sign that has text on both sides.
 bool is_sendable_address(std::string_view address);

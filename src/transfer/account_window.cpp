@@ -216,15 +216,9 @@ bool own_address_refused() {
     pf::Form& f = pf::form("FORM4");
     std::string address = trim(f.control("EDIT3").text);
     if (address.empty()) return false;
-    std::string text;
-    if (std::string glued = glued_after_domain(address); !glued.empty()) {
-        text = "メールアドレスの後に「"_sj + glued + "」が付いています。名前は送信者名の欄に入力して下さい。   "_sj;
-        text += "\r\n\r\n" + address;
-    } else if (std::string fault = one_address_fault(address); !fault.empty()) {
-        text = "このメールアドレスでは送信できません。   "_sj + "\r\n\r\n" + fault;
-    } else {
-        return false;
-    }
+    static const OneAddressBox box{"メールアドレス"_sj, "送信者名"_sj, "このメールアドレスでは送信できません。"_sj};
+    std::string text = one_address_refusal(address, box);
+    if (text.empty()) return false;
     pf::inform("FORM4", "BAD ADDRESS", text);
     return true;
 }
