@@ -22,8 +22,6 @@ std::string cause(CheckFile file, bool disk_full) {
     return "ファイルに書き込めないため、"_sj;
 }
 
-std::string mails(std::size_t count) { return std::to_string(count) + "通"_sj; }
-
 // What this check said of its own mail, for the status line at its end.
 transfer::CheckNotice& check_notice() {
     static transfer::CheckNotice notice;
@@ -42,13 +40,13 @@ transfer::CheckNotice not_written_notice(CheckFile file, bool disk_full, std::si
     if (waiting == 0) {
         return {cause(file, disk_full) + "受信していません。メールはサーバーに残っています。"_sj, "受信できないメール"_sj};
     }
-    return {cause(file, disk_full) + "受信したメール"_sj + mails(waiting) + "を転送できません。"_sj,
-            "記録できない"_sj + mails(waiting)};
+    return {cause(file, disk_full) + "受信したメール"_sj + transfer::mail_count(waiting) + "を転送できません。"_sj,
+            "記録できない"_sj + transfer::mail_count(waiting)};
 }
 
 transfer::CheckNotice forwards_wait_notice(CheckFile file, bool disk_full, std::size_t count) {
-    return {cause(file, disk_full) + "受信したメール"_sj + mails(count) + "は次のチェックで転送します。"_sj,
-            "次回転送する"_sj + mails(count)};
+    return {cause(file, disk_full) + "受信したメール"_sj + transfer::mail_count(count) + "は次のチェックで転送します。"_sj,
+            "次回転送する"_sj + transfer::mail_count(count)};
 }
 
 void begin_check_notices() { check_notice() = {}; }

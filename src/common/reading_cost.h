@@ -17,22 +17,22 @@ enum class TextOrigin { Utf8Bytes, Converted, Cp932Bytes };
 // costs it nothing) or in another charset or without a label (`Other`).
 enum class Reading { Other, Labelled };
 
-// The cost in bits of a text (well-formed UTF-8): each character costs as rare as it is (a kanji
-// by how common it is, a half-width katakana by how often it follows the one before it, half-width
-// "｡" and "､" after a word as its end, a letter of another script by its alphabet and, where the
+// The cost in bits of a text (well-formed UTF-8): each character costs as rare as it is (a kanji by
+// how common it is, a half-width katakana by how often it follows the one before it, half-width "｡"
+// and "､" after a word as its end, a letter of another script by its alphabet and, where the
 // alphabet's common text does not use it, more); a word glued to a word of another script (but
-// ASCII letters to kana and kanji, as "PDF資料" and "Web会議" are written, unless the kana and
-// kanji are glued to letters at both their ends in a reading that is not the label's) or to a
-// number in its digits, a word of accented letters without an ASCII letter, a word of one letter
-// of another script, an ASCII sign glued to the end of an ideograph (an opening bracket where
-// nothing closes it) and a letter alone glued to a sign CP932 lacks cost more, and so does what no text is written in (controls, private use,
-// unassigned code points). In a text read from its own bytes as UTF-8, so does a small letter alone
-// glued to an ideograph whose last byte is a CP932 lead byte: most often a CP932 kanji whose first
-// byte UTF-8 read into the ideograph ("邁進" as "簐i"); in CP932 text, after any ideograph (a letter
-// its pairs left over where a byte among them shifted them); in other converted text the letter is
-// one of the text's own ("脊h" in EUC-JP). ASCII, the same in every reading, costs nothing. The sum
-// is wide: the import weighs whole files, and a character may cost 24 bits. U+FFFD, a character a
-// reading could not read, costs kUnreadCost.
+// ASCII letters to kana and kanji, as "PDF資料" and "Web会議" are written, unless the kana and kanji
+// are glued to letters at both their ends in a reading that is not the label's) or to a number in
+// its digits, a word of accented letters without an ASCII letter, a word of one letter of another
+// script, an ASCII sign glued to the end of an ideograph (an opening bracket where nothing closes
+// it) and a letter alone glued to a sign CP932 lacks cost more, and so does what no text is written
+// in (controls, private use, unassigned code points). In a text read from its own bytes as UTF-8,
+// so does a small letter alone glued to an ideograph whose last byte is a CP932 lead byte: most
+// often a CP932 kanji whose first byte UTF-8 read into the ideograph ("邁進" as "簐i"); in CP932 text,
+// after any ideograph (a letter its pairs left over where a byte among them shifted them); in other
+// converted text the letter is one of the text's own ("脊h" in EUC-JP). ASCII, the same in every
+// reading, costs nothing. The sum is wide: the import weighs whole files, and a character may cost
+// 24 bits. U+FFFD, a character a reading could not read, costs kUnreadCost.
 std::int64_t reading_cost(std::string_view utf8, TextOrigin origin, Reading reading = Reading::Other);
 
 // What a character costs that a reading could not read: as much as what no text is written in.

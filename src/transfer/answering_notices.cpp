@@ -13,8 +13,6 @@ namespace {
 
 const std::string& see_the_box() { return "受信ボックスで確認して下さい。"_sj; }
 
-std::string mails(std::size_t count) { return std::to_string(count) + "通"_sj; }
-
 struct Standing {
     AnsweringNotices notices;
     std::string line;  // as drawn, with its time
@@ -27,8 +25,10 @@ Standing& standing() {
 
 }  // namespace
 
+std::string mail_count(std::size_t count) { return std::to_string(count) + "通"_sj; }
+
 std::string answering_notice_text(const AnsweringNotices& n) {
-    std::string counted = n.note_mails ? mails(*n.note_mails) : std::string();
+    std::string counted = n.note_mails ? mail_count(*n.note_mails) : std::string();
     std::vector<std::string> wholes;
     std::vector<std::string> parts;
     if (n.unread_note) {
@@ -36,8 +36,8 @@ std::string answering_notice_text(const AnsweringNotices& n) {
         parts.push_back("記録が読めない前回の受信分"_sj + counted);
     }
     if (n.unreadable > 0) {
-        wholes.push_back("受信したメール"_sj + mails(n.unreadable) + "を読み取れないため、転送していません。"_sj + see_the_box());
-        parts.push_back("読み取れない"_sj + mails(n.unreadable));
+        wholes.push_back("受信したメール"_sj + mail_count(n.unreadable) + "を読み取れないため、転送していません。"_sj + see_the_box());
+        parts.push_back("読み取れない"_sj + mail_count(n.unreadable));
     }
     if (!n.check.whole.empty()) {
         wholes.push_back(n.check.whole);

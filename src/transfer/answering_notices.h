@@ -27,6 +27,9 @@ struct AnsweringNotices {
     CheckNotice check;           // the last check's own, if it had one
 };
 
+// A number of mails as the notices count them: "3通".
+std::string mail_count(std::size_t count);
+
 // The line's message (without the time): each notice alone as a sentence of its own, several as one
 // list; empty when there is none.
 std::string answering_notice_text(const AnsweringNotices& notices);

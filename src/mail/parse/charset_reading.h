@@ -27,9 +27,10 @@ Hint label_hint(TextCode code);
 Hint iso2022jp_hint();
 
 // The text as UTF-8: the cheapest of its readings in UTF-8, EUC-JP and CP932 (and in windows-1252
-// where the hint names it), each with U+FFFD for what it cannot read (a character not read costs as what no text is written in), UTF-8 a
-// little likelier than the others and the hinted charset by its bonuses; on a tie the hinted one,
-// then the one that leaves fewer characters unread, then UTF-8, EUC-JP, CP932.
+// where the hint names it), each with U+FFFD for what it cannot read (a character not read costs as
+// what no text is written in), UTF-8 a little likelier than the others and the hinted charset by
+// its bonuses; on a tie the hinted one, then the one that leaves fewer characters unread, then
+// UTF-8, EUC-JP, CP932.
 std::string likeliest_reading(std::string_view bytes, std::optional<Hint> hint);
 
 // The cheapest of the readings that read the whole text; none where no Japanese charset does.
