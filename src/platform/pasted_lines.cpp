@@ -1,6 +1,7 @@
 #include "platform/pasted_lines.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "common/sjis.h"
 
@@ -65,13 +66,17 @@ bool separate_pasted_lines(const Control& control, TypedText& text, TextSpan& ty
     std::string_view change = std::string_view(s).substr(typed.begin, typed.end - typed.begin);
     if (change.find_first_of("\r\n") == std::string_view::npos) return false;
     const bool takes_enter = control.multiline;
-    if (takes_enter && (change == "\r\n" || change == "\r" || change == "\n")) return false;  // Enter
-    const std::size_t enter = takes_enter ? enter_at(s, typed) : std::string::npos;
+    const bool lone = change == "\r\n" || change == "\r" || change == "\n";
+    if (takes_enter && change == "\r\n") return false;  // Enter
+    const std::size_t enter = takes_enter ? (lone ? typed.begin : enter_at(s, typed)) : std::string::npos;
     const char separator = control.pasted_line_separator;
 
+    struct Put {
+        std::size_t at, was, now;  // a line break of `was` bytes at `at` became `now` bytes
+    };
+    std::vector<Put> puts;
     std::string out;
     out.reserve(s.size());
-    std::vector<std::size_t> shrunk;  // where a CR LF became one blank
     bool quoted = false;
     std::size_t item = 0;                  // where the list's item that `out` ends in begins
     std::size_t last = std::string::npos;  // the last character of `out` that is not between lines
@@ -98,21 +103,25 @@ bool separate_pasted_lines(const Control& control, TypedText& text, TextSpan& ty
         const bool name_before_address = s[next] == '<' && !holds_address(out, item, out.size());
         std::string put = " ";
         if (i == enter) {
-            put = s.substr(i, length);
+            put = "\r\n";  // what Enter types there, whichever line break came
         } else if (between && separator != 0 && !quoted && !name_before_address && out[last] != separator &&
                    s[next] != separator) {
             put = length == 2 ? std::string{separator, ' '} : std::string(1, separator);
             last = out.size();  // the next line break of a run stands beside it
             item = out.size() + 1;
         }
-        if (put.size() < length) shrunk.push_back(i);
+        puts.push_back({i, length, put.size()});
         out += put;
         i += length;
     }
     out.append(s, typed.end);
     if (out == s) return false;
     auto moved = [&](std::size_t at) {
-        return at - static_cast<std::size_t>(std::count_if(shrunk.begin(), shrunk.end(), [&](std::size_t q) { return q + 2 <= at; }));
+        std::size_t to = at;
+        for (const Put& p : puts) {
+            if (p.at + p.was <= at) to = to + p.now - p.was;
+        }
+        return to;
     };
     for (StandIn& stand_in : text.stand_ins) stand_in.at = moved(stand_in.at);
     typed.end = moved(typed.end);

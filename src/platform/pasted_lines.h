@@ -16,7 +16,8 @@ namespace tv::platform {
 // - A box of several lines (not Control::one_line) takes them as they came.
 // - A box one line high that takes Enter as CR LF (a multi-line edit that scrolls sideways, whose
 //   change handler takes the CR LF out): a change that is one line break alone is Enter, and so is
-//   the last line break of a change that ends the text (past blanks). Any other line break is not.
+//   the last line break of a change that ends the text (past blanks); it is put as the CR LF that
+//   Enter types there. Any other line break is not Enter.
 // - A line break between two texts (past blanks and other line breaks) stands for the box's
 //   separator (Control::pasted_line_separator): "," for a lone CR or LF, ", " for CR LF. It stands
 //   for a blank instead in a box without one, where the separator already stands beside it (past

@@ -212,7 +212,8 @@ TEST(Input, PastedLineBreaksStandForWhatSetsTheLinesApartInTheBox) {
     const Case cases[] = {
         {PlainBox, "", "一行目の件名\r\n二行目", "一行目の件名 二行目"_sj},
         {PlainBox, "件名"_sj, "\r\n二行目\r\n\r\n", "件名 二行目 \r\n"_sj},
-        {PlainBox, "", "\n", "\n"},  // Enter
+        {PlainBox, "", "\n", "\r\n"},  // Enter, as Enter types it there
+        {PlainBox, "件名"_sj, "二行目\r", "件名二行目\r\n"_sj},
         {PlainLine, "", "a\rb\r\n c", "a b  c"},
         {PlainLine, "a", "\r\n", "a "},
         {AddressLine, "taro@example.jp", "\n", "taro@example.jp "},
