@@ -16,8 +16,6 @@
 //
 // The file is written against the harness and the program's handlers alone, so that it builds on
 // older trees too (bench/address-boxes/build-against builds it).
-#include <cstdio>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -32,45 +30,17 @@
 #include "platform/input.h"
 #include "platform/platform.h"
 
+#include "../neighbourhood_cases.h"
+
 namespace tv::test {
 namespace {
 
 namespace pf = tv::platform;
+using namespace cases;
 
 struct Case {
     std::string box, before, text;  // UTF-8 as read
 };
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
-    return text;
-}
-
-std::string unescaped(std::string text) {
-    return replaced(replaced(replaced(std::move(text), "{CR}", "\r"), "{LF}", "\n"), "{TAB}", "\t");
-}
-
-std::string escaped(const std::string& text) {
-    return replaced(replaced(replaced(text, "\r", "{CR}"), "\n", "{LF}"), "\t", "{TAB}");
-}
-
-std::string shown(const std::string& cp932) { return escaped(to_utf8(cp932)); }
-
-// Where a To text goes, as the mail component's reader reads it.
-std::string envelope(const std::string& to) {
-    RecipientLine line = read_recipient_line(to);
-    if (!line.fault.empty()) return "send refuses: " + shown(line.fault);
-    std::string out = "to";
-    for (const auto& r : line.recipients) out += " " + r.address;
-    return out;
-}
-
-std::string boxes_shown(Harness& h) {
-    std::string out;
-    for (const auto& b : h.boxes().shown()) out += (out.empty() ? "" : " || ") + shown(b.title) + ": " + shown(b.text);
-    h.boxes().clear();
-    return out;
-}
 
 void type(Harness& h, pf::Control& box, const std::string& cp932) {
     pf::input::change_text(box, cp932);
@@ -109,16 +79,9 @@ std::string attach(Harness& h, const std::string& utf8_path) {
 std::string run(const Case& c) {
     Harness h;
     std::vector<std::string> request;
-    h.write_lines("SYSTEM_F\\MAIL_DATA.txt", {"smtp.example.jp", "Taro", "taro@example.jp", "pop.example.jp", "taro",
-                                              "Secret", "25", "110", "180", "TALVENOR MAILER"});
-    h.install_fake_parser();
+    lay_out_program(h, [&](const std::vector<std::string>& lines) { request = lines; });
     h.add_mail("JUSINBOX", "20261201_100001.eml", "Tue, 1 Dec 2026 10:00:01", "s1 <s1@example.jp>", "mail 1");
     h.write("SYSTEM_F\\F_D_F\\20261201_100001.dxd", "\"DATE: 2026/12/01 10:00:01\",\"FROM: s1\",\"SUBJECT: mail 1\",\" \"\r\n");
-    h.scripts().on("sam042.wsf", [&] {
-        auto lines = files::read_lines("SYSTEM_F\\DEL_SOUSIN.txt");
-        request = lines ? *lines : std::vector<std::string>{};
-        h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
-    });
     if (!h.start()) return "the program did not start";
     h.boxes().clear();
     if (c.box == "attach") return attach(h, unescaped(c.text));
@@ -185,35 +148,11 @@ std::string run(const Case& c) {
 }
 
 int main_with(int argc, char** argv) {
-    int share = 0, shares = 1;
-    if (argc > 1 && std::sscanf(argv[1], "%d/%d", &share, &shares) == 2) --share;
-    std::string line;
-    for (int n = 0; std::getline(std::cin, line); ++n) {
-        if (line.empty() || line[0] == '#' || n % shares != share) continue;
-        std::vector<std::string> f;
-        std::size_t start = 0;
-        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
-            f.push_back(line.substr(start, tab - start));
-        }
-        f.push_back(line.substr(start));
-        if (f.size() != 3) {
-            std::cout << line << "\tnot three fields\n";
-            continue;
-        }
+    return cases::run_cases(argc, argv, 3, [](const std::vector<std::string>& f) {
         Case c{f[0], f[1], f[2]};
-        if (c.box != "attach" && (!from_utf8(unescaped(c.text)) || !from_utf8(c.before))) {
-            std::cout << line << "\tnot CP932\n";
-            continue;
-        }
-        std::string result;
-        try {
-            result = run(c);
-        } catch (const std::exception& e) {
-            result = std::string("exception ") + e.what();
-        }
-        std::cout << line << "\t" << result << "\n" << std::flush;
-    }
-    return 0;
+        if (c.box != "attach" && (!from_utf8(unescaped(c.text)) || !from_utf8(c.before))) return std::string("not CP932");
+        return run(c);
+    });
 }
 
 }  // namespace
