@@ -74,7 +74,8 @@ constexpr EditSpec kEdits[] = {
 
 // The Tab key's order: what is written, top to bottom, then the buttons, sending first. The attachment
 // line is no tab stop: it takes no typing, and what was typed there after a Tab was lost.
-constexpr const char* kTabOrder[] = {"EDIT12", "EDIT14", "EDIT11", "BUTTON27", "BUTTON79", "BUTTON26", "BUTTON33", "BUTTON29"};
+constexpr const char* kTabOrder[] = {"EDIT12",   "EDIT14",   "EDIT11",   "BUTTON27",
+                                     "BUTTON79", "BUTTON26", "BUTTON33", "BUTTON29"};
 
 // Set at each load: the window was opened on a stored unsent mail.
 bool g_edits_unsent = false;

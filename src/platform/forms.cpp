@@ -171,7 +171,8 @@ std::vector<Control*> Form::tab_stops() const {
             case ControlKind::Frame: break;
         }
     }
-    std::stable_sort(stops.begin(), stops.end(), [](const Control* a, const Control* b) { return a->tab_index < b->tab_index; });
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const Control* a, const Control* b) { return a->tab_index < b->tab_index; });
     return stops;
 }
 
