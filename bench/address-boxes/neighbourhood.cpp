@@ -37,46 +37,18 @@
 #include "platform/input.h"
 #include "platform/platform.h"
 
+#include "../neighbourhood_cases.h"
+
 namespace tv::test {
 namespace {
 
 namespace pf = tv::platform;
 namespace stdfs = std::filesystem;
+using namespace cases;
 
 struct Case {
     std::string shape, box, how, before, text;  // UTF-8 as read
 };
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
-    return text;
-}
-
-std::string unescaped(std::string text) {
-    return replaced(replaced(replaced(std::move(text), "{CR}", "\r"), "{LF}", "\n"), "{TAB}", "\t");
-}
-
-std::string escaped(const std::string& text) {
-    return replaced(replaced(replaced(text, "\r", "{CR}"), "\n", "{LF}"), "\t", "{TAB}");
-}
-
-std::string shown(const std::string& cp932) { return escaped(to_utf8(cp932)); }
-
-// Where a To text goes, as the mail component's reader reads it.
-std::string envelope(const std::string& to) {
-    RecipientLine line = read_recipient_line(to);
-    if (!line.fault.empty()) return "send refuses: " + shown(line.fault);
-    std::string out = "to";
-    for (const auto& r : line.recipients) out += " " + r.address;
-    return out;
-}
-
-std::string boxes_shown(Harness& h) {
-    std::string out;
-    for (const auto& b : h.boxes().shown()) out += (out.empty() ? "" : " || ") + shown(b.title) + ": " + shown(b.text);
-    h.boxes().clear();
-    return out;
-}
 
 void put_text(Harness& h, pf::Control& box, const Case& c) {
     pf::input::focus(box);
@@ -95,13 +67,8 @@ void put_text(Harness& h, pf::Control& box, const Case& c) {
 std::string run(const Case& c) {
     Harness h;
     std::vector<std::string> request_to;
-    h.write_lines("SYSTEM_F\\MAIL_DATA.txt", {"smtp.example.jp", "Taro", "taro@example.jp", "pop.example.jp", "taro",
-                                              "Secret", "25", "110", "180", "TALVENOR MAILER"});
-    h.install_fake_parser();
-    h.scripts().on("sam042.wsf", [&] {
-        auto lines = files::read_lines("SYSTEM_F\\DEL_SOUSIN.txt");
-        request_to.push_back(lines && !lines->empty() ? (*lines)[0].substr(3) : "");
-        h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
+    lay_out_program(h, [&](const std::vector<std::string>& lines) {
+        request_to.push_back(!lines.empty() ? lines[0].substr(3) : "");
     });
     if (c.box == "kept") {
         h.write_lines("SYSTEM_F\\BADSOU\\20261201100000_DEL_SOUSIN.txt",
@@ -193,35 +160,11 @@ std::string run(const Case& c) {
 }
 
 int main_with(int argc, char** argv) {
-    int share = 0, shares = 1;
-    if (argc > 1 && std::sscanf(argv[1], "%d/%d", &share, &shares) == 2) --share;
-    std::string line;
-    for (int n = 0; std::getline(std::cin, line); ++n) {
-        if (line.empty() || line[0] == '#' || n % shares != share) continue;
-        std::vector<std::string> f;
-        std::size_t start = 0;
-        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
-            f.push_back(line.substr(start, tab - start));
-        }
-        f.push_back(line.substr(start));
-        if (f.size() != 5) {
-            std::cout << line << "\tnot five fields\n";
-            continue;
-        }
+    return cases::run_cases(argc, argv, 5, [](const std::vector<std::string>& f) {
         Case c{f[0], f[1], f[2], f[3], f[4]};
-        if (!from_utf8(unescaped(c.text)) || !from_utf8(unescaped(c.before))) {
-            std::cout << line << "\tnot CP932\n";
-            continue;
-        }
-        std::string result;
-        try {
-            result = run(c);
-        } catch (const std::exception& e) {
-            result = std::string("exception ") + e.what();
-        }
-        std::cout << line << "\t" << result << "\n" << std::flush;
-    }
-    return 0;
+        if (!from_utf8(unescaped(c.text)) || !from_utf8(unescaped(c.before))) return std::string("not CP932");
+        return run(c);
+    });
 }
 
 }  // namespace

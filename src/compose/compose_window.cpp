@@ -72,6 +72,11 @@ constexpr EditSpec kEdits[] = {
     {"EDIT11", EditLook::Body, 18, 18, 108, 906, 540, nullptr},
 };
 
+// The Tab key's order: what is written, top to bottom, then the buttons, sending first. The attachment
+// line is no tab stop: it takes no typing, and what was typed there after a Tab was lost.
+constexpr const char* kTabOrder[] = {"EDIT12",   "EDIT14",   "EDIT11",   "BUTTON27",
+                                     "BUTTON79", "BUTTON26", "BUTTON33", "BUTTON29"};
+
 // Set at each load: the window was opened on a stored unsent mail.
 bool g_edits_unsent = false;
 
@@ -104,6 +109,8 @@ void define(pf::Form& f) {
         if (spec.exact_parts) e.exact_parts = spec.exact_parts;
     }
     f.control("EDIT12").pasted_line_separator = ',';  // recipients pasted on lines of their own
+    for (int i = 0; const char* name : kTabOrder) f.control(name).tab_index = i++;
+    f.control("EDIT13").tab_stop = false;
     for (const char* name : {"LIST12", "LIST14"}) f.add(name, pf::ControlKind::ListBox).visible = false;
     auto& timer = f.add("TIMER2", pf::ControlKind::Timer);
     timer.interval = 1;

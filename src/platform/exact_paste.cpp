@@ -1,9 +1,9 @@
 #include "platform/exact_paste.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
+#include "common/named_character.h"
 #include "common/sjis.h"
 #include "platform/platform.h"
 
@@ -26,25 +26,6 @@ const TextSpan* part_holding(const std::vector<TextSpan>& parts, const StandIn& 
         if (s.at < part.end && s.at + s.length > part.begin) return &part;
     }
     return nullptr;
-}
-
-std::string code_name(char32_t code) {
-    char name[16];
-    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
-    return name;
-}
-
-// The part around the character on one line, the character in brackets.
-std::string shown_part(std::string_view text, const TextSpan& part, const StandIn& s) {
-    std::size_t from = std::min(part.begin, s.at);
-    while (s.at - from > kShownAround) from += char_length(text, from);
-    std::size_t after_at = s.at + s.length;
-    std::size_t end = std::max(part.end, after_at);
-    std::string after = left_whole_chars(text.substr(after_at, end - after_at), kShownAround);
-    std::string shown = (from > part.begin ? "…"_sj : "") + std::string(text.substr(from, s.at - from)) + "【"_sj +
-                        std::string(text.substr(s.at, s.length)) + "】"_sj + after +
-                        (after_at + after.size() < end ? "…"_sj : "");
-    return without_control_bytes(shown);
 }
 
 }  // namespace
@@ -79,7 +60,9 @@ void tell_refused_paste(const Control& control, const TypedText& text, const Sta
     std::string message = "この欄では使えない文字 "_sj + code_name(refused.code) + " があるため、貼り付けませんでした。   "_sj;
     std::vector<TextSpan> parts = control.exact_parts ? control.exact_parts(text.cp932) : std::vector<TextSpan>{};
     const TextSpan* part = part_holding(parts, refused);
-    if (part && !control.password) message += "\r\n\r\n" + shown_part(text.cp932, *part, refused);
+    if (part && !control.password) {
+        message += "\r\n\r\n" + bracketed(text.cp932, part->begin, part->end, refused.at, refused.length, kShownAround);
+    }
     message_box(control.form().name(), "BAD CHARACTER", message, MsgButtons::Ok, MsgIcon::Exclamation);
 }
 

@@ -153,6 +153,29 @@ Control& Form::add(const std::string& name, ControlKind kind, int x, int y, int 
     return c;
 }
 
+std::vector<Control*> Form::tab_stops() const {
+    std::vector<Control*> stops;
+    for (Control* c : order_) {
+        switch (c->kind()) {
+            case ControlKind::Button:
+            case ControlKind::Edit:
+            case ControlKind::ListBox:
+            case ControlKind::CheckBox:
+            case ControlKind::Radio:
+            case ControlKind::ComboBox:
+                if (c->tab_stop) stops.push_back(c);
+                break;
+            case ControlKind::Label:
+            case ControlKind::Timer:
+            case ControlKind::MenuItem:
+            case ControlKind::Frame: break;
+        }
+    }
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const Control* a, const Control* b) { return a->tab_index < b->tab_index; });
+    return stops;
+}
+
 Control& Form::control(const std::string& name) {
     auto it = controls_.find(name);
     if (it == controls_.end()) {

@@ -85,8 +85,9 @@ public:
     // reads them (the address of a To text, a whole URL box); a paste that would put a look-alike
     // or a "?" there is refused (exact_paste.h). Unset: every paste goes in.
     std::function<std::vector<TextSpan>(std::string_view text)> exact_parts;
-    // Edit one line high that holds a list: the list's separator, which a line break that a paste
-    // brings between two texts stands for (pasted_lines.h). 0: a pasted line break goes in as it came.
+    // Edit one line high that holds a list of addresses: the list's separator, which a line break that
+    // a paste brings between two of them stands for (pasted_lines.h). 0: there a pasted line break
+    // stands for a blank (in a box of several lines it goes in as it came).
     char pasted_line_separator = 0;
     // The program replaces the text, and the view shows it. No event.
     void set_text(std::string value);
@@ -103,13 +104,18 @@ public:
     bool multiline = false;
     bool read_only = false;
     bool password = false;
+    // The Tab key visits the tab stops of a window in the order of their tab_index (controls of equal
+    // index in the order added); a control that is no tab stop takes the focus only from a click.
     int tab_index = 0;
+    bool tab_stop = true;
     // Edit looks: a multi-line edit wraps long lines at its width or scrolls sideways (a box one line
     // high); its scroll bars; its border; its back colour (none: the desktop's).
     bool word_wrap = false;
     ScrollBars scroll_bars = ScrollBars::None;
     bool border = true;
     std::optional<Rgb> back_color;
+    // An edit one line high: a line edit, or a multi-line edit that scrolls sideways.
+    bool one_line() const { return !multiline || !word_wrap; }
     // The selected part of an edit's text (byte offsets). select_all() selects the whole text.
     std::size_t selection_start = 0, selection_length = 0;
     std::uint64_t selection_requests = 0;  // counts select_all() calls (the view follows them)
@@ -244,6 +250,9 @@ public:
     Control& control(const std::string& name);
     bool has(const std::string& name) const { return controls_.count(name) != 0; }
     const std::vector<Control*>& controls() const { return order_; }
+    // The controls the Tab key visits, in its order (see Control::tab_index); hidden or disabled
+    // ones among them are passed over when the key is pressed.
+    std::vector<Control*> tab_stops() const;
 
     // Drawing, in the window's current font and colours. Coordinates are client pixels.
     void clear_drawing();

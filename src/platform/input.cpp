@@ -167,7 +167,8 @@ bool paste(Control& control) {
         s.at += from;
         text.stand_ins.push_back(s);
     }
-    separate_pasted_lines(control, text.cp932, {from, text.cp932.size()});
+    TextSpan typed{from, text.cp932.size()};
+    separate_pasted_lines(control, text, typed);
     std::size_t to = 0;
     text.cp932 = within_limit(control.text, text.cp932, control.max_length, std::string::npos, &to);
     if (auto refused = refused_stand_in(control, text, from, to)) {
@@ -209,6 +210,20 @@ bool focus(Control& control) {
 bool focus(Form& form) {
     if (!form.loaded) return false;
     return post(form.name() + "_SETFOCUS");
+}
+
+bool press_tab(Form& form, bool backwards) {
+    if (!accepts_input(form)) return false;
+    std::vector<Control*> stops = form.tab_stops();
+    if (backwards) std::reverse(stops.begin(), stops.end());
+    const auto count = static_cast<std::ptrdiff_t>(stops.size());
+    auto at = std::find_if(stops.begin(), stops.end(), [&](const Control* c) { return c->name() == form.focused; });
+    std::ptrdiff_t from = at == stops.end() ? -1 : at - stops.begin();
+    for (std::ptrdiff_t step = 1; step <= count; ++step) {
+        Control* next = stops[static_cast<std::size_t>((from + step) % count)];
+        if (accepts_input(*next)) return focus(*next);
+    }
+    return false;
 }
 
 bool mouse_down(Form& form, Button button, int x, int y) {

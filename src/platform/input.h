@@ -75,6 +75,10 @@ bool type_text(Control& control, const std::string& typed);
 bool focus(Control& control);
 // The window got the keyboard focus: "<FORM>_SETFOCUS" is queued.
 bool focus(Form& form);
+// Tab (Shift+Tab: `backwards`) in the window: the focus moves to the next tab stop (Form::tab_stops)
+// that takes input, after the last one to the first; from the window itself to the first (or the
+// last). False when no control can take it.
+bool press_tab(Form& form, bool backwards = false);
 // A mouse button went down on the form's surface: "<FORM>_MOUSEDOWN" is queued with the state.
 bool mouse_down(Form& form, Button button, int x, int y);
 // A click on the form's surface: "<FORM>_CLICK" is queued.

@@ -1,5 +1,8 @@
 #include "platform/pasted_lines.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "common/sjis.h"
 
 namespace tv::platform {
@@ -7,6 +10,12 @@ namespace tv::platform {
 namespace {
 
 bool is_line_break(char c) { return c == '\r' || c == '\n'; }
+
+// The bytes of the line break at `i`, a CR LF taken whole where it lies before `end`. CR and LF are
+// never the second byte of a double-byte character.
+std::size_t line_break_length(std::string_view text, std::size_t i, std::size_t end) {
+    return i + 1 < end && text.compare(i, 2, "\r\n") == 0 ? 2 : 1;
+}
 
 // A blank, a tab, a full-width blank or a line break: what stands between the lines of a paste.
 std::size_t between_length(std::string_view text, std::size_t i) {
@@ -25,40 +34,99 @@ std::size_t next_word(std::string_view text, std::size_t from) {
     return std::min(i, text.size());
 }
 
+// Whether the item [begin, end) of a list of addresses holds an address of its own: an "@" outside
+// quotes, or a ">" that ends it. A name does not.
+bool holds_address(std::string_view text, std::size_t begin, std::size_t end) {
+    bool quoted = false;
+    char last = 0;
+    for (std::size_t i = begin; i < end; i += char_length(text, i)) {
+        if (text[i] == '"') quoted = !quoted;
+        if (text[i] == '@' && !quoted) return true;
+        if (between_length(text, i) == 0) last = text[i];
+    }
+    return last == '>';
+}
+
+// In a box that takes Enter: the line break that is Enter, the last one of the change when nothing
+// but blanks follows it in the text; npos for none.
+std::size_t enter_at(std::string_view text, TextSpan typed) {
+    std::size_t at = text.find_last_of("\r\n", typed.end - 1);
+    if (at == std::string_view::npos || at < typed.begin) return std::string_view::npos;
+    if (text[at] == '\n' && at > typed.begin && text[at - 1] == '\r') --at;
+    if (next_word(text, at + line_break_length(text, at, typed.end)) < text.size()) return std::string_view::npos;
+    return at;
+}
+
 }  // namespace
 
-bool separate_pasted_lines(const Control& control, std::string& text, TextSpan typed) {
-    const char separator = control.pasted_line_separator;
-    typed.end = std::min(typed.end, text.size());
-    if (separator == 0 || typed.begin >= typed.end) return false;
-    std::string_view change = std::string_view(text).substr(typed.begin, typed.end - typed.begin);
+bool separate_pasted_lines(const Control& control, TypedText& text, TextSpan& typed) {
+    const std::string& s = text.cp932;
+    typed.end = std::min(typed.end, s.size());
+    if (!control.one_line() || typed.begin >= typed.end) return false;
+    std::string_view change = std::string_view(s).substr(typed.begin, typed.end - typed.begin);
     if (change.find_first_of("\r\n") == std::string_view::npos) return false;
-    if (change == "\r\n" || change == "\r" || change == "\n") return false;  // Enter
-    bool changed = false;
-    std::size_t last = std::string::npos;  // the last character before i that is not between lines
-    std::size_t next = 0;                  // the first one at or after the line break before it
+    const bool takes_enter = control.multiline;
+    const bool lone = change == "\r\n" || change == "\r" || change == "\n";
+    if (takes_enter && change == "\r\n") return false;  // Enter
+    const std::size_t enter = takes_enter ? (lone ? typed.begin : enter_at(s, typed)) : std::string::npos;
+    const char separator = control.pasted_line_separator;
+
+    struct Put {
+        std::size_t at, was, now;  // a line break of `was` bytes at `at` became `now` bytes
+    };
+    std::vector<Put> puts;
+    std::string out;
+    out.reserve(s.size());
+    bool quoted = false;
+    std::size_t item = 0;                  // where the list's item that `out` ends in begins
+    std::size_t last = std::string::npos;  // the last character of `out` that is not between lines
+    std::size_t next = 0;                  // the first one of `s` at or after the line break at hand
     for (std::size_t i = 0; i < typed.end;) {
-        std::size_t n = between_length(text, i);
+        std::size_t n = between_length(s, i);
         if (n == 0) {
-            last = i;
-            i += char_length(text, i);
+            n = char_length(s, i);
+            if (s[i] == '"') quoted = !quoted;
+            last = out.size();
+            out.append(s, i, n);
+            if (separator != 0 && s[i] == separator && !quoted) item = out.size();
+            i += n;
             continue;
         }
-        std::size_t length = text.compare(i, 2, "\r\n") == 0 ? 2 : n;
-        if (i >= typed.begin && is_line_break(text[i])) {
-            if (next <= i) next = next_word(text, i + length);
-            bool between = last != std::string::npos && next < text.size();
-            if (between || !control.multiline) {
-                bool beside = !between || text[last] == separator || text[next] == separator;
-                std::string put = beside ? std::string(length, ' ') : separator + std::string(length - 1, ' ');
-                text.replace(i, length, put);
-                if (!beside) last = i;  // the next line break of a run stands beside it
-                changed = true;
-            }
+        if (i < typed.begin || !is_line_break(s[i])) {
+            out.append(s, i, n);
+            i += n;
+            continue;
         }
+        const std::size_t length = line_break_length(s, i, typed.end);
+        if (next <= i) next = next_word(s, i + length);
+        const bool between = last != std::string::npos && next < s.size();
+        const bool name_before_address = s[next] == '<' && !holds_address(out, item, out.size());
+        std::string put = " ";
+        if (i == enter) {
+            put = "\r\n";  // what Enter types there, whichever line break came
+        } else if (between && separator != 0 && !quoted && !name_before_address && out[last] != separator &&
+                   s[next] != separator) {
+            put = length == 2 ? std::string{separator, ' '} : std::string(1, separator);
+            last = out.size();  // the next line break of a run stands beside it
+            item = out.size() + 1;
+        }
+        puts.push_back({i, length, put.size()});
+        out += put;
         i += length;
     }
-    return changed;
+    out.append(s, typed.end);
+    if (out == s) return false;
+    auto moved = [&](std::size_t at) {
+        std::size_t to = at;
+        for (const Put& p : puts) {
+            if (p.at + p.was <= at) to = to + p.now - p.was;
+        }
+        return to;
+    };
+    for (StandIn& stand_in : text.stand_ins) stand_in.at = moved(stand_in.at);
+    typed.end = moved(typed.end);
+    text.cp932 = std::move(out);
+    return true;
 }
 
 }  // namespace tv::platform

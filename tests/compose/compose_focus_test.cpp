@@ -38,6 +38,34 @@ TEST_F(ComposeFocusTest, ANewMailTakesWhatIsTypedFirstInTheToBox) {
     EXPECT_EQ(compose().focused, "EDIT11");
 }
 
+// Tab goes from the To box to the subject and on to the body, then through the buttons; never to the
+// attachment line, which takes no typing: a subject typed there after the first Tab was lost.
+TEST_F(ComposeFocusTest, TabGoesFromTheToBoxToTheSubjectAndTheBody) {
+    open_compose();
+    auto tab = [&](bool backwards = false) {
+        pf::input::press_tab(compose(), backwards);
+        h.settle();
+    };
+    type_at_caret("tab@example.jp");
+    tab();
+    type_at_caret("件名"_sj);
+    tab();
+    type_at_caret("本文"_sj);
+    EXPECT_EQ(box("EDIT12").text, "tab@example.jp");
+    EXPECT_EQ(box("EDIT14").text, "件名"_sj);
+    EXPECT_EQ(box("EDIT11").text, "本文"_sj);
+
+    std::vector<std::string> visited;
+    for (int i = 0; i < 8; ++i) {
+        tab();
+        visited.push_back(compose().focused);
+    }
+    EXPECT_EQ(visited, (std::vector<std::string>{"BUTTON27", "BUTTON79", "BUTTON26", "BUTTON33", "BUTTON29", "EDIT12",
+                                                 "EDIT14", "EDIT11"}));
+    tab(true);
+    EXPECT_EQ(compose().focused, "EDIT14");
+}
+
 TEST_F(ComposeFocusTest, AReplyKeepsTheCaretInTheBodyUnderItsQuote) {
     main().control("LIST3").select(0);
     h.run_trapped([] { pf::handlers().run("BUTTON32_ON"); });

@@ -65,7 +65,8 @@ TEST_F(ComposeWindowTest, EnterInAOneLineBoxMovesOnAndTheBodyKeepsItsLines) {
 
 // Lines pasted into the To box are recipients of their own, as a "," sets them apart: never one
 // word ("taro@example.jp" and "山田様" from two cells would go to taro@example.xn--jp-sw1d630c3ln).
-// One cell, its line break last, is an address and Enter, as typed.
+// A name over its address in brackets is one recipient. One cell, its line break last, is an
+// address and Enter, as typed; a second line break there is no raw line break left in the box.
 TEST_F(ComposeWindowTest, PastedLinesOfTheToBoxStandApart) {
     open_compose();
     const struct {
@@ -76,7 +77,11 @@ TEST_F(ComposeWindowTest, PastedLinesOfTheToBoxStandApart) {
         {"", "taro@example.jp\r\n山田様", "taro@example.jp, 山田様"_sj},
         {"", "taro@example.jp\n\nhanako@example.jp", "taro@example.jp, hanako@example.jp"},
         {"hanako@example.jp", "\r\ntaro@example.jp", "hanako@example.jp, taro@example.jp"},
-        {"hanako@example.jp,", "\r\ntaro@example.jp", "hanako@example.jp,  taro@example.jp"},
+        {"hanako@example.jp,", "\r\ntaro@example.jp", "hanako@example.jp, taro@example.jp"},
+        {"", "山田様\r\n<taro@example.jp>", "山田様 <taro@example.jp>"_sj},
+        {"hanako@example.jp, ", "\"山田, 太郎\"\n  <taro@example.jp>", "hanako@example.jp, \"山田, 太郎\"   <taro@example.jp>"_sj},
+        {"", "taro@example.jp\r\n<hanako@example.jp>", "taro@example.jp, <hanako@example.jp>"},
+        {"", "taro@example.jp\r\n\r\n", "taro@example.jp"},
         {"", "taro@example.jp\r\n", "taro@example.jp"},
     };
     for (const auto& c : cases) {
@@ -89,6 +94,22 @@ TEST_F(ComposeWindowTest, PastedLinesOfTheToBoxStandApart) {
         EXPECT_EQ(box("EDIT12").text, c.to);
     }
     EXPECT_EQ(compose().focused, "EDIT14");  // the one cell's line break is Enter
+}
+
+// Lines pasted into the subject box stand apart as a blank sets them apart, never joined into one
+// word; a paste that is not Enter leaves the caret in the box.
+TEST_F(ComposeWindowTest, PastedLinesOfTheSubjectStandApartAsBlanks) {
+    open_compose();
+    type("EDIT12", "taro@example.jp");
+    compose().set_focus("EDIT14");
+    h.platform.clipboard.content = "一行目の件名\r\n二行目\n三行目";
+    pf::input::paste(box("EDIT14"));
+    h.settle();
+    EXPECT_EQ(box("EDIT14").text, "一行目の件名 二行目 三行目"_sj);
+    EXPECT_EQ(compose().focused, "EDIT14");
+    h.click("FORM9", "BUTTON27");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0][2], "SUBJECT:一行目の件名 二行目 三行目"_sj);
 }
 
 // Every refusal leaves the window open with what the user entered and writes nothing.

@@ -144,9 +144,14 @@ TEST_F(HandoverTest, AttachingAFile) {
              dialogs.choose_next((elsewhere / "x.txt").string());
          },
          "カレント・フォルダ内のファイルは添付できません。   "_sj},
-        // The character stands in a folder of the path: the message names the path.
-        {"a path CP932 cannot hold", [&] { dialogs.choose_not_cp932_next("/home/😀/a.txt"); },
-         "このファイルのパスには使えない文字が含まれているため添付できません。   "_sj + "\r\n\r\n/home/?/a.txt"},
+        // A character CP932 cannot hold, or holds only as a look-alike that names another file (the wave
+        // dash as Linux writes it): the box names it, shows where it stands and says what to rename.
+        {"an emoji in a folder's name", [&] { dialogs.choose_not_cp932_next("/home/😀/a\u00E9.txt"); },
+         "フォルダ名に使えない文字 U+1F600 があるため添付できません。フォルダ名を変えるか、ファイルを別のフォルダに移してから添付して下さい。   "_sj +
+             "\r\n\r\n/home/【?】/a?.txt"_sj},
+        {"a wave dash in the file's name", [&] { dialogs.choose_not_cp932_next("/home/taro/9時〜10時.txt"); },
+         "ファイル名に使えない文字 U+301C があるため添付できません。ファイル名を変えてから添付して下さい。   "_sj +
+             "\r\n\r\n/home/taro/9時【～】10時.txt"_sj},
     };
     h.write(h.folder.string() + "/TENPFIL/x.txt", "x");
     for (const auto& r : refusals) {

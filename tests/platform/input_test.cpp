@@ -188,6 +188,62 @@ TEST(Input, APasteThatWouldPutAStandInIntoAnExactPartIsRefused) {
     }
 }
 
+// Ctrl+V of lines into each kind of box: a box of several lines takes them as they came; in a box
+// one line high a line break between two texts stands for the separator of a box of addresses (a
+// blank where a name stands over its address in brackets, or inside quotes) and for a blank in any
+// other, never joined and never left raw in a line edit; a box that takes Enter as CR LF keeps the
+// line break that ends the paste as Enter.
+TEST(Input, PastedLineBreaksStandForWhatSetsTheLinesApartInTheBox) {
+    test::Harness h;
+    Form& f = shown_form();
+    enum Box { AddressLine, AddressBox, PlainLine, PlainBox, Body };
+    std::vector<Control*> boxes;
+    for (const char* name : {"TEXT1", "TEXT2", "TEXT3", "TEXT4", "TEXT5"}) boxes.push_back(&f.add(name, ControlKind::Edit));
+    for (Box b : {AddressBox, PlainBox, Body}) boxes[b]->multiline = true;
+    boxes[Body]->word_wrap = true;
+    for (Box b : {AddressLine, AddressBox}) boxes[b]->pasted_line_separator = ',';
+    boxes[PlainLine]->exact_parts = whole_text;
+    struct Case {
+        Box box;
+        std::string old_text;
+        const char* pasted;  // UTF-8
+        std::string kept;
+    };
+    const Case cases[] = {
+        {PlainBox, "", "一行目の件名\r\n二行目", "一行目の件名 二行目"_sj},
+        {PlainBox, "件名"_sj, "\r\n二行目\r\n\r\n", "件名 二行目 \r\n"_sj},
+        {PlainBox, "", "\n", "\r\n"},  // Enter, as Enter types it there
+        {PlainBox, "件名"_sj, "二行目\r", "件名二行目\r\n"_sj},
+        {PlainLine, "", "a\rb\r\n c", "a b  c"},
+        {PlainLine, "a", "\r\n", "a "},
+        {AddressLine, "taro@example.jp", "\n", "taro@example.jp "},
+        {AddressLine, "", "taro@example.jp\n山田様\r\n\r\n", "taro@example.jp,山田様  "_sj},
+        {AddressBox, "", "山田様\r\n\r\n <taro@example.jp>\r\n", "山田様   <taro@example.jp>\r\n"_sj},
+        {AddressBox, "", "花子 <hanako@example.jp>\r\n<taro@example.jp>", "花子 <hanako@example.jp>, <taro@example.jp>"_sj},
+        {AddressBox, "", "\"taro@example.jp\"\r\n<taro@example.jp>", "\"taro@example.jp\" <taro@example.jp>"},
+        {AddressBox, "\"山田"_sj, "\r\n太郎\" <taro@example.jp>", "\"山田 太郎\" <taro@example.jp>"_sj},
+        {AddressBox, "hanako@example.jp,", "\r\n\r\ntaro@example.jp", "hanako@example.jp,  taro@example.jp"},
+        {Body, "", "a\r\n\r\nb\r\n", "a\r\n\r\nb\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        Control& box = *boxes[c.box];
+        box.text = c.old_text;
+        h.platform.clipboard.content = c.pasted;
+        input::paste(box);
+        run_queued_events();
+        EXPECT_EQ(box.text, c.kept);
+    }
+    // What the paste refuses is shown where it stood, past a line break that became one blank.
+    boxes[PlainLine]->text = "";
+    h.platform.clipboard.content = "https://example.jp/\r\nM\u00FCller";
+    h.boxes().clear();
+    input::paste(*boxes[PlainLine]);
+    ASSERT_EQ(h.boxes().shown().size(), 1u);
+    EXPECT_EQ(h.boxes().shown()[0].text,
+              "この欄では使えない文字 U+00FC があるため、貼り付けませんでした。   \r\n\r\nhttps://example.jp/ M【?】ller"_sj);
+}
+
 TEST(Input, ComboRowAndSecondClickOfADoubleClick) {
     test::Harness h;
     std::vector<std::string> ran;

@@ -723,16 +723,20 @@ TEST_F(QtViewTest, APasteThatWouldPutAStandInIntoAnExactPartIsUndoneAndNamed) {
 // Lines pasted into a box one line high that holds a list (here with "," between its parts) stand
 // apart as the separator sets them, in a line edit and in a box of one line that takes Enter alike:
 // they never join into one word. A line break with nothing after it, and Enter typed anywhere, stay
-// as they came (the box's own handler takes Enter); a box without a separator keeps every line break.
+// as they came (the box's own handler takes Enter). In a box one line high without a separator a
+// pasted line break stands for a blank, in a line edit too, where the caret stays after the paste;
+// a box of several lines keeps every line break.
 TEST_F(QtViewTest, PastedLinesStandApartInABoxThatHoldsAList) {
-    record({"TEXT1_CHANGE", "TEXT2_CHANGE", "TEXT3_CHANGE"});
+    record({"TEXT1_CHANGE", "TEXT2_CHANGE", "TEXT3_CHANGE", "TEXT4_CHANGE", "TEXT5_CHANGE"});
     Form& main = show("FORM1", [&](Form& f) {
         f.width = 700;
         f.height = 300;
-        for (const char* name : {"TEXT1", "TEXT2", "TEXT3"}) {
+        for (const char* name : {"TEXT1", "TEXT2", "TEXT3", "TEXT4", "TEXT5"}) {
             Control& box = f.add(name, ControlKind::Edit);
-            box.multiline = std::string(name) != "TEXT1";
-            box.pasted_line_separator = std::string(name) != "TEXT3" ? ',' : 0;
+            std::string n = name;
+            box.multiline = n != "TEXT1" && n != "TEXT5";
+            box.word_wrap = n == "TEXT3";
+            box.pasted_line_separator = n == "TEXT1" || n == "TEXT2" ? ',' : 0;
             box.x = 10, box.y = 10 + 40 * static_cast<int>(f.controls().size() - 1), box.width = 600, box.height = 28;
         }
     });
@@ -746,11 +750,15 @@ TEST_F(QtViewTest, PastedLinesStandApartInABoxThatHoldsAList) {
     const Case cases[] = {
         {"TEXT1", "", "taro@example.jp\n山田様", 0, "taro@example.jp,山田様"_sj},
         {"TEXT2", "", "taro@example.jp\n山田様", 0, "taro@example.jp, 山田様"_sj},
-        {"TEXT2", "", "taro@example.jp\r\n\r\nhanako@example.jp\r\n", 0, "taro@example.jp,   hanako@example.jp\r\n"},
+        {"TEXT2", "", "taro@example.jp\r\n\r\nhanako@example.jp\r\n", 0, "taro@example.jp,  hanako@example.jp\r\n"},
+        {"TEXT2", "", "山田様\n<taro@example.jp>", 0, "山田様 <taro@example.jp>"_sj},
         {"TEXT2", "hanako@example.jp", "taro@example.jp\n", 0, "taro@example.jp, hanako@example.jp"},
         {"TEXT1", "hanako@example.jp,", "\ntaro@example.jp", 18, "hanako@example.jp, taro@example.jp"},
         {"TEXT2", "taro@example.jp", nullptr, 8, "taro@exa\r\nmple.jp"},
         {"TEXT3", "", "taro@example.jp\n山田様", 0, "taro@example.jp\r\n山田様"_sj},
+        {"TEXT4", "件名"_sj, "一行目\n二行目", 0, "一行目 二行目件名"_sj},
+        {"TEXT5", "件名"_sj, "\r\n二行目\r\n三行目", 2, "件名 二行目 三行目"_sj},
+        {"TEXT5", "件名"_sj, "\n", 2, "件名 "_sj},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.box) + ": " + (c.pasted ? c.pasted : "Enter"));
@@ -777,6 +785,9 @@ TEST_F(QtViewTest, PastedLinesStandApartInABoxThatHoldsAList) {
         QTest::qWait(20);
         EXPECT_EQ(model.text, c.kept) << to_utf8(model.text);
         EXPECT_EQ(body ? body->toPlainText() : line->text(), body ? lines_to_qstring(c.kept) : to_qstring(c.kept));
+        if (line && c.caret == static_cast<std::size_t>(to_qstring(c.old_text).size())) {
+            EXPECT_EQ(line->cursorPosition(), line->text().size());  // after what was pasted
+        }
         EXPECT_EQ(ran().size(), 1u);
     }
 }

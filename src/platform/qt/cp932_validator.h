@@ -3,7 +3,7 @@
 // the edit shows what went in, unless the box refuses such a paste (exact_paste.h): then the change
 // is undone. What is typed or pasted over a byte limit is cut where the text reaches it
 // (within_limit), with a beep; a change of which nothing is left is undone. Pasted lines stand
-// apart in a box that holds a list (pasted_lines.h). The text last accepted
+// apart as pasted_lines.h says. The text last accepted
 // always passes, so texts the program sets are never refused.
 #pragma once
 
@@ -24,9 +24,9 @@ public:
     // empty) is asked about a change whose text holds a look-alike or a "?": true when the box
     // refuses what was pasted (bytes [from, to) of the text it would hold).
     using Refusal = std::function<bool(const TypedText& text, std::size_t from, std::size_t to)>;
-    // `separates` (may be empty) sets pasted lines apart in the text in place (pasted_lines.h); true
-    // when it changed the text.
-    using Separation = std::function<bool(std::string& text, TextSpan typed)>;
+    // `separates` (may be empty) sets pasted lines apart in the text in place, moving the end of the
+    // typed part with it (pasted_lines.h); true when it changed the text.
+    using Separation = std::function<bool(TypedText& text, TextSpan& typed)>;
     Cp932Validator(QObject* parent, std::function<void()> beep, std::function<std::optional<std::size_t>()> limit,
                    const QString& accepted, Refusal refuses = {}, Separation separates = {});
     State validate(QString& input, int& position) const override;

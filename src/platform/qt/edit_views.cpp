@@ -55,10 +55,12 @@ QValidator::State Cp932Validator::validate(QString& input, int& position) const 
     TypedText typed = typed_from_qstring(input);
     std::string before = typed_from_qstring(accepted_).cp932;
     std::size_t typed_to = typed_from_qstring(input.left(position)).cp932.size();
-    // A line edit takes a line break only from a paste. Set apart, the text keeps its length in
-    // characters too, so the caret stays where it is.
-    if (separates_ && separates_(typed.cp932, input::typed_part(before, typed.cp932, typed_to))) {
+    // A line edit takes a line break only from a paste; the caret stays after what was pasted.
+    TextSpan pasted_part = input::typed_part(before, typed.cp932, typed_to);
+    if (separates_ && separates_(typed, pasted_part)) {
         input = to_qstring(typed.cp932);
+        typed_to = pasted_part.end;
+        position = static_cast<int>(to_qstring(std::string_view(typed.cp932).substr(0, typed_to)).size());
     }
     if (!typed.replaced && (*limit == 0 || typed.cp932.size() <= *limit)) return Acceptable;
     // Typed or pasted over the limit: cut where the text reaches it. A text already over the limit
@@ -104,7 +106,7 @@ void ControlView::take_line_input(QLineEdit* line, QString& accepted) {
         },
         accepted,
         [this](const TypedText& text, std::size_t from, std::size_t to) { return refuse_paste(text, from, to); },
-        [this](std::string& text, TextSpan typed) { return control() && separate_pasted_lines(*control(), text, typed); }));
+        [this](TypedText& text, TextSpan& typed) { return control() && separate_pasted_lines(*control(), text, typed); }));
     QObject::connect(line, &QLineEdit::textEdited, line, [this, &accepted](const QString& text) {
         std::string bytes = typed_from_qstring(text).cp932;  // the validator showed what goes in
         accepted = text;
@@ -226,7 +228,9 @@ private:
         // What was typed or pasted ends at the caret.
         QString typed_to = now.left(edit_->textCursor().position());
         std::size_t caret = typed_lines_from_qstring(typed_to).cp932.size();
-        bool separated = separate_pasted_lines(*c, typed.cp932, input::typed_part(before, typed.cp932, caret));
+        TextSpan typed_part = input::typed_part(before, typed.cp932, caret);
+        bool separated = separate_pasted_lines(*c, typed, typed_part);
+        if (separated) caret = typed_part.end;
         std::size_t typed_end = 0;
         std::string kept = input::within_limit(before, typed.cp932, c->max_length, caret, &typed_end);
         if (typed.replaced) {

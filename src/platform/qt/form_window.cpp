@@ -369,14 +369,21 @@ void FormWindow::add_new_controls() {
     applied_input_method_.reset();  // the new boxes take the window's input method too
 }
 
+// The model's tab stops in its order, as the Tab key in the harness visits them; a control that is
+// no tab stop keeps the focus a click gives it.
 void FormWindow::apply_tab_order() {
-    std::vector<std::pair<int, QWidget*>> chain;
     for (Control* control : form_->controls()) {
         QWidget* widget = control_view(control->name())->widget();
-        if (widget && widget->focusPolicy() & Qt::TabFocus) chain.emplace_back(control->tab_index, widget);
+        if (widget && !control->tab_stop && widget->focusPolicy() & Qt::TabFocus) {
+            widget->setFocusPolicy(Qt::FocusPolicy(widget->focusPolicy() & ~Qt::TabFocus));
+        }
     }
-    std::stable_sort(chain.begin(), chain.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1].second, chain[i].second);
+    std::vector<QWidget*> chain;
+    for (Control* control : form_->tab_stops()) {
+        QWidget* widget = control_view(control->name())->widget();
+        if (widget && widget->focusPolicy() & Qt::TabFocus) chain.push_back(widget);
+    }
+    for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void FormWindow::sync_control(Control& control) {
