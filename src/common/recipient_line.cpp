@@ -360,7 +360,8 @@ DomainEnd domain_end(std::string_view address) {
         std::string_view c = domain.substr(i, char_length(domain, i));
         chars.push_back({i, i + c.size(), folded(c) == "."});
     }
-    auto label_start = [&](std::size_t k) {  // where the label holding chars[k - 1] starts; npos: no dot before
+    // Where the label that holds chars[k - 1] starts; npos where no dot stands before it.
+    auto label_start = [&](std::size_t k) {
         while (k > 0 && !chars[k - 1].dot) --k;
         return k == 0 ? std::string::npos : chars[k - 1].end;
     };
@@ -371,13 +372,15 @@ DomainEnd domain_end(std::string_view address) {
         if (fold_kind(top_label.substr(i, char_length(top_label, i))) == Folded::kBlank) return {};
     }
     if (!top_label.empty() && ends_a_domain(top_label)) return {};
-    // An ASCII dot may end a domain (the root's); a full-width one ends an address only as a sentence ends.
+    // An ASCII dot may end a domain (the root's); a full-width one ends an address as a sentence ends.
     if (top_label.empty() && (chars.empty() || domain.substr(chars.back().at) == ".")) return {};
     for (std::size_t k = chars.size(); k > 0; --k) {
         std::size_t start = label_start(k);
         if (start == std::string::npos) break;
         std::size_t end = chars[k - 1].end;
-        if (end > start && ends_a_domain(domain.substr(start, end - start))) return {std::string(domain.substr(end)), ""};
+        if (end > start && ends_a_domain(domain.substr(start, end - start))) {
+            return {std::string(domain.substr(end)), ""};
+        }
     }
     std::size_t named = chars.size();
     while (named > 0 && chars[named - 1].dot) --named;
