@@ -346,7 +346,8 @@ bool ends_a_domain(std::string_view label) { return is_ascii_text(label) || is_t
 // The domain's characters are read as typed, every width of dot a dot ("．", "。", "｡" as GMime folds
 // them). The real domain is the longest stretch from the domain's start that holds a dot and ends in
 // a label that can end a domain: "example.jp" of "example.jp。よろしく", "example.ｊｐ" of
-// "example.ｊｐｓａｍａ". Where none does ("例え.テスト様", "example様"), the last label is named.
+// "example.ｊｐｓａｍａ"; in a domain without a dot, its longest start in ASCII ("example" of
+// "example様"). Where none is ("例え.テスト様", "server.ｌｏｃａｌ"), the last label is named.
 DomainEnd domain_end(std::string_view address) {
     std::size_t at = find_last_char(address, '@');
     if (at == std::string::npos) return {};
@@ -374,9 +375,12 @@ DomainEnd domain_end(std::string_view address) {
     if (!top_label.empty() && ends_a_domain(top_label)) return {};
     // An ASCII dot may end a domain (the root's); a full-width one ends an address as a sentence ends.
     if (top_label.empty() && (chars.empty() || domain.substr(chars.back().at) == ".")) return {};
+    // A domain of one label ("example様", "example［jp］") is its longest start in ASCII.
+    bool one_label = std::none_of(chars.begin(), chars.end(), [](const DomainChar& c) { return c.dot; });
     for (std::size_t k = chars.size(); k > 0; --k) {
         std::size_t start = label_start(k);
-        if (start == std::string::npos) break;
+        if (start == std::string::npos && !one_label) break;
+        if (start == std::string::npos) start = 0;
         std::size_t end = chars[k - 1].end;
         if (end > start && ends_a_domain(domain.substr(start, end - start))) {
             return {std::string(domain.substr(end)), ""};

@@ -69,8 +69,7 @@ struct DomainEnd {
     // "。よろしくお願いします", "ｓａｍａ" of "taro@example.ｊｐｓａｍａ"), or a full-width dot that ends
     // the address ("。").
     std::string after;
-    // Where no real domain can be found ("info@例え.テスト様", "taro@example様"): the last label, as
-    // typed.
+    // Where no real domain can be found ("info@例え.テスト様", "taro@例え"): the last label, as typed.
     std::string unknown_label;
     bool goes() const { return after.empty() && unknown_label.empty(); }
 };
