@@ -12,7 +12,8 @@
 // pasted (the text goes through the clipboard after `before` was typed). In the texts {CR}, {LF}
 // and {TAB} stand for those bytes. Each result line is the case and, after a tab, what became of
 // it. K/N runs the K-th of N shares of the cases. bench/address-boxes/run writes the cases and
-// compares builds.
+// compares builds. The account's address is told with what the send makes of it: the sender's line
+// "name<address>" read as the mail component reads it.
 //
 // The file is written against the harness and the program's handlers alone, so that it builds on
 // older trees too (bench/check_mails/build-against shows how).
@@ -143,7 +144,14 @@ std::string run(const Case& c) {
         h.click("FORM4", "BUTTON6");
         if (pf::forms().is_loaded("FORM4")) return result + "refused " + boxes_shown(h);
         auto lines = files::read_lines("SYSTEM_F\\MAIL_DATA.txt");
-        return result + "stored " + shown(lines && lines->size() > 2 ? (*lines)[2] : "(none)");
+        std::string stored = lines && lines->size() > 2 ? trim((*lines)[2]) : "";
+        std::string name = lines && lines->size() > 1 ? trim((*lines)[1]) : "";
+        // What the send makes of the sender's line the program writes from the account, else of the
+        // account's address alone, as talvenor-mail send reads them.
+        std::string from = read_mailbox(name + "<" + stored + ">").address;
+        if (!is_sendable_address(from)) from = stored;
+        return result + "stored " + shown(stored) + " | " +
+               (is_sendable_address(from) ? "sends from " + from : "send refuses: no sender");
     }
     if (c.box == "import-csv" || c.box == "import-vcard") {
         h.click("MAINFORM", "ADDRESS");

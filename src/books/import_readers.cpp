@@ -14,8 +14,9 @@ namespace {
 bool holds_lost(std::string_view value) { return value.find(kLostMark) != std::string_view::npos; }
 
 // An address that held a character CP932 cannot hold, or a word typed after its domain
-// ("taro@example.jp様"), would send mail to an address nobody gave: it is not imported.
-bool importable(std::string_view address) { return !holds_lost(address) && glued_after_domain(trim(address)).empty(); }
+// ("taro@example.jp様", "taro@example.jp。山田"), would send mail to an address nobody gave: it is not
+// imported.
+bool importable(std::string_view address) { return !holds_lost(address) && domain_end(trim(address)).goes(); }
 
 // A value as the book stores it: a "?" for what CP932 cannot hold, trimmed.
 std::string book_value(std::string_view value) {

@@ -16,7 +16,9 @@ bool AccountData::is_set() const {
     return true;
 }
 
-std::string AccountData::from_line() const { return "FROM:" + sender_name() + "<" + sender_address() + ">"; }
+std::string AccountData::from_value() const { return sender_name() + "<" + sender_address() + ">"; }
+
+std::string AccountData::from_line() const { return "FROM:" + from_value(); }
 
 AccountData read_account_file() {
     AccountData account;
@@ -27,10 +29,12 @@ AccountData read_account_file() {
     return account;
 }
 
+std::string account_value(std::string_view typed) { return trim(without_control_bytes(typed)); }
+
 void write_account_file(const std::array<std::string, 10>& values) {
     std::vector<std::string> lines;
     // A pasted line break (or any control byte) would split a value over two lines and shift the rest.
-    for (const auto& v : values) lines.push_back(trim(without_control_bytes(v)));
+    for (const auto& v : values) lines.push_back(account_value(v));
     files::write_lines_atomic(exchange::kAccountFile, lines, 0600);
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace tv {
 
@@ -25,11 +26,15 @@ struct AccountData {
 
     // The file exists and no value is blank.
     bool is_set() const;
-    // "FROM:" + name + "<" + address + ">", the sender line of every send request.
+    // name + "<" + address + ">", the sender of every send request.
+    std::string from_value() const;
+    // "FROM:" and from_value(), the sender line of every send request.
     std::string from_line() const;
 };
 
 AccountData read_account_file();
+// A value typed into the account window as the file keeps it: without control bytes, trimmed.
+std::string account_value(std::string_view typed);
 // Writes the ten values without control bytes, trimmed, one per line, through a temporary file; readable by its owner only.
 void write_account_file(const std::array<std::string, 10>& values);
 

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstring>
 #include <optional>
 
 #include "common/sjis.h"
+#include "common/top_level_domain.h"
 #include "common/width_conversion.h"
 
 namespace tv {
@@ -331,57 +331,65 @@ std::string without_quotes_around_local_part(const std::string& address) {
     return std::string(local) + address.substr(at);
 }
 
-// What a letter of a top-level label is to the domain GMime makes of it (IDNA folds compatibility
-// forms to ASCII): ASCII as typed; one that folds to ASCII letters or digits (full-width "ｊ", "１",
-// and "①", "Ⅰ", "㎜"); one that folds to an ASCII sign (full-width "！", "～"); or a letter of its own
-// (kanji, kana of either width, and the signs that stay what they are: "・", "ー", "々").
-enum class LabelLetter { kAscii, kFoldsToAsciiLetters, kFoldsToAsciiSign, kOwn };
-
-LabelLetter label_letter(std::string_view c) {
-    if (c.size() == 1 && static_cast<unsigned char>(c[0]) < 0x80) return LabelLetter::kAscii;
-    gchar* ascii = g_hostname_to_ascii(to_utf8(c).c_str());
-    std::string folded_form = ascii ? ascii : "";
-    g_free(ascii);
-    bool folds = !folded_form.empty() && !folded_form.starts_with("xn--") &&
-                 std::all_of(folded_form.begin(), folded_form.end(), [](char f) { return f > 0x20 && f < 0x7F; });
-    if (!folds) return LabelLetter::kOwn;
-    bool letters = std::all_of(folded_form.begin(), folded_form.end(),
-                               [](char f) { return std::isalnum(static_cast<unsigned char>(f)) != 0; });
-    return letters ? LabelLetter::kFoldsToAsciiLetters : LabelLetter::kFoldsToAsciiSign;
+bool is_ascii_text(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
+
+// Whether a label (as typed, not empty) can end a domain: typed wholly in ASCII it goes as typed (a
+// company's own network names its hosts ".local", ".lan"); typed with any character outside ASCII it
+// must be a top-level domain that exists, since GMime folds what it can of it to ASCII and writes
+// the rest in xn-- form: a word typed after the address would make a domain nobody has.
+bool ends_a_domain(std::string_view label) { return is_ascii_text(label) || is_top_level_domain(label); }
 
 }  // namespace
 
-// A top-level label is letters of one kind: ASCII ("jp"), full-width ("ｊｐ", typed with the input
-// method on) or a script's own ("テスト"), as every top-level domain is. Letters of two kinds, or a
-// sign that folds to an ASCII one, are a word or a sign typed after the address ("jp様", "jpさん",
-// "jp・", "jpｓａｍａ", "jp！"), which would make it a domain nobody gave: GMime reads the label as
-// one, folds what it can to ASCII and turns the rest into an xn-- label. So is a full-width dot that
-// ends the address ("jp。"). A blank ends no label here: such an address is no address.
-std::string glued_after_domain(std::string_view address) {
+// The domain's characters are read as typed, every width of dot a dot ("．", "。", "｡" as GMime folds
+// them). The real domain is the longest stretch from the domain's start that holds a dot and ends in
+// a label that can end a domain: "example.jp" of "example.jp。よろしく", "example.ｊｐ" of
+// "example.ｊｐｓａｍａ"; in a domain without a dot, its longest start in ASCII ("example" of
+// "example様"). Where none is ("例え.テスト様", "server.ｌｏｃａｌ"), the last label is named.
+DomainEnd domain_end(std::string_view address) {
     std::size_t at = find_last_char(address, '@');
-    if (at == std::string::npos) return "";
+    if (at == std::string::npos) return {};
     std::string_view domain = address.substr(at + 1);
-    std::size_t top = 0;
-    std::string_view last_dot;
+    struct DomainChar {
+        std::size_t at, end;
+        bool dot;
+    };
+    std::vector<DomainChar> chars;
     for (std::size_t i = 0; i < domain.size(); i += char_length(domain, i)) {
         std::string_view c = domain.substr(i, char_length(domain, i));
-        if (folded(c) == ".") {
-            top = i + c.size();
-            last_dot = c;
+        chars.push_back({i, i + c.size(), folded(c) == "."});
+    }
+    // Where the label that holds chars[k - 1] starts; npos where no dot stands before it.
+    auto label_start = [&](std::size_t k) {
+        while (k > 0 && !chars[k - 1].dot) --k;
+        return k == 0 ? std::string::npos : chars[k - 1].end;
+    };
+    std::size_t top = label_start(chars.size());
+    std::string_view top_label = domain.substr(top == std::string::npos ? 0 : top);
+    // A blank ends no label here: such an address is no address, as the reader tells.
+    for (std::size_t i = 0; i < top_label.size(); i += char_length(top_label, i)) {
+        if (fold_kind(top_label.substr(i, char_length(top_label, i))) == Folded::kBlank) return {};
+    }
+    if (!top_label.empty() && ends_a_domain(top_label)) return {};
+    // An ASCII dot may end a domain (the root's); a full-width one ends an address as a sentence ends.
+    if (top_label.empty() && (chars.empty() || domain.substr(chars.back().at) == ".")) return {};
+    // A domain of one label ("example様", "example［jp］") is its longest start in ASCII.
+    bool one_label = std::none_of(chars.begin(), chars.end(), [](const DomainChar& c) { return c.dot; });
+    for (std::size_t k = chars.size(); k > 0; --k) {
+        std::size_t start = label_start(k);
+        if (start == std::string::npos && !one_label) break;
+        if (start == std::string::npos) start = 0;
+        std::size_t end = chars[k - 1].end;
+        if (end > start && ends_a_domain(domain.substr(start, end - start))) {
+            return {std::string(domain.substr(end)), ""};
         }
     }
-    std::string_view label = domain.substr(top);
-    if (label.empty()) return last_dot.size() == 1 && last_dot != "\xA1" ? "" : std::string(last_dot);
-    std::optional<LabelLetter> first;
-    for (std::size_t i = 0; i < label.size(); i += char_length(label, i)) {
-        std::string_view c = label.substr(i, char_length(label, i));
-        if (fold_kind(c) == Folded::kBlank) return "";
-        LabelLetter kind = label_letter(c);
-        if (!first) first = kind;
-        if (kind == LabelLetter::kFoldsToAsciiSign || kind != *first) return std::string(label.substr(i));
-    }
-    return "";
+    std::size_t named = chars.size();
+    while (named > 0 && chars[named - 1].dot) --named;
+    std::size_t from = label_start(named);
+    return {"", std::string(domain.substr(from == std::string::npos ? 0 : from))};
 }
 
 namespace {
@@ -402,17 +410,18 @@ enum class PartFault {
     kAddressInName,
     kAddressInComment,
     kGluedAfterAddress,
+    kNoSuchDomain,
     kApartBySigns
 };
 
 // What a fault says before the part it names: what to change, where one thing needs changing. "{}"
-// stands for what was typed after the address.
+// stands for what was typed after the address, or the label that ends no domain.
 struct FaultWords {
     PartFault fault;
     const char* text;  // UTF-8 source text
 };
 
-constexpr std::array<FaultWords, 7> kFaultWords{{
+constexpr std::array<FaultWords, 8> kFaultWords{{
     {PartFault::kUnreadable, "宛先が正しくありません"},
     {PartFault::kAddress, "宛先のアドレスが正しくありません"},
     {PartFault::kFullWidthAt, "宛先の「＠」が全角です。半角の「@」で入力して下さい"},
@@ -421,6 +430,7 @@ constexpr std::array<FaultWords, 7> kFaultWords{{
     {PartFault::kAddressInComment, "宛先の括弧内にアドレスがあります。別の宛先なら「,」で区切って下さい"},
     {PartFault::kGluedAfterAddress,
      "宛先のアドレスの後に「{}」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい"},
+    {PartFault::kNoSuchDomain, "宛先のアドレスの末尾の「{}」は実在するドメインではありません。アドレスを確かめて下さい"},
     {PartFault::kApartBySigns, "複数の宛先は半角の「,」で区切って下さい"},
 }};
 
@@ -429,7 +439,7 @@ std::string fault_text(PartFault fault, std::string_view part, std::string_view 
         if (words.fault != fault) continue;
         std::string text = sj(words.text);
         if (std::size_t at = text.find("{}"); at != std::string::npos) text.replace(at, 2, glued);
-        return text + " " + left_whole_chars(part, kShownPartBytes);
+        return text + "。 "_sj + left_whole_chars(part, kShownPartBytes);
     }
     return std::string(part);
 }
@@ -446,7 +456,7 @@ struct PartReading {
     Recipient recipient;
     PartFault fault = PartFault::kNone;
     bool bracketed = false;
-    std::string glued;  // what was typed after the address (kGluedAfterAddress)
+    std::string glued;  // what was typed after the address, or the label that ends no domain
 };
 
 // The address that goes: the local part as typed, the domain as GMime's xn-- form of it.
@@ -535,8 +545,10 @@ PartReading read_part(std::string_view part, Reading reading) {
             own == compared_form(typed.address) || (read && own == compared_form(read->recipient.address));
         if (!named_by_address) return {{}, PartFault::kAddressInName};
     }
-    if (std::string glued = glued_after_domain(typed.address); !glued.empty()) {
-        return {{}, PartFault::kGluedAfterAddress, typed.bracketed, std::move(glued)};
+    if (DomainEnd end = domain_end(typed.address); !end.after.empty()) {
+        return {{}, PartFault::kGluedAfterAddress, typed.bracketed, std::move(end.after)};
+    } else if (!end.unknown_label.empty()) {
+        return {{}, PartFault::kNoSuchDomain, typed.bracketed, std::move(end.unknown_label)};
     }
     if (!read) return {{}, PartFault::kUnreadable};
     PartFault fault = PartFault::kNone;
@@ -628,7 +640,7 @@ RecipientLine read_recipient_line(std::string_view text) {
     PartReading one = read_earlier_form(typed);
     if (goes_in_earlier_form(one)) return {{std::move(one.recipient)}, ""};
     // A line that would go so but for a word after its address says that, not what the list reads.
-    if (one.bracketed && one.fault == PartFault::kGluedAfterAddress) {
+    if (one.bracketed && (one.fault == PartFault::kGluedAfterAddress || one.fault == PartFault::kNoSuchDomain)) {
         line.fault = fault_text(one.fault, without_trailing_separators(typed), one.glued);
     }
     return line;
@@ -637,20 +649,53 @@ RecipientLine read_recipient_line(std::string_view text) {
 std::string one_address_fault(std::string_view text) {
     RecipientLine line = read_recipient_line(text);
     if (!line.fault.empty()) return line.fault;
-    if (line.recipients.size() > 1) return "アドレスが一つではありません "_sj + left_whole_chars(text, kShownPartBytes);
+    if (line.recipients.size() > 1) return "アドレスが一つではありません。 "_sj + left_whole_chars(text, kShownPartBytes);
     // It goes in brackets after a name: the picker's To text, the sender's line.
     if (!read_recipient_list("<" + std::string(text) + ">").fault.empty()) return fault_text(PartFault::kAddress, text, "");
     return "";
 }
 
+namespace {
+
+// What a box of one address says of a word typed after it: its place is the box's name box.
+std::string word_after_refusal(std::string_view address, std::string_view word, const OneAddressBox& box) {
+    return box.address_word + "の後に「"_sj + std::string(word) + "」が付いています。名前は"_sj + box.name_box +
+           "の欄に入力して下さい。   "_sj + "\r\n\r\n" + std::string(address);
+}
+
+}  // namespace
+
 std::string one_address_refusal(std::string_view address, const OneAddressBox& box) {
-    if (std::string glued = glued_after_domain(address); !glued.empty()) {
-        return box.address_word + "の後に「"_sj + glued + "」が付いています。名前は"_sj + box.name_box +
-               "の欄に入力して下さい。   "_sj + "\r\n\r\n" + std::string(address);
-    }
+    if (std::string glued = domain_end(address).after; !glued.empty()) return word_after_refusal(address, glued, box);
     std::string fault = one_address_fault(address);
     if (fault.empty()) return "";
     return box.refused + "   \r\n\r\n" + fault;
+}
+
+std::optional<Recipient> sending_mailbox(std::string_view from_value, const Recipient& account) {
+    Recipient from = read_mailbox(from_value);
+    if (is_sendable_address(from.address)) return from;
+    if (is_sendable_address(account.address)) return account;
+    return std::nullopt;
+}
+
+std::string sender_refusal(std::string_view from_value, const Recipient& account, const OneAddressBox& box) {
+    if (account.address.empty()) return "";
+    if (std::string refusal = one_address_refusal(account.address, box); !refusal.empty()) return refusal;
+    if (sending_mailbox(from_value, account)) return "";
+    // The recipient line takes the address, the send not as it stands: a comment follows it
+    // ("me@example.jp (山田)", the line's name), or the line sends it in another form, a domain in its
+    // own letters in its xn-- form, a quoted local part bare.
+    const std::string& address = account.address;
+    std::vector<std::pair<std::size_t, std::size_t>> places = address_places(address);
+    std::string after = places.size() == 1 ? trim(std::string_view(address).substr(places[0].second)) : "";
+    if (!after.empty()) return word_after_refusal(address, after, box);
+    RecipientLine line = read_recipient_line(address);
+    std::string why = line.recipients.size() == 1 && is_sendable_address(line.recipients[0].address)
+                          ? box.address_word + "は「"_sj + line.recipients[0].address + "」と入力して下さい。 "_sj +
+                                left_whole_chars(address, kShownPartBytes)
+                          : fault_text(PartFault::kAddress, address, "");
+    return box.refused + "   \r\n\r\n" + why;
 }
 
 // A tab is a blank of the To text: a cell copied from a spreadsheet brings one beside its address.

@@ -13,12 +13,13 @@
 // words without a dot ("hanako@exa mple.jp 山田<…>", "hanako @example .jp 山田<…>"). One before
 // words without a dot is a name's ("Taro@Sales", "山田@営業部"). A local part in double quotes that
 // needs none goes bare ("taro..x"@docomo.ne.jp). An address with a word or sign glued to its
-// top-level label ("taro@example.jp様") refuses the line (glued_after_domain). Recipients set apart
+// top-level label ("taro@example.jp様", "taro@example.jp。よろしく") refuses the line (domain_end). Recipients set apart
 // by blanks or "、", "，", "；", "・" are refused with the advice to put a "," between them. The
 // compose window reads a To box with the same rule, so that what it lets go is what the component
 // sends.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -57,12 +58,22 @@ RecipientLine read_recipient_list(std::string_view text);
 // The text with each tab a blank, as the line reads it: the compose window writes a To text so.
 std::string tabs_as_blanks(std::string_view text);
 
-// What was typed after the domain of an address (CP932, as typed, the address alone): a word or a
-// sign glued to its top-level label ("様" of "taro@example.jp様", "！" of "taro@example.jp！"), which
-// would send the mail to a domain nobody gave. Empty when the label is letters of one kind: ASCII,
-// full-width, or a script's own ("taro@例え.テスト"). Every box that takes an address refuses one
-// with it, and the import leaves it out.
-std::string glued_after_domain(std::string_view address);
+// How the domain of an address (CP932, as typed, the address alone) ends, where mail could not go to
+// it: a top-level label typed in ASCII goes as typed ("taro@example.jp1", ".local"), one typed with any
+// character outside ASCII only where it is a top-level domain that exists (is_top_level_domain:
+// "example.ｊｐ", "例え.みんな"). Anything else would send the mail to a domain nobody gave: GMime reads
+// every width of dot as a dot and folds a label to ASCII or its xn-- form. Every box that takes an
+// address refuses such an address with what follows its real domain, and the import leaves it out.
+struct DomainEnd {
+    // What was typed after the real domain: a word or a sign ("様" of "taro@example.jp様",
+    // "。よろしくお願いします", "ｓａｍａ" of "taro@example.ｊｐｓａｍａ"), or a full-width dot that ends
+    // the address ("。").
+    std::string after;
+    // Where no real domain can be found ("info@例え.テスト様", "taro@例え"): the last label, as typed.
+    std::string unknown_label;
+    bool goes() const { return after.empty() && unknown_label.empty(); }
+};
+DomainEnd domain_end(std::string_view address);
 
 // Why a box that takes one person's address (the address book's, the account's) cannot take
 // `text`, an address typed alone: the line's fault, that it holds more than one (lines pasted into
@@ -82,6 +93,18 @@ struct OneAddressBox {
 // What such a box says of `address`, which it does not take (empty: it takes it): a word typed after
 // it, whose place is the name box, or else what the send would refuse (one_address_fault).
 std::string one_address_refusal(std::string_view address, const OneAddressBox& box);
+
+// The mailbox a send goes out from: its request's sender line as the program writes it from the
+// account ("name<address>", the value after "FROM:"), read as it stands, else the account's own
+// name and address; nullopt where neither is an address an SMTP envelope takes.
+std::optional<Recipient> sending_mailbox(std::string_view from_value, const Recipient& account);
+
+// What the account window says of the account's address (`account`, with the sender line
+// `from_value` the program would write from it), which it does not take (empty: it takes it, or it
+// is blank, which the next send tells): what one_address_refusal says, or that no send could go out
+// from it (sending_mailbox), with why: a comment typed after it, whose place is the name box
+// ("me@example.jp (山田)"), or the form the send takes ("me@xn--r8jz45g.jp" for "me@例え.jp").
+std::string sender_refusal(std::string_view from_value, const Recipient& account, const OneAddressBox& box);
 
 // Whether an address can go into an SMTP envelope: printable ASCII without blanks or brackets,
 // with an at sign that has text on both sides.

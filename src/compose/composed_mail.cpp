@@ -24,7 +24,7 @@ namespace pf = tv::platform;
 
 namespace {
 
-enum class Check { ToEmpty, NotSendable, SubjectEmpty };
+enum class Check { ToEmpty, WithoutAtSign, NotSendable, SubjectEmpty };
 
 // The checks of the form, in the order they are made. Saving titles its boxes without the "!"; it
 // refuses a recipient the mail component cannot send too, since a stored mail's To box is locked
@@ -36,9 +36,10 @@ struct FormCheck {
     const char* text;
 };
 
-constexpr std::array<FormCheck, 3> kChecks{{
+constexpr std::array<FormCheck, 4> kChecks{{
     {Check::ToEmpty, "NOT EXIST ADDRESS!", "NOT EXIST ADDRESS", "宛先が入力されていません。   "},
-    {Check::NotSendable, "BAD ADDRESS!", "BAD ADDRESS", "この宛先は送信できません。   "},
+    {Check::WithoutAtSign, "BAD ADDRESS!", "BAD ADDRESS", "この宛先は送信できません。   "},
+    {Check::NotSendable, "BAD ADDRESS!", "BAD ADDRESS", "この宛先には送信できません。   "},
     {Check::SubjectEmpty, "NOT EXIST SUBJECT!", "NOT EXIST SUBJECT", "件名が入力されていません。   "},
 }};
 
@@ -50,6 +51,14 @@ std::string one_line(std::string text) {
     return text;
 }
 
+// Why the mail component would not send to the To text; nullopt where it would. "TO:" and the text
+// must fit one request line.
+std::optional<std::string> recipient_fault(const ComposedMail& mail) {
+    if (mail.recipient.size() + 3 > files::kMaxLineBytes) return "宛先が長すぎます"_sj;
+    if (std::string fault = read_recipient_line(one_line(mail.recipient)).fault; !fault.empty()) return fault;
+    return std::nullopt;
+}
+
 // Why the mail fails the check, told below the check's own text ("" when that text says all);
 // nullopt when it passes.
 std::optional<std::string> failure(Check check, const ComposedMail& mail) {
@@ -57,12 +66,13 @@ std::optional<std::string> failure(Check check, const ComposedMail& mail) {
         case Check::ToEmpty:
             if (mail.recipient.empty()) return "";
             break;
-        // This also refuses the unreadable-mail marker (exchange::kUnreadableMail), which a reply
-        // to a mail the parse could not read brings. "TO:" and the text must fit one request line.
-        case Check::NotSendable:
-            if (mail.recipient.size() + 3 > files::kMaxLineBytes) return "宛先が長すぎます"_sj;
-            if (std::string fault = read_recipient_line(one_line(mail.recipient)).fault; !fault.empty()) return fault;
+        // A text without an at sign is no address at all. This also refuses the unreadable-mail marker
+        // (exchange::kUnreadableMail), which a reply to a mail the parse could not read brings.
+        case Check::WithoutAtSign:
+            if (find_first_char(mail.recipient, '@') == std::string::npos) return recipient_fault(mail).value_or("");
             break;
+        case Check::NotSendable:
+            return recipient_fault(mail);
         case Check::SubjectEmpty:
             if (mail.subject.empty()) return "";
             break;
@@ -84,7 +94,7 @@ std::string from_line() { return read_account().from_line(); }
 
 bool recipient_refused(const std::string& recipient) {
     ComposedMail mail{recipient, {}, {}, {}};
-    return failure(Check::ToEmpty, mail) || failure(Check::NotSendable, mail);
+    return failure(Check::ToEmpty, mail) || failure(Check::WithoutAtSign, mail) || failure(Check::NotSendable, mail);
 }
 
 ComposedMail composed_mail() {

@@ -210,14 +210,15 @@ void BUTTON5_ON() {
     restore_main_window();
 }
 
-// The mail goes out from the account's address: one the send would not take, or one with a word
+// The mail goes out from the account's address: one no send would go out from, or one with a word
 // typed after it, is refused and the window stays open. A blank one is told at the next send.
 bool own_address_refused() {
     pf::Form& f = pf::form("FORM4");
-    std::string address = trim(f.control("EDIT3").text);
-    if (address.empty()) return false;
+    AccountData typed;
+    typed.values[1] = account_value(f.control("EDIT2").text);
+    typed.values[2] = account_value(f.control("EDIT3").text);
     static const OneAddressBox box{"メールアドレス"_sj, "送信者名"_sj, "このメールアドレスでは送信できません。"_sj};
-    std::string text = one_address_refusal(address, box);
+    std::string text = sender_refusal(typed.from_value(), {typed.sender_name(), typed.sender_address()}, box);
     if (text.empty()) return false;
     pf::inform("FORM4", "BAD ADDRESS", text);
     return true;

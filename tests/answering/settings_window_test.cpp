@@ -133,13 +133,18 @@ TEST_F(SettingsWindow, OkTakesOnlyAForwardAddressTheSendTakes) {
         std::string stored;
     } cases[] = {
         {"fwd@example.jp様", nullptr,
-         why + "宛先のアドレスの後に「様」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい fwd@example.jp様"_sj},
+         why + "宛先のアドレスの後に「様」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい。 fwd@example.jp様"_sj},
         {"fwd@example.jp！", nullptr,
-         why + "宛先のアドレスの後に「！」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい fwd@example.jp！"_sj},
-        {"", "fwd@example.jp\r\n山田様", why + "宛先のアドレスが正しくありません 山田様"_sj},
+         why + "宛先のアドレスの後に「！」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい。 fwd@example.jp！"_sj},
+        {"", "fwd@example.jp\r\n山田様", why + "宛先のアドレスが正しくありません。 山田様"_sj},
         {"fwd@example.jp、me@example.jp", nullptr,
-         why + "複数の宛先は半角の「,」で区切って下さい fwd@example.jp、me@example.jp"_sj},
+         why + "複数の宛先は半角の「,」で区切って下さい。 fwd@example.jp、me@example.jp"_sj},
+        {"fwd@example.jp。山田", nullptr,
+         why + "宛先のアドレスの後に「。山田」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい。 fwd@example.jp。山田"_sj},
+        {"fwd@例え.テスト", nullptr,
+         why + "宛先のアドレスの末尾の「テスト」は実在するドメインではありません。アドレスを確かめて下さい。 fwd@例え.テスト"_sj},
         {"山田様 <fwd@example.jp>", nullptr, "", "山田様 <fwd@example.jp>"_sj},
+        {"fwd@example.jｐ", nullptr, "", "fwd@example.jｐ"_sj},
         {"", "fwd@example.jp\r\nme@example.jp\r\n", "", "fwd@example.jp, me@example.jp"},
         {"", nullptr, "", ""},
     };

@@ -106,10 +106,16 @@ TEST_F(AddressBookWindowTest, AnAddressTheSendWouldNotTakeIsRefused) {
         {"taro@example.jp・", nullptr,
          "ｅメール・アドレスの後に「・」が付いています。名前は表示名の欄に入力して下さい。   \r\n\r\ntaro@example.jp・"_sj},
         {"", "taro@example.jp\r\n山田様",
-         "このｅメール・アドレスには送信できません。   \r\n\r\n宛先のアドレスが正しくありません 山田様"_sj},
+         "このｅメール・アドレスには送信できません。   \r\n\r\n宛先のアドレスが正しくありません。 山田様"_sj},
         // The picker puts it in brackets after the name, where a separator after it would stay.
         {"taro@example.jp;", nullptr,
-         "このｅメール・アドレスには送信できません。   \r\n\r\n宛先のアドレスが正しくありません taro@example.jp;"_sj},
+         "このｅメール・アドレスには送信できません。   \r\n\r\n宛先のアドレスが正しくありません。 taro@example.jp;"_sj},
+        // A word after a dot after the domain; a label outside ASCII that is no top-level domain.
+        {"taro@example.jp。山田", nullptr,
+         "ｅメール・アドレスの後に「。山田」が付いています。名前は表示名の欄に入力して下さい。   \r\n\r\ntaro@example.jp。山田"_sj},
+        {"taro@例え.テスト様", nullptr,
+         "このｅメール・アドレスには送信できません。   \r\n\r\n"
+         "宛先のアドレスの末尾の「テスト様」は実在するドメインではありません。アドレスを確かめて下さい。 taro@例え.テスト様"_sj},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -129,10 +135,10 @@ TEST_F(AddressBookWindowTest, AnAddressTheSendWouldNotTakeIsRefused) {
     h.click("FORM7", "BUTTON9");
     expect_box("BAD DATA", "ｅメール・アドレスの後に「様」が付いています。名前は表示名の欄に入力して下さい。   \r\n\r\na@example.jp様"_sj);
     EXPECT_EQ(h.read(kAddressBook), before);
-    type("EDIT10", "taro@例え.テスト"_sj);
+    type("EDIT10", "taro@例え.みんな"_sj);
     h.click("FORM7", "BUTTON9");
     EXPECT_TRUE(h.boxes().shown().empty());
-    EXPECT_EQ(h.read(kAddressBook), kPlaceholder + record("Abe", "taro@例え.テスト"_sj));
+    EXPECT_EQ(h.read(kAddressBook), kPlaceholder + record("Abe", "taro@例え.みんな"_sj));
 }
 
 TEST_F(AddressBookWindowTest, ClickEditAndDeleteFindTheRecordTheRowShows) {

@@ -145,7 +145,8 @@ TEST_F(ImportTest, EveryFileIsReadWhateverItsName) {
 // An address with a character CP932 cannot hold would come in with "?", a letter an address may
 // hold, and mail would go to an address nobody gave: it is not imported, and the outcome names each
 // contact that came without an address (ten, then how many more). So is one with a word or a sign
-// typed after its domain ("taro@example.jp様"), which would send to a domain nobody gave. A "?" the
+// typed after its domain ("taro@example.jp様", "taro@example.jp。山田"), or a top-level label outside
+// ASCII that is no top-level domain, which would send to a domain nobody gave. A "?" the
 // file holds is its own, a mark that shows nothing is left out, and a card with another address
 // comes with that one.
 TEST_F(ImportTest, AnAddressNobodyGaveIsNotImportedAndItsContactNamed) {
@@ -201,6 +202,12 @@ TEST_F(ImportTest, AnAddressNobodyGaveIsNotImportedAndItsContactNamed) {
         {"a full-width sign after the domain, in a CSV row",
          {{"book.csv", "Name,E-mail Address\r\nTaro,taro@example.jp！\r\nGood,good@example.jp\r\n"}},
          "DONE", done + not_imported + "\r\nTaro <taro@example.jp！>"_sj, kPlaceholder + record("Good", "good@example.jp")},
+        {"a word after a dot after the domain",
+         {{"dot.vcf", card("山田", {"EMAIL:taro@example.jp。山田"})}, {"good.vcf", card("Good", {"EMAIL:good@example.jp"})}},
+         "DONE", done + not_imported + "\r\n山田 <taro@example.jp。山田>"_sj, kPlaceholder + record("Good", "good@example.jp")},
+        {"a top-level label that is no domain, in a CSV row",
+         {{"book.csv", "Name,E-mail Address\r\nInfo,info@例え.テスト様\r\nGood,good@例え.みんな\r\n"}},
+         "DONE", done + not_imported + "\r\nInfo <info@例え.テスト様>"_sj, kPlaceholder + record("Good", "good@例え.みんな"_sj)},
         {"the preferred one with a word after it, beside one that can go",
          {{"two.vcf", card("山田", {"EMAIL;PREF:taro@example.jp様", "EMAIL:taro@example.jp"})}},
          "DONE", done, kPlaceholder + record("山田"_sj, "taro@example.jp")},

@@ -124,7 +124,9 @@ TEST_F(ComposeWindowTest, SendAndSaveChecks) {
     const std::string account_text = "アカウント情報が設定されていません。      "_sj;
     const std::string no_to = "宛先が入力されていません。   "_sj;
     const std::string no_subject = "件名が入力されていません。   "_sj;
-    auto bad_address = [](const char* reason) { return "この宛先は送信できません。   "_sj + "\r\n\r\n" + sj(reason); };
+    // A text without an "@" is no address; one with an "@" is refused for what the reason says.
+    auto no_address = [](const char* reason) { return "この宛先は送信できません。   "_sj + "\r\n\r\n" + sj(reason); };
+    auto bad_address = [](const char* reason) { return "この宛先には送信できません。   "_sj + "\r\n\r\n" + sj(reason); };
     const Case cases[] = {
         {"send, no account", "BUTTON27", false, "a@example.jp", "s", program_caption(), account_text},
         {"save, no account", "BUTTON79", false, "a@example.jp", "s", program_caption(), account_text},
@@ -132,38 +134,47 @@ TEST_F(ComposeWindowTest, SendAndSaveChecks) {
         {"send, blanks only", "BUTTON27", true, " 　 "_sj, "s", "NOT EXIST ADDRESS!", no_to},
         {"send, a tab only", "BUTTON27", true, " \t ", "s", "NOT EXIST ADDRESS!", no_to},
         // A recipient that cannot be sent is named below the text, the first one of a list.
-        {"send, no @", "BUTTON27", true, "hanako", "s", "BAD ADDRESS!", bad_address("宛先のアドレスが正しくありません hanako")},
+        {"send, no @", "BUTTON27", true, "hanako", "s", "BAD ADDRESS!", no_address("宛先のアドレスが正しくありません。 hanako")},
         {"send, unreadable mail", "BUTTON27", true, exchange::kUnreadableMail, "s", "BAD ADDRESS!",
-         bad_address("宛先が正しくありません can not read mail !")},
+         no_address("宛先が正しくありません。 can not read mail !")},
         {"send, one bad address in a list", "BUTTON27", true,
          "山田 花子<hanako@example.com>, jiro.example.com, 鈴木<x>"_sj, "s", "BAD ADDRESS!",
-         bad_address("宛先のアドレスが正しくありません jiro.example.com")},
+         bad_address("宛先のアドレスが正しくありません。 jiro.example.com")},
         {"send, two recipients without a comma", "BUTTON27", true, "a<a@example.jp> b<b@example.jp>", "s",
-         "BAD ADDRESS!", bad_address("複数の宛先は半角の「,」で区切って下さい a<a@example.jp> b<b@example.jp>")},
+         "BAD ADDRESS!", bad_address("複数の宛先は半角の「,」で区切って下さい。 a<a@example.jp> b<b@example.jp>")},
         {"send, a group", "BUTTON27", true, "a@example.jp, 営業部: b@example.jp"_sj, "s", "BAD ADDRESS!",
-         bad_address("宛先が正しくありません 営業部: b@example.jp")},
+         bad_address("宛先が正しくありません。 営業部: b@example.jp")},
         {"send, an unclosed quote", "BUTTON27", true, "\"山田, 花子 <hanako@example.com>, a@example.jp"_sj, "s",
-         "BAD ADDRESS!", bad_address("宛先が正しくありません \"山田, 花子 <hanako@example.com>, a@example.jp")},
+         "BAD ADDRESS!", bad_address("宛先が正しくありません。 \"山田, 花子 <hanako@example.com>, a@example.jp")},
         {"send, an address GMime reads a piece of", "BUTTON27", true,
          "a@example.jp, hanako@example.jp@docomo.ne.jp", "s", "BAD ADDRESS!",
-         bad_address("宛先のアドレスが正しくありません hanako@example.jp@docomo.ne.jp")},
-        {"send, commas only", "BUTTON27", true, ", ,", "s", "BAD ADDRESS!", bad_address("宛先がありません")},
+         bad_address("宛先のアドレスが正しくありません。 hanako@example.jp@docomo.ne.jp")},
+        {"send, commas only", "BUTTON27", true, ", ,", "s", "BAD ADDRESS!", no_address("宛先がありません")},
+        // A word after a dot after the domain is no label of it; a label outside ASCII must be a
+        // top-level domain that exists.
+        {"send, a sentence after the address", "BUTTON27", true, "taro@example.jp。よろしくお願いします"_sj, "s",
+         "BAD ADDRESS!",
+         bad_address("宛先のアドレスの後に「。よろしくお願いします」が付いています。名前を付けるなら「山田様 "
+                     "<taro@example.jp>」のように書いて下さい。 taro@example.jp。よろしくお願いします")},
+        {"send, a top-level label that is no domain", "BUTTON27", true, "info@例え.テスト様"_sj, "s", "BAD ADDRESS!",
+         bad_address("宛先のアドレスの末尾の「テスト様」は実在するドメインではありません。アドレスを確かめて下さい。 "
+                     "info@例え.テスト様")},
         // An address before a named one without a comma would not be sent to.
         {"send, an address in a name", "BUTTON27", true, "hanako@example.jp 山田<taro@example.jp>"_sj, "s",
          "BAD ADDRESS!",
-         bad_address("宛先の名前にアドレスがあります。名前なら「\"」で囲み、別の宛先なら「,」で区切って下さい "
+         bad_address("宛先の名前にアドレスがあります。名前なら「\"」で囲み、別の宛先なら「,」で区切って下さい。 "
                      "hanako@example.jp 山田<taro@example.jp>")},
         {"send, an address before an earlier line", "BUTTON27", true, "a b@example.jp, 山田 花子 <hanako@example.com>"_sj,
-         "s", "BAD ADDRESS!", bad_address("宛先が正しくありません a b@example.jp")},
+         "s", "BAD ADDRESS!", bad_address("宛先が正しくありません。 a b@example.jp")},
         {"send, an address typed in full width before a named one", "BUTTON27", true,
          "hanako＠example.jp, 山田 <taro@example.jp>"_sj, "s", "BAD ADDRESS!",
-         bad_address("宛先の「＠」が全角です。半角の「@」で入力して下さい hanako＠example.jp")},
+         bad_address("宛先の「＠」が全角です。半角の「@」で入力して下さい。 hanako＠example.jp")},
         {"send, no subject", "BUTTON27", true, "a@example.jp", "  ", "NOT EXIST SUBJECT!", no_subject},
         {"save, no recipient", "BUTTON79", true, "", "s", "NOT EXIST ADDRESS", no_to},
         // A stored mail's To box cannot be changed: what cannot be sent is refused while it can.
-        {"save, no @", "BUTTON79", true, "hanako", "s", "BAD ADDRESS", bad_address("宛先のアドレスが正しくありません hanako")},
+        {"save, no @", "BUTTON79", true, "hanako", "s", "BAD ADDRESS", no_address("宛先のアドレスが正しくありません。 hanako")},
         {"save, one bad address in a list", "BUTTON79", true, "jiro@example.com; 山田 花子<山田@example.jp>"_sj, "s",
-         "BAD ADDRESS", bad_address("宛先のアドレスが正しくありません 山田 花子<山田@example.jp>")},
+         "BAD ADDRESS", bad_address("宛先のアドレスが正しくありません。 山田 花子<山田@example.jp>")},
         {"save, no subject", "BUTTON79", true, "a@example.jp", "", "NOT EXIST SUBJECT", no_subject},
     };
     open_compose();

@@ -189,11 +189,14 @@ TEST_F(RecipientTextsTest, AKeptMailWhoseToTheSendRefusesCanBeCorrected) {
         std::string kept, fault, corrected;
     } cases[] = {
         {"田中＠大阪．営業所<tanaka@example.jp>"_sj,
-         "宛先の名前にアドレスがあります。名前なら「\"」で囲み、別の宛先なら「,」で区切って下さい "_sj,
+         "宛先の名前にアドレスがあります。名前なら「\"」で囲み、別の宛先なら「,」で区切って下さい。 "_sj,
          "\"田中＠大阪．営業所\"<tanaka@example.jp>"_sj},
         {"山田<taro@example.jp様>"_sj,
-         "宛先のアドレスの後に「様」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい "_sj,
+         "宛先のアドレスの後に「様」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい。 "_sj,
          "山田様<taro@example.jp>"_sj},
+        {"山田<taro@example.jp。山田>"_sj,
+         "宛先のアドレスの後に「。山田」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい。 "_sj,
+         "山田<taro@example.jp>"_sj},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(to_utf8(c.kept));
@@ -211,7 +214,7 @@ TEST_F(RecipientTextsTest, AKeptMailWhoseToTheSendRefusesCanBeCorrected) {
         h.click("FORM9", "BUTTON27");
         ASSERT_EQ(h.boxes().shown().size(), 1u);
         EXPECT_EQ(h.boxes().shown()[0].title, "BAD ADDRESS!");
-        EXPECT_EQ(h.boxes().shown()[0].text, "この宛先は送信できません。   \r\n\r\n"_sj + c.fault + c.kept);
+        EXPECT_EQ(h.boxes().shown()[0].text, "この宛先には送信できません。   \r\n\r\n"_sj + c.fault + c.kept);
         EXPECT_TRUE(requests.empty());
 
         type("EDIT12", c.corrected);

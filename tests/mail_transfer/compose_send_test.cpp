@@ -202,7 +202,7 @@ TEST_F(ComposeSendTest, PastedLinesOfTheToBoxAreRecipientsOfTheirOwn) {
     folder.h.click("FORM9", "BUTTON27");
     ASSERT_EQ(folder.h.boxes().shown().size(), 1u);
     EXPECT_EQ(folder.h.boxes().shown()[0].text,
-              "この宛先は送信できません。   \r\n\r\n宛先のアドレスが正しくありません 山田様"_sj);
+              "この宛先には送信できません。   \r\n\r\n宛先のアドレスが正しくありません。 山田様"_sj);
     EXPECT_TRUE(pf::form("FORM9").visible);
     EXPECT_TRUE(delivered_to(local).empty());
 

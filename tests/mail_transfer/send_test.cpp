@@ -352,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
                      lines[0] = "TO:太郎 <"_sj + t.recipient() + ">, hanako.example.jp, Jiro <jiro@example.jp>";
                      lines.push_back("FILE:");
                  },
-                 "宛先のアドレスが正しくありません hanako.example.jp"},
+                 "宛先のアドレスが正しくありません。 hanako.example.jp"},
         // Two addresses pasted on two lines that the box ran together, and a second "@": GMime reads
         // a piece of each, an address nobody typed.
         FailCase{"TwoAddressesRunTogether",

@@ -167,43 +167,43 @@ TEST(Recipients, ALineWithOneWrongPartIsRefusedNamingIt) {
     const std::pair<const char*, const char*> cases[] = {
         {"", "宛先がありません"},
         {" , ;", "宛先がありません"},
-        {"a@example.jp, no-at-sign", "宛先のアドレスが正しくありません no-at-sign"},
-        {"山田 花子<hanako@example.com>, a b@example.jp", "宛先が正しくありません a b@example.jp"},
-        {"山田@example.jp", "宛先のアドレスが正しくありません 山田@example.jp"},
-        {"a<a@example.jp> b<b@example.jp>", "複数の宛先は半角の「,」で区切って下さい a<a@example.jp> b<b@example.jp>"},
-        {"Taro <t@example.jp> extra", "宛先が正しくありません Taro <t@example.jp> extra"},
-        {"x <a@example.jp>, y <>", "宛先が正しくありません y <>"},
+        {"a@example.jp, no-at-sign", "宛先のアドレスが正しくありません。 no-at-sign"},
+        {"山田 花子<hanako@example.com>, a b@example.jp", "宛先が正しくありません。 a b@example.jp"},
+        {"山田@example.jp", "宛先のアドレスが正しくありません。 山田@example.jp"},
+        {"a<a@example.jp> b<b@example.jp>", "複数の宛先は半角の「,」で区切って下さい。 a<a@example.jp> b<b@example.jp>"},
+        {"Taro <t@example.jp> extra", "宛先が正しくありません。 Taro <t@example.jp> extra"},
+        {"x <a@example.jp>, y <>", "宛先が正しくありません。 y <>"},
         // An address of which GMime reads only a piece: two pasted lines run together, a second "@",
         // a stray or doubled bracket, blanks around the "@", a dot after the domain.
-        {"taro@example.jphanako@example.jp", "宛先のアドレスが正しくありません taro@example.jphanako@example.jp"},
-        {"a@example.jp, taro@example.jp@docomo.ne.jp", "宛先のアドレスが正しくありません taro@example.jp@docomo.ne.jp"},
-        {"taro@example.jp>", "宛先のアドレスが正しくありません taro@example.jp>"},
-        {"<taro@example.jp", "宛先が正しくありません <taro@example.jp"},
-        {"Taro <<taro@example.jp>", "宛先が正しくありません Taro <<taro@example.jp>"},
-        {"taro @ example.jp", "宛先のアドレスが正しくありません taro @ example.jp"},
-        {"taro@example.jp.", "宛先のアドレスが正しくありません taro@example.jp."},
-        {"Taro <taro@example.jp@docomo.ne.jp>", "宛先のアドレスが正しくありません Taro <taro@example.jp@docomo.ne.jp>"},
+        {"taro@example.jphanako@example.jp", "宛先のアドレスが正しくありません。 taro@example.jphanako@example.jp"},
+        {"a@example.jp, taro@example.jp@docomo.ne.jp", "宛先のアドレスが正しくありません。 taro@example.jp@docomo.ne.jp"},
+        {"taro@example.jp>", "宛先のアドレスが正しくありません。 taro@example.jp>"},
+        {"<taro@example.jp", "宛先が正しくありません。 <taro@example.jp"},
+        {"Taro <<taro@example.jp>", "宛先が正しくありません。 Taro <<taro@example.jp>"},
+        {"taro @ example.jp", "宛先のアドレスが正しくありません。 taro @ example.jp"},
+        {"taro@example.jp.", "宛先のアドレスが正しくありません。 taro@example.jp."},
+        {"Taro <taro@example.jp@docomo.ne.jp>", "宛先のアドレスが正しくありません。 Taro <taro@example.jp@docomo.ne.jp>"},
         // The earlier form is one mailbox alone: with more after it, or an address in its name that it
         // would drop, the list's fault stands.
-        {"Sato, Jiro <help@example.net>, b@example.jp", "宛先のアドレスが正しくありません Sato"},
-        {"a@example.jp; 営業部: 山田<eigyo@example.jp>", "宛先が正しくありません 営業部: 山田<eigyo@example.jp>"},
-        {"a@example.jp, team: b@example.jp, c@example.jp;", "宛先が正しくありません team: b@example.jp"},
-        {"a@example.jp, \"Yamada, Taro <t@example.jp>", "宛先が正しくありません \"Yamada, Taro <t@example.jp>"},
-        {"can not read mail !", "宛先が正しくありません can not read mail !"},
+        {"Sato, Jiro <help@example.net>, b@example.jp", "宛先のアドレスが正しくありません。 Sato"},
+        {"a@example.jp; 営業部: 山田<eigyo@example.jp>", "宛先が正しくありません。 営業部: 山田<eigyo@example.jp>"},
+        {"a@example.jp, team: b@example.jp, c@example.jp;", "宛先が正しくありません。 team: b@example.jp"},
+        {"a@example.jp, \"Yamada, Taro <t@example.jp>", "宛先が正しくありません。 \"Yamada, Taro <t@example.jp>"},
+        {"can not read mail !", "宛先が正しくありません。 can not read mail !"},
         // An address in a name or a comment, that the mail would not go to: the fault says what to change.
         {"hanako@example.jp 山田<taro@example.jp>",
-         "宛先の名前にアドレスがあります。名前なら「\"」で囲み、別の宛先なら「,」で区切って下さい "
+         "宛先の名前にアドレスがあります。名前なら「\"」で囲み、別の宛先なら「,」で区切って下さい。 "
          "hanako@example.jp 山田<taro@example.jp>"},
         {"info@bank.example. support<help@example.net>",
-         "宛先の名前にアドレスがあります。名前なら「\"」で囲み、別の宛先なら「,」で区切って下さい "
+         "宛先の名前にアドレスがあります。名前なら「\"」で囲み、別の宛先なら「,」で区切って下さい。 "
          "info@bank.example. support<help@example.net>"},
-        {"a b@example.jp, 山田 花子 <hanako@example.com>", "宛先が正しくありません a b@example.jp"},
+        {"a b@example.jp, 山田 花子 <hanako@example.com>", "宛先が正しくありません。 a b@example.jp"},
         {"taro@example.jp (hanako@example.jp)",
-         "宛先の括弧内にアドレスがあります。別の宛先なら「,」で区切って下さい "
+         "宛先の括弧内にアドレスがあります。別の宛先なら「,」で区切って下さい。 "
          "taro@example.jp (hanako@example.jp)"},
         // A comment left open; a part shown without its tabs.
-        {"taro@example.jp (山田, hanako@example.jp", "宛先が正しくありません taro@example.jp (山田, hanako@example.jp"},
-        {"a\tb@example.jp", "宛先が正しくありません a b@example.jp"},
+        {"taro@example.jp (山田, hanako@example.jp", "宛先が正しくありません。 taro@example.jp (山田, hanako@example.jp"},
+        {"a\tb@example.jp", "宛先が正しくありません。 a b@example.jp"},
     };
     for (const auto& [line, fault] : cases) {
         SCOPED_TRACE(line);
@@ -280,8 +280,8 @@ TEST(TransferResultFile, OneLineThatReadsBackAsTheProgramReadsIt) {
         std::string detail, read;
     } sends[] = {
         {"host:110, \"550\"\r\nmore", "host:110, ”550\"  more"_sj},
-        {"名前なら「\"」で囲み、別の宛先なら「,」で区切って下さい \"山田, 花子\" <a@b>"_sj,
-         "名前なら「\"」で囲み、別の宛先なら「,」で区切って下さい \"山田, 花子\" <a@b>"_sj},
+        {"名前なら「\"」で囲み、別の宛先なら「,」で区切って下さい。 \"山田, 花子\" <a@b>"_sj,
+         "名前なら「\"」で囲み、別の宛先なら「,」で区切って下さい。 \"山田, 花子\" <a@b>"_sj},
         {"a,\"b\" :\"c\"\"", "a,”b\" :”c\"\""_sj},
         {"  ,,::", "  ,,::"},
         {"plain 文字"_sj, "plain 文字"_sj},

@@ -121,8 +121,8 @@ TEST_F(AccountWindowTest, APasteGoesToTheServersExactlyOrNotAtAll) {
               test::crlf({"smtp.example.jp", "Se?n", "", "pop.example.jp", "", "", "25", "110", "180", ""}));
 }
 
-// Every mail goes out from the account's address: OK refuses one the send would not take, or one
-// with a word typed after it (its place is the sender's name), says why and writes nothing; the
+// Every mail goes out from the account's address: OK refuses one the send would not go out from, or
+// one with a word typed after it (its place is the sender's name), says why and writes nothing; the
 // window stays open. Lines pasted into the box stand apart. A blank address is saved, as before.
 TEST_F(AccountWindowTest, OkTakesOnlyAnAddressTheSendTakes) {
     const std::string why = "このメールアドレスでは送信できません。   \r\n\r\n"_sj;
@@ -137,9 +137,16 @@ TEST_F(AccountWindowTest, OkTakesOnlyAnAddressTheSendTakes) {
         {"taro@example.jpｓａｍａ", nullptr,
          "メールアドレスの後に「ｓａｍａ」が付いています。名前は送信者名の欄に入力して下さい。   \r\n\r\n"
          "taro@example.jpｓａｍａ"_sj},
-        {"", "taro@example.jp\r\n山田", why + "宛先のアドレスが正しくありません 山田"_sj},
-        {"", "taro@example.jp\r\nhanako@example.jp", why + "アドレスが一つではありません taro@example.jp, hanako@example.jp"_sj},
-        {"taro@example.jp,", nullptr, why + "宛先のアドレスが正しくありません taro@example.jp,"_sj},
+        {"", "taro@example.jp\r\n山田", why + "宛先のアドレスが正しくありません。 山田"_sj},
+        {"", "taro@example.jp\r\nhanako@example.jp", why + "アドレスが一つではありません。 taro@example.jp, hanako@example.jp"_sj},
+        {"taro@example.jp,", nullptr, why + "宛先のアドレスが正しくありません。 taro@example.jp,"_sj},
+        {"me2@example.jp。様", nullptr,
+         "メールアドレスの後に「。様」が付いています。名前は送信者名の欄に入力して下さい。   \r\n\r\nme2@example.jp。様"_sj},
+        // The recipient line reads these; no send goes out from them as they stand.
+        {"me3@example.jp (山田)", nullptr,
+         "メールアドレスの後に「(山田)」が付いています。名前は送信者名の欄に入力して下さい。   \r\n\r\nme3@example.jp (山田)"_sj},
+        {"me@例え.jp", nullptr, why + "メールアドレスは「me@xn--r8jz45g.jp」と入力して下さい。 me@例え.jp"_sj},
+        {"me@example.jｐ", nullptr, why + "メールアドレスは「me@example.jp」と入力して下さい。 me@example.jｐ"_sj},
         {"taro@example.jp", nullptr, "", "taro@example.jp"},
         {"", nullptr, "", ""},
     };

@@ -12,6 +12,7 @@ namespace tv::mail {
 using Mailbox = Recipient;
 using tv::is_sendable_address;
 using tv::read_mailbox;
+using tv::sending_mailbox;
 
 // The recipients of a "TO:" value. Raises TransferError(kRequest) with the line's fault when it
 // cannot be sent as it stands.

@@ -1,6 +1,7 @@
 // talvenor-mail send: SYSTEM_F\DEL_SOUSIN.txt over SMTP; on success one sent-mail file in SOUSINBOX.
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 #include "common/errors.h"
 #include "common/exchange_files.h"
@@ -49,11 +50,9 @@ std::string send_mail() {
     TransferLock lock(timeout_seconds(account));
     SendRequest request = read_send_request();
     OutgoingMail mail;
-    mail.from = read_mailbox(request.from);
-    if (!is_sendable_address(mail.from.address)) mail.from = {account.sender_name(), account.sender_address()};
-    if (!is_sendable_address(mail.from.address)) {
-        throw TransferError(Failure::kAccount, "メールアドレス "_sj + mail.from.address);
-    }
+    std::optional<Mailbox> from = sending_mailbox(request.from, {account.sender_name(), account.sender_address()});
+    if (!from) throw TransferError(Failure::kAccount, "メールアドレス "_sj + account.sender_address());
+    mail.from = std::move(*from);
     mail.to = parse_recipients(request.to);
     mail.subject = request.subject;
     // The answering mode's replies are the only requests whose subject begins with its mark.

@@ -1,0 +1,15 @@
+// Which top-level domains exist, as the public suffix list (libpsl, kept current by the system's
+// publicsuffix package) knows them: every delegated one, those in a script's own letters included.
+#pragma once
+
+#include <string_view>
+
+namespace tv {
+
+// Whether `label` (CP932, one label as typed, without dots) is a top-level domain that exists once
+// folded as a domain name folds it: full-width letters and digits read as ASCII, upper case as lower
+// ("ｊｐ", "Jｐ", "ＣＯＭ" are "jp" and "com"; "みんな", "コム", "ｺﾑ" are theirs). A reserved test name
+// ("テスト") is none. The list is read once.
+bool is_top_level_domain(std::string_view label);
+
+}  // namespace tv
