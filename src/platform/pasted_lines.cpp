@@ -70,6 +70,8 @@ bool separate_pasted_lines(const Control& control, TypedText& text, TextSpan& ty
     if (takes_enter && change == "\r\n") return false;  // Enter
     const std::size_t enter = takes_enter ? (lone ? typed.begin : enter_at(s, typed)) : std::string::npos;
     const char separator = control.pasted_line_separator;
+    const std::string separated{separator, ' '};
+    const std::string_view separator_only = std::string_view(separated).substr(0, 1);
 
     struct Put {
         std::size_t at, was, now;  // a line break of `was` bytes at `at` became `now` bytes
@@ -101,12 +103,11 @@ bool separate_pasted_lines(const Control& control, TypedText& text, TextSpan& ty
         if (next <= i) next = next_word(s, i + length);
         const bool between = last != std::string::npos && next < s.size();
         const bool name_before_address = s[next] == '<' && !holds_address(out, item, out.size());
-        std::string put = " ";
-        if (i == enter) {
-            put = "\r\n";  // what Enter types there, whichever line break came
-        } else if (between && separator != 0 && !quoted && !name_before_address && out[last] != separator &&
-                   s[next] != separator) {
-            put = length == 2 ? std::string{separator, ' '} : std::string(1, separator);
+        const bool separates = i != enter && between && separator != 0 && !quoted && !name_before_address &&
+                               out[last] != separator && s[next] != separator;
+        // Enter puts what it types there, whichever line break came.
+        const std::string_view put = i == enter ? "\r\n" : !separates ? " " : length == 2 ? separated : separator_only;
+        if (separates) {
             last = out.size();  // the next line break of a run stands beside it
             item = out.size() + 1;
         }
