@@ -46,6 +46,51 @@ std::string in_receive_box(const AnsweringLogItems& items) {
     return files::join(store::receive_box().mail_folder, items[kLogMailName]);
 }
 
+// A step done whose line could not be written (the disk was full, say): the run knows it until it
+// is written down.
+struct RememberedStep {
+    std::string record;  // the record's line without its steps
+    AnsweringLogItems items;
+    std::string steps;
+};
+
+std::vector<RememberedStep>& remembered_steps() {
+    static std::vector<RememberedStep> steps;
+    return steps;
+}
+
+std::string record_line(AnsweringLogItems items) {
+    items[kLogSteps].clear();
+    return answering_log_line(items);
+}
+
+// The steps the run knows of a record beyond those its line holds; nullptr for none.
+const RememberedStep* remembered_for(const AnsweringLogItems& items) {
+    std::string line = record_line(items);
+    for (const RememberedStep& step : remembered_steps()) {
+        if (step.record == line) return &step;
+    }
+    return nullptr;
+}
+
+// Writes a step down; where that fails after the step was done, the run keeps it, so that no later
+// check of the run does it again, and writes it down at the next check.
+void write_down_done_step(const AnsweringLogItems& items, std::string_view steps) {
+    try {
+        write_answering_step(items, steps);
+    } catch (const RuntimeError&) {
+        std::string line = record_line(items);
+        std::erase_if(remembered_steps(), [&](const RememberedStep& step) { return step.record == line; });
+        remembered_steps().push_back({std::move(line), items, std::string(steps)});
+        throw;
+    }
+}
+
+bool is_done(const AnsweringLogItems& items) {
+    const RememberedStep* step = remembered_for(items);
+    return step && step->steps == kStepDone;
+}
+
 }  // namespace
 
 LoggedMail logged_mail(const AnsweringLogItems& items) {
@@ -62,7 +107,8 @@ LoggedMail logged_mail(const AnsweringLogItems& items) {
     mail.marks = trim(items[kLogMarks]);
     // An older version's record may have outlived an exit that emptied TENPFIL: it names no file.
     if (!items[kLogMailName].empty()) mail.attachments = attachment_names_of(items[kLogAttachments]);
-    mail.forwarded = has_mark(items[kLogSteps], kStepForwarded);
+    const RememberedStep* step = remembered_for(items);
+    mail.forwarded = has_mark(items[kLogSteps], kStepForwarded) || step;
     mail.reply_handed = has_mark(items[kLogSteps], kStepReplyHanded);
     return mail;
 }
@@ -76,19 +122,33 @@ AnsweringLog load_answering_log() {
     for (const auto& items : compact_answering_log()) {
         if (log.mails.size() == kLogMails) break;
         // Its mail is parsed again before the next receive, or could not be read at all.
-        if (awaits_parse(items) || is_unreadable_record(items)) continue;
+        if (awaits_parse(items) || is_unreadable_record(items) || is_done(items)) continue;
         log.mails.push_back(logged_mail(items));
     }
     return log;
 }
 
-void write_down_forwarded(const LoggedMail& mail) { write_answering_step(mail.items, kStepForwarded); }
+void write_down_forwarded(const LoggedMail& mail) { write_down_done_step(mail.items, kStepForwarded); }
 
-void write_down_reply_handed(const LoggedMail& mail) {
-    write_answering_step(mail.items, std::string(kStepForwarded) + " " + std::string(kStepReplyHanded));
+void write_down_done(const LoggedMail& mail) { write_down_done_step(mail.items, kStepDone); }
+
+void write_down_remembered_steps() {
+    auto& steps = remembered_steps();
+    while (!steps.empty()) {
+        write_answering_step(steps.front().items, steps.front().steps);
+        steps.erase(steps.begin());
+    }
 }
 
-void write_down_done(const LoggedMail& mail) { write_answering_step(mail.items, kStepDone); }
+WaitingMails waiting_mails() {
+    WaitingMails waiting;
+    for (const auto& items : read_answering_log()) {
+        if (awaits_parse(items) || is_unreadable_record(items) || is_done(items)) continue;
+        bool forwarded = has_mark(items[kLogSteps], kStepForwarded) || remembered_for(items);
+        ++(forwarded ? waiting.replies : waiting.forwards);
+    }
+    return waiting;
+}
 
 void write_down_unreadable(const LoggedMail& mail) {
     // A record of an older version names no mail: nothing would ever take it out of the log.

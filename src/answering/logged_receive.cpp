@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "answering/check_record.h"
 #include "answering/check_status.h"
 #include "common/answering_log.h"
 #include "common/errors.h"
@@ -129,6 +130,15 @@ void parse_again_what_gave_nothing() {
 }  // namespace
 
 bool log_takes_mail() {
+    // The steps of an earlier check of the run that could not be written down go first: until they
+    // are, the log cannot take the check's.
+    try {
+        write_down_remembered_steps();
+    } catch (const RuntimeError& e) {
+        files::close_all_files();
+        tell_not_written(CheckFile::Log, e.disk_full(), 0);
+        return false;
+    }
     if (!log_unlogged_or_tell()) return false;
     bool ready = false;
     bool disk_full = false;
