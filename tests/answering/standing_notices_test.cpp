@@ -3,6 +3,7 @@
 // until the user stops the mode or the mail goes; each line reads whole on the status panel.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "common/exchange_files.h"
 #include "common/sjis.h"
 #include "harness/file_faults.h"
+#include "harness/small_disk.h"
 #include "platform/forms.h"
 #include "transfer/answering_notices.h"
 #include "transfer/status_panel.h"
@@ -166,6 +168,47 @@ TEST(StandingNotices, MailThatWaitsIsToldUntilItIsForwarded) {
     m.p.run_seconds(60);
     EXPECT_EQ(m.forwards(), (std::vector<std::string>{"SUBJECT:<転>m1"_sj, "SUBJECT:<転>m2"_sj, "SUBJECT:<転>m3"_sj}));
     EXPECT_EQ(status_line().text.find(said), std::string::npos) << status_line().text;
+}
+
+// The program's disk fills during a check, right before its k-th file change, for every k: the line
+// after that check and after every later one while the disk is full names the disk, also at the
+// hint's time, whatever the receive and the sends met (no script's error, no mail kept nowhere, no
+// hint). Once there is room every mail goes once, every sender is answered once, and the disk is
+// named no more.
+TEST(StandingNotices, AFullDiskIsNamedAfterEveryCheck) {
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE("the disk fills before change " + std::to_string(k));
+        AnsweringProgram p;
+        std::filesystem::path aside = p.h.folder.parent_path() / (p.h.folder.filename().string() + "-aside");
+        std::filesystem::copy(p.h.folder, aside, std::filesystem::copy_options::recursive);
+        SmallDisk disk(p.h.folder, 2u << 20);
+        if (!disk.mounted()) GTEST_SKIP() << disk.why();
+        std::filesystem::copy(aside, p.h.folder, std::filesystem::copy_options::recursive);
+        std::filesystem::remove_all(aside);
+        p.receives = {{AnsweringProgram::mail("s1@example.jp", "m1"), AnsweringProgram::mail("s2@example.jp", "m2")}};
+        int changes = 0;
+        files::watch_file_changes([&](files::FileChange, const std::filesystem::path&) {
+            if (++changes == k) disk.fill_leaving(0);
+            return 0;
+        });
+        p.start_mode();
+        p.run_seconds(5);
+        files::watch_file_changes({});
+        if (changes < k) break;
+        for (int seconds : {0, 30, 60}) {
+            p.run_seconds(seconds);
+            EXPECT_EQ(status_line().text.rfind("ディスクの空き容量が足り"_sj, 0), 0u) << seconds << " s: " << status_line().text;
+        }
+        disk.free_space();
+        p.run_seconds(60);
+        std::map<std::string, int> forwards, replies;
+        for (const auto& r : p.requests_with("SUBJECT:<転>"_sj)) ++forwards[files::split_lines(r)[2]];
+        for (const auto& r : p.requests_with("SUBJECT:<返>"_sj)) ++replies[files::split_lines(r)[0]];
+        EXPECT_EQ(forwards, (std::map<std::string, int>{{"SUBJECT:<転>m1"_sj, 1}, {"SUBJECT:<転>m2"_sj, 1}}));
+        EXPECT_EQ(replies, (std::map<std::string, int>{{"TO:s1@example.jp", 1}, {"TO:s2@example.jp", 1}}));
+        EXPECT_EQ(status_line().text.find("ディスク"_sj), std::string::npos) << status_line().text;
+        ASSERT_LT(k, 200);
+    }
 }
 
 // A mail the mode could not read whose notice a kill took off the screen before its user saw it

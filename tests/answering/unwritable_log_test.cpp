@@ -269,7 +269,7 @@ TEST(UnwritableLog, OneWriteOfTheLogRefusedLosesNothingAndRepeatsNothing) {
         std::size_t unforwarded = subjects.size() - forwards.size();
         std::string line = Harness::last_status_text();
         if (unforwarded > 0 || replies.size() < 2) {
-            EXPECT_EQ(line.rfind("ディスクの空き容量が足りな"_sj, 0), 0u) << line;
+            EXPECT_EQ(line.rfind("ディスクの空き容量が足り"_sj, 0), 0u) << line;
         }
         std::string will_forward = "受信したメール"_sj + std::to_string(unforwarded) + "通"_sj;
         bool says_forward = line.find("次のチェックで転送します"_sj) != std::string::npos ||
