@@ -33,17 +33,30 @@ void take_in_waiting_log() {
     files::remove_if_exists(kWaitingLog);
 }
 
-std::vector<AnsweringLogItems> unseen_unreadable_records() {
+// The records that tell of a mail not forwarded (`unnoted` or unreadable) that the user has not seen.
+std::vector<AnsweringLogItems> unseen_told_records(bool unnoted) {
     std::vector<AnsweringLogItems> unseen;
     if (!files::file_exists(kAnsweringLog)) return unseen;
     for (auto& items : read_answering_log()) {
-        if (is_unreadable_record(items) && !has_mark(items[kLogSteps], kStepSeen)) unseen.push_back(std::move(items));
+        bool told = unnoted ? is_unnoted_record(items) : is_unreadable_record(items);
+        if (told && !has_mark(items[kLogSteps], kStepSeen)) unseen.push_back(std::move(items));
     }
     return unseen;
 }
 
 std::string in_receive_box(const AnsweringLogItems& items) {
     return files::join(store::receive_box().mail_folder, items[kLogMailName]);
+}
+
+// Of those, the ones whose mail is still in the receive box; 0 where the log cannot be read.
+std::size_t unseen_told_mails(bool unnoted) {
+    std::size_t count = 0;
+    try {
+        for (const auto& items : unseen_told_records(unnoted)) count += files::file_exists(in_receive_box(items));
+    } catch (const RuntimeError&) {
+        files::close_all_files();
+    }
+    return count;
 }
 
 // A step done whose line could not be written (the disk was full, say): the run knows it until it
@@ -122,7 +135,7 @@ AnsweringLog load_answering_log() {
     for (const auto& items : compact_answering_log()) {
         if (log.mails.size() == kLogMails) break;
         // Its mail is parsed again before the next receive, or could not be read at all.
-        if (awaits_parse(items) || is_unreadable_record(items) || is_done(items)) continue;
+        if (awaits_parse(items) || is_told_record(items) || is_done(items)) continue;
         log.mails.push_back(logged_mail(items));
     }
     return log;
@@ -143,7 +156,7 @@ void write_down_remembered_steps() {
 WaitingMails waiting_mails() {
     WaitingMails waiting;
     for (const auto& items : read_answering_log()) {
-        if (awaits_parse(items) || is_unreadable_record(items) || is_done(items)) continue;
+        if (awaits_parse(items) || is_told_record(items) || is_done(items)) continue;
         bool forwarded = has_mark(items[kLogSteps], kStepForwarded) || remembered_for(items);
         ++(forwarded ? waiting.replies : waiting.forwards);
     }
@@ -155,20 +168,18 @@ void write_down_unreadable(const LoggedMail& mail) {
     write_answering_step(mail.items, mail.items[kLogMailName].empty() ? kStepDone : kStepUnreadable);
 }
 
-std::size_t unseen_unreadable_mails() {
-    std::size_t count = 0;
-    try {
-        for (const auto& items : unseen_unreadable_records()) count += files::file_exists(in_receive_box(items));
-    } catch (const RuntimeError&) {
-        files::close_all_files();
-    }
-    return count;
-}
+std::size_t unseen_unreadable_mails() { return unseen_told_mails(false); }
 
-void write_down_unreadable_seen() {
+std::size_t unnoted_mails() { return unseen_told_mails(true); }
+
+void write_down_told_seen() {
     try {
-        for (const auto& items : unseen_unreadable_records()) {
+        for (const auto& items : unseen_told_records(false)) {
             write_answering_step(items, std::string(items[kLogSteps]) + " " + std::string(kStepSeen));
+        }
+        // Nothing more is done for those mails: their records go.
+        if (!unseen_told_records(true).empty()) {
+            edit_answering_log([](std::vector<AnsweringLogItems>& records) { std::erase_if(records, is_unnoted_record); });
         }
     } catch (const RuntimeError&) {
         // Told again after the next check: nothing is lost.

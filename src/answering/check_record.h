@@ -46,7 +46,10 @@ void write_down_unreadable(const LoggedMail& mail);
 // The mails of the receive box the mode could not read whose notice the user has not seen: their
 // records say so across a kill, until the user stops the mode. 0 where the log cannot be read.
 std::size_t unseen_unreadable_mails();
-// The user stopped the mode and saw the notice: the records say so, where the log can be written.
-void write_down_unreadable_seen();
+// The same of the mails older versions' killed checks received (answering_log.h, kStepUnnoted).
+std::size_t unnoted_mails();
+// The user stopped the mode and saw the notice: the records say so, or go, where the log can be
+// written.
+void write_down_told_seen();
 
 }  // namespace tv::answering

@@ -63,7 +63,7 @@ transfer::CheckNotice forwards_wait_notice(CheckFile file, bool disk_full, std::
                 "次回返信を処理する"_sj + mail_count(replies)};
     }
     return {because + mail_count(forwards) + "の転送と"_sj + mail_count(replies) + "の返信は次のチェックで処理します。"_sj,
-            "次回転送する"_sj + mail_count(forwards) + "、返信を処理する"_sj + mail_count(replies)};
+            "次回転送する"_sj + mail_count(forwards)};
 }
 
 transfer::CheckNotice disk_full_notice() {
@@ -95,7 +95,9 @@ void end_check_notices() {
     // A check that met a full disk, or ends on one, says so in place of the hint or of what a
     // transfer said, where it has said nothing of its own mail.
     if (check_notice().whole.empty() && (met_full_disk() || !store::room_for_files())) check_notice() = disk_full_notice();
-    transfer::draw_answering_notices(unseen_unreadable_mails(), check_notice());
+    transfer::draw_answering_notices(unseen_unreadable_mails(), unnoted_mails(), check_notice());
 }
+
+void keep_told_mails_at_start() { transfer::keep_unnoted_notice(unnoted_mails()); }
 
 }  // namespace tv::answering

@@ -41,6 +41,10 @@ void note_full_disk();
 // that had no record yet were not forwarded.
 void tell_note_unreadable();
 
+// The program's start: the mails of older versions' killed checks that the answering log tells of
+// stand on the status line.
+void keep_told_mails_at_start();
+
 // The end of every check: the status line tells what stands, with the mails of the log the mode
 // could not read that the user has not seen told yet; a check that met a full disk, or ends on one,
 // names the disk.

@@ -96,13 +96,13 @@ std::string in_box(const std::string& name) { return files::join(store::receive_
 void parse_again_what_gave_nothing() {
     std::vector<AnsweringLogItems> waiting;
     for (auto& items : read_answering_log()) {
-        if (awaits_parse(items) || is_unreadable_record(items)) waiting.push_back(std::move(items));
+        if (awaits_parse(items) || is_told_record(items)) waiting.push_back(std::move(items));
     }
     for (const AnsweringLogItems& items : waiting) {
         const std::string& name = items[kLogMailName];
         std::optional<AnsweringLogItems> parsed;
         if (files::file_exists(in_box(name))) {
-            if (is_unreadable_record(items)) continue;
+            if (is_told_record(items)) continue;
             parsed = transfer::stored_mail_record(name);
             if (awaits_parse(*parsed)) {
                 if (!transfer::parse_had_room(name)) continue;
@@ -115,7 +115,7 @@ void parse_again_what_gave_nothing() {
         }
         edit_answering_log([&](std::vector<AnsweringLogItems>& records) {
             auto found = std::find_if(records.begin(), records.end(), [&](const AnsweringLogItems& record) {
-                return (awaits_parse(record) || is_unreadable_record(record)) && record[kLogMailName] == name;
+                return (awaits_parse(record) || is_told_record(record)) && record[kLogMailName] == name;
             });
             if (found == records.end()) return;
             if (parsed) {
