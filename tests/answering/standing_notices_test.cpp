@@ -178,6 +178,8 @@ TEST(StandingNotices, AnOlderVersionsKilledCheckIsToldAcrossStartsUntilTheUserSt
     m.p.h.settle();
     m.p.h.boxes().clear();
     ASSERT_EQ(files::list_folder_files("JUSINBOX").size(), 4u);
+    ASSERT_TRUE(m.p.h.restart());
+    expect_told(4, "the start after the delete");
     m.p.start_mode();
     m.p.run_seconds(5);
     expect_told(4, "the check after the delete");
