@@ -69,7 +69,8 @@ std::vector<AnsweringLogItems> compact_answering_log();
 // records that wait for a check forget the attachments they name first.
 void forget_logged_attachments();
 
-// The words of the steps item: the mail's forward handed over, its reply logged and handed over.
+// The words of the steps item: the mail's forward handed over; its reply logged and handed over
+// (written by older versions only: the reply step now ends with the mail done).
 inline constexpr std::string_view kStepForwarded = "forwarded";
 inline constexpr std::string_view kStepReplyHanded = "replied";
 // The step that takes a mail's record out of the log: its steps are all done.
