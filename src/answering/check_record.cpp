@@ -153,6 +153,16 @@ void write_down_remembered_steps() {
     }
 }
 
+void write_down_remembered_steps_where_room() {
+    try {
+        write_down_remembered_steps();
+    } catch (const RuntimeError&) {
+        files::close_all_files();
+    }
+}
+
+void forget_remembered_steps() { remembered_steps().clear(); }
+
 WaitingMails waiting_mails() {
     WaitingMails waiting;
     for (const auto& items : read_answering_log()) {

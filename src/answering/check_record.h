@@ -32,6 +32,12 @@ void write_down_forwarded(const LoggedMail& mail);
 void write_down_done(const LoggedMail& mail);
 // The steps the run keeps are written down; raises where one still cannot be (they stay kept).
 void write_down_remembered_steps();
+// The steps kept written down where they can be, before the run ends or the user takes over (the
+// mode stopped): what is not written down then stays kept until the next check, or is forgotten at
+// the end of the run.
+void write_down_remembered_steps_where_room();
+// A new run keeps none.
+void forget_remembered_steps();
 
 // The mails of the log the checks have not finished, with the steps the run keeps: those whose
 // forward waits, and those forwarded whose reply step waits. Raises where the log cannot be read.

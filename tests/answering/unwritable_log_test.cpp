@@ -237,14 +237,15 @@ TEST(UnwritableLog, MailStoredButNotWrittenDownGoesAfterAnExitOrAKill) {
 }
 
 // The disk is full for one write of the answering log, the n-th of a check, for every n that a check
-// of three mails from two senders makes. The next check, with room, finishes what the first left:
+// of three mails from two senders makes. The next check, with room, in the same run or after the user
+// stopped the mode and ended the program, finishes what the first left:
 // every mail is forwarded exactly once and every sender answered exactly once, and the day's reply
 // log names each once. Where the first check left anything undone, its status line names the disk,
 // and says that mails will be forwarded only for those that were not.
 TEST(UnwritableLog, OneWriteOfTheLogRefusedLosesNothingAndRepeatsNothing) {
     const std::vector<std::string> subjects{"m1", "m2", "m3"};
-    for (int n = 1;; ++n) {
-        SCOPED_TRACE("write " + std::to_string(n) + " of the log refused");
+    for (int n = 1;; ++n) for (bool exited : {false, true}) {
+        SCOPED_TRACE("write " + std::to_string(n) + " of the log refused" + (exited ? ", then an exit" : ""));
         AnsweringProgram p;
         p.receives = {{AnsweringProgram::mail("a@example.jp", "m1"), AnsweringProgram::mail("b@example.jp", "m2"),
                        AnsweringProgram::mail("a@example.jp", "m3")}};
@@ -254,7 +255,7 @@ TEST(UnwritableLog, OneWriteOfTheLogRefusedLosesNothingAndRepeatsNothing) {
         p.run_seconds(5);
         if (!faults.refused_once()) {
             EXPECT_GT(n, 6);
-            break;
+            return;
         }
         faults.clear();
         std::map<std::string, int> forwards;
@@ -279,7 +280,16 @@ TEST(UnwritableLog, OneWriteOfTheLogRefusedLosesNothingAndRepeatsNothing) {
             EXPECT_NE(line.find(will_forward), std::string::npos) << line;
         }
 
-        p.run_seconds(60);
+        if (exited) {
+            p.restore_window();
+            p.h.run([] { platform::input::request_close(platform::form("MAINFORM")); });
+            ASSERT_TRUE(p.h.program_ended());
+            ASSERT_TRUE(p.h.restart());
+            p.start_mode();
+            p.run_seconds(5);
+        } else {
+            p.run_seconds(60);
+        }
         replies = count_sends();
         for (const auto& subject : subjects) EXPECT_EQ(forwards["SUBJECT:<転>"_sj + subject], 1) << subject;
         EXPECT_EQ(replies, (std::map<std::string, int>{{"TO:a@example.jp", 1}, {"TO:b@example.jp", 1}}));
