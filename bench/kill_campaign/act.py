@@ -131,8 +131,9 @@ class Act:
 
 @dataclasses.dataclass
 class ActOutcome:
-    """How one run of `act` went. kind: killed, finished, hung or no change (it ended without a
-    file change)."""
+    """How one run of `act` went. kind: killed, finished, hung, no change (it ended without a file
+    change) or filled (the write of the answering log it was told to refuse came, and failed as on a
+    full disk)."""
     kind: str
     text: str
     lines: list
@@ -142,11 +143,16 @@ class ActOutcome:
     @property
     def ended(self):
         """Whether the action ran to its end."""
-        return self.kind in ("finished", "no change")
+        return self.kind in ("finished", "no change", "filled")
 
     @property
     def act_line(self):
         return next((line for line in self.lines if line.startswith("ACT ")), "")
+
+    @property
+    def status(self):
+        """The status line act printed after the answering check (a filled run), or None."""
+        return next((line[len("STATUS "):] for line in self.lines if line.startswith("STATUS ")), None)
 
     @property
     def source(self):
@@ -170,6 +176,10 @@ def run_act(binary, program, action, seed, stderr_path, delay=None, kill_at=None
         return ActOutcome("hung", "hung", act.lines)
     if kill_at is not None:
         act.finish(ACTION_WAIT)
+        if str(kill_at).startswith("log-full:"):
+            if act.said("REFUSED"):
+                return ActOutcome("filled", "write %s of the answering log refused" % kill_at[9:], act.lines)
+            return ActOutcome("finished", "finished before write %s of the answering log" % kill_at[9:], act.lines)
         if act.proc.returncode == -signal.SIGKILL:
             return ActOutcome("killed", "killed before change %d" % kill_at, act.lines)
         return ActOutcome("finished", "finished before change %d" % kill_at, act.lines)

@@ -343,7 +343,7 @@ class Campaign:
             faults += server.faults
         answer = None
         if action == ANSWER and not later:
-            answer = self.check_answers(act.kind == "killed")
+            answer = self.check_answers(act.kind in ("killed", "filled"))
             faults += answer.faults
         if later:
             self.take_later(act.kind == "killed", server)
@@ -448,6 +448,35 @@ def sweep(campaign, rng, actions):
             result = campaign.round(action, action_seed, kill_at=kill_at)
             if result is None or result.act.kind == "finished":
                 break
+
+
+def log_full_sweep(campaign, rng):
+    """The answering check once from the prepared folder for each write of its answering log, that
+    one write refused as on a full disk; the restarted check then has room."""
+    action_seed = rng.randrange(1 << 30)
+    for n in range(1, 1000):
+        campaign.refill()
+        result = campaign.round(ANSWER, action_seed, kill_at="log-full:%d" % n)
+        if result is None or result.act.kind != "filled":
+            break
+
+
+def report_log_full(campaign):
+    """For the rounds whose one write of the answering log was refused: what the sends came to, and
+    the status line after that check (with the disk full) and after the next one (with room)."""
+    filled = [r for r in campaign.results if r.act.kind == "filled"]
+    if not filled:
+        return
+    answers = [r.answer for r in filled if r.answer]
+    log("one write of the answering log refused: %d rounds; forwarded twice %d, never %d; senders answered twice "
+        "%d, never answered %d, of them in the reply log %d" % (
+            len(filled), sum(a.forwarded_twice for a in answers), sum(a.never for a in answers),
+            sum(a.answered_twice for a in answers), sum(a.unanswered for a in answers),
+            sum(a.replies_lost for a in answers)))
+    for r in filled:
+        a = r.answer
+        log("    %s: twice %d, never %d, unanswered %d (logged %d); after it: %s; after the next check: %s" % (
+            r.act.text, a.forwarded_twice, a.never, a.unanswered, a.replies_lost, r.act.status or "-", r.status or "-"))
 
 
 def report(campaign):
@@ -559,6 +588,9 @@ def main():
                              "over the whole campaign")
     parser.add_argument("--sweep", action="store_true",
                         help="instead of random rounds: each action killed before each of its file changes")
+    parser.add_argument("--log-full", action="store_true",
+                        help="instead of random rounds: the answering check with one write of its answering log "
+                             "refused as on a full disk, for each write in turn (--actions answer)")
     parser.add_argument("--seed", type=int, default=None, help="for a campaign that can be run again")
     parser.add_argument("--work", default=None, help="work folder (default: a new one in /tmp)")
     parser.add_argument("--keep", action="store_true", help="keep the work folder also when all went well")
@@ -588,7 +620,9 @@ def main():
         campaign = Campaign(work, binary, rng, server, args.new_mails, args.receive_from,
                             args.answer_mails if ANSWER in actions else None, restart_at_once=args.restart_at_once,
                             answer_later=args.moves_between)
-        if args.sweep:
+        if args.log_full:
+            log_full_sweep(campaign, rng)
+        elif args.sweep:
             sweep(campaign, rng, actions)
         else:
             random_rounds(campaign, rng, args.rounds, actions, args.late, args.receive_late, args.answer_late)
@@ -600,6 +634,7 @@ def main():
             server.stop()
 
     bad = report(campaign)
+    report_log_full(campaign)
     if not bad and not args.keep:
         shutil.rmtree(work)
     else:

@@ -158,6 +158,8 @@ class AnswerCheck:
     forwarded_twice: int  # mails forwarded twice (their forward went out just before the kill)
     replies_lost: int  # senders logged as answered whom no reply reached (the kill caught it)
     never: int = 0  # mails not forwarded
+    answered_twice: int = 0  # senders answered more than once
+    unanswered: int = 0  # senders no reply reached (replies_lost of them are in the reply log)
 
 
 def subject_of(data):
@@ -212,7 +214,8 @@ def answer_check(forwards, replies, logged, kills):
             lost += 1
     if lost > kills:
         faults.append("%d senders in the reply log got no reply after %d kills" % (lost, kills))
-    return AnswerCheck(faults, twice, lost, sum(1 for count in forwards.values() if count == 0))
+    return AnswerCheck(faults, twice, lost, sum(1 for count in forwards.values() if count == 0),
+                       sum(1 for count in replies.values() if count > 1), sum(1 for count in replies.values() if count == 0))
 
 
 # ---- outside the program folder ----------------------------------------------------------------

@@ -10,8 +10,10 @@
 //       action has ended. The action `answer` starts the answering mode with its button (answered
 //       Yes) and ends when the mode's first check has ended; the mode is then stopped.
 //       With KILL_AT it SIGKILLs itself right before its KILL_AT-th file change of the action
-//       (1: the first), which repeats a kill exactly. Exit status 3, without acting, when the
-//       list to act on is empty.
+//       (1: the first), which repeats a kill exactly. KILL_AT as `log-full:N` kills nothing: the
+//       N-th write of the answering log (SYSTEM_F/TALVENOR.txt) fails as on a full disk, and only
+//       that one; it prints REFUSED when that write came, and STATUS with the status line after
+//       the answering check. Exit status 3, without acting, when the list to act on is empty.
 //   kill_campaign check FOLDER EXPECTATIONS [INVENTORY]
 //       starts the program on FOLDER (its start finishes what a kill left) and checks the stores
 //       and every list against them; prints OK or the faults (exit status 0 or 1). INVENTORY gets
@@ -23,6 +25,7 @@
 //   answering check.
 //
 // Both run with the wall clock, the real mail component and the real single-instance lock.
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -106,7 +109,18 @@ bool perform(LiveProgram& program, const ActionPlan& plan) {
     return false;
 }
 
-int act(const fs::path& folder, const ActionKind& kind, unsigned long seed, int kill_at) {
+// The last text of the main window's status panel, without the time it ends with (UTF-8).
+std::string status_line() {
+    std::string text;
+    for (const auto& op : pf::form("MAINFORM").drawing()) {
+        if (op.kind == pf::DrawOp::Kind::Text && op.y1 == 683) text = op.text;
+    }
+    text = tv::trim(text);
+    if (auto at = text.find(" *** "); at != std::string::npos) text.resize(at);
+    return text.empty() ? "-" : tv::to_utf8(text);
+}
+
+int act(const fs::path& folder, const ActionKind& kind, unsigned long seed, int kill_at, int log_full_at) {
     LiveProgram program(folder);
     if (!program.start()) {
         std::fprintf(stderr, "the program ended at its start\n");
@@ -139,7 +153,13 @@ int act(const fs::path& folder, const ActionKind& kind, unsigned long seed, int 
     // Only reports (the campaign's kill comes from outside), or kills where it was told to. Each
     // change goes to the error output with its time after the first, to show where a kill fell.
     auto first = std::chrono::steady_clock::now();
-    tv::files::watch_file_changes([changes = 0, kill_at, &first](tv::files::FileChange, const fs::path& disk) mutable {
+    tv::files::watch_file_changes([changes = 0, kill_at, log_full_at, log_writes = 0, &first](
+                                      tv::files::FileChange change, const fs::path& disk) mutable {
+        if (change == tv::files::FileChange::Write && disk.filename() == "TALVENOR.txt" && ++log_writes == log_full_at) {
+            std::fprintf(stderr, "refused write %d of the answering log\n", log_writes);
+            say("REFUSED");
+            return ENOSPC;
+        }
         if (++changes == 1) {
             say("CHANGE");
             first = std::chrono::steady_clock::now();
@@ -154,6 +174,7 @@ int act(const fs::path& folder, const ActionKind& kind, unsigned long seed, int 
     });
     bool taken = perform(program, plan);
     tv::files::watch_file_changes({});
+    if (log_full_at > 0) std::printf("STATUS %s\n", status_line().c_str());
     if (!taken) std::fprintf(stderr, "%s did not take the click on %s\n", plan.form.c_str(), plan.handler.c_str());
     for (const auto& box : program.boxes().shown()) {
         std::fprintf(stderr, "message: %s: %s\n", tv::to_utf8(box.title).c_str(), tv::to_utf8(box.text).c_str());
@@ -165,17 +186,6 @@ int act(const fs::path& folder, const ActionKind& kind, unsigned long seed, int 
     // Closing the main window ends the program; nothing else may.
     bool ends = plan.gesture == Gesture::Close;
     return taken && program.ended() == ends ? 0 : 1;
-}
-
-// The last text of the main window's status panel, without the time it ends with (UTF-8).
-std::string status_line() {
-    std::string text;
-    for (const auto& op : pf::form("MAINFORM").drawing()) {
-        if (op.kind == pf::DrawOp::Kind::Text && op.y1 == 683) text = op.text;
-    }
-    text = tv::trim(text);
-    if (auto at = text.find(" *** "); at != std::string::npos) text.resize(at);
-    return text.empty() ? "-" : tv::to_utf8(text);
 }
 
 // Starts the mode, lets one check run to its end and stops the mode: what went wrong. `status`: the
@@ -231,8 +241,10 @@ int main(int argc, char** argv) {
     if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "act") == 0) {
         const ActionKind* kind = find_action(argv[3]);
         if (!kind) return usage();
-        int kill_at = argc == 6 ? std::atoi(argv[5]) : 0;
-        return act(fs::absolute(argv[2]), *kind, std::strtoul(argv[4], nullptr, 10), kill_at);
+        std::string at = argc == 6 ? argv[5] : "";
+        int log_full_at = at.starts_with("log-full:") ? std::atoi(at.c_str() + 9) : 0;
+        int kill_at = log_full_at > 0 ? 0 : std::atoi(at.c_str());
+        return act(fs::absolute(argv[2]), *kind, std::strtoul(argv[4], nullptr, 10), kill_at, log_full_at);
     }
     bool answer = argc > 1 && std::strcmp(argv[1], "check-answer") == 0;
     if ((argc == 4 || argc == 5) && (answer || std::strcmp(argv[1], "check") == 0)) {

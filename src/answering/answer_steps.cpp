@@ -7,6 +7,7 @@
 #include "answering/reply_log.h"
 #include "answering/reply_mail.h"
 #include "common/account_file.h"
+#include "common/errors.h"
 #include "common/exchange_files.h"
 #include "common/globals.h"
 #include "common/sjis.h"
@@ -28,11 +29,14 @@ void write_request(const std::vector<std::string>& request) {
     pf::pause(20);
 }
 
-// Sends the written request silently.
+// Sends the written request silently. A mail that neither went nor was kept as unsent (the disk
+// had no room for it, say) raises: its step is not done, and it goes at a later check.
 void hand_over() {
     globals().MANUAL_TRANSFER = 0;
     pf::EVENT_PUMP();
-    transfer::SOUSIN();
+    transfer::SendOutcome outcome = transfer::SOUSIN();
+    if (outcome == transfer::SendOutcome::DiskFull) raise_disk_full("a mail of the answering check was neither sent nor kept");
+    if (transfer::not_kept(outcome)) raise_error(err::kAccessDenied, "a mail of the answering check was neither sent nor kept");
 }
 
 std::vector<std::string> listed_reply_attachments() {
@@ -69,6 +73,7 @@ bool forward_step(const LoggedMail& mail, const CheckInputs& in) {
 
 void reply_step(const LoggedMail& mail, const CheckInputs& in) {
     Globals& g = globals();
+    // An older version wrote down a reply as handed over before it handed it over.
     if (mail.reply_handed) {
         write_down_done(mail);
         return;
@@ -82,11 +87,17 @@ void reply_step(const LoggedMail& mail, const CheckInputs& in) {
     g.SEND_TO_TEXT = trim(mail.sender);
     auto request = reply_request(decision.address, account, mail.subject, in.reply_text_lines, listed_reply_attachments());
     write_request(request);
-    // Logged right before it is handed over, and whatever becomes of the send: a kill in between
-    // costs this reply, never a second one, and a sender is answered at most once a day.
-    record_reply(decision.address);
-    write_down_reply_handed(mail);
-    hand_over();
+    // The sender is answered for the day right before the hand-over: a kill in between costs this
+    // reply, never a second one. A hand-over that neither sent nor kept the reply takes it back, and
+    // the next check answers the sender; until the mail is done, a check that finds the sender in
+    // the day's log (the done step could not be written) sends nothing more.
+    ReplyLogLine logged = record_reply(decision.address);
+    try {
+        hand_over();
+    } catch (const RuntimeError&) {
+        take_back_reply(logged);
+        throw;
+    }
     write_down_done(mail);
     transfer::set_handovers_idle();
 }

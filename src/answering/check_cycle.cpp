@@ -140,19 +140,18 @@ void clean_up() {
     pf::start_timer(timer3());
 }
 
-// A check that failed after its receive says how many of its mails wait for the next check to be
-// forwarded (their steps are written down as far as they went).
+// A check that failed after its receive says how many of its mails wait for the next check (their
+// steps are written down as far as they went, or kept by the run where they could not be).
 void tell_what_waits(const RuntimeError& failure) {
-    std::size_t waiting = 0;
+    WaitingMails waiting;
     try {
-        for (const auto& items : read_answering_log()) {
-            bool forwardable = !awaits_parse(items) && !is_unreadable_record(items);
-            waiting += forwardable && !has_mark(items[kLogSteps], kStepForwarded);
-        }
+        waiting = waiting_mails();
     } catch (const RuntimeError&) {
         files::close_all_files();
     }
-    if (waiting > 0) tell_forwards_wait(CheckFile::AnyFile, failure.disk_full(), waiting);
+    if (waiting.forwards + waiting.replies > 0) {
+        tell_forwards_wait(CheckFile::AnyFile, failure.disk_full(), waiting.forwards, waiting.replies);
+    }
 }
 
 void run_check() {
@@ -191,6 +190,7 @@ void run_check() {
             return;
         } catch (const RuntimeError& e) {
             files::close_all_files();
+            if (e.disk_full()) note_full_disk();
             if (++failures > kMaxRetries || e.number() != err::kFileAnomaly) {
                 clean_up();
                 if (check.received) tell_what_waits(e);

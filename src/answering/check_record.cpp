@@ -33,17 +33,75 @@ void take_in_waiting_log() {
     files::remove_if_exists(kWaitingLog);
 }
 
-std::vector<AnsweringLogItems> unseen_unreadable_records() {
+// The records that tell of a mail not forwarded (`unnoted` or unreadable) that the user has not seen.
+std::vector<AnsweringLogItems> unseen_told_records(bool unnoted) {
     std::vector<AnsweringLogItems> unseen;
     if (!files::file_exists(kAnsweringLog)) return unseen;
     for (auto& items : read_answering_log()) {
-        if (is_unreadable_record(items) && !has_mark(items[kLogSteps], kStepSeen)) unseen.push_back(std::move(items));
+        bool told = unnoted ? is_unnoted_record(items) : is_unreadable_record(items);
+        if (told && !has_mark(items[kLogSteps], kStepSeen)) unseen.push_back(std::move(items));
     }
     return unseen;
 }
 
 std::string in_receive_box(const AnsweringLogItems& items) {
     return files::join(store::receive_box().mail_folder, items[kLogMailName]);
+}
+
+// Of those, the ones whose mail is still in the receive box; 0 where the log cannot be read.
+std::size_t unseen_told_mails(bool unnoted) {
+    std::size_t count = 0;
+    try {
+        for (const auto& items : unseen_told_records(unnoted)) count += files::file_exists(in_receive_box(items));
+    } catch (const RuntimeError&) {
+        files::close_all_files();
+    }
+    return count;
+}
+
+// A step done whose line could not be written (the disk was full, say): the run knows it until it
+// is written down.
+struct RememberedStep {
+    std::string record;  // the record's line without its steps
+    AnsweringLogItems items;
+    std::string steps;
+};
+
+std::vector<RememberedStep>& remembered_steps() {
+    static std::vector<RememberedStep> steps;
+    return steps;
+}
+
+std::string record_line(AnsweringLogItems items) {
+    items[kLogSteps].clear();
+    return answering_log_line(items);
+}
+
+// The steps the run knows of a record beyond those its line holds; nullptr for none.
+const RememberedStep* remembered_for(const AnsweringLogItems& items) {
+    std::string line = record_line(items);
+    for (const RememberedStep& step : remembered_steps()) {
+        if (step.record == line) return &step;
+    }
+    return nullptr;
+}
+
+// Writes a step down; where that fails after the step was done, the run keeps it, so that no later
+// check of the run does it again, and writes it down at the next check.
+void write_down_done_step(const AnsweringLogItems& items, std::string_view steps) {
+    try {
+        write_answering_step(items, steps);
+    } catch (const RuntimeError&) {
+        std::string line = record_line(items);
+        std::erase_if(remembered_steps(), [&](const RememberedStep& step) { return step.record == line; });
+        remembered_steps().push_back({std::move(line), items, std::string(steps)});
+        throw;
+    }
+}
+
+bool is_done(const AnsweringLogItems& items) {
+    const RememberedStep* step = remembered_for(items);
+    return step && step->steps == kStepDone;
 }
 
 }  // namespace
@@ -62,7 +120,8 @@ LoggedMail logged_mail(const AnsweringLogItems& items) {
     mail.marks = trim(items[kLogMarks]);
     // An older version's record may have outlived an exit that emptied TENPFIL: it names no file.
     if (!items[kLogMailName].empty()) mail.attachments = attachment_names_of(items[kLogAttachments]);
-    mail.forwarded = has_mark(items[kLogSteps], kStepForwarded);
+    const RememberedStep* step = remembered_for(items);
+    mail.forwarded = has_mark(items[kLogSteps], kStepForwarded) || step;
     mail.reply_handed = has_mark(items[kLogSteps], kStepReplyHanded);
     return mail;
 }
@@ -76,39 +135,61 @@ AnsweringLog load_answering_log() {
     for (const auto& items : compact_answering_log()) {
         if (log.mails.size() == kLogMails) break;
         // Its mail is parsed again before the next receive, or could not be read at all.
-        if (awaits_parse(items) || is_unreadable_record(items)) continue;
+        if (awaits_parse(items) || is_told_record(items) || is_done(items)) continue;
         log.mails.push_back(logged_mail(items));
     }
     return log;
 }
 
-void write_down_forwarded(const LoggedMail& mail) { write_answering_step(mail.items, kStepForwarded); }
+void write_down_forwarded(const LoggedMail& mail) { write_down_done_step(mail.items, kStepForwarded); }
 
-void write_down_reply_handed(const LoggedMail& mail) {
-    write_answering_step(mail.items, std::string(kStepForwarded) + " " + std::string(kStepReplyHanded));
+void write_down_done(const LoggedMail& mail) { write_down_done_step(mail.items, kStepDone); }
+
+void write_down_remembered_steps() {
+    auto& steps = remembered_steps();
+    while (!steps.empty()) {
+        write_answering_step(steps.front().items, steps.front().steps);
+        steps.erase(steps.begin());
+    }
 }
 
-void write_down_done(const LoggedMail& mail) { write_answering_step(mail.items, kStepDone); }
+void write_down_remembered_steps_where_room() {
+    try {
+        write_down_remembered_steps();
+    } catch (const RuntimeError&) {
+        files::close_all_files();
+    }
+}
+
+void forget_remembered_steps() { remembered_steps().clear(); }
+
+WaitingMails waiting_mails() {
+    WaitingMails waiting;
+    for (const auto& items : read_answering_log()) {
+        if (awaits_parse(items) || is_told_record(items) || is_done(items)) continue;
+        bool forwarded = has_mark(items[kLogSteps], kStepForwarded) || remembered_for(items);
+        ++(forwarded ? waiting.replies : waiting.forwards);
+    }
+    return waiting;
+}
 
 void write_down_unreadable(const LoggedMail& mail) {
     // A record of an older version names no mail: nothing would ever take it out of the log.
     write_answering_step(mail.items, mail.items[kLogMailName].empty() ? kStepDone : kStepUnreadable);
 }
 
-std::size_t unseen_unreadable_mails() {
-    std::size_t count = 0;
-    try {
-        for (const auto& items : unseen_unreadable_records()) count += files::file_exists(in_receive_box(items));
-    } catch (const RuntimeError&) {
-        files::close_all_files();
-    }
-    return count;
-}
+std::size_t unseen_unreadable_mails() { return unseen_told_mails(false); }
 
-void write_down_unreadable_seen() {
+std::size_t unnoted_mails() { return unseen_told_mails(true); }
+
+void write_down_told_seen() {
     try {
-        for (const auto& items : unseen_unreadable_records()) {
+        for (const auto& items : unseen_told_records(false)) {
             write_answering_step(items, std::string(items[kLogSteps]) + " " + std::string(kStepSeen));
+        }
+        // Nothing more is done for those mails: their records go.
+        if (!unseen_told_records(true).empty()) {
+            edit_answering_log([](std::vector<AnsweringLogItems>& records) { std::erase_if(records, is_unnoted_record); });
         }
     } catch (const RuntimeError&) {
         // Told again after the next check: nothing is lost.

@@ -24,18 +24,38 @@ AnsweringLog load_answering_log();
 // One record as the steps read it.
 LoggedMail logged_mail(const AnsweringLogItems& items);
 
-// The steps of a mail, each written down as it ends: its forward handed over, its reply logged
-// and about to be handed over, and the mail done (its record leaves the log).
+// The steps of a mail, each written down as it ends: its forward handed over, and the mail done
+// (its reply handed over or not due; its record leaves the log). A step whose line cannot be written
+// (the disk is full, say) raises, and the run keeps it as done: no later check of the run does it
+// again. A kill or an exit before it is written down forgets it.
 void write_down_forwarded(const LoggedMail& mail);
-void write_down_reply_handed(const LoggedMail& mail);
 void write_down_done(const LoggedMail& mail);
+// The steps the run keeps are written down; raises where one still cannot be (they stay kept).
+void write_down_remembered_steps();
+// The steps kept written down where they can be, before the run ends or the user takes over (the
+// mode stopped): what is not written down then stays kept until the next check, or is forgotten at
+// the end of the run.
+void write_down_remembered_steps_where_room();
+// A new run keeps none.
+void forget_remembered_steps();
+
+// The mails of the log the checks have not finished, with the steps the run keeps: those whose
+// forward waits, and those forwarded whose reply step waits. Raises where the log cannot be read.
+struct WaitingMails {
+    std::size_t forwards = 0;
+    std::size_t replies = 0;
+};
+WaitingMails waiting_mails();
 // The mail could not be read and is not forwarded: its record stays to say so.
 void write_down_unreadable(const LoggedMail& mail);
 
 // The mails of the receive box the mode could not read whose notice the user has not seen: their
 // records say so across a kill, until the user stops the mode. 0 where the log cannot be read.
 std::size_t unseen_unreadable_mails();
-// The user stopped the mode and saw the notice: the records say so, where the log can be written.
-void write_down_unreadable_seen();
+// The same of the mails older versions' killed checks received (answering_log.h, kStepUnnoted).
+std::size_t unnoted_mails();
+// The user stopped the mode and saw the notice: the records say so, or go, where the log can be
+// written.
+void write_down_told_seen();
 
 }  // namespace tv::answering

@@ -2,6 +2,7 @@
 
 #include "answering/check_record.h"
 #include "common/sjis.h"
+#include "store/disk_full.h"
 #include "transfer/answering_notices.h"
 #include "transfer/status_panel.h"
 
@@ -28,6 +29,12 @@ transfer::CheckNotice& check_notice() {
     return notice;
 }
 
+// Whether the check met a disk without room.
+bool& met_full_disk() {
+    static bool met = false;
+    return met;
+}
+
 void say(transfer::CheckNotice notice) {
     std::string line = transfer::status_text(notice.whole);
     transfer::draw_status_panel(line, false, transfer::status_points(line));
@@ -44,19 +51,39 @@ transfer::CheckNotice not_written_notice(CheckFile file, bool disk_full, std::si
             "記録できない"_sj + transfer::mail_count(waiting)};
 }
 
-transfer::CheckNotice forwards_wait_notice(CheckFile file, bool disk_full, std::size_t count) {
-    return {cause(file, disk_full) + "受信したメール"_sj + transfer::mail_count(count) + "は次のチェックで転送します。"_sj,
-            "次回転送する"_sj + transfer::mail_count(count)};
+transfer::CheckNotice forwards_wait_notice(CheckFile file, bool disk_full, std::size_t forwards, std::size_t replies) {
+    using transfer::mail_count;
+    std::string because = cause(file, disk_full) + "受信したメール"_sj;
+    if (replies == 0) {
+        return {because + mail_count(forwards) + "は次のチェックで転送します。"_sj, "次回転送する"_sj + mail_count(forwards)};
+    }
+    // Whether a reply is due is decided again then: the line does not say one will go.
+    if (forwards == 0) {
+        return {because + mail_count(replies) + "の返信は次のチェックで処理します。"_sj,
+                "次回返信を処理する"_sj + mail_count(replies)};
+    }
+    return {because + mail_count(forwards) + "の転送と"_sj + mail_count(replies) + "の返信は次のチェックで処理します。"_sj,
+            "次回転送する"_sj + mail_count(forwards)};
 }
 
-void begin_check_notices() { check_notice() = {}; }
+transfer::CheckNotice disk_full_notice() {
+    return {"ディスクの空き容量が足りません。空き容量を増やすまで、メールの受信や転送ができないことがあります。"_sj,
+            "ディスクの空き容量不足"_sj};
+}
+
+void begin_check_notices() {
+    check_notice() = {};
+    met_full_disk() = false;
+}
+
+void note_full_disk() { met_full_disk() = true; }
 
 void tell_not_written(CheckFile file, bool disk_full, std::size_t waiting) {
     say(not_written_notice(file, disk_full, waiting));
 }
 
-void tell_forwards_wait(CheckFile file, bool disk_full, std::size_t count) {
-    say(forwards_wait_notice(file, disk_full, count));
+void tell_forwards_wait(CheckFile file, bool disk_full, std::size_t forwards, std::size_t replies) {
+    say(forwards_wait_notice(file, disk_full, forwards, replies));
 }
 
 void tell_note_unreadable() {
@@ -64,6 +91,13 @@ void tell_note_unreadable() {
     transfer::draw_standing_notice();
 }
 
-void end_check_notices() { transfer::draw_answering_notices(unseen_unreadable_mails(), check_notice()); }
+void end_check_notices() {
+    // A check that met a full disk, or ends on one, says so in place of the hint or of what a
+    // transfer said, where it has said nothing of its own mail.
+    if (check_notice().whole.empty() && (met_full_disk() || !store::room_for_files())) check_notice() = disk_full_notice();
+    transfer::draw_answering_notices(unseen_unreadable_mails(), unnoted_mails(), check_notice());
+}
+
+void keep_told_mails_at_start() { transfer::keep_unnoted_notice(unnoted_mails()); }
 
 }  // namespace tv::answering

@@ -20,23 +20,34 @@ void begin_check_notices();
 
 // What tell_not_written and tell_forwards_wait say, whole and as a part of a longer line.
 transfer::CheckNotice not_written_notice(CheckFile file, bool disk_full, std::size_t waiting);
-transfer::CheckNotice forwards_wait_notice(CheckFile file, bool disk_full, std::size_t count);
+transfer::CheckNotice forwards_wait_notice(CheckFile file, bool disk_full, std::size_t forwards,
+                                           std::size_t replies = 0);
+// What a check says that met a disk without room and has nothing else to say of its mail.
+transfer::CheckNotice disk_full_notice();
 
 // The check could not write `file`: the disk was full or the file could not be written. `waiting`
 // mails received wait for their records; with none, nothing was received and the mail stays on the
 // server.
 void tell_not_written(CheckFile file, bool disk_full, std::size_t waiting);
 
-// The check's mails have their records, but a file could not be written after: `count` of them go
-// at the next check.
-void tell_forwards_wait(CheckFile file, bool disk_full, std::size_t count);
+// The check's mails have their records, but a file could not be written after: `forwards` of them
+// are forwarded at the next check, and the reply step of `replies` forwarded ones is taken then.
+void tell_forwards_wait(CheckFile file, bool disk_full, std::size_t forwards, std::size_t replies = 0);
+
+// The check met a disk without room: where it says nothing else of its mail, its end says so.
+void note_full_disk();
 
 // The note of an earlier receive does not read as the program writes it: the mails it received
 // that had no record yet were not forwarded.
 void tell_note_unreadable();
 
+// The program's start: the mails of older versions' killed checks that the answering log tells of
+// stand on the status line.
+void keep_told_mails_at_start();
+
 // The end of every check: the status line tells what stands, with the mails of the log the mode
-// could not read that the user has not seen told yet.
+// could not read that the user has not seen told yet; a check that met a full disk, or ends on one,
+// names the disk.
 void end_check_notices();
 
 }  // namespace tv::answering

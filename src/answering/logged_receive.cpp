@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "answering/check_record.h"
 #include "answering/check_status.h"
 #include "common/answering_log.h"
 #include "common/errors.h"
@@ -95,13 +96,13 @@ std::string in_box(const std::string& name) { return files::join(store::receive_
 void parse_again_what_gave_nothing() {
     std::vector<AnsweringLogItems> waiting;
     for (auto& items : read_answering_log()) {
-        if (awaits_parse(items) || is_unreadable_record(items)) waiting.push_back(std::move(items));
+        if (awaits_parse(items) || is_told_record(items)) waiting.push_back(std::move(items));
     }
     for (const AnsweringLogItems& items : waiting) {
         const std::string& name = items[kLogMailName];
         std::optional<AnsweringLogItems> parsed;
         if (files::file_exists(in_box(name))) {
-            if (is_unreadable_record(items)) continue;
+            if (is_told_record(items)) continue;
             parsed = transfer::stored_mail_record(name);
             if (awaits_parse(*parsed)) {
                 if (!transfer::parse_had_room(name)) continue;
@@ -114,7 +115,7 @@ void parse_again_what_gave_nothing() {
         }
         edit_answering_log([&](std::vector<AnsweringLogItems>& records) {
             auto found = std::find_if(records.begin(), records.end(), [&](const AnsweringLogItems& record) {
-                return (awaits_parse(record) || is_unreadable_record(record)) && record[kLogMailName] == name;
+                return (awaits_parse(record) || is_told_record(record)) && record[kLogMailName] == name;
             });
             if (found == records.end()) return;
             if (parsed) {
@@ -129,6 +130,15 @@ void parse_again_what_gave_nothing() {
 }  // namespace
 
 bool log_takes_mail() {
+    // The steps of an earlier check of the run that could not be written down go first: until they
+    // are, the log cannot take the check's.
+    try {
+        write_down_remembered_steps();
+    } catch (const RuntimeError& e) {
+        files::close_all_files();
+        tell_not_written(CheckFile::Log, e.disk_full(), 0);
+        return false;
+    }
     if (!log_unlogged_or_tell()) return false;
     bool ready = false;
     bool disk_full = false;

@@ -90,7 +90,9 @@ void MAINFORM_RESIZE() {
         pf::pause(20);
         pf::inform("MAINFORM", "タルベノール停止"_sj, "タルベノールを停止しました。     "_sj);
         // The user is back and has the status line before them: what it tells has been seen.
-        if (transfer::forget_answering_notices().unreadable > 0) write_down_unreadable_seen();
+        write_down_remembered_steps_where_room();
+        transfer::AnsweringNotices seen = transfer::forget_answering_notices();
+        if (seen.unreadable > 0 || seen.unnoted > 0) write_down_told_seen();
         g.AWAY_MAIL_ARRIVED = 0;
         enable_main(true);
         set_normal_icon(IconPauses::Resize);

@@ -2,6 +2,7 @@
 
 #include "common/address_book.h"
 #include "common/answering_files.h"
+#include "common/appended_lines.h"
 #include "common/errors.h"
 #include "common/paths.h"
 #include "common/sjis.h"
@@ -35,12 +36,29 @@ bool answered_today(const std::string& sender) {
     return false;
 }
 
-void record_reply(const std::string& address) {
+ReplyLogLine record_reply(const std::string& address) {
     pf::pause(20);
-    std::string path = log_path(day_stamp());
+    ReplyLogLine line{log_path(day_stamp()), std::nullopt};
     pf::pause(20);
-    files::append_lines(path, {trim(address)});
+    line.length_before = files::appended_length(line.path);
+    try {
+        files::append_lines(line.path, {trim(address)});
+    } catch (const RuntimeError&) {
+        // A part of the line would count the sender as answered.
+        files::close_all_files();
+        take_back_reply(line);
+        throw;
+    }
     pf::pause(20);
+    return line;
+}
+
+void take_back_reply(const ReplyLogLine& line) {
+    try {
+        files::take_back_appended(line.path, line.length_before);
+    } catch (const RuntimeError&) {
+        files::close_all_files();
+    }
 }
 
 void purge_reply_logs() {

@@ -194,7 +194,7 @@ LogContent read_log() {
             } else {
                 (*at)[kLogSteps] = step->steps;
             }
-        } else if (!is_blank_record(items) || awaits_parse(items) || is_unreadable_record(items)) {
+        } else if (!is_blank_record(items) || awaits_parse(items) || is_told_record(items)) {
             prints.push_back(record_print(items));
             log.records.push_back(std::move(items));
         }
@@ -296,13 +296,18 @@ void forget_logged_attachments() {
 }
 
 bool awaits_parse(const AnsweringLogItems& items) {
-    return is_blank_record(items) && !items[kLogMailName].empty() && items[kLogBody].empty() &&
-           !has_mark(items[kLogSteps], kStepUnreadable);
+    return is_blank_record(items) && !items[kLogMailName].empty() && items[kLogBody].empty() && !is_told_record(items);
 }
 
 bool is_unreadable_record(const AnsweringLogItems& items) {
     return !items[kLogMailName].empty() && has_mark(items[kLogSteps], kStepUnreadable);
 }
+
+bool is_unnoted_record(const AnsweringLogItems& items) {
+    return !items[kLogMailName].empty() && has_mark(items[kLogSteps], kStepUnnoted);
+}
+
+bool is_told_record(const AnsweringLogItems& items) { return is_unreadable_record(items) || is_unnoted_record(items); }
 
 int unparsed_checks(const AnsweringLogItems& items) {
     int checks = 0;

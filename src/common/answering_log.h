@@ -69,7 +69,8 @@ std::vector<AnsweringLogItems> compact_answering_log();
 // records that wait for a check forget the attachments they name first.
 void forget_logged_attachments();
 
-// The words of the steps item: the mail's forward handed over, its reply logged and handed over.
+// The words of the steps item: the mail's forward handed over; its reply logged and handed over
+// (written by older versions only: the reply step now ends with the mail done).
 inline constexpr std::string_view kStepForwarded = "forwarded";
 inline constexpr std::string_view kStepReplyHanded = "replied";
 // The step that takes a mail's record out of the log: its steps are all done.
@@ -85,12 +86,20 @@ inline constexpr int kParseTries = 3;
 inline constexpr std::string_view kStepUnreadable = "unreadable";
 // Written after "unreadable" once the user has seen the status line say so (the mode stopped).
 inline constexpr std::string_view kStepSeen = "seen";
+// The mail was received by a check of an older version that a kill stopped, whose note of the
+// receive named no mail: it is not forwarded, and its record stays in the log to say so until the
+// user has seen it said (the mode stopped) or the mail leaves the receive box.
+inline constexpr std::string_view kStepUnnoted = "unnoted";
 
 // Whether a record names its mail and holds nothing else of it: the mail's parse gave nothing, and
 // the mail is to be parsed again (unless the check gave up on it).
 bool awaits_parse(const AnsweringLogItems& items);
 // Whether a record is of a mail the check could not read and gave up on.
 bool is_unreadable_record(const AnsweringLogItems& items);
+// Whether a record is of a mail an older version's killed check received (kStepUnnoted).
+bool is_unnoted_record(const AnsweringLogItems& items);
+// Whether a record stays in the log only to tell of a mail that was not forwarded: one of the two.
+bool is_told_record(const AnsweringLogItems& items);
 // How many checks found a record's mail still unparsed.
 int unparsed_checks(const AnsweringLogItems& items);
 

@@ -96,6 +96,27 @@ void append_whole_line(std::string_view path, std::string_view line, unsigned mo
     if (int e = file.close(); e != 0) raise_errno(e, "close " + disk.string());
 }
 
+std::optional<std::uintmax_t> appended_length(std::string_view path) {
+    struct stat status {};
+    if (::stat(resolve(path).c_str(), &status) != 0) {
+        if (errno == ENOENT) return std::nullopt;
+        raise_errno(errno, "stat " + resolve(path).string());
+    }
+    return static_cast<std::uintmax_t>(status.st_size);
+}
+
+void take_back_appended(std::string_view path, std::optional<std::uintmax_t> length) {
+    if (!length) {
+        remove_if_exists(path);
+        return;
+    }
+    stdfs::path disk = resolve(path);
+    before_change(FileChange::Write, disk, "write");
+    if (::truncate(disk.c_str(), static_cast<off_t>(*length)) != 0 && errno != ENOENT) {
+        raise_errno(errno, "write " + disk.string());
+    }
+}
+
 bool can_append(std::string_view path) {
     stdfs::path disk = resolve(path);
     // Without blocking: a named pipe in its place takes no lines, nor does a link.

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,6 +36,12 @@ std::vector<std::string> split_appended_lines(std::string_view data);
 // that `whole` finds whole is ended with CR LF first.
 void append_whole_line(std::string_view path, std::string_view line, unsigned mode, Durability durability,
                        const WholeLineTest& whole);
+
+// The file's length now, where a line appended next begins; nullopt where there is no file.
+std::optional<std::uintmax_t> appended_length(std::string_view path);
+// Takes back what was appended to the file since it had `length` bytes, or removes it where it did
+// not exist then (nullopt). It frees room, so a full disk does not stop it.
+void take_back_appended(std::string_view path, std::optional<std::uintmax_t> length);
 
 // Whether lines can be appended to the file now: it opens for writing (a link in its place does not)
 // or, where it does not exist, its folder takes a new file. A disk that fills is only met by the append itself.

@@ -1,5 +1,6 @@
 #include "shell/main_load.h"
 
+#include "answering/check_status.h"
 #include "common/errors.h"
 #include "common/exchange_files.h"
 #include "common/globals.h"
@@ -197,6 +198,8 @@ void MAINFORM_START() {
     store::LIST_FOLDER_FILES(store::receive_box().mail_folder, mails);
     // Mail that a killed receive left without rows gets them before the cache is weighed.
     transfer::list_mail_of_interrupted_receive();
+    // What older versions' killed checks received stands until the user has stopped the mode.
+    answering::keep_told_mails_at_start();
     transfer::clear_status_panel();
     pf::pause(20);
     pf::Control& records = store::work_list("LIST33");

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "answering/check_record.h"
 #include "common/answering_log.h"
 #include "common/errors.h"
 #include "common/globals.h"
@@ -103,6 +104,7 @@ void delete_run_files() {
     // Mails that wait for an answering check must not send another mail's file saved later under
     // the same name; when that cannot be written down, the attachments stay for the next exit.
     bool names_forgotten = true;
+    answering::write_down_remembered_steps_where_room();
     try {
         forget_logged_attachments();
     } catch (const RuntimeError&) {

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "answering/check_record.h"
 #include "answering/reply_log.h"
 #include "common/globals.h"
 #include "common/private_files.h"
@@ -58,6 +59,7 @@ void START_UP_SEQUENCE() {
     // A new run: no notice of the answering mode stands yet (a kill took the last run's off the
     // screen; what the user has not seen is told again from the files that hold it).
     transfer::forget_answering_notices();
+    answering::forget_remembered_steps();
 
     create_folder_tree();
     // A move or delete that a kill stopped is finished before any store is read.

@@ -28,10 +28,12 @@ Standing& standing() {
 std::string mail_count(std::size_t count) { return std::to_string(count) + "通"_sj; }
 
 std::string answering_notice_text(const AnsweringNotices& n) {
-    std::string counted = n.note_mails ? mail_count(*n.note_mails) : std::string();
+    // A damaged note tells no number: then neither does the sum.
+    bool counted_all = !n.unread_note || n.note_mails;
+    std::string counted = counted_all ? mail_count(n.note_mails.value_or(0) + n.unnoted) : std::string();
     std::vector<std::string> wholes;
     std::vector<std::string> parts;
-    if (n.unread_note) {
+    if (n.unread_note || n.unnoted > 0) {
         wholes.push_back("受信の記録が読めないため、前回受信したメール"_sj + counted + "を転送していません。"_sj + see_the_box());
         parts.push_back("記録が読めない前回の受信分"_sj + counted);
     }
@@ -50,6 +52,16 @@ std::string answering_notice_text(const AnsweringNotices& n) {
     return "転送していないメール："_sj + list + "。"_sj + see_the_box();
 }
 
+namespace {
+
+void set_standing_line() {
+    Standing& s = standing();
+    std::string text = answering_notice_text(s.notices);
+    s.line = text.empty() ? std::string() : status_text(text);
+}
+
+}  // namespace
+
 void keep_unread_note_notice(std::optional<std::size_t> mails) {
     AnsweringNotices& n = standing().notices;
     // Two such notes in one run: their mails add up, where both counts are known.
@@ -61,19 +73,22 @@ void keep_unread_note_notice(std::optional<std::size_t> mails) {
         n.note_mails.reset();
     }
     n.unread_note = true;
-    standing().line = status_text(answering_notice_text(n));
+    set_standing_line();
 }
 
-void draw_answering_notices(std::size_t unreadable, const CheckNotice& check) {
+void keep_unnoted_notice(std::size_t unnoted) {
+    standing().notices.unnoted = unnoted;
+    set_standing_line();
+}
+
+void draw_answering_notices(std::size_t unreadable, std::size_t unnoted, const CheckNotice& check) {
     Standing& s = standing();
     s.notices.unreadable = unreadable;
+    s.notices.unnoted = unnoted;
     s.notices.check = check;
-    std::string text = answering_notice_text(s.notices);
-    s.line = text.empty() ? std::string() : status_text(text);
+    set_standing_line();
     draw_standing_notice();
 }
-
-bool answering_notice_stands() { return !standing().line.empty(); }
 
 AnsweringNotices forget_answering_notices() {
     AnsweringNotices stood = std::move(standing().notices);

@@ -23,6 +23,9 @@ struct AnsweringNotices {
     // no record were not forwarded, `note_mails` of them where that is known.
     bool unread_note = false;
     std::optional<std::size_t> note_mails;
+    // Mails of older versions' killed checks whose records in the answering log say so (their notes
+    // named no mail), still in the receive box: told with those of `note_mails`.
+    std::size_t unnoted = 0;
     std::size_t unreadable = 0;  // mails the mode could not read, not forwarded
     CheckNotice check;           // the last check's own, if it had one
 };
@@ -39,12 +42,14 @@ std::string answering_notice_text(const AnsweringNotices& notices);
 // Stands until the user stops the mode, also from the start of the program.
 void keep_unread_note_notice(std::optional<std::size_t> mails);
 
-// At the end of a check: draws what stands with `unreadable` mails and the check's own notice, which
-// stand until the next check; leaves the status line as the check left it when nothing stands.
-void draw_answering_notices(std::size_t unreadable, const CheckNotice& check);
+// The `unnoted` mails the answering log tells of (AnsweringNotices), as the program's start finds them.
+void keep_unnoted_notice(std::size_t unnoted);
 
-// Whether a notice stands on the status line.
-bool answering_notice_stands();
+// At the end of a check: draws what stands with `unreadable` and `unnoted` mails and the check's own
+// notice, which stand until the next check; leaves the status line as the check left it when nothing
+// stands.
+void draw_answering_notices(std::size_t unreadable, std::size_t unnoted, const CheckNotice& check);
+
 // The user stopped the mode: what the status line tells now has been seen. What stood.
 AnsweringNotices forget_answering_notices();
 // Draws what stands again (the main window's load); false when nothing stands.

@@ -112,7 +112,21 @@ void tell_mails_of_unread_answering_note(const ReceiveNote& note, AnsweringRecei
         files::close_all_files();
     }
     std::erase_if(stored, [&](const std::string& name) { return logged.contains(name); });
-    if (!stored.empty()) keep_unread_note_notice(stored.size());
+    // Their records say so across the program's starts, until the user has seen it or the mails
+    // have left the box; where the log takes none, this run tells them.
+    std::size_t unwritten = stored.size();
+    try {
+        for (const std::string& name : stored) {
+            AnsweringLogItems items;
+            items[kLogMailName] = name;
+            items[kLogSteps] = kStepUnnoted;
+            append_answering_record(items);
+            --unwritten;
+        }
+    } catch (const RuntimeError&) {
+        files::close_all_files();
+    }
+    if (unwritten > 0) keep_unread_note_notice(unwritten);
     if (state == AnsweringReceiveNote::State::Damaged) forget_answering_receive();
 }
 

@@ -1,5 +1,6 @@
 // A forward that does not go is kept as unsent mail with its attachments, never pointing into
-// TENPFIL, which the exit empties; a disk too full to hold them keeps nothing and says so.
+// TENPFIL, which the exit empties; on a disk too full to hold them it is not done: the status line
+// says so, and the next check with room forwards the mail again.
 #include <gtest/gtest.h>
 
 #include "answering_program.h"
@@ -32,15 +33,15 @@ TEST(FailedForward, IsKeptWithItsAttachmentsOrNotAtAllOnAFullDisk) {
     p.run_seconds(5);
     ASSERT_EQ(p.requests_with("SUBJECT:<転>"_sj).size(), 1u);
     EXPECT_TRUE(files::list_folder_files("SYSTEM_F\\BADSOU").empty());
-    ASSERT_FALSE(Harness::status_texts().empty());
-    EXPECT_NE(Harness::status_texts().back().find("空き容量が足りないため"_sj), std::string::npos);
+    const std::string waits = "ディスクの空き容量が足りないため、受信したメール1通は次のチェックで転送します。 *** "_sj;
+    EXPECT_EQ(Harness::last_status_text().rfind(waits, 0), 0u) << Harness::last_status_text();
 
-    // With room, the next failed forward is kept, its attachment copied beside it.
+    // With room, both failed forwards are kept, each attachment copied beside its mail.
     disk.free_space();
     p.run_seconds(60);
-    ASSERT_EQ(p.requests_with("SUBJECT:<転>"_sj).size(), 2u);
+    ASSERT_EQ(p.requests_with("SUBJECT:<転>"_sj).size(), 3u);
     auto kept = files::list_folder_files("SYSTEM_F\\BADSOU");
-    ASSERT_EQ(kept.size(), 1u);
+    ASSERT_EQ(kept.size(), 2u);
     const std::string folder = "SYSTEM_F\\BADSOU\\" + kept[0].substr(0, kept[0].size() - 4);
     auto lines = *files::read_lines("SYSTEM_F\\BADSOU\\" + kept[0]);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "FILE:" + folder + "\\own.txt"), lines.end());

@@ -3,6 +3,7 @@
 // until the user stops the mode or the mail goes; each line reads whole on the status panel.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -12,6 +13,8 @@
 #include "common/exchange_files.h"
 #include "common/sjis.h"
 #include "harness/file_faults.h"
+#include "harness/small_disk.h"
+#include "platform/events.h"
 #include "platform/forms.h"
 #include "transfer/answering_notices.h"
 #include "transfer/status_panel.h"
@@ -148,6 +151,50 @@ TEST(StandingNotices, WhatWasNotForwardedIsToldAfterEveryLaterCheckUntilTheUserS
     }
 }
 
+// A check of an older version killed in its receive: its mails are told from the next start on,
+// across every later start, with those of a second such check added and a mail the user deleted
+// meanwhile no longer counted, until the user stops the mode; then nothing is told, and the log holds
+// nothing of them.
+TEST(StandingNotices, AnOlderVersionsKilledCheckIsToldAcrossStartsUntilTheUserStopsTheMode) {
+    Mode m;
+    auto told = [](int mails) {
+        return "受信の記録が読めないため、前回受信したメール"_sj + std::to_string(mails) + "通を転送していません。"_sj + kSeeTheBox;
+    };
+    auto expect_told = [&](int mails, const char* when) {
+        EXPECT_EQ(status_line().text.rfind(told(mails), 0), 0u) << when << ": " << status_line().text;
+    };
+    m.killed_in_the_receive(std::nullopt);
+    expect_told(3, "the start after the kill");
+    ASSERT_TRUE(m.p.h.restart());
+    expect_told(3, "the next start");
+    // A second such check, of m4 and m5.
+    m.p.receives = {{AnsweringProgram::mail("s4@example.jp", "m4"), AnsweringProgram::mail("s5@example.jp", "m5")}};
+    m.killed_in_the_receive(std::nullopt);
+    expect_told(5, "the start after the second kill");
+    // The user deletes m1 (the first row) into the trash, and starts the mode.
+    m.p.h.click_row("MAINFORM", "LIST3", 0);
+    for (int i = 0; i < 3; ++i) m.p.h.boxes().answer_next(pf::MsgAnswer::Yes);
+    pf::event_queue().post("BUTTON11_ON");
+    m.p.h.settle();
+    m.p.h.boxes().clear();
+    ASSERT_EQ(files::list_folder_files("JUSINBOX").size(), 4u);
+    ASSERT_TRUE(m.p.h.restart());
+    expect_told(4, "the start after the delete");
+    m.p.start_mode();
+    m.p.run_seconds(5);
+    expect_told(4, "the check after the delete");
+    m.p.run_seconds(30);
+    expect_told(4, "the hint's time");
+    EXPECT_TRUE(m.forwards().empty());
+    m.p.restore_window();
+    ASSERT_TRUE(m.p.h.restart());
+    EXPECT_EQ(status_line().text.find("受信の記録"_sj), std::string::npos) << status_line().text;
+    m.p.start_mode();
+    m.p.run_seconds(5);
+    EXPECT_EQ(status_line().text.rfind("新着メールはありませんでした。"_sj, 0), 0u) << status_line().text;
+    EXPECT_FALSE(m.p.h.exists("SYSTEM_F\\TALVENOR.txt"));
+}
+
 // A check that cannot write down its mails (the disk full at the log) says so after each check
 // while it cannot, also at the hint's time; the check that writes them down forwards them, and then
 // nothing more is told.
@@ -166,6 +213,47 @@ TEST(StandingNotices, MailThatWaitsIsToldUntilItIsForwarded) {
     m.p.run_seconds(60);
     EXPECT_EQ(m.forwards(), (std::vector<std::string>{"SUBJECT:<転>m1"_sj, "SUBJECT:<転>m2"_sj, "SUBJECT:<転>m3"_sj}));
     EXPECT_EQ(status_line().text.find(said), std::string::npos) << status_line().text;
+}
+
+// The program's disk fills during a check, right before its k-th file change, for every k: the line
+// after that check and after every later one while the disk is full names the disk, also at the
+// hint's time, whatever the receive and the sends met (no script's error, no mail kept nowhere, no
+// hint). Once there is room every mail goes once, every sender is answered once, and the disk is
+// named no more.
+TEST(StandingNotices, AFullDiskIsNamedAfterEveryCheck) {
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE("the disk fills before change " + std::to_string(k));
+        AnsweringProgram p;
+        std::filesystem::path aside = p.h.folder.parent_path() / (p.h.folder.filename().string() + "-aside");
+        std::filesystem::copy(p.h.folder, aside, std::filesystem::copy_options::recursive);
+        SmallDisk disk(p.h.folder, 2u << 20);
+        if (!disk.mounted()) GTEST_SKIP() << disk.why();
+        std::filesystem::copy(aside, p.h.folder, std::filesystem::copy_options::recursive);
+        std::filesystem::remove_all(aside);
+        p.receives = {{AnsweringProgram::mail("s1@example.jp", "m1"), AnsweringProgram::mail("s2@example.jp", "m2")}};
+        int changes = 0;
+        files::watch_file_changes([&](files::FileChange, const std::filesystem::path&) {
+            if (++changes == k) disk.fill_leaving(0);
+            return 0;
+        });
+        p.start_mode();
+        p.run_seconds(5);
+        files::watch_file_changes({});
+        if (changes < k) break;
+        for (int seconds : {0, 30, 60}) {
+            p.run_seconds(seconds);
+            EXPECT_EQ(status_line().text.rfind("ディスクの空き容量が足り"_sj, 0), 0u) << seconds << " s: " << status_line().text;
+        }
+        disk.free_space();
+        p.run_seconds(60);
+        std::map<std::string, int> forwards, replies;
+        for (const auto& r : p.requests_with("SUBJECT:<転>"_sj)) ++forwards[files::split_lines(r)[2]];
+        for (const auto& r : p.requests_with("SUBJECT:<返>"_sj)) ++replies[files::split_lines(r)[0]];
+        EXPECT_EQ(forwards, (std::map<std::string, int>{{"SUBJECT:<転>m1"_sj, 1}, {"SUBJECT:<転>m2"_sj, 1}}));
+        EXPECT_EQ(replies, (std::map<std::string, int>{{"TO:s1@example.jp", 1}, {"TO:s2@example.jp", 1}}));
+        EXPECT_EQ(status_line().text.find("ディスク"_sj), std::string::npos) << status_line().text;
+        ASSERT_LT(k, 200);
+    }
 }
 
 // A mail the mode could not read whose notice a kill took off the screen before its user saw it
@@ -201,13 +289,18 @@ TEST(StandingNotices, EveryLineReadsWholeOnThePanel) {
             checks.push_back(answering::not_written_notice(file, full, 0));
             checks.push_back(answering::not_written_notice(file, full, 9999));
             checks.push_back(answering::forwards_wait_notice(file, full, 9999));
+            checks.push_back(answering::forwards_wait_notice(file, full, 0, 9999));
+            checks.push_back(answering::forwards_wait_notice(file, full, 9999, 9999));
         }
     }
-    for (int note = 0; note < 3; ++note) {
+    checks.push_back(answering::disk_full_notice());
+    // No note; a damaged one; one with its count; an older version's, told by the log.
+    for (int note = 0; note < 4; ++note) {
         for (std::size_t unreadable : {0, 9999}) {
             for (const auto& check : checks) {
-                transfer::AnsweringNotices n{note > 0, note == 2 ? std::optional<std::size_t>(9999) : std::nullopt,
-                                             unreadable, check};
+                transfer::AnsweringNotices n{note == 1 || note == 2,
+                                             note == 2 ? std::optional<std::size_t>(9999) : std::nullopt,
+                                             note == 3 ? std::size_t{9999} : 0, unreadable, check};
                 std::string text = transfer::answering_notice_text(n);
                 std::string line = transfer::status_text(text);
                 int points = transfer::status_points(line);

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -232,6 +233,70 @@ TEST(UnwritableLog, MailStoredButNotWrittenDownGoesAfterAnExitOrAKill) {
         p.start_mode();
         p.run_seconds(5);
         expect_each_sent_once(p, {"m1", "m2", "m3"});
+    }
+}
+
+// The disk is full for one write of the answering log, the n-th of a check, for every n that a check
+// of three mails from two senders makes. The next check, with room, in the same run or after the user
+// stopped the mode and ended the program, finishes what the first left:
+// every mail is forwarded exactly once and every sender answered exactly once, and the day's reply
+// log names each once. Where the first check left anything undone, its status line names the disk,
+// and says that mails will be forwarded only for those that were not.
+TEST(UnwritableLog, OneWriteOfTheLogRefusedLosesNothingAndRepeatsNothing) {
+    const std::vector<std::string> subjects{"m1", "m2", "m3"};
+    for (int n = 1;; ++n) for (bool exited : {false, true}) {
+        SCOPED_TRACE("write " + std::to_string(n) + " of the log refused" + (exited ? ", then an exit" : ""));
+        AnsweringProgram p;
+        p.receives = {{AnsweringProgram::mail("a@example.jp", "m1"), AnsweringProgram::mail("b@example.jp", "m2"),
+                       AnsweringProgram::mail("a@example.jp", "m3")}};
+        FileFaults faults;
+        faults.refuse_only(files::FileChange::Write, "TALVENOR.txt", n, ENOSPC);
+        p.start_mode();
+        p.run_seconds(5);
+        if (!faults.refused_once()) {
+            EXPECT_GT(n, 6);
+            return;
+        }
+        faults.clear();
+        std::map<std::string, int> forwards;
+        auto count_sends = [&] {
+            forwards.clear();
+            std::map<std::string, int> replies;
+            for (const auto& r : p.requests_with("SUBJECT:<転>"_sj)) ++forwards[files::split_lines(r)[2]];
+            for (const auto& r : p.requests_with("SUBJECT:<返>"_sj)) ++replies[files::split_lines(r)[0]];
+            return replies;
+        };
+        std::map<std::string, int> replies = count_sends();
+        std::size_t unforwarded = subjects.size() - forwards.size();
+        std::string line = Harness::last_status_text();
+        if (unforwarded > 0 || replies.size() < 2) {
+            EXPECT_EQ(line.rfind("ディスクの空き容量が足り"_sj, 0), 0u) << line;
+        }
+        std::string will_forward = "受信したメール"_sj + std::to_string(unforwarded) + "通"_sj;
+        bool says_forward = line.find("次のチェックで転送します"_sj) != std::string::npos ||
+                            line.find("の転送と"_sj) != std::string::npos;
+        EXPECT_EQ(says_forward, unforwarded > 0) << line;
+        if (unforwarded > 0) {
+            EXPECT_NE(line.find(will_forward), std::string::npos) << line;
+        }
+
+        if (exited) {
+            p.restore_window();
+            p.h.run([] { platform::input::request_close(platform::form("MAINFORM")); });
+            ASSERT_TRUE(p.h.program_ended());
+            ASSERT_TRUE(p.h.restart());
+            p.start_mode();
+            p.run_seconds(5);
+        } else {
+            p.run_seconds(60);
+        }
+        replies = count_sends();
+        for (const auto& subject : subjects) EXPECT_EQ(forwards["SUBJECT:<転>"_sj + subject], 1) << subject;
+        EXPECT_EQ(replies, (std::map<std::string, int>{{"TO:a@example.jp", 1}, {"TO:b@example.jp", 1}}));
+        EXPECT_EQ(p.h.read("SYSTEM_F\\TODAY_HENSIN\\20261210_TODAY_HENSIN.txt"), "a@example.jp\r\nb@example.jp\r\n");
+        EXPECT_FALSE(p.h.exists(kLog));
+        EXPECT_NE(Harness::last_status_text().rfind("ディスク"_sj, 0), 0u) << Harness::last_status_text();
+        ASSERT_LT(n, 50);
     }
 }
 

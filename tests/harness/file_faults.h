@@ -40,6 +40,16 @@ public:
         refuse(kind, std::move(prefix), error);
         refused_prefix_ = true;
     }
+    // Only the n-th change of `kind` to the file whose disk name is `name` from now on fails with
+    // `error` (1: the first), as a disk that is full for one write and has room again after it.
+    void refuse_only(files::FileChange kind, std::string name, int n, int error) {
+        refuse(kind, std::move(name), error);
+        refuse_only_ = n;
+        seen_ = 0;
+        refused_once_ = false;
+    }
+    // Whether that change came, and failed.
+    bool refused_once() const { return refused_once_; }
     // A file that cannot be taken away: its deletes and renames fail.
     void cannot_take_away(std::string name) {
         refuse(files::FileChange::Remove, name);
@@ -61,6 +71,7 @@ public:
     void clear() {
         refusing_ = false;
         also_rename_ = false;
+        refuse_only_ = 0;
         kill_at_ = 0;
         kill_prefix_.clear();
     }
@@ -81,7 +92,10 @@ private:
             bool named = refusing_ && (refused_name_.empty() || name == refused_name_ ||
                                        (refused_prefix_ && name.starts_with(refused_name_)));
             bool kind_matches = kind == refused_kind_ || (also_rename_ && kind == files::FileChange::Rename);
-            return named && kind_matches ? error_ : 0;
+            if (!named || !kind_matches) return 0;
+            if (refuse_only_ > 0 && ++seen_ != refuse_only_) return 0;
+            refused_once_ = true;
+            return error_;
         });
     }
 
@@ -91,6 +105,9 @@ private:
     bool refused_prefix_ = false;
     bool also_rename_ = false;
     int error_ = EACCES;
+    int refuse_only_ = 0;  // 0: every matching change
+    int seen_ = 0;
+    bool refused_once_ = false;
     int kill_at_ = 0;
     files::FileChange kill_kind_ = files::FileChange::Rename;
     std::string kill_prefix_;

@@ -1,7 +1,9 @@
 #include "mail/parse/mail_marks.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/account_file.h"
 #include "common/exchange_files.h"
@@ -78,18 +80,27 @@ bool has_null_return_path(GMimeMessage* message) {
     return bare == "<>";
 }
 
-// The sender asks that no automatic reply answer the mail: an X-Auto-Response-Suppress list (in any
-// such header) that names All, OOF (an out-of-office reply) or AutoReply, letter case aside. "None"
-// and the kinds of report (DR, NDR, RN, NRN) ask nothing of a reply.
-bool suppresses_auto_replies(GMimeMessage* message) {
+// The raw values of every header of the message named `name`, letter case aside.
+std::vector<std::string> header_values(GMimeMessage* message, const char* name) {
+    std::vector<std::string> values;
     GMimeHeaderList* headers = g_mime_object_get_header_list(GMIME_OBJECT(message));
     int count = headers ? g_mime_header_list_get_count(headers) : 0;
     for (int i = 0; i < count; ++i) {
         GMimeHeader* header = g_mime_header_list_get_header_at(headers, i);
-        const char* name = g_mime_header_get_name(header);
-        if (!name || g_ascii_strcasecmp(name, "X-Auto-Response-Suppress") != 0) continue;
+        const char* header_name = g_mime_header_get_name(header);
+        if (!header_name || g_ascii_strcasecmp(header_name, name) != 0) continue;
         const char* raw = g_mime_header_get_raw_value(header);
-        std::string value = lower_ascii(without_comments(raw ? raw : ""));
+        values.emplace_back(raw ? raw : "");
+    }
+    return values;
+}
+
+// The sender asks that no automatic reply answer the mail: an X-Auto-Response-Suppress list (in any
+// such header) that names All, OOF (an out-of-office reply) or AutoReply, letter case aside. "None"
+// and the kinds of report (DR, NDR, RN, NRN) ask nothing of a reply.
+bool suppresses_auto_replies(GMimeMessage* message) {
+    for (const std::string& raw : header_values(message, "X-Auto-Response-Suppress")) {
+        std::string value = lower_ascii(without_comments(raw));
         // Listed with commas, and now and then with semicolons or blanks alone.
         for (std::size_t at = 0; at < value.size();) {
             std::size_t end = std::min(value.find_first_of(", ;\t\r\n", at), value.size());
@@ -97,6 +108,17 @@ bool suppresses_auto_replies(GMimeMessage* message) {
             if (kind == "all" || kind == "oof" || kind == "autoreply") return true;
             at = end + 1;
         }
+    }
+    return false;
+}
+
+// RFC 3834: a machine sent the mail when an Auto-Submitted header says anything but "no" (letter
+// case, comments before it and parameters after it aside: "auto-replied; owner-email=..."). A header
+// with nothing in it says nothing, as if it were not there; of several, one that is not "no" wins.
+bool auto_submitted(GMimeMessage* message) {
+    for (const std::string& value : header_values(message, "Auto-Submitted")) {
+        if (std::all_of(value.begin(), value.end(), is_blank)) continue;
+        if (first_word(value) != "no") return true;
     }
     return false;
 }
@@ -119,8 +141,7 @@ bool sent_by_list_or_machine(GMimeMessage* message) {
             if (word == bulk) return true;
         }
     }
-    if (auto submitted = raw_header(headers, "Auto-Submitted"); submitted && first_word(*submitted) != "no") return true;
-    return is_report(message);
+    return auto_submitted(message) || is_report(message);
 }
 
 class ReturnedForwardSearch {
