@@ -13,7 +13,7 @@
 #include "platform/forms.h"
 #include "platform/list_registration.h"
 #include "platform/platform.h"
-#include "store/disk_full.h"
+#include "store/write_failure.h"
 #include "store/mail_stores.h"
 #include "store/parse_exchange.h"
 #include "store/progress_window.h"
@@ -145,17 +145,10 @@ void prove_script_host() {
     pf::pause(20);
 }
 
-// The proof, where the disk has room for it: on a full disk the program opens without it, for what
-// needs no writing, and says why nothing else can be done.
+// The proof, where the disk takes its files: where it refuses or fails them the program opens
+// without it, for what needs no writing, and says why nothing else can be done.
 void script_host_check() {
-    try {
-        prove_script_host();
-    } catch (const RuntimeError& e) {
-        if (!e.disk_full()) throw;
-        files::close_all_files();
-        pf::pause(20);
-        store::tell_disk_full("MAINFORM", "メールの受信や表示、設定の変更ができません。"_sj);
-    }
+    store::written_or_told("MAINFORM", "メールの受信や表示、設定の変更ができません。"_sj, prove_script_host);
 }
 
 }  // namespace
@@ -218,7 +211,7 @@ void MAINFORM_START() {
             store::fill_receive_list_from_records({RowDate::Record, true});
             store::carry_marks_into_receive_list(cached, mails);
             // Where there is no room for the cache, the exit writes it.
-            store::written_where_room(store::write_receive_cache);
+            store::written(store::write_receive_cache);
             break;
         }
         case Fill::Display: {

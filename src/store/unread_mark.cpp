@@ -9,7 +9,7 @@
 #include "common/width_conversion.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
-#include "store/disk_full.h"
+#include "store/write_failure.h"
 #include "store/receive_list.h"
 
 namespace tv::store {
@@ -118,7 +118,7 @@ void SAIBYOUGA_L3() {
     pf::pause(20);
     // With no room for the cache the mark stays, on the list as in the cache, until a later opening
     // can write it down; the mail opens all the same where it can be read.
-    if (!written_where_room(write_receive_cache)) list.set_items(std::move(before));
+    if (!written(write_receive_cache)) list.set_items(std::move(before));
     pf::pause(20);
 }
 
