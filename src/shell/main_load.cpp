@@ -37,11 +37,12 @@ namespace {
 
 enum class Fill { Trusted, Records, Display };
 
+// A cache out of step with the box is not trusted, but stays until the list built instead replaces
+// it: where the disk refuses that list, the next start still finds the marks it holds.
 Fill choose_fill(const pf::Control& mails, const pf::Control& records) {
     if (files::file_exists(store::kReceiveCache)) {
         int cached = count_list_cache(store::kReceiveCache);
         if (cached == mails.count() && cached == records.count()) return Fill::Trusted;
-        files::remove_if_exists(store::kReceiveCache);
     }
     return store::records_pair_with_mails(mails, records) ? Fill::Records : Fill::Display;
 }
@@ -203,6 +204,11 @@ void MAINFORM_START() {
     // Inside another parse exchange no mail can be parsed, nor on a disk without room for reading
     // one: the rows come from the records, and a later load with room reads the mail.
     if (fill == Fill::Display && (store::parse_exchange_running() || !store::room_for_files())) fill = Fill::Records;
+    // Where the disk refuses or fails the reading of a mail, the rows come from the records too.
+    if (fill == Fill::Display && !store::written([&] { display_rebuild(list, mails); })) {
+        list.clear();
+        fill = Fill::Records;
+    }
     switch (fill) {
         case Fill::Trusted:
             trusted_load(list);
@@ -210,15 +216,14 @@ void MAINFORM_START() {
         case Fill::Records: {
             store::fill_receive_list_from_records({RowDate::Record, true});
             store::carry_marks_into_receive_list(cached, mails);
-            // Where there is no room for the cache, the exit writes it.
+            // Where the disk takes no cache, the exit writes it.
             store::written(store::write_receive_cache);
             break;
         }
         case Fill::Display: {
             display = true;
-            display_rebuild(list, mails);
             store::carry_marks_into_receive_list(cached, mails);
-            if (mails.count() > 0) store::write_receive_cache();
+            if (mails.count() > 0) store::written(store::write_receive_cache);
             break;
         }
     }

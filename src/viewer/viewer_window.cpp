@@ -10,6 +10,7 @@
 #include "platform/exact_paste.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
+#include "store/unread_mark.h"
 #include "store/write_failure.h"
 #include "transfer/component_check.h"
 #include "viewer/print_font.h"
@@ -199,6 +200,8 @@ void FORM3_START() {
         // next step.
         if (!e.file_system_fault()) throw;
         files::close_all_files();
+        // Not read, so still unread.
+        if (view->received && view->return_window == std::string_view("MAINFORM")) store::put_back_opened_marks();
         int mode = g.VIEW_MODE;
         if (pf::forms().is_loaded("FORM3")) pf::forms().unload("FORM3");
         return_from_viewer(mode, 50);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -40,13 +41,16 @@ public:
 
     // From now on.
     void fail() {
-        std::filesystem::create_directories(arm_.parent_path());
-        std::FILE* made = std::fopen(arm_.c_str(), "w");
-        if (made) std::fclose(made);
+        fail_component_only();
         files::watch_file_changes([this](files::FileChange kind, const std::filesystem::path& disk) {
             if (!below_folder(disk) || !refuses(kind, disk)) return 0;
             return share_ >= 1 || std::uniform_real_distribution<double>(0, 1)(draw_) < share_ ? error_ : 0;
         });
+    }
+    // From now on, but only the mail component's writes: the program's own go through.
+    void fail_component_only() {
+        std::FILE* made = std::fopen(arm_.c_str(), "w");
+        if (made) std::fclose(made);
     }
     // The disk works again.
     void end() {

@@ -5,44 +5,45 @@
 // record, unread mark and mail is there.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 
 #include "harness/full_disk_program.h"
 #include "platform/events.h"
+#include "transfer/transfer_fixture.h"
 
 namespace tv::test {
 namespace {
 
 namespace pf = tv::platform;
 
-// What the box of each disk says besides what did not happen.
+// What the boxes of each disk say besides what did not happen.
 struct Disk {
     int error;
     const char* title;
-    std::string reason;  // the reason and the advice
+    std::string reason;  // the line that says why
+    std::string advice;
 };
 
 const std::vector<Disk>& disks() {
+    static const std::string full = "ディスクの空き容量が足りません。"_sj;
+    static const std::string make_room = "空き容量を増やしてから、もう一度お試し下さい。   "_sj;
     static const std::vector<Disk> all{
-        {ENOSPC, "DISK FULL !", "空き容量を増やしてから、もう一度お試し下さい。   "_sj},
-        {EDQUOT, "DISK FULL !", "空き容量を増やしてから、もう一度お試し下さい。   "_sj},
-        {EROFS, "FILE ERROR !",
-         "ファイルに書き込めませんでした（読み取り専用です）。\r\nプログラムのフォルダに書き込めるようにしてから、もう一度お試し下さい。   "_sj},
-        {EIO, "FILE ERROR !",
-         "ディスクの読み書きに失敗しました（ディスクの入出力エラー）。\r\nディスクに異常がないか確かめてから、もう一度お試し下さい。   "_sj},
+        {ENOSPC, "DISK FULL !", full, make_room},
+        {EDQUOT, "DISK FULL !", full, make_room},
+        {EROFS, "FILE ERROR !", "ファイルに書き込めませんでした（読み取り専用です）。"_sj,
+         "プログラムのフォルダに書き込めるようにしてから、もう一度お試し下さい。   "_sj},
+        {EIO, "FILE ERROR !", "ディスクの読み書きに失敗しました（ディスクの入出力エラー）。"_sj,
+         "ディスクに異常がないか確かめてから、もう一度お試し下さい。   "_sj},
     };
     return all;
 }
 
-// The box of a refused write: `what` did not happen, and why.
+bool full(const Disk& disk) { return disk.error == ENOSPC || disk.error == EDQUOT; }
+
+// The box of a refused write: `what` did not happen, and why. A full disk keeps its own text.
 void expect_told(const Disk& disk, const pf::MessageBoxRequest& box, const std::string& what) {
     EXPECT_EQ(box.title, disk.title);
-    if (disk.error == ENOSPC || disk.error == EDQUOT) {
-        EXPECT_EQ(box.text, FullDiskProgram::disk_full_text(what));
-    } else {
-        EXPECT_EQ(box.text, what + "\r\n" + disk.reason);
-    }
+    EXPECT_EQ(box.text, full(disk) ? FullDiskProgram::disk_full_text(what) : what + "\r\n" + disk.reason + "\r\n" + disk.advice);
 }
 
 void open_received_mail(FullDiskProgram& p, int row) {
@@ -51,13 +52,22 @@ void open_received_mail(FullDiskProgram& p, int row) {
 }
 
 // An action of the user; `what` is the text of what did not happen, checked on the box after the
-// action's own questions.
+// action's own questions; `window` stays open and usable.
 struct Action {
     const char* name;
     std::function<void(FullDiskProgram&)> act;
-    const char* what;
+    std::function<std::string(const Disk&)> told;
     std::size_t questions = 0;
+    const char* window = "MAINFORM";
+    const char* title = nullptr;  // the action's own, else the one rule's
 };
+
+// The text of the one rule's box.
+std::function<std::string(const Disk&)> says(const char* what) {
+    return [what](const Disk& disk) {
+        return full(disk) ? FullDiskProgram::disk_full_text(sj(what)) : sj(what) + "\r\n" + disk.reason + "\r\n" + disk.advice;
+    };
+}
 
 const std::vector<Action>& actions() {
     static const std::vector<Action> all{
@@ -70,22 +80,21 @@ const std::vector<Action>& actions() {
              EXPECT_FALSE(pf::forms().is_loaded("FORM3"));
              EXPECT_EQ(p.h.boxes().shown().size(), 2u);
          },
-         "メールを開けませんでした。"},
-        {"the trash option", [](FullDiskProgram& p) { p.h.click("MAINFORM", "KARA"); }, "設定を変更できませんでした。"},
+         says("メールを開けませんでした。")},
+        {"the trash option", [](FullDiskProgram& p) { p.h.click("MAINFORM", "KARA"); }, says("設定を変更できませんでした。")},
         {"the database rebuild",
          [](FullDiskProgram& p) {
              p.h.boxes().answer_next(pf::MsgAnswer::Yes);
              p.h.click("MAINFORM", "D_SAIKOUTIKU");
          },
-         "データベースの再構築を中止しました。", 1},
+         says("データベースの再構築を中止しました。"), 1},
         {"the answering settings' OK",
          [](FullDiskProgram& p) {
              p.h.click("MAINFORM", "TALVENORSETTEI");
              ASSERT_TRUE(pf::forms().is_loaded("FORM11"));
              p.h.click("FORM11", "BUTTON37");
-             EXPECT_TRUE(pf::forms().is_loaded("FORM11"));
          },
-         "設定を保存できませんでした。"},
+         says("設定を保存できませんでした。"), 0, "FORM11"},
         {"a move to the trash",
          [](FullDiskProgram& p) {
              p.h.click_row("MAINFORM", "LIST3", 1);
@@ -93,7 +102,23 @@ const std::vector<Action>& actions() {
              pf::event_queue().post("BUTTON11_ON");
              p.h.settle();
          },
-         nullptr, 1},
+         [](const Disk& disk) {
+             return "メールを「ごみ箱」に移動できませんでした。    \r\n"_sj + disk.reason + "\r\n\r\n" +
+                    "メールは元の場所に残っています。    "_sj;
+         },
+         1, "MAINFORM", "NOT MOVED !"},
+        {"saving a mail as unsent",
+         [](FullDiskProgram& p) {
+             p.h.click("MAINFORM", "BUTTON1");
+             ASSERT_TRUE(pf::forms().is_loaded("FORM9"));
+             for (auto [box, text] : {std::pair{"EDIT12", "hanako@example.jp"}, std::pair{"EDIT14", "s"}}) {
+                 pf::input::change_text(pf::form("FORM9").control(box), text);
+                 p.h.settle();
+             }
+             p.h.boxes().answer_next(pf::MsgAnswer::Yes);
+             p.h.click("FORM9", "BUTTON79");
+         },
+         says("メールを書き込めませんでした。   \r\n作成中のメールはそのまま残っています。   "), 1, "FORM9"},
     };
     return all;
 }
@@ -106,27 +131,140 @@ TEST(FailingDisk, EveryActionSaysWhatDidNotHappenAndWhyAndNothingIsLost) {
             if (!p.usable()) GTEST_SKIP() << p.disk.why();
             p.on_failing_disk(disk.error);
             p.set_up();
+            p.h.write_lines("SYSTEM_F\\MAIL_DATA.txt", account_lines());
             p.fail_writes();
-            auto t0 = std::chrono::steady_clock::now();
             action.act(p);
-            std::fprintf(stderr, "TIME %s %s %lld\n", FailingDisk::errno_name(disk.error).c_str(), action.name, (long long)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now()-t0).count());
-            for (const auto& b : p.h.boxes().shown()) std::fprintf(stderr, "BOX %s | %s\n", to_utf8(b.title).c_str(), to_utf8(b.text).c_str());
 
             ASSERT_FALSE(p.h.program_ended());
-            EXPECT_TRUE(pf::form("MAINFORM").enabled || pf::forms().is_loaded("FORM11"));
-            EXPECT_EQ(pf::form("MAINFORM").pointer, pf::MousePointer::Arrow);
+            ASSERT_TRUE(pf::forms().is_loaded(action.window));
+            EXPECT_TRUE(pf::form(action.window).enabled);
+            EXPECT_NE(pf::form(action.window).pointer, pf::MousePointer::Hourglass);
             ASSERT_GT(p.h.boxes().shown().size(), action.questions);
             const pf::MessageBoxRequest& told = p.h.boxes().shown()[action.questions];
-            if (action.what) {
-                expect_told(disk, told, sj(action.what));
-            } else {
-                EXPECT_EQ(told.title, "NOT MOVED !");
-            }
+            EXPECT_EQ(told.title, action.title ? action.title : disk.title);
+            EXPECT_EQ(told.text, action.told(disk));
             EXPECT_EQ(p.row_marks(), FullDiskProgram::expected_marks());
+            if (pf::forms().is_loaded("FORM9")) {
+                p.h.boxes().answer_next(pf::MsgAnswer::Yes);  // the mail is given up
+                pf::input::request_close(pf::form("FORM9"));
+                p.h.settle();
+            }
             p.h.boxes().clear();
             p.expect_everything_kept_after_a_start_with_room();
             EXPECT_EQ(files::list_folder_files("JUSINBOX").size(), static_cast<std::size_t>(FullDiskProgram::kMails));
         }
+    }
+}
+
+// The exit rewrites the receive list's cache: on such a disk it asks only its own question (to end
+// with the list as last written down), and ends without an error box.
+TEST(FailingDisk, TheExitAsksAndEndsWithoutAnError) {
+    for (const Disk& disk : disks()) {
+        SCOPED_TRACE(FailingDisk::errno_name(disk.error));
+        FullDiskProgram p;
+        if (!p.usable()) GTEST_SKIP() << p.disk.why();
+        p.on_failing_disk(disk.error);
+        p.set_up();
+        p.fail_writes();
+        p.h.boxes().answer_next(pf::MsgAnswer::Yes);
+        p.close_main_window();
+
+        ASSERT_TRUE(p.h.program_ended());
+        ASSERT_EQ(p.h.boxes().shown().size(), 1u);
+        EXPECT_EQ(p.h.boxes().shown()[0].title, disk.title);
+        EXPECT_EQ(p.h.boxes().shown()[0].buttons, pf::MsgButtons::YesNo);
+        std::string kept = full(disk) ? "ディスクの空き容量が足りないため、受信ボックスの未読の印を保存できません。\r\n"
+                                        "空き容量を増やしてから終了すると、未読の印が今のまま残ります。   "_sj
+                                      : "受信ボックスの未読の印を保存できません。\r\n"_sj + disk.reason + "\r\n" +
+                                            "書き込めるようにしてから終了すると、未読の印が今のまま残ります。   "_sj;
+        EXPECT_EQ(p.h.boxes().shown()[0].text, kept + "\r\n\r\n" + "このまま終了しますか？　　"_sj);
+        p.h.boxes().clear();
+        p.expect_everything_kept_after_a_start_with_room();
+    }
+}
+
+// A start on such a disk opens with the lists as they were (a mail without its record listed from
+// the records, as it is without room to read it), and says why little can be done.
+TEST(FailingDisk, AStartOpensAndSaysWhy) {
+    for (const Disk& disk : disks()) {
+        for (bool record_missing : {false, true}) {
+            SCOPED_TRACE(FailingDisk::errno_name(disk.error) + (record_missing ? ", a record missing" : ""));
+            FullDiskProgram p;
+            if (!p.usable()) GTEST_SKIP() << p.disk.why();
+            p.on_failing_disk(disk.error);
+            p.set_up();
+            p.close_main_window();
+            if (record_missing) std::filesystem::remove(files::resolve("SYSTEM_F\\F_D_F\\20261201_100002.dxd"));
+            p.fail_writes();
+            ASSERT_TRUE(p.start());
+
+            EXPECT_TRUE(pf::form("MAINFORM").visible);
+            EXPECT_TRUE(pf::form("MAINFORM").enabled);
+            ASSERT_EQ(p.h.boxes().shown().size(), 1u);
+            EXPECT_EQ(p.h.boxes().shown()[0].title, disk.title);
+            EXPECT_EQ(p.h.boxes().shown()[0].text, says("メールの受信や表示、設定の変更ができません。")(disk));
+            EXPECT_EQ(p.row_marks(), FullDiskProgram::expected_marks());
+            p.h.boxes().clear();
+            std::vector<std::string> subjects = FullDiskProgram::expected_subjects();
+            if (record_missing) subjects[1].clear();
+            EXPECT_EQ(p.record_subjects(), subjects);
+            p.expect_everything_kept_after_a_start_with_room();
+        }
+    }
+}
+
+// Where only the mail component's writes fail (its reading of a mail), the program is told by the
+// component and says so as for its own writes: the mail is not opened, a rebuild stops, and no
+// record is replaced by that of an unreadable mail.
+TEST(FailingDisk, TheMailComponentsFailedWriteIsToldAsTheProgramsOwn) {
+    for (const Disk& disk : disks()) {
+        SCOPED_TRACE(FailingDisk::errno_name(disk.error));
+        FullDiskProgram p;
+        if (!p.usable()) GTEST_SKIP() << p.disk.why();
+        p.on_failing_disk(disk.error);
+        p.set_up();
+        p.failing->fail_component_only();
+        open_received_mail(p, 0);
+        ASSERT_FALSE(p.h.program_ended());
+        EXPECT_FALSE(pf::forms().is_loaded("FORM3"));
+        p.h.boxes().answer_next(pf::MsgAnswer::Yes);
+        p.h.click("MAINFORM", "D_SAIKOUTIKU");
+        ASSERT_FALSE(p.h.program_ended());
+
+        ASSERT_EQ(p.h.boxes().shown().size(), 3u);
+        EXPECT_EQ(p.h.boxes().shown()[0].title, disk.title);
+        EXPECT_EQ(p.h.boxes().shown()[0].text, says("メールを開けませんでした。")(disk));
+        EXPECT_EQ(p.h.boxes().shown()[2].title, disk.title);
+        EXPECT_EQ(p.h.boxes().shown()[2].text, says("データベースの再構築を中止しました。")(disk));
+        EXPECT_EQ(p.record_subjects(), FullDiskProgram::expected_subjects());
+        EXPECT_EQ(p.row_marks(), FullDiskProgram::expected_marks());
+        p.h.boxes().clear();
+        p.expect_everything_kept_after_a_start_with_room();
+    }
+}
+
+// A disk that fails one write, sync or rename in twenty, the mail component's too, across rebuilds
+// and starts: no record is deleted or replaced, no mail lost, and the program never ends.
+TEST(FailingDisk, ADiskThatFailsNowAndThenDeletesNoRecord) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        FullDiskProgram p;
+        if (!p.usable()) GTEST_SKIP() << p.disk.why();
+        p.on_failing_disk(EIO, 0.05, seed);
+        p.set_up();
+        p.fail_writes();
+        for (int round = 0; round < 4; ++round) {
+            p.h.boxes().answer_next(pf::MsgAnswer::Yes);
+            p.h.click("MAINFORM", "D_SAIKOUTIKU");
+            ASSERT_FALSE(p.h.program_ended()) << "round " << round;
+            p.h.boxes().answer_next(pf::MsgAnswer::Yes);
+            p.close_main_window();
+            ASSERT_TRUE(p.start()) << "round " << round;
+            EXPECT_EQ(p.record_subjects(), FullDiskProgram::expected_subjects()) << "round " << round;
+        }
+        p.failing->end();
+        EXPECT_EQ(p.record_subjects(), FullDiskProgram::expected_subjects());
+        EXPECT_EQ(files::list_folder_files("JUSINBOX").size(), static_cast<std::size_t>(FullDiskProgram::kMails));
     }
 }
 
