@@ -170,8 +170,8 @@ void show_preview() {
     if (combo.selected() < 0) return;
     try {
         if (auto text = read_reply_text(combo.item(combo.selected()), kPreviewLines)) preview.set_text(*text);
-    } catch (const RuntimeError&) {
-        tell_file_error(kForm);
+    } catch (const RuntimeError& e) {
+        tell_file_error(kForm, e);
     }
 }
 
