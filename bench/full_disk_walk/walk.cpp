@@ -14,7 +14,11 @@
 // ends with an exit and a start on the full disk, and then room is made and the program started.
 //
 // The disk fills before the chosen change of the program itself (the file layer's seam counts
-// them); the mail component then meets the full disk as the program does. Every question is
+// them); the mail component then meets the full disk as the program does. Under the write-fault
+// preload (run --fault ERRNO: WALK_FAULT set, the preload's EIO_ARM named) the disk is not filled:
+// the walk makes the preload's arm file there instead, and from then on the writes below the
+// program folder fail as the preload says (every one with ENOSPC, EDQUOT or EROFS; one in twenty
+// with EIO), the mail component's too, whatever the program deletes. Every question is
 // answered with its first button (Yes: the user goes on, and ends the program when asked), and a
 // send that neither went nor was kept is given up.
 //

@@ -67,27 +67,28 @@ void tell_not_written(const std::string& owner, const std::string& what, const R
     platform::inform(owner, not_written_title(failure.system_error()), not_written_text(what, failure.system_error()));
 }
 
-bool written(const std::function<void()>& write) {
+namespace {
+
+// Runs `write`; where the file system refused or failed it, closes the files, runs `failed` (where
+// given) and gives false.
+bool run_write(const std::function<void()>& write, const std::function<void(const RuntimeError&)>& failed) {
     try {
         write();
         return true;
     } catch (const RuntimeError& e) {
         if (!e.file_system_fault()) throw;
         files::close_all_files();
+        if (failed) failed(e);
         return false;
     }
 }
 
+}  // namespace
+
+bool written(const std::function<void()>& write) { return run_write(write, {}); }
+
 bool written_or_told(const std::string& owner, const std::string& what, const std::function<void()>& write) {
-    try {
-        write();
-        return true;
-    } catch (const RuntimeError& e) {
-        if (!e.file_system_fault()) throw;
-        files::close_all_files();
-        tell_not_written(owner, what, e);
-        return false;
-    }
+    return run_write(write, [&](const RuntimeError& e) { tell_not_written(owner, what, e); });
 }
 
 namespace {

@@ -40,11 +40,12 @@ public:
 
     ~FullDiskProgram() { files::watch_file_changes({}); }
 
-    // A disk where nothing deleted makes room, or that refuses or fails writes (failing_disk.h):
-    // made before set_up(), so that the mail component runs with the preload; it fails from
-    // fail_writes() on, and works again with make_room().
-    void on_failing_disk(int error, double share = 1, unsigned seed = 1) {
+    // set_up() on a disk where nothing deleted makes room, or that refuses or fails writes
+    // (failing_disk.h), the mail component run with its preload: it fails from fail_writes() on, and
+    // works again with make_room().
+    void set_up_on_failing_disk(int error, double share = 1, unsigned seed = 1) {
         failing = std::make_unique<FailingDisk>(h.folder, error, share, seed);
+        set_up();
     }
     void fail_writes() { failing->fail(); }
 

@@ -205,38 +205,30 @@ static mode_t mode_of(int flags, va_list rest) {
     return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? (mode_t)va_arg(rest, int) : 0;
 }
 
-int open(const char* path, int flags, ...) {
-    NEXT(open);
-    va_list rest;
-    va_start(rest, flags);
-    mode_t mode = mode_of(flags, rest);
-    va_end(rest);
-    return open_fails(AT_FDCWD, path, flags, "open") ? -1 : next(path, flags, mode);
-}
-int open64(const char* path, int flags, ...) {
-    NEXT(open64);
-    va_list rest;
-    va_start(rest, flags);
-    mode_t mode = mode_of(flags, rest);
-    va_end(rest);
-    return open_fails(AT_FDCWD, path, flags, "open64") ? -1 : next(path, flags, mode);
-}
-int openat(int dirfd, const char* path, int flags, ...) {
-    NEXT(openat);
-    va_list rest;
-    va_start(rest, flags);
-    mode_t mode = mode_of(flags, rest);
-    va_end(rest);
-    return open_fails(dirfd, path, flags, "openat") ? -1 : next(dirfd, path, flags, mode);
-}
-int openat64(int dirfd, const char* path, int flags, ...) {
-    NEXT(openat64);
-    va_list rest;
-    va_start(rest, flags);
-    mode_t mode = mode_of(flags, rest);
-    va_end(rest);
-    return open_fails(dirfd, path, flags, "openat64") ? -1 : next(dirfd, path, flags, mode);
-}
+// The opens of a path from the current folder and from a folder's descriptor, each under two names.
+#define OPEN_FROM_CURRENT_FOLDER(name)                                          \
+    int name(const char* path, int flags, ...) {                                \
+        NEXT(name);                                                             \
+        va_list rest;                                                           \
+        va_start(rest, flags);                                                  \
+        mode_t mode = mode_of(flags, rest);                                     \
+        va_end(rest);                                                           \
+        return open_fails(AT_FDCWD, path, flags, #name) ? -1 : next(path, flags, mode); \
+    }
+#define OPEN_FROM_FOLDER(name)                                                  \
+    int name(int dirfd, const char* path, int flags, ...) {                     \
+        NEXT(name);                                                             \
+        va_list rest;                                                           \
+        va_start(rest, flags);                                                  \
+        mode_t mode = mode_of(flags, rest);                                     \
+        va_end(rest);                                                           \
+        return open_fails(dirfd, path, flags, #name) ? -1 : next(dirfd, path, flags, mode); \
+    }
+OPEN_FROM_CURRENT_FOLDER(open)
+OPEN_FROM_CURRENT_FOLDER(open64)
+OPEN_FROM_FOLDER(openat)
+OPEN_FROM_FOLDER(openat64)
+
 int creat(const char* path, mode_t mode) {
     NEXT(creat);
     return fails_at(AT_FDCWD, path, 1, "creat") ? -1 : next(path, mode);

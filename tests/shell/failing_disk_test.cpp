@@ -129,8 +129,7 @@ TEST(FailingDisk, EveryActionSaysWhatDidNotHappenAndWhyAndNothingIsLost) {
             SCOPED_TRACE(FailingDisk::errno_name(disk.error) + ": " + action.name);
             FullDiskProgram p;
             if (!p.usable()) GTEST_SKIP() << p.disk.why();
-            p.on_failing_disk(disk.error);
-            p.set_up();
+            p.set_up_on_failing_disk(disk.error);
             p.h.write_lines("SYSTEM_F\\MAIL_DATA.txt", account_lines());
             p.fail_writes();
             action.act(p);
@@ -163,8 +162,7 @@ TEST(FailingDisk, TheExitAsksAndEndsWithoutAnError) {
         SCOPED_TRACE(FailingDisk::errno_name(disk.error));
         FullDiskProgram p;
         if (!p.usable()) GTEST_SKIP() << p.disk.why();
-        p.on_failing_disk(disk.error);
-        p.set_up();
+        p.set_up_on_failing_disk(disk.error);
         p.fail_writes();
         p.h.boxes().answer_next(pf::MsgAnswer::Yes);
         p.close_main_window();
@@ -191,8 +189,7 @@ TEST(FailingDisk, AStartOpensAndSaysWhy) {
             SCOPED_TRACE(FailingDisk::errno_name(disk.error) + (record_missing ? ", a record missing" : ""));
             FullDiskProgram p;
             if (!p.usable()) GTEST_SKIP() << p.disk.why();
-            p.on_failing_disk(disk.error);
-            p.set_up();
+            p.set_up_on_failing_disk(disk.error);
             p.close_main_window();
             if (record_missing) std::filesystem::remove(files::resolve("SYSTEM_F\\F_D_F\\20261201_100002.dxd"));
             p.fail_writes();
@@ -221,8 +218,7 @@ TEST(FailingDisk, TheMailComponentsFailedWriteIsToldAsTheProgramsOwn) {
         SCOPED_TRACE(FailingDisk::errno_name(disk.error));
         FullDiskProgram p;
         if (!p.usable()) GTEST_SKIP() << p.disk.why();
-        p.on_failing_disk(disk.error);
-        p.set_up();
+        p.set_up_on_failing_disk(disk.error);
         p.failing->fail_component_only();
         open_received_mail(p, 0);
         ASSERT_FALSE(p.h.program_ended());
@@ -250,8 +246,7 @@ TEST(FailingDisk, ADiskThatFailsNowAndThenDeletesNoRecord) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         FullDiskProgram p;
         if (!p.usable()) GTEST_SKIP() << p.disk.why();
-        p.on_failing_disk(EIO, 0.05, seed);
-        p.set_up();
+        p.set_up_on_failing_disk(EIO, 0.05, seed);
         p.fail_writes();
         for (int round = 0; round < 4; ++round) {
             p.h.boxes().answer_next(pf::MsgAnswer::Yes);
