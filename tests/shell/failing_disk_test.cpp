@@ -46,6 +46,11 @@ void expect_told(const Disk& disk, const pf::MessageBoxRequest& box, const std::
     EXPECT_EQ(box.text, full(disk) ? FullDiskProgram::disk_full_text(what) : what + "\r\n" + disk.reason + "\r\n" + disk.advice);
 }
 
+void type(FullDiskProgram& p, const char* form, const char* box, const std::string& text) {
+    pf::input::change_text(pf::form(form).control(box), text);
+    p.h.settle();
+}
+
 void open_received_mail(FullDiskProgram& p, int row) {
     pf::input::double_click_row(pf::form("MAINFORM").control("LIST3"), row);
     p.h.settle();
@@ -107,14 +112,29 @@ const std::vector<Action>& actions() {
                     "メールは元の場所に残っています。    "_sj;
          },
          1, "MAINFORM", "NOT MOVED !"},
+        {"adding an address to the book",
+         [](FullDiskProgram& p) {
+             p.h.click("MAINFORM", "ADDRESS");
+             ASSERT_TRUE(pf::forms().is_loaded("FORM7"));
+             type(p, "FORM7", "EDIT9", "Taro");
+             type(p, "FORM7", "EDIT10", "taro@example.jp");
+             p.h.click("FORM7", "BUTTON9");
+             EXPECT_EQ(pf::form("FORM7").control("EDIT10").text, "taro@example.jp");
+         },
+         says("アドレスを登録できませんでした。"), 0, "FORM7"},
+        {"the account window's OK",
+         [](FullDiskProgram& p) {
+             p.h.click("MAINFORM", "KANKYOYU");
+             ASSERT_TRUE(pf::forms().is_loaded("FORM4"));
+             p.h.click("FORM4", "BUTTON6");
+         },
+         says("アカウント情報を保存できませんでした。"), 0, "FORM4"},
         {"saving a mail as unsent",
          [](FullDiskProgram& p) {
              p.h.click("MAINFORM", "BUTTON1");
              ASSERT_TRUE(pf::forms().is_loaded("FORM9"));
-             for (auto [box, text] : {std::pair{"EDIT12", "hanako@example.jp"}, std::pair{"EDIT14", "s"}}) {
-                 pf::input::change_text(pf::form("FORM9").control(box), text);
-                 p.h.settle();
-             }
+             type(p, "FORM9", "EDIT12", "hanako@example.jp");
+             type(p, "FORM9", "EDIT14", "s");
              p.h.boxes().answer_next(pf::MsgAnswer::Yes);
              p.h.click("FORM9", "BUTTON79");
          },
@@ -143,9 +163,11 @@ TEST(FailingDisk, EveryActionSaysWhatDidNotHappenAndWhyAndNothingIsLost) {
             EXPECT_EQ(told.title, action.title ? action.title : disk.title);
             EXPECT_EQ(told.text, action.told(disk));
             EXPECT_EQ(p.row_marks(), FullDiskProgram::expected_marks());
-            if (pf::forms().is_loaded("FORM9")) {
-                p.h.boxes().answer_next(pf::MsgAnswer::Yes);  // the mail is given up
-                pf::input::request_close(pf::form("FORM9"));
+            // The user gives up what the window holds.
+            for (const char* window : {"FORM9", "FORM7", "FORM4"}) {
+                if (!pf::forms().is_loaded(window)) continue;
+                p.h.boxes().answer_next(pf::MsgAnswer::Yes);
+                pf::input::request_close(pf::form(window));
                 p.h.settle();
             }
             p.h.boxes().clear();
