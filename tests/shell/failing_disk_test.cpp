@@ -154,11 +154,14 @@ TEST(FailingDisk, EveryActionSaysWhatDidNotHappenAndWhyAndNothingIsLost) {
             p.fail_writes();
             action.act(p);
 
-            ASSERT_FALSE(p.h.program_ended());
-            ASSERT_TRUE(pf::forms().is_loaded(action.window));
+            // Every row is told apart: one that ends the program or shows no box goes on to the next.
+            if (p.h.program_ended() || !pf::forms().is_loaded(action.window) ||
+                p.h.boxes().shown().size() <= action.questions) {
+                ADD_FAILURE() << "ended, " << action.window << " gone, or no box";
+                continue;
+            }
             EXPECT_TRUE(pf::form(action.window).enabled);
             EXPECT_NE(pf::form(action.window).pointer, pf::MousePointer::Hourglass);
-            ASSERT_GT(p.h.boxes().shown().size(), action.questions);
             const pf::MessageBoxRequest& told = p.h.boxes().shown()[action.questions];
             EXPECT_EQ(told.title, action.title ? action.title : disk.title);
             EXPECT_EQ(told.text, action.told(disk));
