@@ -91,9 +91,10 @@ void drop_reopened_unsent_mail(transfer::SendOutcome outcome) {
     }
 }
 
-// The mail neither went nor could be kept as unsent (a full disk): the compose window comes back
-// with everything in it, and the user is told. A reopened unsent mail stays in the store.
-void keep_mail_open(transfer::SendOutcome outcome) {
+// The mail neither went nor could be kept as unsent (a full or failing disk): the compose window
+// comes back with everything in it, and the user is told why. A reopened unsent mail stays in the
+// store.
+void keep_mail_open() {
     globals().COMPOSING = 1;
     pf::Form& main = pf::form("MAINFORM");
     main.set_enabled(true);
@@ -104,7 +105,7 @@ void keep_mail_open(transfer::SendOutcome outcome) {
     compose.set_enabled(true);
     compose.bring_to_front();
     tell_not_stored("メールを送信できず、未送信メールとしても保存できませんでした。   "_sj,
-                    outcome == transfer::SendOutcome::DiskFull ? ENOSPC : 0, transfer::kUnsentFolder);
+                    transfer::unsent_refusal(), transfer::kUnsentFolder);
 }
 
 }  // namespace
@@ -132,7 +133,7 @@ void BUTTON27_ON() {
     pf::EVENT_PUMP();
     transfer::SendOutcome outcome = transfer::SOUSIN();
     if (transfer::not_kept(outcome)) {
-        keep_mail_open(outcome);
+        keep_mail_open();
         return;
     }
 

@@ -18,7 +18,8 @@ WriteFault write_fault(int system_error) {
     switch (system_error) {
         case ENOSPC: case EDQUOT: return WriteFault::DiskFull;
         case EROFS: case EACCES: case EPERM: case EBUSY: case ETXTBSY: return WriteFault::NotWritable;
-        default: return WriteFault::DiskFailed;
+        case EIO: case EUCLEAN: return WriteFault::DiskFailed;
+        default: return WriteFault::InTheWay;
     }
 }
 
@@ -31,6 +32,9 @@ std::string reason_words(int system_error) {
         case EACCES: case EPERM: return "書き込みが許可されていません"_sj;
         case EBUSY: case ETXTBSY: return "他のプログラムが使用中です"_sj;
         case EIO: return "ディスクの入出力エラー"_sj;
+        case EEXIST: return "同じ名前のファイルがあります"_sj;
+        case EISDIR: return "同じ名前のフォルダがあります"_sj;
+        case ENOENT: case ENOTDIR: return "フォルダが見つかりません"_sj;
         default: return std::generic_category().message(system_error);
     }
 }
@@ -40,10 +44,10 @@ std::string reason_words(int system_error) {
 std::string failure_reason(int system_error) {
     switch (write_fault(system_error)) {
         case WriteFault::DiskFull: return "ディスクの空き容量が足りません。"_sj;
-        case WriteFault::NotWritable: return "ファイルに書き込めませんでした（"_sj + reason_words(system_error) + "）。"_sj;
-        case WriteFault::DiskFailed: break;
+        case WriteFault::DiskFailed: return "ディスクの読み書きに失敗しました（"_sj + reason_words(system_error) + "）。"_sj;
+        case WriteFault::NotWritable: case WriteFault::InTheWay: break;
     }
-    return "ディスクの読み書きに失敗しました（"_sj + reason_words(system_error) + "）。"_sj;
+    return "ファイルに書き込めませんでした（"_sj + reason_words(system_error) + "）。"_sj;
 }
 
 std::string not_written_text(const std::string& what, int system_error) {
@@ -53,9 +57,12 @@ std::string not_written_text(const std::string& what, int system_error) {
         case WriteFault::NotWritable:
             return what + "\r\n" + failure_reason(system_error) + "\r\n" +
                    "プログラムのフォルダに書き込めるようにしてから、もう一度お試し下さい。   "_sj;
-        case WriteFault::DiskFailed: break;
+        case WriteFault::DiskFailed:
+            return what + "\r\n" + failure_reason(system_error) + "\r\n" +
+                   "ディスクに異常がないか確かめてから、もう一度お試し下さい。   "_sj;
+        case WriteFault::InTheWay: break;
     }
-    return what + "\r\n" + failure_reason(system_error) + "\r\n" + "ディスクに異常がないか確かめてから、もう一度お試し下さい。   "_sj;
+    return what + "\r\n" + failure_reason(system_error) + "\r\n" + "プログラムのフォルダを確かめてから、もう一度お試し下さい。   "_sj;
 }
 
 std::string not_written_title(int system_error) {

@@ -17,12 +17,14 @@ namespace tv::store {
 enum class WriteFault {
     DiskFull,     // ENOSPC, EDQUOT: make room and try again
     NotWritable,  // EROFS, EACCES, EPERM, EBUSY, ETXTBSY: make the folder writable
-    DiskFailed,   // EIO and the rest: the disk failed
+    DiskFailed,   // EIO, EUCLEAN: the disk failed
+    InTheWay,     // the rest (a folder or file in the way, a name gone): look at the program folder
 };
 WriteFault write_fault(int system_error);
 
-// Why, in one line (CP932): "ディスクの空き容量が足りません。", "ファイルに書き込めませんでした（読み取り専用です）。"
-// and the like, with the system's own words where no rendering of ours is kept.
+// Why, in one line (CP932): "ディスクの空き容量が足りません。", "ファイルに書き込めませんでした（読み取り専用です）。",
+// "ディスクの読み書きに失敗しました（ディスクの入出力エラー）。" and the like, with the system's own words where no
+// rendering of ours is kept.
 std::string failure_reason(int system_error);
 
 // What the user is told: what did not happen (`what`, CP932, e.g. "メールを開けませんでした。"), why,
