@@ -13,8 +13,8 @@
 #include "platform/forms.h"
 #include "platform/input.h"
 #include "platform/platform.h"
-#include "store/write_failure.h"
 #include "platform/registry_value.h"
+#include "store/write_failure.h"
 
 namespace tv::answering {
 

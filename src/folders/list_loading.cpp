@@ -9,9 +9,9 @@
 #include "platform/events.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
-#include "store/write_failure.h"
 #include "store/folder_places.h"
 #include "store/mail_stores.h"
+#include "store/write_failure.h"
 
 namespace tv::folders {
 

@@ -11,11 +11,11 @@
 #include "platform/events.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
-#include "store/write_failure.h"
 #include "store/folder_places.h"
 #include "store/mail_stores.h"
 #include "store/parse_exchange.h"
 #include "store/progress_window.h"
+#include "store/write_failure.h"
 
 namespace tv::folders {
 

@@ -19,10 +19,10 @@
 #include "platform/input.h"
 #include "platform/list_registration.h"
 #include "platform/platform.h"
-#include "store/write_failure.h"
 #include "store/folder_places.h"
 #include "store/mail_stores.h"
 #include "store/progress_window.h"
+#include "store/write_failure.h"
 #include "transfer/component_check.h"
 
 namespace tv::folders {

@@ -11,8 +11,8 @@
 #include "platform/clock.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
-#include "store/write_failure.h"
 #include "store/mail_stores.h"
+#include "store/write_failure.h"
 
 namespace tv::shell {
 

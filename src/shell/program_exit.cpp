@@ -14,9 +14,9 @@
 #include "platform/forms.h"
 #include "platform/input.h"
 #include "platform/platform.h"
-#include "store/write_failure.h"
 #include "store/mail_stores.h"
 #include "store/receive_list.h"
+#include "store/write_failure.h"
 
 namespace tv::shell {
 

@@ -9,12 +9,12 @@
 #include "platform/forms.h"
 #include "platform/input.h"
 #include "platform/platform.h"
-#include "store/write_failure.h"
 #include "store/parse_exchange.h"
 #include "store/progress_window.h"
 #include "store/rebuild_progress.h"
 #include "store/receive_list.h"
 #include "store/summary_writer.h"
+#include "store/write_failure.h"
 
 namespace tv::store {
 
