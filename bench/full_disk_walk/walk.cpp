@@ -14,7 +14,11 @@
 // ends with an exit and a start on the full disk, and then room is made and the program started.
 //
 // The disk fills before the chosen change of the program itself (the file layer's seam counts
-// them); the mail component then meets the full disk as the program does. Every question is
+// them); the mail component then meets the full disk as the program does. Under the write-fault
+// preload (run --fault ERRNO: WALK_FAULT set, the preload's EIO_ARM named) the disk is not filled:
+// the walk makes the preload's arm file there instead, and from then on the writes below the
+// program folder fail as the preload says (every one with ENOSPC, EDQUOT or EROFS; one in twenty
+// with EIO), the mail component's too, whatever the program deletes. Every question is
 // answered with its first button (Yes: the user goes on, and ends the program when asked), and a
 // send that neither went nor was kept is given up.
 //
@@ -69,6 +73,13 @@ using namespace tv::literals;
 using Strings = std::vector<std::string>;
 
 namespace {
+
+// Under the write-fault preload (bench/full_disk_walk/run --fault): the file whose presence starts
+// the fault, which the walk makes where it would fill the disk. Null: the disk is filled.
+const char* fault_arm() {
+    static const char* arm = std::getenv("WALK_FAULT") ? std::getenv("EIO_ARM") : nullptr;
+    return arm;
+}
 
 constexpr std::size_t kDiskBytes = 24u << 20;
 const std::size_t kRooms[] = {0, 1u << 10, 16u << 10, 256u << 10};
@@ -194,7 +205,7 @@ public:
         }
         // The user ends the day on the full disk, and starts the program again on it.
         act("exit-start");
-        disk.free_space();
+        make_room(disk);
         files::watch_file_changes({});
         count_records_at_room();
         full_ = false;
@@ -410,19 +421,32 @@ private:
 
     void fill(const std::string& where) {
         snapshot_at_fill();
-        disk_->fill_leaving(room_);
+        if (const char* arm = fault_arm()) {
+            std::fclose(std::fopen(arm, "w"));
+        } else {
+            disk_->fill_leaving(room_);
+        }
         full_ = true;
         filled_at_ = where;
         h_.boxes().clear();
     }
 
-    // The boxes shown while the disk was full, each with the action (or start) that showed it.
+    // Room again: the filler gone, or the fault of the preload ended.
+    static void make_room(test::SmallDisk& disk) {
+        disk.free_space();
+        if (const char* arm = fault_arm()) std::remove(arm);
+    }
+
+    // The boxes shown while the disk was full, each with the action (or start) that showed it and
+    // its whole text, its lines set apart by " / ".
     void note_boxes(const std::string& at) {
         if (!full_) return;  // the filling clears what came before
         for (const auto& box : h_.boxes().shown()) {
-            std::string text = to_utf8(trim(box.text));
-            std::string first = text.substr(0, text.find('\r'));
-            std::string line = at + ": " + to_utf8(box.title) + " | " + first;
+            std::string text;
+            for (const std::string& part : files::split_lines(trim(box.text))) {
+                if (!is_blank(part)) text += (text.empty() ? "" : " / ") + to_utf8(trim(part));
+            }
+            std::string line = at + ": " + to_utf8(box.title) + " | " + text;
             shown_.push_back(line);
             counts_.messages[line] += 1;
         }

@@ -85,8 +85,8 @@ bool read_into_box(const std::string& item) {
         if (!text) return false;
         control("EDIT20").set_text(*text);
         return true;
-    } catch (const RuntimeError&) {
-        tell_file_error(kForm);
+    } catch (const RuntimeError& e) {
+        tell_file_error(kForm, e);
         return false;
     }
 }
@@ -153,8 +153,8 @@ void save() {
     if (has_extension(name)) return pf::inform(kForm, "BAD FAILE NAME", "拡張子は入力しないで下さい。  "_sj);
     try {
         write_reply_text(reply_text_file_name(name), lines);
-    } catch (const RuntimeError&) {
-        return tell_file_error(kForm);
+    } catch (const RuntimeError& e) {
+        return tell_file_error(kForm, e);
     }
     if (!refill()) return;
     pf::inform(kForm, "登録"_sj, "登録しました。    "_sj + "\r\n\r\n" + set_again());
@@ -238,8 +238,8 @@ void BUTTON43_ON() {
     std::string path = reply_text_path(combo.item(combo.selected()));
     try {
         if (files::file_exists(path)) files::remove_file(path);
-    } catch (const RuntimeError&) {
-        return tell_file_error(kForm);
+    } catch (const RuntimeError& e) {
+        return tell_file_error(kForm, e);
     }
     if (!refill()) return;
     pf::inform(kForm, "削除"_sj, "削除されました。    "_sj + "\r\n\r\n" + set_again());

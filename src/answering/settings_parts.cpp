@@ -14,6 +14,7 @@
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/registry_value.h"
+#include "store/write_failure.h"
 
 namespace tv::answering {
 
@@ -78,8 +79,9 @@ void tell_bad_file() { pf::inform(kForm, "BAD FILE ! ", "このファイルは�
 
 }  // namespace
 
-void tell_file_error(const char* owner) {
-    pf::inform(owner, "FILE ERROR !", "ファイルを処理できませんでした。   "_sj);
+void tell_file_error(const char* owner, const RuntimeError& failure) {
+    std::string why = failure.file_system_fault() ? "\r\n" + store::failure_reason(failure.system_error()) : std::string();
+    pf::inform(owner, "FILE ERROR !", "ファイルを処理できませんでした。   "_sj + why);
 }
 
 void fill_spam_words() {
@@ -177,8 +179,8 @@ void BUTTON46_ON() {
     try {
         std::string path = files::join(kReplyAttachmentFolder, name);
         if (files::file_exists(path)) files::remove_file(path);
-    } catch (const RuntimeError&) {
-        tell_file_error(kForm);
+    } catch (const RuntimeError& e) {
+        tell_file_error(kForm, e);
     }
     pf::pause(20);
     window().set_pointer(pf::MousePointer::Arrow);

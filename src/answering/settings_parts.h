@@ -1,6 +1,8 @@
 // The settings window's spam words, forward and reply switches and reply attachments.
 #pragma once
 
+#include "common/errors.h"
+
 namespace tv::answering {
 
 // The switch pictures: play (the switch stopped) and pause (the switch running).
@@ -20,7 +22,8 @@ void FORM11_MOUSEDOWN();
 void BUTTON45_ON();
 void BUTTON46_ON();
 
-// "FILE ERROR !": a reply text or attachment that could not be read, saved or deleted.
-void tell_file_error(const char* owner);
+// "FILE ERROR !": a reply text or attachment that could not be read, saved or deleted (`failure`),
+// and why where the disk refused or failed it.
+void tell_file_error(const char* owner, const RuntimeError& failure);
 
 }  // namespace tv::answering

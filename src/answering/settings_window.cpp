@@ -11,6 +11,7 @@
 #include "platform/exact_paste.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
+#include "store/write_failure.h"
 
 namespace tv::answering {
 
@@ -169,8 +170,8 @@ void show_preview() {
     if (combo.selected() < 0) return;
     try {
         if (auto text = read_reply_text(combo.item(combo.selected()), kPreviewLines)) preview.set_text(*text);
-    } catch (const RuntimeError&) {
-        tell_file_error(kForm);
+    } catch (const RuntimeError& e) {
+        tell_file_error(kForm, e);
     }
 }
 
@@ -258,7 +259,7 @@ bool forward_address_refused() {
 void BUTTON37_ON() {
     if (!pf::forms().is_loaded(kForm) || forward_address_refused()) return;
     Globals& g = globals();
-    write_spam_words(control("LIST17").items());
+    const Globals before = g;
     SettingsFields fields;
     for (const auto& r : kIntervals) {
         if (!control(r.name).checked) continue;
@@ -279,7 +280,15 @@ void BUTTON37_ON() {
     g.REPLY_STOPPED = flag(g.REPLY_SWITCH_CLICKS % 2 == 0);
     fields[kForwardStopped] = g.FORWARD_STOPPED;
     fields[kReplyStopped] = g.REPLY_STOPPED;
-    write_answering_settings(fields);
+    // Where the disk refuses or fails them the settings stay as they were, and so does the window,
+    // for the user to try again or to cancel.
+    if (!store::written_or_told(kForm, "設定を保存できませんでした。"_sj, [&] {
+            write_spam_words(control("LIST17").items());
+            write_answering_settings(fields);
+        })) {
+        g = before;
+        return;
+    }
     g.REPLY_TEXT_FILE = file;
     leave(false);
 }

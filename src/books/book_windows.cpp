@@ -13,6 +13,7 @@
 #include "platform/enter_key.h"
 #include "platform/exact_paste.h"
 #include "platform/platform.h"
+#include "store/write_failure.h"
 
 namespace tv::books {
 
@@ -156,18 +157,22 @@ void ADD_OR_EDIT(const BookWindow& w) {
     }
     // The window takes no input until the list is refilled, so that no click stores a change twice.
     set_busy(w.form, true);
-    if (selected >= 0) {
-        change_record(w, selected, typed);
-        fill_book_list(w);
-        if (!pf::forms().is_loaded(w.form)) return;
-        clear_selection(w);
-    } else {
-        std::string book = w.book();
-        if (holds_nothing(read_book_records(book))) {
+    // Where the disk refuses or fails the book, it stays as it was and the boxes keep what was typed.
+    bool stored = store::written_or_told(w.form, "アドレスを登録できませんでした。"_sj, [&] {
+        if (selected >= 0) {
+            change_record(w, selected, typed);
+        } else if (std::string book = w.book(); holds_nothing(read_book_records(book))) {
             rewrite_book(book, {typed});  // blank records of an empty book go with it
         } else {
             append_book_entry(book, typed);
         }
+    });
+    if (!stored) return set_busy(w.form, false);
+    if (selected >= 0) {
+        fill_book_list(w);
+        if (!pf::forms().is_loaded(w.form)) return;
+        clear_selection(w);
+    } else {
         fill_book_list(w);
         if (!pf::forms().is_loaded(w.form)) return;
     }
@@ -194,7 +199,9 @@ void DELETE_ENTRY(const BookWindow& w) {
     }
     if (!pf::forms().is_loaded(w.form)) return;
     set_busy(w.form, true);
-    change_record(w, row, std::nullopt);
+    if (!store::written_or_told(w.form, "アドレスを削除できませんでした。"_sj, [&] { change_record(w, row, std::nullopt); })) {
+        return set_busy(w.form, false);
+    }
     fill_book_list(w);
     if (!pf::forms().is_loaded(w.form)) return;
     clear_selection(w);

@@ -52,9 +52,7 @@ void write_answering_settings(const SettingsFields& values) {
 SettingsReadout load_answering_settings(SettingsReader reader) {
     Globals& g = globals();
     if (reader == SettingsReader::StartUp) g.CHECK_INTERVAL = 300;
-    if (reader == SettingsReader::SettingsWindow && !files::file_exists(kSettingsFile)) {
-        files::write_bytes(kSettingsFile, "");
-    }
+    if (reader == SettingsReader::SettingsWindow) files::create_if_missing(kSettingsFile);
     SettingsReadout out;
     SettingsFields fields = default_answering_settings();
     if (auto stored = read_answering_settings()) {
@@ -98,6 +96,7 @@ std::vector<std::string> read_spam_words_for_check() {
     return lines;
 }
 
-void write_spam_words(const std::vector<std::string>& words) { files::write_lines(kSpamWordFile, words); }
+// Whole or not at all: a write the disk fails half-way must not leave the list empty.
+void write_spam_words(const std::vector<std::string>& words) { files::write_lines_atomic(kSpamWordFile, words); }
 
 }  // namespace tv

@@ -24,6 +24,12 @@ public:
     RuntimeError(int number, const std::string& what, int system_error = 0)
         : std::runtime_error(what), number_(number), system_error_(system_error) {}
     int number() const { return number_; }
+    // The errno value behind it, 0 where the file system gave none (a malformed record, say).
+    int system_error() const { return system_error_; }
+    // Whether the file system refused or failed a read or a write (a full or read-only disk, one
+    // that fails): nothing is wrong with the files as they stand, and no record is to be deleted
+    // for it.
+    bool file_system_fault() const { return system_error_ != 0; }
     // Whether the disk had no room (or the user's quota was used up): the user can make room and try
     // again, and is told so rather than of a file error.
     bool disk_full() const { return system_error_ == ENOSPC || system_error_ == EDQUOT; }

@@ -76,6 +76,12 @@ inline constexpr std::string_view kResidentAnswer = "done\n";
 // Sent to a new helper after a parse was stopped at its limit or its helper died in it: the mail
 // gets the result of an unreadable mail, so that the program reads it so and goes on.
 inline constexpr std::string_view kResidentStoppedRequest = "stopped\n";
+// A run whose own file the disk refused or failed (a quota, a read-only or failing disk) writes no
+// stand-in result: it ends with this status plus the system's error number, and a resident parse
+// answers this word, a blank, the number and a line end. The program takes it as a write of its
+// own that failed, not as a script that wrote nothing.
+inline constexpr int kNotWrittenStatus = 64;
+inline constexpr std::string_view kResidentNotWritten = "failed";
 }  // namespace command
 
 }  // namespace tv::exchange

@@ -14,7 +14,7 @@ std::string read_flag_record(std::string_view path) {
 }
 
 std::string open_flag_record(std::string_view path) {
-    if (!files::file_exists(path)) files::write_bytes(path, "");
+    files::create_if_missing(path);
     return read_flag_record(path);
 }
 

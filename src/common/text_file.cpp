@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
 
 #include "common/errors.h"
 #include "common/file_changes.h"
@@ -66,7 +65,8 @@ std::optional<std::string> read_disk_bytes(const std::filesystem::path& disk) {
             int e = errno;
             ::close(fd);
             if (e == EISDIR) raise_error(err::kBadName, "is a folder: " + disk.string());
-            raise_error(err::kFileAnomaly, "read " + disk.string() + ": " + std::generic_category().message(e));
+            // The error number goes with it: a read the disk failed is no malformed file.
+            raise_errno(e, "read " + disk.string());
         }
         if (n == 0) break;
         data.append(buffer, static_cast<std::size_t>(n));
@@ -114,6 +114,15 @@ void append_lines(std::string_view path, const std::vector<std::string>& lines) 
 }
 
 void write_bytes(std::string_view path, std::string_view bytes) { write_with_flags(path, bytes, O_TRUNC); }
+
+void create_if_missing(std::string_view path) {
+    if (file_exists(path)) return;
+    try {
+        write_bytes(path, "");
+    } catch (const RuntimeError& e) {
+        if (!e.file_system_fault()) throw;
+    }
+}
 
 void write_lines_atomic(std::string_view path, const std::vector<std::string>& lines, unsigned mode,
                         Durability durability) {

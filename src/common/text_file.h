@@ -37,6 +37,9 @@ void write_line(std::string_view path, std::string_view line);
 void append_lines(std::string_view path, const std::vector<std::string>& lines);
 // Writes raw bytes, creating or emptying the file.
 void write_bytes(std::string_view path, std::string_view bytes);
+// Creates an empty file where none is. A disk that refuses or fails it leaves none, and raises
+// nothing: what reads the file takes its default.
+void create_if_missing(std::string_view path);
 
 // write_bytes_atomic for lines, each followed by CR LF.
 void write_lines_atomic(std::string_view path, const std::vector<std::string>& lines, unsigned mode = 0644,

@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "platform/timers.h"
 #include "store/receive_list.h"
+#include "store/write_failure.h"
 #include "transfer/component_check.h"
 #include "transfer/handover_files.h"
 #include "transfer/send.h"
@@ -230,14 +231,11 @@ ComposeReturn compose_return(int unsent_mode, int from_trash, int from_folder, b
 }
 
 void set_handovers_idle_or_tell(const std::string& owner) {
-    try {
-        transfer::set_handovers_idle();
-    } catch (const RuntimeError&) {
-        // Nothing of a mail is lost: the next reply or pick writes the files afresh.
-        files::close_all_files();
-        report_file_error(owner, "ファイルに書き込めませんでした。   "_sj,
-                          std::string(transfer::kRecipientHandover) + ", " + transfer::kReplyDraft);
-    }
+    // Nothing of a mail is lost where they cannot be written: the next reply or pick writes the
+    // files afresh.
+    store::written_or_told(owner,
+                           "ファイル "_sj + transfer::kRecipientHandover + ", " + transfer::kReplyDraft + " を書き込めませんでした。   "_sj,
+                           transfer::set_handovers_idle);
 }
 
 void close_trash_and_folder_windows() {

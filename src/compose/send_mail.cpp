@@ -14,6 +14,7 @@
 #include "platform/forms.h"
 #include "platform/platform.h"
 #include "platform/timers.h"
+#include "store/write_failure.h"
 #include "transfer/handover_files.h"
 #include "transfer/send.h"
 #include "transfer/unsent_store.h"
@@ -28,14 +29,14 @@ namespace {
 const std::string& kept_open_text() { return "作成中のメールはそのまま残っています。   "_sj; }
 
 // The mail could not be stored in `path` (`what` says what did not happen); the compose window keeps
-// it. A full disk is told as such: the user makes room and tries again.
-void tell_not_stored(const std::string& what, bool disk_full, const std::string& path) {
-    if (disk_full) {
-        pf::inform("FORM9", "DISK FULL !",
-                   "ディスクの空き容量が足りないため、"_sj + what + "\r\n" + kept_open_text() + "\r\n" +
-                       "空き容量を増やしてから、もう一度お試し下さい。   "_sj);
+// it. A disk that refused or failed the write (`system_error`) is told as the one rule tells it: the
+// user makes room, or the folder writable, and tries again.
+void tell_not_stored(const std::string& what, int system_error, const std::string& path) {
+    std::string told = what + "\r\n" + kept_open_text();
+    if (system_error != 0) {
+        pf::inform("FORM9", store::not_written_title(system_error), store::not_written_text(told, system_error));
     } else {
-        report_file_error("FORM9", what + "\r\n" + kept_open_text(), path);
+        report_file_error("FORM9", told, path);
     }
 }
 
@@ -45,7 +46,7 @@ bool write_request(const std::vector<std::string>& lines) {
         files::write_lines(exchange::kSendRequestFile, lines);
     } catch (const RuntimeError& e) {
         files::close_all_files();
-        tell_not_stored("メールを書き込めませんでした。   "_sj, e.disk_full(), exchange::kSendRequestFile);
+        tell_not_stored("メールを書き込めませんでした。   "_sj, e.system_error(), exchange::kSendRequestFile);
         return false;
     }
     pf::pause(20);
@@ -90,9 +91,10 @@ void drop_reopened_unsent_mail(transfer::SendOutcome outcome) {
     }
 }
 
-// The mail neither went nor could be kept as unsent (a full disk): the compose window comes back
-// with everything in it, and the user is told. A reopened unsent mail stays in the store.
-void keep_mail_open(transfer::SendOutcome outcome) {
+// The mail neither went nor could be kept as unsent (a full or failing disk): the compose window
+// comes back with everything in it, and the user is told why. A reopened unsent mail stays in the
+// store.
+void keep_mail_open() {
     globals().COMPOSING = 1;
     pf::Form& main = pf::form("MAINFORM");
     main.set_enabled(true);
@@ -103,7 +105,7 @@ void keep_mail_open(transfer::SendOutcome outcome) {
     compose.set_enabled(true);
     compose.bring_to_front();
     tell_not_stored("メールを送信できず、未送信メールとしても保存できませんでした。   "_sj,
-                    outcome == transfer::SendOutcome::DiskFull, transfer::kUnsentFolder);
+                    transfer::unsent_refusal(), transfer::kUnsentFolder);
 }
 
 }  // namespace
@@ -131,7 +133,7 @@ void BUTTON27_ON() {
     pf::EVENT_PUMP();
     transfer::SendOutcome outcome = transfer::SOUSIN();
     if (transfer::not_kept(outcome)) {
-        keep_mail_open(outcome);
+        keep_mail_open();
         return;
     }
 
@@ -164,14 +166,14 @@ void BUTTON79_ON() {
     compose.set_pointer(pf::MousePointer::Hourglass);
     bool kept = false;
     if (write_request(request_lines(mail, from_line()))) {
-        bool disk_full = false;
+        int refusal = 0;
         try {
             kept = !transfer::keep_request_as_unsent().empty();
         } catch (const RuntimeError& e) {
             files::close_all_files();
-            disk_full = e.disk_full();
+            refusal = e.system_error();
         }
-        if (!kept) tell_not_stored("未送信メールとして保存できませんでした。   "_sj, disk_full, transfer::kUnsentFolder);
+        if (!kept) tell_not_stored("未送信メールとして保存できませんでした。   "_sj, refusal, transfer::kUnsentFolder);
     }
     compose.set_pointer(pf::MousePointer::Arrow);
     if (!kept) {

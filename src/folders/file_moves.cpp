@@ -21,24 +21,33 @@ std::string hidden_name_of(const std::string& path) {
     return files::join(folder, "." + name + ".deleting");
 }
 
-// The change written down; nullopt when that failed, before any file changed.
-std::optional<store::StoreChange> begin(std::vector<store::FileStep> steps) {
+// The change written down; nullopt when that failed, before any file changed (the errno value of
+// the failure then in `refusal`, where given).
+std::optional<store::StoreChange> begin(std::vector<store::FileStep> steps, int* refusal) {
     try {
         return store::StoreChange(std::move(steps));
-    } catch (const RuntimeError&) {
+    } catch (const RuntimeError& e) {
+        if (refusal) *refusal = e.system_error();
         return std::nullopt;
     }
 }
 
+// The refusal of a change under way, told where asked for.
+void tell_refusal(const store::StoreChange& change, int* refusal) {
+    if (refusal) *refusal = change.refusal();
+}
+
 }  // namespace
 
-FilesOutcome move_files(const std::vector<FileMove>& moves, const std::function<void()>& settle_lists) {
+FilesOutcome move_files(const std::vector<FileMove>& moves, const std::function<void()>& settle_lists,
+                        int* refusal) {
     std::vector<store::FileStep> steps;
     for (const FileMove& move : moves) steps.push_back({move.from, move.to});
-    auto change = begin(std::move(steps));
+    auto change = begin(std::move(steps), refusal);
     if (!change) return FilesOutcome::Stayed;
     for (std::size_t i = 0; i < moves.size(); ++i) {
         if (!change->take(i)) {
+            tell_refusal(*change, refusal);
             bool undone = true;
             for (std::size_t j = i; j-- > 0;) undone = change->undo(j) && undone;
             if (undone) {
@@ -60,7 +69,7 @@ FilesOutcome move_files(const std::vector<FileMove>& moves, const std::function<
 }
 
 std::vector<bool> delete_mails(const std::vector<MailFiles>& mails, const std::vector<std::string>& strays,
-                               const DeletePauses& pauses) {
+                               const DeletePauses& pauses, int* refusal) {
     // Per mail three steps: the mail to its hidden name, its record deleted, the hidden mail
     // deleted; then one step per stray record.
     std::vector<store::FileStep> steps;
@@ -71,7 +80,7 @@ std::vector<bool> delete_mails(const std::vector<MailFiles>& mails, const std::v
     }
     for (const std::string& record : strays) steps.push_back({record, ""});
     std::vector<bool> went(mails.size(), false);
-    auto change = begin(std::move(steps));
+    auto change = begin(std::move(steps), refusal);
     if (!change) return went;
 
     std::vector<std::size_t> unfinished;
@@ -98,6 +107,7 @@ std::vector<bool> delete_mails(const std::vector<MailFiles>& mails, const std::v
         // A mail that is no longer at its name has left the list, whatever is still to finish.
         went[i] = !files::file_exists(mails[i].mail);
     }
+    tell_refusal(*change, refusal);
     change->end(unfinished);
     return went;
 }

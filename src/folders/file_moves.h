@@ -24,8 +24,10 @@ struct FileMove {
 // Moves the files as one change: all that exist move, or none does. A missing source is skipped
 // (its pauses are kept). Once the files have moved, `settle_lists` brings the lists up to them
 // while the change is still written down, so that a kill before the lists are written leaves
-// the next start to do it.
-FilesOutcome move_files(const std::vector<FileMove>& moves, const std::function<void()>& settle_lists);
+// the next start to do it. `refusal`, where given, takes the errno value of the first refused step
+// (0 where none was refused or the refusal gave none).
+FilesOutcome move_files(const std::vector<FileMove>& moves, const std::function<void()>& settle_lists,
+                        int* refusal = nullptr);
 
 // A mail to delete: its file and its record (empty for sent mail).
 struct MailFiles {
@@ -41,9 +43,10 @@ struct DeletePauses {
 
 // Deletes the mails for good as one change, each with its record or not at all: every mail first
 // goes to a hidden name beside it, so that one whose record cannot be deleted comes back whole.
-// Records of no mail (`strays`) go as well. Gives, for each mail, whether it went.
+// Records of no mail (`strays`) go as well. Gives, for each mail, whether it went; `refusal` as for
+// move_files.
 std::vector<bool> delete_mails(const std::vector<MailFiles>& mails, const std::vector<std::string>& strays,
-                               const DeletePauses& pauses);
+                               const DeletePauses& pauses, int* refusal = nullptr);
 
 // The files of each mail of a folder that `names` lists, with its record where the folder's mail
 // has records (`record_folder` not empty). An empty name gives an empty entry, so entry i is name i.

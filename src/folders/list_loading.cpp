@@ -9,9 +9,9 @@
 #include "platform/events.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
-#include "store/disk_full.h"
 #include "store/folder_places.h"
 #include "store/mail_stores.h"
+#include "store/write_failure.h"
 
 namespace tv::folders {
 
@@ -62,7 +62,7 @@ bool load_received_rows(int folder_no) {
     }
     rebuild_from_records(rows, mails, store);
     rows.set_top_index(rows.count() - 1);
-    store::written_where_room([&] { write_list_cache(store.cache, rows.items()); });
+    store::written([&] { write_list_cache(store.cache, rows.items()); });
     return false;
 }
 

@@ -11,11 +11,11 @@
 #include "platform/events.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
-#include "store/disk_full.h"
 #include "store/folder_places.h"
 #include "store/mail_stores.h"
 #include "store/parse_exchange.h"
 #include "store/progress_window.h"
+#include "store/write_failure.h"
 
 namespace tv::folders {
 
@@ -83,7 +83,7 @@ void repair_received_list(int folder_no) {
         // Every mail gets its row, also one whose result was cut short or never came.
         rows.add_item(folder_received_row(summary_items_of(result), mail));
     }
-    store::written_where_room([&] { write_list_cache(store.cache, rows.items()); });
+    store::written([&] { write_list_cache(store.cache, rows.items()); });
     set_pointer(place.lists.window, pf::MousePointer::Arrow);
     close_repair_progress();
     window.set_topmost(true);

@@ -13,6 +13,7 @@
 #include "store/folder_places.h"
 #include "store/mail_stores.h"
 #include "store/receive_list.h"
+#include "store/write_failure.h"
 
 namespace tv::folders {
 
@@ -21,17 +22,23 @@ namespace pf = tv::platform;
 
 namespace {
 
-void report_failed_move(const MailList& from, const Destination& to, FilesOutcome outcome) {
+// Why a move or delete was refused, on a line of its own after what did not happen: nothing where
+// the refusal gave no reason.
+std::string refusal_line(int refusal) { return refusal == 0 ? std::string() : "\r\n" + store::failure_reason(refusal); }
+
+void report_failed_move(const MailList& from, const Destination& to, FilesOutcome outcome, int refusal) {
     pf::inform(from.form, "NOT MOVED !",
-               "メールを「"_sj + to.name + "」に移動できませんでした。    "_sj + "\r\n\r\n" +
+               "メールを「"_sj + to.name + "」に移動できませんでした。    "_sj + refusal_line(refusal) + "\r\n\r\n" +
                    (outcome == FilesOutcome::Unfinished ? "移動は次回の起動時に完了します。    "_sj
                                                         : "メールは元の場所に残っています。    "_sj));
 }
 
-void report_failed_delete(const MailList& list, bool several) {
+void report_failed_delete(const MailList& list, bool several, int refusal) {
     pf::inform(list.form, "NOT DELETED !",
-               several ? "削除できなかったメールがあります。    "_sj + "\r\n\r\n" + "そのメールは元の場所に残っています。    "_sj
-                       : "メールを削除できませんでした。    "_sj + "\r\n\r\n" + "メールは元の場所に残っています。    "_sj);
+               several ? "削除できなかったメールがあります。    "_sj + refusal_line(refusal) + "\r\n\r\n" +
+                             "そのメールは元の場所に残っています。    "_sj
+                       : "メールを削除できませんでした。    "_sj + refusal_line(refusal) + "\r\n\r\n" +
+                             "メールは元の場所に残っています。    "_sj);
 }
 
 // The mail's name in the destination; when it or its record's name is taken there, the first
@@ -145,9 +152,10 @@ bool move_mail(const MailList& from, int row, const Destination& to, ViewAfter v
             moves.push_back({record_of(from, name), files::join(to.record_folder, SUMMARY_RECORD_NAME(new_name)),
                              pauses.record_copy + pauses.record_remove});
         }
-        FilesOutcome outcome = move_files(moves, [&] { settle_lists(from, row, name, to, pauses); });
+        int refusal = 0;
+        FilesOutcome outcome = move_files(moves, [&] { settle_lists(from, row, name, to, pauses); }, &refusal);
         if (outcome != FilesOutcome::Done) {
-            report_failed_move(from, to, outcome);
+            report_failed_move(from, to, outcome, refusal);
             if (outcome == FilesOutcome::Stayed) return false;
         }
     } else {
@@ -166,8 +174,9 @@ void delete_mail(const MailList& list, int row, ViewAfter view, const StepPauses
     if (name.empty() && !list.received()) return;
     if (!name.empty()) {
         MailFiles mail{files::join(list.mail_folder, name), list.received() ? record_of(list, name) : ""};
-        if (!delete_mails({mail}, {}, {pauses.mail_remove, pauses.records, pauses.record_remove})[0]) {
-            report_failed_delete(list, false);
+        int refusal = 0;
+        if (!delete_mails({mail}, {}, {pauses.mail_remove, pauses.records, pauses.record_remove}, &refusal)[0]) {
+            report_failed_delete(list, false, refusal);
             return;
         }
     }
@@ -192,7 +201,8 @@ void delete_all_mail(const MailList& list) {
     std::vector<MailFiles> mails = mail_files(list.mail_folder, list.record_folder, names);
     // Every record of no listed mail goes too: nothing of the store's received mail stays described.
     std::vector<std::string> strays = list.received() ? records_of_no_mail(list.record_folder, mails) : std::vector<std::string>{};
-    std::vector<bool> went = delete_mails(mails, strays, {1, list.received() ? 2 : 0, 1});
+    int refusal = 0;
+    std::vector<bool> went = delete_mails(mails, strays, {1, list.received() ? 2 : 0, 1}, &refusal);
     // What could not be deleted stays listed with its row.
     std::vector<std::string> kept;
     std::vector<std::string> rows = list.rows().items();
@@ -216,7 +226,7 @@ void delete_all_mail(const MailList& list) {
         rebuild_sent_rows(list, false);
     }
     redraw_count(list);
-    if (stayed) report_failed_delete(list, true);
+    if (stayed) report_failed_delete(list, true, refusal);
 }
 
 }  // namespace tv::folders

@@ -19,10 +19,10 @@
 #include "platform/input.h"
 #include "platform/list_registration.h"
 #include "platform/platform.h"
-#include "store/disk_full.h"
 #include "store/folder_places.h"
 #include "store/mail_stores.h"
 #include "store/progress_window.h"
+#include "store/write_failure.h"
 #include "transfer/component_check.h"
 
 namespace tv::folders {
@@ -84,16 +84,16 @@ void set_up_steps(int folder_no) {
     load_window_lists(folder_no);
 }
 
-// The lists could not be loaded: the user is told to rebuild the database (or, where the disk had
-// no room for reading the mail, to make room) and the window closes without its close, so its
+// The lists could not be loaded: the user is told to rebuild the database (or, where the disk
+// refused or failed a write or read, why) and the window closes without its close, so its
 // cache is not written.
 void loading_failed(int folder_no, const RuntimeError& error) {
     files::close_all_files();
     const WindowGlobals& wg = globals_of(folder_no);
     const WindowFace& face = face_of_folder(folder_no);
     std::string name = store::display_name(store::folder_place(folder_no));
-    if (error.disk_full()) {
-        store::tell_disk_full(face.form, "「"_sj + name + "」を表示できませんでした。"_sj);
+    if (error.file_system_fault()) {
+        store::tell_not_written(face.form, "「"_sj + name + "」を表示できませんでした。"_sj, error);
     } else {
         std::string title = "CAUTION !";
         if (wg.error_number_in_title) title += "  err.=, " + std::to_string(error.number());
@@ -134,7 +134,7 @@ void leave_window(int folder_no, CacheSave save) {
         for (int i = 0; i < std::max(received.rows().count(), 1); ++i) pf::EVENT_PUMP();
     }
     // Without room the cache stays away; the window's next opening builds the list again.
-    store::written_where_room([&received] { write_cache_from_rows(received); });
+    store::written([&received] { write_cache_from_rows(received); });
     set_pointer(face.form, pf::MousePointer::Arrow);
 }
 

@@ -1,8 +1,15 @@
 // The subcommands of talvenor-mail. Each runs in the program folder (the current folder), reads
-// its request files and always writes its result files; the exit status is not used.
+// its request files and always writes its result files; the exit status is not used, but for a
+// result the disk refused or failed (exchange::command::kNotWrittenStatus).
 #pragma once
 
+#include <exception>
+
 namespace tv::mail {
+
+// The exit status of a run stopped by `e`: the status of a file the disk refused or failed (its
+// error number told), else 1. Says what happened on the error output.
+int failed_run_status(const char* command, const std::exception& e);
 
 int run_check();    // the script-host check
 int run_parse();    // one received mail to SYSTEM_F\YOMITORI.txt

@@ -13,9 +13,11 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 
 #include "common/errors.h"
 #include "common/exchange_files.h"
+#include "common/paths.h"
 #include "platform/platform.h"
 #include "platform/readable_wait.h"
 
@@ -51,14 +53,14 @@ bool iequal(const std::string& a, const char* b) {
 int pidfd_of(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
 
 // Waits at most `limit_ms` for the end of `pid` on the real clock (a fail-safe, not a pause of the
-// program), killing it at the limit, and reaps it either way. With `dispatch`, window messages are
-// dispatched meanwhile.
-void end_process(pid_t pid, long long limit_ms, bool dispatch) {
+// program), killing it at the limit, and reaps it either way; its wait status. With `dispatch`,
+// window messages are dispatched meanwhile.
+int end_process(pid_t pid, long long limit_ms, bool dispatch) {
     using namespace std::chrono;
     auto deadline = steady_clock::now() + milliseconds(limit_ms);
     int pidfd = pidfd_of(pid);
+    int status = 0;
     for (;;) {
-        int status = 0;
         pid_t done = ::waitpid(pid, &status, WNOHANG);
         if (done == pid || (done < 0 && errno != EINTR)) break;
         auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
@@ -81,6 +83,7 @@ void end_process(pid_t pid, long long limit_ms, bool dispatch) {
         }
     }
     if (pidfd >= 0) ::close(pidfd);
+    return status;
 }
 
 }  // namespace
@@ -129,7 +132,10 @@ void ProcessScriptHost::run_and_wait(const std::string& script_name) {
 void ProcessScriptHost::run_process(const ScriptMapping& mapping) {
     pid_t pid = spawn(mapping.subcommand, false, -1);
     if (pid == 0) raise_error(err::kBadName, "cannot start " + component_.string() + " " + mapping.subcommand);
-    end_process(pid, limit(mapping) * 1000LL, true);
+    int status = end_process(pid, limit(mapping) * 1000LL, true);
+    if (WIFEXITED(status) && WEXITSTATUS(status) > exchange::command::kNotWrittenStatus) {
+        raise_not_written(mapping, WEXITSTATUS(status) - exchange::command::kNotWrittenStatus);
+    }
 }
 
 bool ProcessScriptHost::start_helper() {
@@ -174,6 +180,10 @@ void ProcessScriptHost::run_parse(const ScriptMapping& mapping) {
     if (send_request(mapping, kStoppedLine)) await_answer(mapping);
 }
 
+void ProcessScriptHost::raise_not_written(const ScriptMapping& mapping, int error_number) {
+    files::raise_errno(error_number, std::string("the mail component's ") + mapping.subcommand);
+}
+
 bool ProcessScriptHost::await_answer(const ScriptMapping& mapping) {
     using namespace std::chrono;
     auto deadline = steady_clock::now() + seconds(limit(mapping));
@@ -193,7 +203,10 @@ bool ProcessScriptHost::await_answer(const ScriptMapping& mapping) {
             return false;
         }
         answer.append(buffer, static_cast<std::size_t>(n));
-        if (answer.find('\n') != std::string::npos) return true;
+        if (answer.find('\n') == std::string::npos) continue;
+        std::string_view failed = exchange::command::kResidentNotWritten;
+        if (answer.starts_with(failed)) raise_not_written(mapping, std::atoi(answer.c_str() + failed.size()));
+        return true;
     }
 }
 

@@ -8,7 +8,9 @@
 // within the parse's limit is killed, and one that dies in a parse is reaped; either way a new
 // helper then writes the mail's unreadable result, and the run counts as a script that wrote none
 // only when that fails too. A helper found dead when a parse is asked for is started again for it;
-// it ends with the host.
+// it ends with the host. A run that tells that the disk refused or failed its file (a quota, a
+// read-only or failing disk) raises the runtime error of that error number, as a write of the
+// program's own would.
 #pragma once
 
 #include <sys/types.h>
@@ -57,6 +59,7 @@ private:
     bool await_answer(const ScriptMapping& mapping);
     bool start_helper();
     void stop_helper(bool kill_it);
+    [[noreturn]] static void raise_not_written(const ScriptMapping& mapping, int error_number);
     int limit(const ScriptMapping& mapping) const { return test_limit_ > 0 ? test_limit_ : mapping.limit_seconds; }
 
     std::filesystem::path component_;

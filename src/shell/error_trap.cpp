@@ -10,6 +10,7 @@
 #include "platform/forms.h"
 #include "platform/platform.h"
 #include "store/mail_stores.h"
+#include "store/write_failure.h"
 #include "transfer/transfer_windows.h"
 
 namespace tv::shell {
@@ -21,6 +22,11 @@ int error_number_of(const std::exception& e) {
     if (auto* runtime = dynamic_cast<const RuntimeError*>(&e)) return runtime->number();
     if (dynamic_cast<const std::bad_alloc*>(&e)) return 7;  // out of memory
     return 51;                                               // internal error
+}
+
+int system_error_of(const std::exception& e) {
+    auto* runtime = dynamic_cast<const RuntimeError*>(&e);
+    return runtime ? runtime->system_error() : 0;
 }
 
 namespace {
@@ -44,7 +50,7 @@ void delete_receive_records() {
     }
 }
 
-void report(int error_number) {
+void report(int error_number, int system_error) {
     pf::pause(20);
     pf::Form& main = pf::form("MAINFORM");
     main.pointer = pf::MousePointer::Arrow;
@@ -57,6 +63,11 @@ void report(int error_number) {
     if (error_number == 55) {
         first = "古いタイプのインターネット・エクスプローラーです。               "_sj;
         advice = "インターネット・エクスプローラーをヴァージョンアップした後(Ver.6.0以上)、本プログラムを再起動して下さい。              "_sj;
+    } else if (system_error != 0 && store::write_fault(system_error) == store::WriteFault::DiskFailed) {
+        // A read or write the disk failed: nothing is known to be wrong with the files, and the
+        // receive box's records stay.
+        first = store::failure_reason(system_error) + "               "_sj;
+        advice = "ディスクに異常がないか確かめてから、本プログラムを再起動して下さい。              "_sj;
     } else if (error_number == err::kFileAnomaly) {
         first = "ファイルに異常があります。               "_sj;
     } else if (error_number == err::kDiskFull) {
@@ -73,15 +84,16 @@ void report(int error_number) {
         first = "ネットワークが切断されました。               "_sj;
     }
     pf::message_box("MAINFORM", title, first + "\r\n\r\n" + advice, pf::MsgButtons::Ok, pf::MsgIcon::Exclamation);
-    if (error_number == err::kFileAnomaly) delete_receive_records();
+    // A malformed record: the next start builds the receive box's records again.
+    if (error_number == err::kFileAnomaly && system_error == 0) delete_receive_records();
 }
 
 }  // namespace
 
-void GLOBAL_ERROR_TRAP(int error_number) {
+void GLOBAL_ERROR_TRAP(int error_number, int system_error) {
     // An error inside the trap itself ends the program the same way: files closed, in order.
     try {
-        report(error_number);
+        report(error_number, system_error);
     } catch (const std::exception&) {
     }
     files::close_all_files();

@@ -11,8 +11,8 @@
 #include "platform/clock.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
-#include "store/disk_full.h"
 #include "store/mail_stores.h"
+#include "store/write_failure.h"
 
 namespace tv::shell {
 
@@ -74,7 +74,7 @@ void seed_settings_file() {
     // Without a seed the settings file stays absent and the settings take their defaults; so they do
     // for this run on a disk without room for the copy, which the next start with room makes.
     if (!files::file_exists(kSettingsFile) && files::file_exists(kSettingsSeed)) {
-        store::written_where_room([] { files::copy_file(kSettingsSeed, kSettingsFile); });
+        store::written([] { files::copy_file(kSettingsSeed, kSettingsFile); });
     }
 }
 

@@ -14,7 +14,6 @@
 #include "platform/forms.h"
 #include "platform/list_registration.h"
 #include "platform/platform.h"
-#include "store/disk_full.h"
 #include "store/mail_stores.h"
 #include "store/parse_exchange.h"
 #include "store/progress_window.h"
@@ -22,6 +21,7 @@
 #include "store/send_list.h"
 #include "store/silent_reindex.h"
 #include "store/unread_mark.h"
+#include "store/write_failure.h"
 #include "transfer/component_check.h"
 #include "transfer/interrupted_receive.h"
 #include "transfer/status_panel.h"
@@ -38,11 +38,12 @@ namespace {
 
 enum class Fill { Trusted, Records, Display };
 
+// A cache out of step with the box is not trusted, but stays until the list built instead replaces
+// it: where the disk refuses that list, the next start still finds the marks it holds.
 Fill choose_fill(const pf::Control& mails, const pf::Control& records) {
     if (files::file_exists(store::kReceiveCache)) {
         int cached = count_list_cache(store::kReceiveCache);
         if (cached == mails.count() && cached == records.count()) return Fill::Trusted;
-        files::remove_if_exists(store::kReceiveCache);
     }
     return store::records_pair_with_mails(mails, records) ? Fill::Records : Fill::Display;
 }
@@ -146,17 +147,10 @@ void prove_script_host() {
     pf::pause(20);
 }
 
-// The proof, where the disk has room for it: on a full disk the program opens without it, for what
-// needs no writing, and says why nothing else can be done.
+// The proof, where the disk takes its files: where it refuses or fails them the program opens
+// without it, for what needs no writing, and says why nothing else can be done.
 void script_host_check() {
-    try {
-        prove_script_host();
-    } catch (const RuntimeError& e) {
-        if (!e.disk_full()) throw;
-        files::close_all_files();
-        pf::pause(20);
-        store::tell_disk_full("MAINFORM", "メールの受信や表示、設定の変更ができません。"_sj);
-    }
+    store::written_or_told("MAINFORM", "メールの受信や表示、設定の変更ができません。"_sj, prove_script_host);
 }
 
 }  // namespace
@@ -213,6 +207,11 @@ void MAINFORM_START() {
     // Inside another parse exchange no mail can be parsed, nor on a disk without room for reading
     // one: the rows come from the records, and a later load with room reads the mail.
     if (fill == Fill::Display && (store::parse_exchange_running() || !store::room_for_files())) fill = Fill::Records;
+    // Where the disk refuses or fails the reading of a mail, the rows come from the records too.
+    if (fill == Fill::Display && !store::written([&] { display_rebuild(list, mails); })) {
+        list.clear();
+        fill = Fill::Records;
+    }
     switch (fill) {
         case Fill::Trusted:
             trusted_load(list);
@@ -220,15 +219,14 @@ void MAINFORM_START() {
         case Fill::Records: {
             store::fill_receive_list_from_records({RowDate::Record, true});
             store::carry_marks_into_receive_list(cached, mails);
-            // Where there is no room for the cache, the exit writes it.
-            store::written_where_room(store::write_receive_cache);
+            // Where the disk takes no cache, the exit writes it.
+            store::written(store::write_receive_cache);
             break;
         }
         case Fill::Display: {
             display = true;
-            display_rebuild(list, mails);
             store::carry_marks_into_receive_list(cached, mails);
-            if (mails.count() > 0) store::write_receive_cache();
+            if (mails.count() > 0) store::written(store::write_receive_cache);
             break;
         }
     }

@@ -11,7 +11,7 @@
 #include "platform/forms.h"
 #include "platform/platform.h"
 #include "shell/start_settings.h"
-#include "store/disk_full.h"
+#include "store/write_failure.h"
 
 namespace tv::shell {
 
@@ -54,19 +54,17 @@ void switch_option(const OptionItem& option) {
     if (n != 0 && n != 1) return;
     std::string next = n == 0 ? "1" : "0";
     set_check_mark(option.item, next);
-    try {
+    // Whole or not at all: a line half written on a full disk would read as no choice. Where it
+    // cannot be written the option stays as its file still holds it.
+    bool changed = store::written_or_told("MAINFORM", "設定を変更できませんでした。"_sj, [&] {
         if (option.text_line) {
-            // Whole or not at all: a line half written on a full disk would read as no choice.
             files::write_lines_atomic(option.file, {next});
         } else {
             write_flag_record(option.file, next);
         }
-    } catch (const RuntimeError& e) {
-        // The option stays as its file still holds it; the user makes room and chooses again.
-        if (!e.disk_full()) throw;
-        files::close_all_files();
+    });
+    if (!changed) {
         set_check_mark(option.item, value);
-        store::tell_disk_full("MAINFORM", "設定を変更できませんでした。"_sj);
         return;
     }
     g.*option.global = next;

@@ -15,9 +15,9 @@
 #include "platform/forms.h"
 #include "platform/input.h"
 #include "platform/platform.h"
-#include "store/disk_full.h"
 #include "store/mail_stores.h"
 #include "store/receive_list.h"
+#include "store/write_failure.h"
 
 namespace tv::shell {
 
@@ -51,11 +51,11 @@ bool exit_confirmed() {
 // thousands of attachments must not keep the program running for minutes.
 constexpr int kMaxDeletePausesMs = 1000;
 
-// Deletes the files a listing named, each if it is still there.
+// Deletes the files a listing named, each if it is still there; one the disk refuses stays.
 void delete_listed(std::string_view folder, const std::vector<std::string>& names, int pause_each) {
     int paused = 0;
     for (const auto& name : names) {
-        files::remove_if_exists(files::join(folder, trim(name)));
+        store::written([&] { files::remove_if_exists(files::join(folder, trim(name))); });
         if (pause_each > 0 && paused + pause_each <= kMaxDeletePausesMs) {
             pf::pause(pause_each);
             paused += pause_each;
@@ -118,18 +118,38 @@ void delete_run_files() {
     pf::pause(20);
 }
 
+// Writes the receive list's cache; the error number of a write the disk refused or failed, else 0.
+int receive_cache_refusal() {
+    try {
+        store::write_receive_cache();
+        return 0;
+    } catch (const RuntimeError& e) {
+        if (!e.file_system_fault()) throw;
+        files::close_all_files();
+        return e.system_error();
+    }
+}
+
 // The list with its marks as they stand is what the next start shows. Where the disk has no room
 // for it, the files this exit deletes anyway go first, for the room they free (a mail opened again
-// saves its attachments again); where that is not enough, the user chooses: to end with the list
-// as it was last written down, or to make room first. False when the program keeps running.
+// saves its attachments again); where that is not enough, or the disk refuses or fails the write,
+// the user chooses: to end with the list as it was last written down, or to make room (or the
+// folder writable) first. False when the program keeps running.
 bool receive_list_kept() {
-    if (store::written_where_room(store::write_receive_cache)) return true;
-    delete_run_files();
-    if (store::written_where_room(store::write_receive_cache)) return true;
-    return !answered_no("DISK FULL !",
-                        "ディスクの空き容量が足りないため、受信ボックスの未読の印を保存できません。"_sj + "\r\n" +
-                            "空き容量を増やしてから終了すると、未読の印が今のまま残ります。   "_sj + "\r\n\r\n" +
-                            "このまま終了しますか？　　"_sj);
+    int refused = receive_cache_refusal();
+    if (refused == 0) return true;
+    if (store::write_fault(refused) == store::WriteFault::DiskFull) {
+        delete_run_files();
+        refused = receive_cache_refusal();
+        if (refused == 0) return true;
+    }
+    std::string question =
+        store::write_fault(refused) == store::WriteFault::DiskFull
+            ? "ディスクの空き容量が足りないため、受信ボックスの未読の印を保存できません。"_sj + "\r\n" +
+                  "空き容量を増やしてから終了すると、未読の印が今のまま残ります。   "_sj
+            : "受信ボックスの未読の印を保存できません。"_sj + "\r\n" + store::failure_reason(refused) + "\r\n" +
+                  "書き込めるようにしてから終了すると、未読の印が今のまま残ります。   "_sj;
+    return !answered_no(store::not_written_title(refused), question + "\r\n\r\n" + "このまま終了しますか？　　"_sj);
 }
 
 // Ends the program; false, with nothing done, when the user keeps it running after all.

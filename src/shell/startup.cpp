@@ -87,7 +87,7 @@ void run_program() {
             START_UP_SEQUENCE();
             run_event_loop();
         } catch (const std::exception& e) {
-            GLOBAL_ERROR_TRAP(error_number_of(e));
+            GLOBAL_ERROR_TRAP(error_number_of(e), system_error_of(e));
         }
     } catch (const pf::ProgramEnd&) {
     }

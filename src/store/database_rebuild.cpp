@@ -1,5 +1,7 @@
 #include "store/database_rebuild.h"
 
+#include <optional>
+
 #include "common/errors.h"
 #include "common/paths.h"
 #include "common/sjis.h"
@@ -7,12 +9,12 @@
 #include "platform/forms.h"
 #include "platform/input.h"
 #include "platform/platform.h"
-#include "store/disk_full.h"
 #include "store/parse_exchange.h"
 #include "store/progress_window.h"
 #include "store/rebuild_progress.h"
 #include "store/receive_list.h"
 #include "store/summary_writer.h"
+#include "store/write_failure.h"
 
 namespace tv::store {
 
@@ -62,7 +64,7 @@ void D_SAIKOUTIKU_ON() {
     main.changed();
     for (const char* name : {"LIST2", "LIST33", "LIST34"}) work_list(name).clear();
 
-    bool stopped = false;
+    std::optional<RuntimeError> stopped;
     try {
         if (REBUILD_STORE_PASS(receive_box())) {
             REFILL_RECEIVE_LIST();
@@ -74,12 +76,13 @@ void D_SAIKOUTIKU_ON() {
         for (std::size_t s = 1; s < mail_stores().size(); ++s) REBUILD_STORE_PASS(mail_stores()[s]);
         write_receive_cache();
     } catch (const RuntimeError& e) {
-        // No room for a mail's reading: the rebuild stops there, every mail still beside a record
-        // (the old one where no new one was written), and the list as it stands is kept.
-        if (!e.disk_full()) throw;
+        // A write the disk refused or failed (no room for a mail's reading, say): the rebuild stops
+        // there, every mail still beside a record (the old one where no new one was written), and
+        // the list as it stands is kept.
+        if (!e.file_system_fault()) throw;
         files::close_all_files();
-        stopped = true;
-        written_where_room(write_receive_cache);
+        stopped = e;
+        written(write_receive_cache);
     }
     close_progress_window();
     main.pointer = pf::MousePointer::Arrow;
@@ -87,7 +90,7 @@ void D_SAIKOUTIKU_ON() {
     work_list("LIST33").clear();
     work_list("LIST34").clear();
     if (stopped) {
-        tell_disk_full("MAINFORM", "データベースの再構築を中止しました。"_sj);
+        tell_not_written("MAINFORM", "データベースの再構築を中止しました。"_sj, *stopped);
     } else {
         pf::inform("MAINFORM", "データベースの再構築"_sj, "データベースの再構築は、正常に終了しました。   "_sj);
     }

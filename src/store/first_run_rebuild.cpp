@@ -47,9 +47,9 @@ void FIRST_RUN_REBUILD() {
                 WRITE_SUMMARY_RECORD(store.record_folder, mail, result);
             } catch (const RuntimeError& e) {
                 // A store left with part of its records would not be rebuilt again, and its list
-                // cache would no longer be trusted: without room the store stays as it was, without
-                // records, for the next start with room.
-                if (e.disk_full()) forget_records(store, mails, i);
+                // cache would no longer be trusted: where the disk refuses or fails a write the
+                // store stays as it was, without records, for the next start that can write them.
+                if (e.file_system_fault()) forget_records(store, mails, i);
                 throw;
             }
         }

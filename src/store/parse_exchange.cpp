@@ -11,7 +11,7 @@
 #include "platform/events.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
-#include "store/disk_full.h"
+#include "store/write_failure.h"
 #include "store/progress_window.h"
 
 namespace tv::store {

@@ -110,7 +110,8 @@ bool StoreChange::take(std::size_t i) {
             files::move_file(s.from, s.to);
         }
         return true;
-    } catch (const RuntimeError&) {
+    } catch (const RuntimeError& e) {
+        if (refusal_ == 0) refusal_ = e.system_error();
         return false;
     }
 }

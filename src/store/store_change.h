@@ -36,9 +36,13 @@ public:
     void end(const std::vector<std::size_t>& unfinished = {});
 
     std::size_t size() const { return steps_.size(); }
+    // The errno value of the first step the file layer refused (a full or read-only disk), 0 where
+    // none was refused or the refusal gave none.
+    int refusal() const { return refusal_; }
 
 private:
     std::vector<FileStep> steps_;
+    int refusal_ = 0;
 };
 
 // Finishes a change that a killed program left written down, and the receive list's cache with

@@ -10,8 +10,10 @@ namespace tv::store {
 
 void write_record_items(std::string_view record_folder, std::string_view mail_file_name, std::string_view date,
                         std::string_view sender, std::string_view subject, std::string_view flag) {
-    files::write_line(files::join(record_folder, SUMMARY_RECORD_NAME(mail_file_name)),
-                      summary_record_line(date, sender, subject, flag));
+    // Whole or not at all: a write the disk refuses or fails half-way keeps the record it replaces.
+    // Not synced, as the plain write before it: a rebuild writes thousands.
+    files::write_lines_atomic(files::join(record_folder, SUMMARY_RECORD_NAME(mail_file_name)),
+                              {summary_record_line(date, sender, subject, flag)}, 0644, files::Durability::Transient);
 }
 
 void write_summary_record(std::string_view record_folder, std::string_view mail_file_name, std::string_view date_line,

@@ -1,6 +1,7 @@
 #include "store/unread_mark.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "common/globals.h"
@@ -9,7 +10,7 @@
 #include "common/width_conversion.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
-#include "store/disk_full.h"
+#include "store/write_failure.h"
 #include "store/receive_list.h"
 
 namespace tv::store {
@@ -105,12 +106,25 @@ std::string rebuilt_receive_row(std::string_view row, bool clear_marks) {
     return head + subject + tail;
 }
 
+namespace {
+
+// The opened row as it was before SAIBYOUGA_L3 took its marks, and as it is after.
+struct OpenedRow {
+    int row = -1;
+    std::string marked;
+    std::string cleared;
+};
+OpenedRow g_opened;
+
+}  // namespace
+
 void SAIBYOUGA_L3() {
     // Rebuilt from the list itself, not read back from the cache, so that a blank row cannot cut
     // off the rows after it.
     pf::Control& list = receive_list();
     int opened = globals().UNREAD_CLEAR_ROW;
     std::vector<std::string> before = list.items();
+    g_opened = {};
     std::vector<std::string> rows;
     rows.reserve(before.size());
     for (int i = 0; i < list.count(); ++i) rows.push_back(rebuilt_receive_row(list.item(i), i == opened));
@@ -118,8 +132,25 @@ void SAIBYOUGA_L3() {
     pf::pause(20);
     // With no room for the cache the mark stays, on the list as in the cache, until a later opening
     // can write it down; the mail opens all the same where it can be read.
-    if (!written_where_room(write_receive_cache)) list.set_items(std::move(before));
+    if (!written(write_receive_cache)) {
+        list.set_items(std::move(before));
+    } else if (opened >= 0 && opened < list.count()) {
+        g_opened = {opened, before[static_cast<std::size_t>(opened)], list.item(opened)};
+    }
     pf::pause(20);
+}
+
+void put_back_opened_marks() {
+    pf::Control& list = receive_list();
+    OpenedRow opened = std::exchange(g_opened, {});
+    if (opened.row < 0 || opened.row >= list.count() || list.item(opened.row) != opened.cleared) return;
+    int top = list.top_index(), selected = list.selected();
+    std::vector<std::string> rows = list.items();
+    rows[static_cast<std::size_t>(opened.row)] = opened.marked;
+    list.set_items(std::move(rows));
+    list.set_top_index(top);
+    list.select(selected);
+    written(write_receive_cache);
 }
 
 }  // namespace tv::store

@@ -14,6 +14,9 @@ namespace tv::store {
 // selection and scroll position; its callers put them back. Where the disk has no room for the
 // cache, the rows stay as they were, marks and all.
 void SAIBYOUGA_L3();
+// Puts back the marks SAIBYOUGA_L3 took from the opened row, where the mail could not be read after
+// all (the disk refused its reading): the row as it was, its cache written where the disk takes it.
+void put_back_opened_marks();
 
 // The marks at the head of a row's subject, as SAIBYOUGA_L3 takes them away: "<未>", then "<樽>".
 std::string row_marks(std::string_view row);

@@ -12,6 +12,7 @@
 #include "platform/forms.h"
 #include "platform/input.h"
 #include "platform/platform.h"
+#include "store/write_failure.h"
 
 namespace tv::transfer {
 
@@ -226,7 +227,8 @@ bool own_address_refused() {
 
 void BUTTON6_ON() {
     if (!pf::forms().is_loaded("FORM4") || own_address_refused()) return;
-    KIOKU();
+    // Where the disk refuses or fails it, the window stays with what was typed.
+    if (!store::written_or_told("FORM4", "アカウント情報を保存できませんでした。"_sj, KIOKU)) return;
     BUTTON5_ON();
 }
 

@@ -13,7 +13,7 @@
 #include "platform/events.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
-#include "store/disk_full.h"
+#include "store/write_failure.h"
 #include "store/mail_stores.h"
 #include "store/parse_exchange.h"
 #include "store/receive_list.h"

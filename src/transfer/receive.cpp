@@ -16,7 +16,7 @@
 #include "platform/events.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
-#include "store/disk_full.h"
+#include "store/write_failure.h"
 #include "store/mail_stores.h"
 #include "store/parse_exchange.h"
 #include "store/progress_window.h"
@@ -185,7 +185,7 @@ void mend_lists_after_failure() {
         std::vector<std::string> listed = list.items();
         store::fill_receive_list_from_records({RowDate::Record, false});
         store::carry_marks_into_receive_list(listed, mails, true);
-        store::written_where_room(store::write_receive_cache);
+        store::written(store::write_receive_cache);
     }
 }
 
@@ -363,7 +363,8 @@ void JUSIN() {
         } else {
             mend_lists_after_failure();
             store::close_progress_window();
-            message(e.disk_full() ? store::disk_full_text(not_received()) : "メールを受信できませんでした。   "_sj);
+            message(e.file_system_fault() ? store::not_written_text(not_received(), e.system_error())
+                                          : "メールを受信できませんでした。   "_sj);
         }
     }
     closing_steps(manual);

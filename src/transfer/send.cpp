@@ -76,12 +76,16 @@ void restore_main_window(bool manual) {
 
 // Keeps the request as unsent mail, when there is one. A store that cannot take it (a full disk)
 // leaves the request where it is, and the outcome says so.
+int g_unsent_refusal = 0;
+
 void keep(SendOutcome& outcome) {
+    g_unsent_refusal = 0;
     try {
         if (!keep_request_as_unsent().empty()) outcome = SendOutcome::KeptUnsent;
     } catch (const RuntimeError& e) {
         files::close_all_files();
         outcome = e.disk_full() ? SendOutcome::DiskFull : SendOutcome::NotKept;
+        g_unsent_refusal = e.system_error();
     }
 }
 
@@ -209,6 +213,8 @@ void refresh_unsent_button() {
     button.font_weight = unsent.count() > 0 ? 700 : 400;
     button.changed();
 }
+
+int unsent_refusal() { return g_unsent_refusal; }
 
 SendOutcome SOUSIN() {
     Globals& g = globals();

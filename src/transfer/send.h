@@ -18,6 +18,9 @@ inline bool not_kept(SendOutcome outcome) {
 // stays in the unsent store; when the store cannot take it, not_kept() of the outcome tells the
 // caller, which still holds the mail.
 SendOutcome SOUSIN();
+// The errno value of the write that kept the last send's mail out of the unsent store (ENOSPC for a
+// full disk), 0 where there was none or it gave none.
+int unsent_refusal();
 
 // Refreshes LIST32 and draws BUTTON72 bold while unsent mail waits.
 void refresh_unsent_button();

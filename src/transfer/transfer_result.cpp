@@ -1,9 +1,11 @@
 #include "transfer/transfer_result.h"
 
+#include <cerrno>
+
 #include "common/exchange_files.h"
 #include "common/globals.h"
 #include "common/sjis.h"
-#include "store/disk_full.h"
+#include "store/write_failure.h"
 
 namespace tv::transfer {
 
@@ -17,7 +19,7 @@ const std::string& script_environment_error() {
 
 std::string result_on_full_disk(const std::string& result, const std::string& what) {
     if (result != script_environment_error() || store::room_for_files()) return result;
-    return std::string(exchange::kResultError) + store::disk_full_text(what);
+    return std::string(exchange::kResultError) + store::not_written_text(what, ENOSPC);
 }
 
 TransferGuard::TransferGuard() { globals().TRANSFER_RUNNING = true; }

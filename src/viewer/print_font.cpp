@@ -7,7 +7,7 @@
 namespace tv::viewer {
 
 std::string read_print_font_size() {
-    if (!files::file_exists(kPrintFontFile)) files::write_bytes(kPrintFontFile, "");
+    files::create_if_missing(kPrintFontFile);
     auto record = files::read_record(kPrintFontFile, kFlagRecordLength, 1);
     if (!record || record->empty()) return "8";
     return record->substr(0, kFlagFieldWidth);

@@ -10,7 +10,8 @@
 #include "platform/exact_paste.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
-#include "store/disk_full.h"
+#include "store/unread_mark.h"
+#include "store/write_failure.h"
 #include "transfer/component_check.h"
 #include "viewer/print_font.h"
 #include "viewer/received_view.h"
@@ -156,7 +157,7 @@ void choose_font(const FontRadio& radio) {
     if (!pf::forms().is_loaded("FORM3")) return;
     auto& g = globals();
     if (pf::form("FORM3").control(radio.name).checked) g.PRINT_FONT_SIZE = radio.size;
-    write_print_font_size(g.PRINT_FONT_SIZE);
+    store::written_or_told("FORM3", "設定を変更できませんでした。"_sj, [&g] { write_print_font_size(g.PRINT_FONT_SIZE); });
 }
 
 }  // namespace
@@ -194,16 +195,19 @@ void FORM3_START() {
             show_sent_mail(*view);
         }
     } catch (const RuntimeError& e) {
-        // Reading a received mail writes its request and result files: with no room for them the
-        // viewer goes again, and the window it was opened from takes the user's next step.
-        if (!e.disk_full()) throw;
+        // Reading a received mail writes its request and result files: where the disk refuses or
+        // fails them the viewer goes again, and the window it was opened from takes the user's
+        // next step.
+        if (!e.file_system_fault()) throw;
         files::close_all_files();
+        // Not read, so still unread.
+        if (view->received && view->return_window == std::string_view("MAINFORM")) store::put_back_opened_marks();
         int mode = g.VIEW_MODE;
         if (pf::forms().is_loaded("FORM3")) pf::forms().unload("FORM3");
         return_from_viewer(mode, 50);
         main.pointer = pf::MousePointer::Arrow;
         main.changed();
-        store::tell_disk_full(view->return_window, "メールを開けませんでした。"_sj);
+        store::tell_not_written(view->return_window, "メールを開けませんでした。"_sj, e);
     }
 }
 

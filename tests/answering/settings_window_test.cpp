@@ -533,7 +533,8 @@ TEST_F(ReplyTextEditor, AReplyTextThatCannotBeSavedIsToldAndTheProgramGoesOn) {
     open_editor();
     save("text", "abc");
     EXPECT_EQ(titles(), (std::vector<std::string>{"登録"_sj, "FILE ERROR !"}));
-    EXPECT_EQ(h.boxes().shown().back().text, "ファイルを処理できませんでした。   "_sj);
+    EXPECT_EQ(h.boxes().shown().back().text,
+              "ファイルを処理できませんでした。   \r\nファイルに書き込めませんでした（同じ名前のフォルダがあります）。"_sj);
     EXPECT_FALSE(h.program_ended());
     EXPECT_TRUE(pf::form("FORM13").enabled);
 }

@@ -16,6 +16,9 @@
 namespace tv::folders {
 namespace {
 
+// The reason a refused move or delete names: the file layer refused it as a file in use.
+std::string not_permitted() { return "ファイルに書き込めませんでした（書き込みが許可されていません）。"_sj; }
+
 using test::FileFaults;
 
 // A mail of another content under mail i's name (and its record), or a sent file under sent i's.
@@ -97,8 +100,8 @@ TEST(FailedDelete, AMoveOrReturnThatCannotTakeTheMailAwaySaysSoAndKeepsIt) {
         act(p, c.action);
         ASSERT_EQ(p.titles().size(), 2u);
         EXPECT_EQ(p.titles()[1], "NOT MOVED !");
-        EXPECT_EQ(p.h.boxes().shown()[1].text, "メールを「"_sj + c.place + "」に移動できませんでした。    "_sj + "\r\n\r\n" +
-                                                   "メールは元の場所に残っています。    "_sj);
+        EXPECT_EQ(p.h.boxes().shown()[1].text, "メールを「"_sj + c.place + "」に移動できませんでした。    "_sj + "\r\n" +
+                                                   not_permitted() + "\r\n\r\n" + "メールは元の場所に残っています。    "_sj);
         faults.clear();
         EXPECT_EQ(FolderProgram::files_in(from.mail_folder), (Strings{mail_name(1), mail_name(2)}));
         EXPECT_EQ(census(), (Strings{"mail 1", "mail 2"}));
@@ -123,7 +126,8 @@ TEST(FailedDelete, ADeleteThatCannotTakeTheMailAwaySaysSoAndKeepsIt) {
         act(p, {"", "FORM8", "LIST10", "BUTTON14_ON"});
         ASSERT_EQ(p.titles(), (Strings{"削除"_sj, "NOT DELETED !"}));
         EXPECT_EQ(p.h.boxes().shown()[1].text,
-                  "メールを削除できませんでした。    "_sj + "\r\n\r\n" + "メールは元の場所に残っています。    "_sj);
+                  "メールを削除できませんでした。    "_sj + "\r\n" + not_permitted() + "\r\n\r\n" +
+                      "メールは元の場所に残っています。    "_sj);
         faults.clear();
         EXPECT_EQ(census(), (Strings{"mail 1", "mail 2"}));
         EXPECT_EQ(p.subjects("FORM8", "LIST10"), (Strings{"rec 1", "rec 2"}));
@@ -145,7 +149,8 @@ TEST(FailedDelete, DeleteAllKeepsWhatCannotGoWithItsRecordAndRow) {
         p.h.click("FORM16", "BUTTON56");
         ASSERT_EQ(p.titles(), (Strings{"全て削除"_sj, "NOT DELETED !"}));
         EXPECT_EQ(p.h.boxes().shown()[1].text,
-                  "削除できなかったメールがあります。    "_sj + "\r\n\r\n" + "そのメールは元の場所に残っています。    "_sj);
+                  "削除できなかったメールがあります。    "_sj + "\r\n" + not_permitted() + "\r\n\r\n" +
+                      "そのメールは元の場所に残っています。    "_sj);
         faults.clear();
         EXPECT_EQ(census(), Strings{"mail 2"});
         EXPECT_EQ(p.subjects("FORM16", "LIST27"), Strings{"mail 2"});  // as the repair read it

@@ -176,7 +176,8 @@ TEST(FailedCopy, RestoreAndMoveToAFolderKeepTheirSource) {
     p.h.boxes().answer_next(MsgAnswer::Yes);
     p.h.click("FORM8", "BUTTON16");
     ASSERT_EQ(p.titles(), (Strings{"受信ボックスに戻す"_sj, "NOT MOVED !"}));
-    EXPECT_EQ(p.h.boxes().shown()[1].text, "メールを「受信ボックス」に移動できませんでした。    "_sj + "\r\n\r\n" +
+    EXPECT_EQ(p.h.boxes().shown()[1].text, "メールを「受信ボックス」に移動できませんでした。    \r\n"_sj +
+                                               "ファイルに書き込めませんでした（同じ名前のファイルがあります）。\r\n\r\n"_sj +
                                                "メールは元の場所に残っています。    "_sj);
     EXPECT_EQ(FolderProgram::files_in(trash().mail_folder), Strings{mail_name(1)});
     EXPECT_EQ(FolderProgram::files_in(trash().record_folder), Strings{record_name(1)});

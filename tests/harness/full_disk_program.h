@@ -18,6 +18,7 @@
 #include "common/receive_list_row.h"
 #include "common/summary_record.h"
 #include "common/text_file.h"
+#include "harness/failing_disk.h"
 #include "harness/harness.h"
 #include "harness/small_disk.h"
 #include "platform/forms.h"
@@ -35,7 +36,18 @@ public:
     SmallDisk disk{h.folder, 4u << 20};
     std::unique_ptr<platform::ProcessScriptHost> scripts;
 
+    std::unique_ptr<FailingDisk> failing;
+
     ~FullDiskProgram() { files::watch_file_changes({}); }
+
+    // set_up() on a disk where nothing deleted makes room, or that refuses or fails writes
+    // (failing_disk.h), the mail component run with its preload: it fails from fail_writes() on, and
+    // works again with make_room().
+    void set_up_on_failing_disk(int error, double share = 1, unsigned seed = 1) {
+        failing = std::make_unique<FailingDisk>(h.folder, error, share, seed);
+        set_up();
+    }
+    void fail_writes() { failing->fail(); }
 
     // Whether the disk could be mounted; the test skips where it could not.
     bool usable() const { return disk.mounted(); }
@@ -81,6 +93,7 @@ public:
     }
     void make_room() {
         files::watch_file_changes({});
+        if (failing) failing->end();
         disk.free_space();
     }
 

@@ -105,7 +105,7 @@ bool Harness::run_trapped(const std::function<void()>& code) {
         try {
             code();
         } catch (const std::exception& e) {
-            shell::GLOBAL_ERROR_TRAP(shell::error_number_of(e));
+            shell::GLOBAL_ERROR_TRAP(shell::error_number_of(e), shell::system_error_of(e));
         }
     });
 }

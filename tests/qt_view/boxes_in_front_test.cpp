@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <functional>
 
+#include "common/errors.h"
 #include "common/sjis.h"
 #include "harness/file_faults.h"
 #include "harness/qt_view_fixture.h"
@@ -184,10 +185,19 @@ TEST_F(BoxesInFrontTest, TheErrorTrapsBoxShowsOverTheAccountWindow) {
     h.click("MAINFORM", "KANKYOYU");
     ASSERT_TRUE(forms().is_loaded("FORM4"));
     FormWindow* account = window("FORM4");
-    test::FileFaults faults;
-    faults.refuse(files::FileChange::Create, "", EROFS);
+    // A save the disk refuses is told over the window, which stays; an error no handler takes ends
+    // the program from there.
+    {
+        test::FileFaults faults;
+        faults.refuse(files::FileChange::Create, "", EROFS);
+        Answerer told(Qt::Key_Return);
+        h.click("FORM4", "BUTTON6");
+        EXPECT_FALSE(h.program_ended());
+        EXPECT_EQ(told.title, "FILE ERROR !");
+        EXPECT_EQ(told.parent, account);
+    }
     Answerer answerer(Qt::Key_Return);
-    h.click("FORM4", "BUTTON6");
+    h.run_trapped([] { raise_error(err::kAccessDenied); });
     EXPECT_TRUE(h.program_ended());
     EXPECT_TRUE(answerer.title.startsWith(QString::fromUtf8("ERROR !  ( ER.No.：75 )"))) << answerer.title.toStdString();
     EXPECT_EQ(answerer.parent, account);

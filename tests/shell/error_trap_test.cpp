@@ -19,9 +19,11 @@ using namespace tv::literals;
 namespace pf = tv::platform;
 
 TEST(ErrorTrap, TitleTextsAndTheFileAnomalyPurge) {
-    struct Case { int number; std::string first; bool purge; };
+    struct Case { int number; std::string first; bool purge; int system_error = 0; };
     std::vector<Case> cases{
         {54, "ファイルに異常があります。               "_sj, true},
+        // A read or write the disk failed is no malformed record: the records stay.
+        {54, "ディスクの読み書きに失敗しました（ディスクの入出力エラー）。               "_sj, false, EIO},
         {55, "古いタイプのインターネット・エクスプローラーです。               "_sj, false},
         {75, "ファイルに書き込めません（読み取り専用か、他のプログラムが使用中です）。               "_sj, false},
         // A full disk: nothing is wrong with the records, so they stay.
@@ -34,7 +36,7 @@ TEST(ErrorTrap, TitleTextsAndTheFileAnomalyPurge) {
         h.write("SYSTEM_F\\F_D_F\\a.dxd", "x");
         h.write("SYSTEM_F\\F_D_F\\b.txt", "x");
         pf::forms().load("FORM5");
-        EXPECT_TRUE(h.run_trapped([&] { raise_error(c.number); }));
+        EXPECT_TRUE(h.run_trapped([&] { throw RuntimeError(c.number, "trapped", c.system_error); }));
         ASSERT_EQ(h.boxes().shown().size(), 1u);
         const auto& box = h.boxes().shown()[0];
         EXPECT_EQ(box.title, "ERROR !  ( ER.No.："_sj + std::to_string(c.number) + " ) ･･････ タルベノールメーラー Ver.2.12"_sj);
@@ -97,9 +99,9 @@ TEST(ErrorTrap, ARecordThatCannotBeDeletedStillEndsTheProgramInOrder) {
     }
 }
 
-// A program folder the user may not write in (made read-only while the program runs) ends the
-// program at its exit, which rewrites the receive list: the message says a file cannot be written,
-// not that the network went down.
+// A program folder the user may not write in (made read-only while the program runs): the exit,
+// which rewrites the receive list, says that the list cannot be written and why, not that the
+// network went down, and ends only where the user says so.
 TEST(ErrorTrap, AFolderThatCannotBeWrittenIsToldAsSuchNotAsTheNetwork) {
     test::Harness h;
     ASSERT_TRUE(h.start());
@@ -107,15 +109,19 @@ TEST(ErrorTrap, AFolderThatCannotBeWrittenIsToldAsSuchNotAsTheNetwork) {
     {
         test::OrdinaryUser user(h.folder);
         ::chmod(folder.c_str(), 0500);
+        h.boxes().answer_next(pf::MsgAnswer::Yes);
         h.run_trapped([] { pf::input::request_close(pf::form("MAINFORM")); });
         ::chmod(folder.c_str(), 0700);
     }
     ASSERT_TRUE(h.program_ended());
     ASSERT_EQ(h.boxes().shown().size(), 1u);
     const auto& box = h.boxes().shown()[0];
-    EXPECT_EQ(box.title, "ERROR !  ( ER.No.：75 ) ･･････ タルベノールメーラー Ver.2.12"_sj);
-    EXPECT_EQ(box.text, "ファイルに書き込めません（読み取り専用か、他のプログラムが使用中です）。               "
-                        "\r\n\r\nプログラムのフォルダに書き込めるようにしてから、本プログラムを再起動して下さい。              "_sj);
+    EXPECT_EQ(box.title, "FILE ERROR !");
+    EXPECT_EQ(box.text, "受信ボックスの未読の印を保存できません。\r\n"
+                        "ファイルに書き込めませんでした（書き込みが許可されていません）。\r\n"
+                        "書き込めるようにしてから終了すると、未読の印が今のまま残ります。   \r\n\r\n"
+                        "このまま終了しますか？　　"_sj);
+    EXPECT_EQ(box.buttons, pf::MsgButtons::YesNo);
 }
 
 }  // namespace

@@ -28,8 +28,7 @@ int run_check() {
         replace_file(exchange::kCheckResultFile, {component_works() ? "OK" : ""});
         return 0;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "talvenor-mail check: %s\n", e.what());
-        return 1;
+        return failed_run_status("check", e);
     }
 }
 

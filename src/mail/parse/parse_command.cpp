@@ -66,13 +66,15 @@ int run_parse() {
         replace_file(exchange::kParseResultFile, result_lines(mail));
         return 0;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "talvenor-mail parse: %s\n", e.what());
+        // A file the disk refused or failed is no unreadable mail: the program is told, and the
+        // mail keeps the reading it has.
+        int status = failed_run_status("parse", e);
+        if (status != 1) return status;
     }
     try {
         replace_file(exchange::kParseResultFile, result_lines(unreadable_mail(local_time_text(std::time(nullptr)))));
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "talvenor-mail parse: %s\n", e.what());
-        return 1;
+        return failed_run_status("parse", e);
     }
     return 0;
 }
@@ -86,8 +88,7 @@ int run_parse_stopped() {
         replace_file(exchange::kParseResultFile, result_lines(unreadable_mail(receipt_date(request, -1))));
         return 0;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "talvenor-mail parse: %s\n", e.what());
-        return 1;
+        return failed_run_status("parse", e);
     }
 }
 

@@ -1,7 +1,8 @@
 // talvenor-mail parse --resident: the parse helper the program keeps for its whole run. Each line
 // on standard input (a socket to the program) asks for one parse, exactly as a `parse` run does it,
 // or, after the program stopped a parse, for that mail's unreadable result; the answer line follows
-// once the result file is in place. The end of the input, or of the program, ends the helper.
+// once the result file is in place, or tells the error number of the write the disk refused or
+// failed. The end of the input, or of the program, ends the helper.
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -37,12 +38,13 @@ int run_parse_resident() {
         for (std::size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
             bool stopped = std::string_view(pending).substr(0, end + 1) == kStopped;
             pending.erase(0, end + 1);
-            if (stopped) {
-                run_parse_stopped();
-            } else {
-                run_parse();
+            int status = stopped ? run_parse_stopped() : run_parse();
+            std::string answer(kAnswer);
+            if (status > exchange::command::kNotWrittenStatus) {
+                answer = std::string(exchange::command::kResidentNotWritten) + " " +
+                         std::to_string(status - exchange::command::kNotWrittenStatus) + "\n";
             }
-            if (::send(STDIN_FILENO, kAnswer.data(), kAnswer.size(), MSG_NOSIGNAL) < 0) return 0;
+            if (::send(STDIN_FILENO, answer.data(), answer.size(), MSG_NOSIGNAL) < 0) return 0;
         }
     }
 }

@@ -1,0 +1,123 @@
+#include "store/write_failure.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+#include "common/paths.h"
+#include "common/sjis.h"
+#include "common/text_file.h"
+#include "platform/platform.h"
+#include "store/progress_window.h"
+
+namespace tv::store {
+
+using namespace tv::literals;
+
+WriteFault write_fault(int system_error) {
+    switch (system_error) {
+        case ENOSPC: case EDQUOT: return WriteFault::DiskFull;
+        case EROFS: case EACCES: case EPERM: case EBUSY: case ETXTBSY: return WriteFault::NotWritable;
+        case EIO: case EUCLEAN: return WriteFault::DiskFailed;
+        default: return WriteFault::InTheWay;
+    }
+}
+
+namespace {
+
+// The system's reason in our words where it is a common one, else in the system's own.
+std::string reason_words(int system_error) {
+    switch (system_error) {
+        case EROFS: return "読み取り専用です"_sj;
+        case EACCES: case EPERM: return "書き込みが許可されていません"_sj;
+        case EBUSY: case ETXTBSY: return "他のプログラムが使用中です"_sj;
+        case EIO: return "ディスクの入出力エラー"_sj;
+        case EEXIST: return "同じ名前のファイルがあります"_sj;
+        case EISDIR: return "同じ名前のフォルダがあります"_sj;
+        case ENOENT: case ENOTDIR: return "フォルダが見つかりません"_sj;
+        default: return std::generic_category().message(system_error);
+    }
+}
+
+}  // namespace
+
+std::string failure_reason(int system_error) {
+    switch (write_fault(system_error)) {
+        case WriteFault::DiskFull: return "ディスクの空き容量が足りません。"_sj;
+        case WriteFault::DiskFailed: return "ディスクの読み書きに失敗しました（"_sj + reason_words(system_error) + "）。"_sj;
+        case WriteFault::NotWritable: case WriteFault::InTheWay: break;
+    }
+    return "ファイルに書き込めませんでした（"_sj + reason_words(system_error) + "）。"_sj;
+}
+
+std::string not_written_text(const std::string& what, int system_error) {
+    switch (write_fault(system_error)) {
+        case WriteFault::DiskFull:
+            return "ディスクの空き容量が足りないため、"_sj + what + "\r\n" + "空き容量を増やしてから、もう一度お試し下さい。   "_sj;
+        case WriteFault::NotWritable:
+            return what + "\r\n" + failure_reason(system_error) + "\r\n" +
+                   "プログラムのフォルダに書き込めるようにしてから、もう一度お試し下さい。   "_sj;
+        case WriteFault::DiskFailed:
+            return what + "\r\n" + failure_reason(system_error) + "\r\n" +
+                   "ディスクに異常がないか確かめてから、もう一度お試し下さい。   "_sj;
+        case WriteFault::InTheWay: break;
+    }
+    return what + "\r\n" + failure_reason(system_error) + "\r\n" + "プログラムのフォルダを確かめてから、もう一度お試し下さい。   "_sj;
+}
+
+std::string not_written_title(int system_error) {
+    return write_fault(system_error) == WriteFault::DiskFull ? "DISK FULL !" : "FILE ERROR !";
+}
+
+void tell_not_written(const std::string& owner, const std::string& what, const RuntimeError& failure) {
+    close_progress_window();  // the box must not stand behind it
+    platform::inform(owner, not_written_title(failure.system_error()), not_written_text(what, failure.system_error()));
+}
+
+namespace {
+
+// Runs `write`; where the file system refused or failed it, closes the files, runs `failed` (where
+// given) and gives false.
+bool run_write(const std::function<void()>& write, const std::function<void(const RuntimeError&)>& failed) {
+    try {
+        write();
+        return true;
+    } catch (const RuntimeError& e) {
+        if (!e.file_system_fault()) throw;
+        files::close_all_files();
+        if (failed) failed(e);
+        return false;
+    }
+}
+
+}  // namespace
+
+bool written(const std::function<void()>& write) { return run_write(write, {}); }
+
+bool written_or_told(const std::string& owner, const std::string& what, const std::function<void()>& write) {
+    return run_write(write, [&](const RuntimeError& e) { tell_not_written(owner, what, e); });
+}
+
+namespace {
+
+constexpr std::uintmax_t kSmallFilesRoom = std::uintmax_t{1} << 20;
+
+bool room_beside(const std::filesystem::path& folder, std::uintmax_t bytes) {
+    std::error_code ec;
+    std::filesystem::space_info space = std::filesystem::space(folder, ec);
+    return ec || space.available >= bytes;
+}
+
+}  // namespace
+
+bool room_for_files() { return room_beside(files::program_folder(), kSmallFilesRoom); }
+
+bool room_to_parse(std::string_view mail) {
+    std::error_code ec;
+    std::filesystem::path disk = files::resolve(mail);
+    std::uintmax_t size = std::filesystem::file_size(disk, ec);
+    if (ec) size = 0;
+    return room_beside(disk.parent_path(), 2 * size + kSmallFilesRoom);
+}
+
+}  // namespace tv::store

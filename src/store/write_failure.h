@@ -1,0 +1,54 @@
+// The one rule for a write the file system refused or failed (a runtime error that carries the
+// system's error number): a full disk or quota (error 61), a disk or folder that cannot be written
+// (read-only, not permitted), a disk that fails. Every write of the program goes through it: the
+// user is told where the user acted, what did not happen and why, the program goes on, and no
+// record is deleted for it. A read the disk failed counts alike.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "common/errors.h"
+
+namespace tv::store {
+
+// What the user can do about it.
+enum class WriteFault {
+    DiskFull,     // ENOSPC, EDQUOT: make room and try again
+    NotWritable,  // EROFS, EACCES, EPERM, EBUSY, ETXTBSY: make the folder writable
+    DiskFailed,   // EIO, EUCLEAN: the disk failed
+    InTheWay,     // the rest (a folder or file in the way, a name gone): look at the program folder
+};
+WriteFault write_fault(int system_error);
+
+// Why, in one line (CP932): "ディスクの空き容量が足りません。", "ファイルに書き込めませんでした（読み取り専用です）。",
+// "ディスクの読み書きに失敗しました（ディスクの入出力エラー）。" and the like, with the system's own words where no
+// rendering of ours is kept.
+std::string failure_reason(int system_error);
+
+// What the user is told: what did not happen (`what`, CP932, e.g. "メールを開けませんでした。"), why,
+// and what to do. A full disk keeps the text of error 61: "ディスクの空き容量が足りないため、" `what`.
+std::string not_written_text(const std::string& what, int system_error);
+// The title of its box: "DISK FULL !" or "FILE ERROR !".
+std::string not_written_title(int system_error);
+
+// The box with that text; `owner` owns it. The progress window goes first.
+void tell_not_written(const std::string& owner, const std::string& what, const RuntimeError& failure);
+
+// Runs `write`; false, with the files closed, where the file system refused or failed it. Other
+// errors (a malformed record) go on to the caller's trap. For what can wait: a list cache that the
+// list's next loading builds again.
+bool written(const std::function<void()>& write);
+// The same where the user acted: a failure is told (tell_not_written) and the program goes on.
+bool written_or_told(const std::string& owner, const std::string& what, const std::function<void()>& write);
+
+// Whether the program folder's disk has room for the program's small files: a MiB. A disk that
+// cannot be asked counts as having room.
+bool room_for_files();
+
+// Whether the disk that holds the mail `mail` (a system path) has room for reading it: its parse
+// result and saved attachments (twice its size) and a MiB.
+bool room_to_parse(std::string_view mail);
+
+}  // namespace tv::store
