@@ -2,7 +2,7 @@
 
 #include "answering/check_record.h"
 #include "common/sjis.h"
-#include "store/disk_full.h"
+#include "store/write_failure.h"
 #include "transfer/answering_notices.h"
 #include "transfer/status_panel.h"
 

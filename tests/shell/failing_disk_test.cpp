@@ -40,12 +40,6 @@ const std::vector<Disk>& disks() {
 
 bool full(const Disk& disk) { return disk.error == ENOSPC || disk.error == EDQUOT; }
 
-// The box of a refused write: `what` did not happen, and why. A full disk keeps its own text.
-void expect_told(const Disk& disk, const pf::MessageBoxRequest& box, const std::string& what) {
-    EXPECT_EQ(box.title, disk.title);
-    EXPECT_EQ(box.text, full(disk) ? FullDiskProgram::disk_full_text(what) : what + "\r\n" + disk.reason + "\r\n" + disk.advice);
-}
-
 void type(FullDiskProgram& p, const char* form, const char* box, const std::string& text) {
     pf::input::change_text(pf::form(form).control(box), text);
     p.h.settle();
