@@ -42,7 +42,8 @@ std::optional<std::string> read_reply_text(const std::string& item, std::size_t 
 }
 
 void write_reply_text(const std::string& file_name, const std::vector<std::string>& lines) {
-    files::write_lines(files::join(kReplyTextFolder, file_name), lines);
+    // Whole or not at all: a disk that fails half-way must not leave the text the answers send empty.
+    files::write_lines_atomic(files::join(kReplyTextFolder, file_name), lines);
 }
 
 }  // namespace tv::answering

@@ -539,5 +539,18 @@ TEST_F(ReplyTextEditor, AReplyTextThatCannotBeSavedIsToldAndTheProgramGoesOn) {
     EXPECT_TRUE(pf::form("FORM13").enabled);
 }
 
+TEST_F(ReplyTextEditor, AReplyTextTheDiskCannotTakeKeepsWhatItHeld) {
+    h.write("SYSTEM_F\\HENSINYOU\\ａ.txt"_sj, "old text\r\n");
+    open_editor();
+    FileFaults faults;
+    faults.refuse(files::FileChange::Write, "", ENOSPC);
+    save("new text", "a");
+    EXPECT_EQ(titles(), (std::vector<std::string>{"登録"_sj, "FILE ERROR !"}));
+    EXPECT_EQ(h.boxes().shown().back().text, "ファイルを処理できませんでした。   \r\nディスクの空き容量が足りません。"_sj);
+    faults.clear();
+    EXPECT_EQ(h.read("SYSTEM_F\\HENSINYOU\\ａ.txt"_sj), "old text\r\n");
+    EXPECT_FALSE(h.program_ended());
+}
+
 }  // namespace
 }  // namespace tv::test
