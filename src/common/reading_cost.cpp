@@ -284,6 +284,7 @@ std::int64_t reading_cost(std::string_view utf8, TextOrigin origin, Reading read
     bool foreign_before = false;    // the character before is a sign CP932 lacks
     std::vector<bool> open_brackets;  // "[" or "{" not closed yet, the innermost last: whether
                                       // each was glued to the end of an ideograph
+    const bool reads_whole = utf8.find("\xEF\xBF\xBD") == std::string_view::npos;  // no U+FFFD
     Kind kind_before = Kind::Apart;  // of the character before
     int latin_glued = 0;             // characters past ASCII glued so far in this run past ASCII
                                      // to one before them, either of the two an accented letter
@@ -347,9 +348,9 @@ std::int64_t reading_cost(std::string_view utf8, TextOrigin origin, Reading read
             (kind == Kind::Latin ? accented : ascii) = true;
             if (latin_letters == 0) latin_after_japanese = group == kJapaneseWord;
             if (latin_letters++ == 0) {
-                // Under a UTF-8 label its own reading's letter is the text's: "fig餃a.png" (餃 is
-                // E9 A4 83) is not CP932 "fig鬢ヂ.png".
-                bool own_utf8 = reading == Reading::Labelled && origin == TextOrigin::Utf8Bytes;
+                // Under a UTF-8 label its own reading's letter is the text's where that reading
+                // reads every character: "fig餃a.png" (餃 is E9 A4 83) is not CP932 "fig鬢ヂ.png".
+                bool own_utf8 = reading == Reading::Labelled && origin == TextOrigin::Utf8Bytes && reads_whole;
                 glued_letter = (ideograph(before) && lead_byte_before && c >= 'a' && c <= 'z' && !own_utf8) ||
                                (foreign_before && c < 0x80);
             }

@@ -55,6 +55,8 @@ TEST(ReadingCost, EachPriceHasAPairItAloneDecides) {
         {"the same in other converted text: the text's own letter", "簐i", "簐 i", kConverted, kOther, 0},
         {"the same read as its label says: the letter is the text's own (\"fig餃a.png\")", "簐i", "簐 i",
          TextOrigin::Utf8Bytes, Reading::Labelled, 0},
+        {"but not where that reading leaves a character unread", "\uFFFD簐i", "\uFFFD簐 i", TextOrigin::Utf8Bytes,
+         Reading::Labelled, 20},
         {"a letter alone glued to a sign CP932 lacks", "↟X", "↟ X", kConverted, kOther, 20},
         {"an accented letter glued to another character past ASCII", "xüßx", "xüxßx", kConverted, kOther, 6},
         {"a third character past ASCII in such a run", "xüßäx", "xüßxäx", kConverted, kOther, 12},

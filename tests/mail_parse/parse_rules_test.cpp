@@ -99,6 +99,9 @@ TEST_F(Rules, TextIsReadByItsLabelAndGuessedWhenTheLabelDoesNotFit) {
         // A UTF-8 kanji whose last byte is a CP932 lead byte, glued to a letter, under a UTF-8 label:
         // the letter is the text's own, not the second byte of CP932 "ヂ" ("fig鬢ヂ.png").
         {"utf-8 label, a kanji ending in 83 glued to a letter", "fig\xe9\xa4\x83" "a.png", "utf-8", "fig餃a.png"_sj},
+        // Not where the label's reading leaves a byte unread: CP932 "芽理t" is UTF-8 "?藝t".
+        {"utf-8 label on CP932 whose UTF-8 reading is damaged and glues a letter to a kanji", "\x89\xe8\x97\x9d" "t",
+         "utf-8", "芽理t"_sj},
         // One damaged spot without a label is read as the byte alone: a sign pasted from
         // Windows-1252 into EUC-JP, not the start of a CP932 pair ("ｲ昉ｪ飽K").
         {"no label, a byte of 80-9F after EUC-JP kanji before ASCII", "\xb2\xed\xb5\xaa\x96OK", "", "雅紀?OK"_sj},
