@@ -41,7 +41,8 @@ constexpr int kIso2022jpCp932Bonus = 6;
 // ("Réunion" is CP932 "R鰻nion"). With 4, CP932 words under the label read as windows-1252 signs
 // glued to letters 15 times more in 1,200 ("益友" as "‰v—F"), and no Latin word more right. A run of
 // accented capitals alone reads as likely as the half-width katakana its bytes are ("ÄÖÜ" as
-// "ﾄﾖﾜ"): the 28 bits that would keep it read 9 % of 1,000 CP932 words under the label wrong.
+// "ﾄﾖﾜ"): 10 bits more for a whole windows-1252 reading would keep it, and read 35 of 1,000 CP932
+// words and 162 of 1,000 EUC-JP words glued to letters under the label wrong more.
 constexpr int kLatinLabelBonus = 0;
 
 // What a reading the label does not name costs for each byte past ASCII standing alone among ASCII
