@@ -194,13 +194,6 @@ TEST_F(Rules, TextIsReadByItsLabelAndGuessedWhenTheLabelDoesNotFit) {
          "\x83\x5c\x83\x74\x83\x67\x95\x5c\x8e\xa6"},
         {"iso-2022-jp label on EUC-JP with a JIS run", "\x1b$B$\"\x1b(B \xb2\xf1\xb5\xc4", "iso-2022-jp",
          "\x82\xa0 \x89\xef\x8b\x63"},
-        // Every reading of those bytes needs the 7-bit label to be wrong, so each pays as a reading
-        // the label does not name: CP932 "ｸ弴ｳ" for EUC-JP "効験" holds a kanji before a half-width
-        // katakana, UTF-8 "ɤŨ" for "匹敵" costs as it would under another label.
-        {"iso-2022-jp label on EUC-JP that CP932 reads as a kanji among half-width katakana", "\xb8\xfa\xb8\xb3",
-         "iso-2022-jp", "効験"_sj},
-        {"iso-2022-jp label on EUC-JP that UTF-8 reads as Latin letters", "\xc9\xa4\xc5\xa8", "iso-2022-jp",
-         "匹敵"_sj},
         // Older mailers sent CP932 half-width katakana so labelled: "ｾﾚｸﾀ" is EUC-JP "証言" too.
         {"iso-2022-jp label on CP932 half-width katakana", "\xbe\xda\xb8\xc0", "iso-2022-jp", "\xbe\xda\xb8\xc0"},
         // A line end returns a JIS run left open to ASCII.

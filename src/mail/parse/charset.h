@@ -8,9 +8,9 @@
 // readings in the Japanese charsets and the label's, the label's reading favoured
 // (charset_reading.h), so that text cut or broken under its label keeps it and text of another
 // charset under it does not (web forms send Japanese UTF-8 as iso-8859-1); bytes past ASCII under
-// the 7-bit labels are weighed so too, none of their readings the label's: under ISO-2022-JP CP932
-// favoured, under us-ascii windows-1252 among them. What a reading cannot read becomes U+FFFD, and
-// later "?".
+// the 7-bit labels are weighed so too, none of their readings the label's: under ISO-2022-JP as
+// without a label, CP932 favoured; under us-ascii windows-1252 among them, each reading paying as
+// one that needs the label to be wrong. What a reading cannot read becomes U+FFFD, and later "?".
 #pragma once
 
 #include <string>

@@ -198,11 +198,12 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
 // under its label is not read as kanji of another charset that break off elsewhere ("z" C3 CC A9
 // "lnika" is "z?̩lnika", not EUC-JP "z談?lnika"). Nor as CP932 kanji glued to half-width
 // katakana, the shape UTF-8 and EUC-JP text takes read as CP932 ("l" 91 "ø" is "l?ø", not "l妥ｸ"):
-// in such a reading each costs as mixed scripts. Under a 7-bit label (ISO-2022-JP, us-ascii) no
-// reading of the bytes past ASCII is the label's, so every reading pays both: among the readings of
-// CP932 kanji glued to letters under us-ascii, the windows-1252 one that leaves a byte unread is
-// not the likeliest ("A本線a.png" is not "A–{?üa.png"), and under ISO-2022-JP EUC-JP "効験" is not
-// CP932 "ｸ弴ｳ".
+// in such a reading each costs as mixed scripts. Under us-ascii no reading of the bytes past ASCII
+// is the label's, so every reading pays both: among the readings of CP932 kanji glued to letters,
+// the windows-1252 one that leaves a byte unread is not the likeliest ("A本線a.png" is not
+// "A–{?üa.png"). Under ISO-2022-JP none pays either: a byte past ASCII in JIS text is as often
+// damage, read "?" by the reading that leaves it unread, and paying there reads 5 points fewer of
+// the texts of the damage sweep so (bench/README.md).
 Hint label_hint(TextCode code) {
     switch (code) {
         case TextCode::Utf8: return {code, 4, 8, 8, LabelSays::Code};
@@ -213,7 +214,7 @@ Hint label_hint(TextCode code) {
     return {code, 0, 0, 0, LabelSays::Nothing};
 }
 
-Hint iso2022jp_hint() { return {TextCode::Cp932, kIso2022jpCp932Bonus, 0, 0, LabelSays::SevenBit}; }
+Hint iso2022jp_hint() { return {TextCode::Cp932, kIso2022jpCp932Bonus, 0, 0, LabelSays::Nothing}; }
 
 Hint ascii_hint() { return {TextCode::Windows1252, 0, 0, 0, LabelSays::SevenBit}; }
 

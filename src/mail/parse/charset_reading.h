@@ -11,8 +11,8 @@
 namespace tv::mail {
 
 // What a text's label says of its bytes past ASCII: nothing (no label to trust), that they are of
-// the hinted code (a reading in another needs the label to be wrong), or nothing of any 8-bit code
-// (a 7-bit label: every reading of them needs the label to be wrong).
+// the hinted code (a reading in another needs the label to be wrong), or that there are none (the
+// us-ascii label: every reading of them needs the label to be wrong).
 enum class LabelSays { Nothing, Code, SevenBit };
 
 // A charset the text says it is in, or is likeliest in: its reading wins where it costs no more
