@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
@@ -371,6 +372,21 @@ std::vector<std::string> latin_words(const std::filesystem::path& folder) {
         if (letters && accented) words.insert(text);
     });
     return {words.begin(), words.end()};
+}
+
+// Western words (the Debian word lists wngerman, wfrench, wportuguese, wspanish, witalian and
+// wdanish in /usr/share/dict, UTF-8): those with a letter past ASCII that windows-1252 holds.
+std::vector<std::string> western_words(const std::filesystem::path& folder) {
+    std::vector<std::string> words;
+    for (const char* list : {"ngerman", "french", "portuguese", "spanish", "italian", "danish"}) {
+        std::ifstream in(folder / list, std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) {
+            bool past_ascii = std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+            if (past_ascii && charset_converter("UTF-8", "CP1252").strict(line)) words.push_back(line);
+        }
+    }
+    return words;
 }
 
 struct Rule {
@@ -946,6 +962,222 @@ void damage_sweep(const char* list, const Kind& kind, const std::vector<std::str
     }
 }
 
+// ---- The Latin sweeps ----
+//
+// Text under a Latin label (iso-8859-1, latin1, windows-1252 and the other names of windows-1252,
+// us-ascii) is what Western mail carries, and now and then Japanese that a web form or an older
+// mailer so labelled. Two sweeps measure what is read under those labels and under the others.
+//
+// The byte sweep (--bytes): each byte of 80-FF alone and (with --pairs) each ordered pair of them,
+// in eight ASCII contexts (between blanks, between digits, between letters, after a word's letters,
+// before a word's letters, at the start, at the end, alone), read three ways: as a subject (an
+// encoded word "=?label?B?...?=", the raw 8-bit header where there is no label), as a body (the bytes
+// and CR LF, by decode_to_utf8) and as an attachment's file name (RFC 2231, the context and ".txt"),
+// under every label the reading knows (kByteLabels). Each text is judged as the user finds it: the
+// reading in CP932, "?" for what CP932 lacks, blanks and controls left out. One line per text:
+//     text, way, label, context, bytes (hex), class, the text as read
+// where the class is the label's own reading where the text is that, else the first reading it
+// equals: "?" (every byte past ASCII a "?"), "windows-1252" (the five bytes it leaves out as "?"),
+// "latin-1" (80-9F as "?"), "CP932", "EUC-JP", "UTF-8" (each "?" for what it cannot read), else
+// "other". The totals per way and label follow as lines
+//     count, way, label, single|pair, texts, the label's own reading, then class=count ...
+// where the label's own reading is windows-1252 for the Latin labels, the label's charset for the
+// Japanese ones, and "-" for ISO-2022-JP and none. bench/reading-neighbourhood compares two builds.
+//
+// The glued table (the table's form "glued", run only when asked for): Japanese words glued to
+// ASCII as subjects and file names hold them ("A{w}a.png", "Re:{w}x", "x{w}a.png", "ID{w}de") and
+// alone, under iso-8859-1, latin1, windows-1252 and us-ascii, read by decode_to_utf8: the 1,000
+// kanji and kana words and 500 half-width katakana words of the list whose FNV-1a hash is least, in
+// UTF-8, EUC-JP and CP932 (the half-width ones in CP932); on the list "latin" the locales' day and
+// month names of Latin letters with an accent in windows-1252, in the same forms, and on the list
+// "western" the 3,000 least hashed words with a letter past ASCII of six Western word lists
+// (western_words). Read right: the text written.
+
+struct ByteContext {
+    const char* name;
+    const char* before;
+    const char* after;
+};
+
+const ByteContext kByteContexts[] = {
+    {"between blanks", "Size ", " cm"},  {"between digits", "10", "20"},   {"between letters", "A", "b index"},
+    {"after letters", "Meeting", " 3"},  {"before letters", "Re: ", "gen"}, {"at the start", "", " Preis"},
+    {"at the end", "Preis ", ""},        {"alone", "", ""},
+};
+
+// Every label the reading knows, as mail carries it: none, the Japanese ones, the Latin names (the
+// WHATWG Encoding Standard's names of windows-1252, and us-ascii) and the charsets' other names.
+const char* const kByteLabels[] = {
+    "",           "UTF-8",           "utf8",        "EUC-JP",      "x-euc-jp",       "Shift_JIS",     "CP932",
+    "windows-31j", "ISO-2022-JP",    "iso-8859-1",  "latin1",      "windows-1252",   "us-ascii",      "ascii",
+    "ansi_x3.4-1968", "cp1252",      "cp819",       "csisolatin1", "ibm819",         "iso-ir-100",    "iso8859-1",
+    "iso88591",   "iso_8859-1",      "iso_8859-1:1987", "l1",      "x-cp1252",       "unknown-8bit",
+};
+
+// The labels of the pairs: one of each family of names (the others read as it does).
+const char* const kPairLabels[] = {"",           "UTF-8",  "EUC-JP",       "Shift_JIS", "ISO-2022-JP",
+                                   "iso-8859-1", "latin1", "windows-1252", "us-ascii"};
+
+bool latin_label(std::string_view label) {
+    static const std::set<std::string_view> names = {
+        "iso-8859-1", "latin1",  "windows-1252", "us-ascii",   "ascii",    "ansi_x3.4-1968",
+        "cp1252",     "cp819",   "csisolatin1",  "ibm819",     "iso-ir-100", "iso8859-1",
+        "iso88591",   "iso_8859-1", "iso_8859-1:1987", "l1",   "x-cp1252"};
+    return names.count(label) > 0;
+}
+
+// The text as the user finds it: in CP932 ("?" for what it lacks), without blanks and controls, a
+// run of "?" as one; shown as UTF-8.
+std::string as_user_sees(const std::string& utf8) {
+    return tv::to_utf8(tv::from_utf8_lossy(compared(utf8), "?"));
+}
+
+std::string raw_subject(const std::string& bytes) {
+    std::string prepared = tv::mail::prepare_raw_header(bytes);
+    tv::mail::GCharPtr text(g_mime_utils_header_decode_text(tv::mail::parser_options(), prepared.c_str()));
+    return text ? text.get() : "";
+}
+
+// The name read without its ".txt", which read_name adds.
+std::string name_without_extension(const std::string& bytes, const char* label) {
+    std::string name = read_name(bytes, label);
+    if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".txt") == 0) name.resize(name.size() - 4);
+    return name;
+}
+
+// The readings a result is told by, in the order a class is given.
+std::vector<std::pair<const char*, std::string>> class_readings(const std::string& bytes) {
+    auto reading = [&](const char* charset) {
+        std::string text = charset_converter(charset, "UTF-8").substituting(bytes, kUnread);
+        for (std::size_t i = text.find('\xC2'); i != std::string::npos; i = text.find('\xC2', i + 1)) {
+            auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+            if (next >= 0x80 && next <= 0x9F) text.replace(i, 2, kUnread);  // a C1 control: not read
+        }
+        return as_user_sees(text);
+    };
+    std::string marks;
+    for (char c : bytes) marks += static_cast<unsigned char>(c) >= 0x80 ? kUnread : std::string(1, c);
+    return {{"?", as_user_sees(marks)},         {"windows-1252", reading("CP1252")}, {"latin-1", reading("ISO-8859-1")},
+            {"CP932", reading("CP932")},         {"EUC-JP", reading("EUC-JP-MS")},    {"UTF-8", reading("UTF-8")}};
+}
+
+const char* own_class(std::string_view label) {
+    if (latin_label(label)) return "windows-1252";
+    std::string l(label);
+    for (char& c : l) c = static_cast<char>(g_ascii_tolower(c));
+    if (l == "utf-8" || l == "utf8") return "UTF-8";
+    if (l == "euc-jp" || l == "x-euc-jp") return "EUC-JP";
+    if (l == "shift_jis" || l == "cp932" || l == "windows-31j") return "CP932";
+    return nullptr;
+}
+
+void byte_sweep(bool pairs) {
+    struct Way {
+        const char* name;
+        std::function<std::string(const std::string&, const char*)> read;
+        const char* after;  // what the way reads after the text
+    };
+    const Way ways[] = {
+        {"subject", [](const std::string& b, const char* l) { return *l ? read_subject(b, l) : raw_subject(b); }, ""},
+        {"body", [](const std::string& b, const char* l) { return tv::mail::decode_to_utf8(b + "\r\n", l); }, ""},
+        {"name", name_without_extension, ""},
+    };
+    std::vector<std::string> inserts;
+    for (int a = 0x80; a <= 0xFF; ++a) {
+        if (!pairs) {
+            inserts.push_back(std::string(1, static_cast<char>(a)));
+            continue;
+        }
+        for (int b = 0x80; b <= 0xFF; ++b) inserts.push_back({static_cast<char>(a), static_cast<char>(b)});
+    }
+    std::vector<const char*> labels;
+    if (pairs) {
+        labels.assign(std::begin(kPairLabels), std::end(kPairLabels));
+    } else {
+        labels.assign(std::begin(kByteLabels), std::end(kByteLabels));
+    }
+    const char* size = pairs ? "pair" : "single";
+    for (const Way& way : ways) {
+        for (const char* label : labels) {
+            std::map<std::string, std::size_t> classes;
+            std::size_t texts = 0, own = 0;
+            const char* own_name = own_class(label);
+            for (const ByteContext& context : kByteContexts) {
+                for (const std::string& insert : inserts) {
+                    std::string bytes = std::string(context.before) + insert + context.after;
+                    std::string read = as_user_sees(way.read(bytes, label));
+                    const char* name = "other";
+                    auto readings = class_readings(bytes + way.after);
+                    for (const auto& [class_name, text] : readings) {
+                        if (own_name && std::string_view(class_name) == own_name && text == read) name = class_name;
+                    }
+                    for (const auto& [class_name, text] : readings) {
+                        if (std::string_view(name) == "other" && text == read) name = class_name;
+                    }
+                    ++texts;
+                    ++classes[name];
+                    if (own_name && std::string_view(name) == own_name) ++own;
+                    std::printf("text\t%s\t%s\t%s\t%s\t%s\t%s\n", way.name, *label ? label : "none", context.name,
+                                hex(insert).c_str(), name, read.c_str());
+                }
+            }
+            std::printf("count\t%s\t%s\t%s\t%zu\t", way.name, *label ? label : "none", size, texts);
+            if (own_name) {
+                std::printf("%zu", own);
+            } else {
+                std::printf("-");
+            }
+            for (const auto& [name, n] : classes) std::printf("\t%s=%zu", name.c_str(), n);
+            std::printf("\n");
+        }
+    }
+}
+
+const char* const kGluedForms[] = {"%s", "A%sa.png", "Re:%sx", "x%sa.png", "ID%sde"};
+const char* const kGluedLabels[] = {"iso-8859-1", "latin1", "windows-1252", "us-ascii"};
+
+void glued_table(const char* list, const Kind& kind, const std::vector<std::string>& words,
+                 const std::vector<Code>& codes, CharacterBytes& table, const TableOptions& options) {
+    std::vector<std::string> sample = least_hashed(words, &kind == &kHalfWidth ? 500 : &kind == &kLatin ? 3000 : 1000);
+    for (Code code : codes) {
+        for (const char* label : kGluedLabels) {
+            for (const char* form : kGluedForms) {
+                std::size_t total = 0, right = 0;
+                std::vector<Wrong> wrong;
+                for (const std::string& w : sample) {
+                    std::string bytes;
+                    if (&kind == &kLatin) {
+                        auto latin = charset_converter("UTF-8", "CP1252").strict(w);
+                        if (!latin) continue;
+                        bytes = *latin;
+                    } else {
+                        auto s = written(Text{w}, code, std::string::npos, table);
+                        if (!s) continue;
+                        bytes = s->bytes;
+                    }
+                    std::string expected = form, text = form;
+                    std::size_t at = expected.find("%s");
+                    expected.replace(at, 2, w);
+                    text.replace(at, 2, bytes);
+                    ++total;
+                    std::string read = tv::mail::decode_to_utf8(text, label);
+                    if (as_user_sees(read) == as_user_sees(expected)) {
+                        ++right;
+                    } else if (wrong.size() < options.show) {
+                        wrong.push_back({expected, as_shown(read), text});
+                    }
+                }
+                if (total == 0) continue;
+                std::string form_name = form;
+                form_name.replace(form_name.find("%s"), 2, "{w}");
+                std::string category = std::string(&kind == &kLatin ? "windows-1252" : code_name(code)) +
+                                       " labelled " + label + ", " + form_name;
+                print_row(list, "glued", kind.name, category, right, total, wrong, options);
+            }
+        }
+    }
+}
+
 void reading_table(const char* list_key, const WordList& list, const TableOptions& options) {
     KindWords words = kind_words(list);
     CharacterBytes table;
@@ -969,6 +1201,11 @@ void reading_table(const char* list_key, const WordList& list, const TableOption
         damage_sweep(list_key, kKanjiAndKana, words.kanji_and_kana, table, options);
         damage_sweep(list_key, kHalfWidth, words.half_width, table, options);
         damage_sweep(list_key, kKanjiAndAscii, words.kanji_and_ascii, table, options);
+    }
+    if (options.forms.count("glued")) {
+        if (!options.tsv) std::printf("%s: Japanese glued to ASCII under the Latin labels\n", list.name.c_str());
+        glued_table(list_key, kKanjiAndKana, words.kanji_and_kana, {Code::Utf8, Code::EucJp, Code::Cp932}, table, options);
+        glued_table(list_key, kHalfWidth, words.half_width, {Code::Cp932}, table, options);
     }
 }
 
@@ -998,7 +1235,8 @@ int main(int argc, char** argv) {
         "usage: reading-guess [--show N] [--sample K] [--ipa FOLDER] [--skk FILE] [--unidic FILE] [--locales FOLDER]\n"
         "       reading-guess --table [--tsv] [--show N] [--sample K] [--lists ipa,skk,unidic,latin]\n"
         "                     [--forms words,paragraphs,names,damage] [--damage-words N] [--ipa FOLDER]\n"
-        "                     [--skk FILE] [--unidic FILE] [--locales FOLDER]\n";
+        "                     [--skk FILE] [--unidic FILE] [--locales FOLDER]\n"
+        "       reading-guess --bytes | --pairs\n";
     bool table = false;
     std::size_t sample = 1;
     TableOptions options;
@@ -1015,6 +1253,10 @@ int main(int argc, char** argv) {
         if (option == "--tsv") {
             options.tsv = true;
             continue;
+        }
+        if (option == "--bytes" || option == "--pairs") {
+            byte_sweep(option == "--pairs");
+            return 0;
         }
         if (i + 1 == argc) {
             std::fputs(usage, stderr);
@@ -1057,6 +1299,14 @@ int main(int argc, char** argv) {
         if (lists.count("latin") && options.forms.count("damage")) {
             CharacterBytes bytes;
             damage_sweep("Latin", kLatin, latin_words(locales), bytes, options);
+        }
+        if (lists.count("latin") && options.forms.count("glued")) {
+            CharacterBytes bytes;
+            glued_table("Latin", kLatin, latin_words(locales), {Code::Utf8}, bytes, options);
+        }
+        if (lists.count("western") && options.forms.count("glued")) {
+            CharacterBytes bytes;
+            glued_table("Western", kLatin, western_words("/usr/share/dict"), {Code::Utf8}, bytes, options);
         }
         return 0;
     }

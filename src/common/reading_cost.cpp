@@ -35,6 +35,21 @@ constexpr int kForeignSign = 4;  // a sign CP932 lacks, beyond what a sign costs
 // end costs. The pair table comes from words, which hold no punctuation, so it prices these as
 // noise (13 to 17 bits after a katakana); text of half-width katakana stops a sentence with them.
 constexpr int kHalfWidthStop = 9;
+// A character past ASCII right after another where either is an accented Latin letter (but for the
+// signs Western words hold, sign_of_words), in a reading that is not the label's: Western words
+// seldom hold two such characters side by side and a third hardly ever (of the 438,000 words with
+// one in the Debian word lists of German, French, Portuguese, Spanish, Italian and Danish, 2 % hold
+// two in a row and 5 hold three), while Japanese bytes read as windows-1252 or as UTF-8 make runs
+// of them ("甘汞" in CP932 is "ŠÃŸ‡", "対極" in EUC-JP "ÂÐ¶Ë"). Under a Latin label they are the
+// label's letters: a pair of bytes there is no kanji of the private-use rows ("õÀ" is not EUC-JP
+// F5 C0).
+constexpr int kLatinPair = 6;
+constexpr int kLatinRun = 12;  // each after the second
+// A sign past ASCII between two Latin letters, in a reading that is not the label's: Western text
+// sets its signs apart by blanks or puts them at a word's edge, but for the apostrophe and the
+// middle dot (sign_of_words); a CP932 lead byte read as windows-1252 is such a sign before its
+// second byte ("益友" is "‰v—F").
+constexpr int kSignAmongLetters = 16;
 
 enum class Kind {
     Apart,        // parts words: ASCII but letters, signs and punctuation of any width
@@ -209,6 +224,10 @@ bool cp932_holds_sign(char32_t c) {
     return c >= kFirstSign && c <= kLastSign && held[c - kFirstSign];
 }
 
+// The signs Western text puts inside its words: the apostrophe "’" ("l’été") and the Catalan middle
+// dot "·" ("col·lecció").
+bool sign_of_words(char32_t c) { return c == 0x2019 || c == 0xB7; }
+
 int half_width_pair(int before, int after) { return kHalfWidthPairCosts[before][after] - 'A'; }
 
 bool ideograph(char32_t c) {
@@ -265,6 +284,11 @@ std::int64_t reading_cost(std::string_view utf8, TextOrigin origin, Reading read
     bool foreign_before = false;    // the character before is a sign CP932 lacks
     std::vector<bool> open_brackets;  // "[" or "{" not closed yet, the innermost last: whether
                                       // each was glued to the end of an ideograph
+    const bool reads_whole = utf8.find("\xEF\xBF\xBD") == std::string_view::npos;  // no U+FFFD
+    Kind kind_before = Kind::Apart;  // of the character before
+    int latin_glued = 0;             // characters past ASCII glued so far in this run past ASCII
+                                     // to one before them, either of the two an accented letter
+    bool sign_after_letter = false;  // the character before is a sign past ASCII after a Latin letter
     for (std::size_t i = 0; i < utf8.size();) {
         std::size_t length = utf8_char_length(utf8.substr(i));
         if (length == 0) return cost + kUnlikely;  // not UTF-8: no caller gives it
@@ -299,10 +323,20 @@ std::int64_t reading_cost(std::string_view utf8, TextOrigin origin, Reading read
             foreign = kind == Kind::Apart && c >= kFirstSign && c <= kLastSign && !cp932_holds_sign(c);
             if (foreign) cost += kForeignSign;
         }
+        bool both_read = kind != Kind::Unlikely && kind_before != Kind::Unlikely;  // U+FFFD is none
+        if (c < 0x80) {
+            latin_glued = 0;
+        } else if (before >= 0x80 && both_read && (kind == Kind::Latin || kind_before == Kind::Latin) &&
+                   !sign_of_words(c) && !sign_of_words(before) && reading == Reading::Other) {
+            cost += latin_glued++ == 0 ? kLatinPair : kLatinRun;
+        }
+        kind_before = kind;
         if (ideograph(before) && glued_sign(c, !open_brackets.empty())) cost += kGluedSign;
         if (c == '[' || c == '{') open_brackets.push_back(ideograph(before));
         if ((c == ']' || c == '}') && !open_brackets.empty()) open_brackets.pop_back();
         int g = kind == Kind::Unlikely ? kNoWord : word_group(r);
+        if (sign_after_letter && g == kLatinWord && reading == Reading::Other) cost += kSignAmongLetters;
+        sign_after_letter = kind == Kind::Apart && c >= 0x80 && c < 0x3000 && !sign_of_words(c) && group == kLatinWord;
         bool lone_letter_ends = group == kLatinWord && g != kLatinWord && latin_letters == 1;
         if (group == kLatinWord && g != kLatinWord) {
             if (accented && !ascii) cost += kLoneAccented;
@@ -314,7 +348,10 @@ std::int64_t reading_cost(std::string_view utf8, TextOrigin origin, Reading read
             (kind == Kind::Latin ? accented : ascii) = true;
             if (latin_letters == 0) latin_after_japanese = group == kJapaneseWord;
             if (latin_letters++ == 0) {
-                glued_letter = (ideograph(before) && lead_byte_before && c >= 'a' && c <= 'z') ||
+                // Under a UTF-8 label its own reading's letter is the text's where that reading
+                // reads every character: "fig餃a.png" (餃 is E9 A4 83) is not CP932 "fig鬢ヂ.png".
+                bool own_utf8 = reading == Reading::Labelled && origin == TextOrigin::Utf8Bytes && reads_whole;
+                glued_letter = (ideograph(before) && lead_byte_before && c >= 'a' && c <= 'z' && !own_utf8) ||
                                (foreign_before && c < 0x80);
             }
         }

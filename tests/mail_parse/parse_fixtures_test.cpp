@@ -48,6 +48,8 @@ const char* const kFixtures[] = {
     // No automatic reply may answer these: a vacation reply sent with the null return path, and a
     // person's mail that asks for no out-of-office or automatic reply in a folded list.
     "null_return_path", "auto_reply_suppressed",
+    // Latin labels: signs alone among ASCII stay signs, a yen sign in a name is no folder separator.
+    "latin_labels",
 };
 
 // The marks of the mails that earn any.

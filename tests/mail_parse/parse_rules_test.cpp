@@ -75,6 +75,33 @@ TEST_F(Rules, TextIsReadByItsLabelAndGuessedWhenTheLabelDoesNotFit) {
         {"euc-jp label on CP932 whose EUC-JP reading has one damaged spot", "\xe0\xa3\x81\x58", "euc-jp", "爛々"_sj},
         {"windows-1252 label, quotes and a dash", "\x93" "Caf\xe9\x94 \x96 Br\xfc" "ck", "windows-1252",
          "\x81\x67" "Caf?\x81\x68 ? Br?ck"},
+        // A byte the Latin label's reading reads, alone among ASCII, is that sign or letter: one byte
+        // that also reads as CP932 ("ﾗ", "ｱ", the pair "忙" with the "Z") is no evidence against the
+        // label. A run of two may be ("10" D7 D7 "20" reads as CP932 "ﾗﾗ").
+        {"iso-8859-1 label, a sign alone between digits", "Size: 10\xd7" "20 cm", "iso-8859-1", "Size: 10×20 cm"_sj},
+        {"latin1 label, a sign alone between blanks", "20 \xb1 2 %", "latin1", "20 ± 2 %"_sj},
+        {"windows-1252 label, a dash alone between letters", "A\x96Z index", "windows-1252", "A?Z index"},
+        {"iso-8859-1 label, two signs between digits", "Size: 10\xd7\xd7" "20 cm", "iso-8859-1", "Size: 10ﾗﾗ20 cm"_sj},
+        // Accented letters side by side are the label's letters, not a kanji of EUC-JP's private rows.
+        {"iso-8859-1 label, two accented letters", "Size \xf5\xc0 cm", "iso-8859-1", "Size ?? cm"},
+        // us-ascii names no 8-bit code: its bytes past ASCII are weighed as text without a label,
+        // windows-1252 among the readings, and a reading that leaves characters unread needs damage
+        // besides ("A本線a.png" in windows-1252 is "A–{?üa.png"). Latin names keep their letters.
+        {"us-ascii label, CP932 kanji glued to letters", "A\x96\x7b\x90\xfc" "a.png", "us-ascii", "A本線a.png"_sj},
+        {"us-ascii label, CP932 kanji whose first bytes are windows-1252 signs between letters",
+         "A\x97\x42\x8e\xaf" "a.png", "us-ascii", "A唯識a.png"_sj},
+        {"us-ascii label, CP932 kanji with signs as second bytes", "Re:\x91\xe5\x93]\x93|x", "us-ascii",
+         "Re:大転倒x"_sj},
+        {"us-ascii label, CP932 half-width katakana glued to letters", "x\xda\xb5\xdd" "a.png", "us-ascii",
+         "xﾚｵﾝa.png"_sj},
+        {"us-ascii label, EUC-JP kanji glued to letters", "ID\xc2\xd0\xb6\xcb" "de", "us-ascii", "ID対極de"_sj},
+        {"us-ascii label, a Latin name", "S\xe3o Paulo", "us-ascii", "S?o Paulo"},
+        // A UTF-8 kanji whose last byte is a CP932 lead byte, glued to a letter, under a UTF-8 label:
+        // the letter is the text's own, not the second byte of CP932 "ヂ" ("fig鬢ヂ.png").
+        {"utf-8 label, a kanji ending in 83 glued to a letter", "fig\xe9\xa4\x83" "a.png", "utf-8", "fig餃a.png"_sj},
+        // Not where the label's reading leaves a byte unread: CP932 "芽理t" is UTF-8 "?藝t".
+        {"utf-8 label on CP932 whose UTF-8 reading is damaged and glues a letter to a kanji", "\x89\xe8\x97\x9d" "t",
+         "utf-8", "芽理t"_sj},
         // One damaged spot without a label is read as the byte alone: a sign pasted from
         // Windows-1252 into EUC-JP, not the start of a CP932 pair ("ｲ昉ｪ飽K").
         {"no label, a byte of 80-9F after EUC-JP kanji before ASCII", "\xb2\xed\xb5\xaa\x96OK", "", "雅紀?OK"_sj},
@@ -336,8 +363,28 @@ TEST_F(Rules, AttachmentNamesAreCleanedForTheFolderAndTheReaders) {
         {"\u0401\\.txt", "", "\x84\x46_.txt"},
         {"report\\", "", "report_"},
         {"C:\\Users\\taro\\report.pdf", "", "report.pdf"},
+        // glibc's CP932 writes "¥" as 5C, the byte of "\\": the name keeps the sign, full width. "‾"
+        // (7E) has no full-width form.
+        {"Invoice ¥500 total.pdf", "", "Invoice ￥500 total.pdf"_sj},
+        {"a‾b.txt", "", "a_b.txt"},
     };
     for (const Case& c : cases) EXPECT_EQ(clean_attachment_name(c.utf8, c.type), c.cleaned) << c.utf8;
+
+    // No character past ASCII becomes a byte of ASCII in the name, so none becomes a separator: every
+    // character CP932 holds, between "a" and "b.txt".
+    for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        char utf8[8];
+        std::string character(utf8, static_cast<std::size_t>(g_unichar_to_utf8(c, utf8)));
+        if (!from_utf8(character)) continue;
+        std::string cleaned = clean_attachment_name("a" + character + "b.txt", "");
+        ASSERT_GE(cleaned.size(), 7u) << std::hex << static_cast<unsigned>(c);
+        std::string middle = cleaned.substr(1, cleaned.size() - 6);
+        bool ascii = false;
+        for (std::size_t i = 0; i < middle.size(); i += char_length(middle, i)) ascii |= middle[i] >= 0 && middle[i] != '_';
+        EXPECT_TRUE(cleaned.front() == 'a' && cleaned.substr(cleaned.size() - 5) == "b.txt" && !ascii)
+            << std::hex << static_cast<unsigned>(c) << ": " << to_utf8(cleaned);
+    }
 
     std::string long_name = clean_attachment_name(std::string(300, 'x') + ".txt", "");
     EXPECT_EQ(long_name, std::string(180, 'x') + ".txt");

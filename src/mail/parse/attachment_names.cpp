@@ -1,7 +1,10 @@
 #include "mail/parse/attachment_names.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "common/answering_log.h"
 #include "common/sjis.h"
@@ -52,21 +55,41 @@ std::string_view extension_for(std::string_view mime_type) {
     return {};
 }
 
-// A "\" right after a character CP932 cannot hold (U+FFFD for bytes a reading could not read, or
-// a letter of a misreading: CP932 "ﾗｲﾋソ" labelled UTF-8 reads as "ײ˃\") may be the second byte
-// of a CP932 character read wrong: it is no folder separator and goes as that character goes.
-std::string misread_backslashes_replaced(std::string_view utf8) {
+// The full-width character whose compatibility form `c` is ("￥" for "¥"), where CP932 holds it;
+// else "_".
+std::string full_width_form(char32_t c) {
+    for (gunichar wide = 0xFF01; wide <= 0xFFEE; ++wide) {
+        gunichar decomposed[4];
+        if (g_unichar_fully_decompose(wide, TRUE, decomposed, 4) != 1 || decomposed[0] != c) continue;
+        char utf8[8];
+        std::string form(utf8, static_cast<std::size_t>(g_unichar_to_utf8(wide, utf8)));
+        if (from_utf8(form)) return form;
+    }
+    return std::string(kReplacement);
+}
+
+// The name with no character that would become a byte of another in CP932. A character past ASCII
+// that CP932 writes as an ASCII byte is no such byte (glibc's CP932 writes "¥" as 5C, the byte of
+// "\", and "‾" as 7E): it takes its full-width form ("Invoice ¥500.pdf" is "Invoice ￥500.pdf", not
+// a folder and "500.pdf"). A "\" right after a character CP932 cannot hold (U+FFFD for bytes a
+// reading could not read, or a letter of a misreading: CP932 "ﾗｲﾋソ" labelled UTF-8 reads as
+// "ײ˃\") may be the second byte of a CP932 character read wrong: it is no folder separator and goes
+// as that character goes.
+std::string name_characters(std::string_view utf8) {
     std::string out;
     bool after_foreign = false;  // the character before is one CP932 cannot hold
     for (std::size_t i = 0; i < utf8.size();) {
         std::size_t length = std::max<std::size_t>(1, utf8_char_length(utf8.substr(i)));
         std::string_view c = utf8.substr(i, length);
+        std::optional<std::string> cp932 = length > 1 ? from_utf8(c) : std::nullopt;
         if (c == "\\" && after_foreign) {
             out += kReplacement;
+        } else if (cp932 && cp932->size() == 1 && static_cast<unsigned char>((*cp932)[0]) < 0x80) {
+            out += full_width_form(utf8_code_point(c, length));
         } else {
             out.append(c);
         }
-        after_foreign = length > 1 && !from_utf8(c);
+        after_foreign = length > 1 && !cp932;
         i += length;
     }
     return out;
@@ -145,7 +168,7 @@ std::pair<std::string, std::string> split_extension(std::string_view name) {
 }  // namespace
 
 std::string clean_attachment_name(std::string_view utf8_name, std::string_view mime_type) {
-    std::string name = utf8_to_cp932(misread_backslashes_replaced(utf8_name), kReplacement);
+    std::string name = utf8_to_cp932(name_characters(utf8_name), kReplacement);
     name = trim(without_leading_dots(trim(replace_unsafe(without_folder(name)))));
     auto [stem, extension] = split_extension(name);
     std::string cut = cut_for_disk(stem, kMaxStemDiskBytes);

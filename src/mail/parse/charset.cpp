@@ -25,7 +25,8 @@ struct Alias {
 };
 
 // Labels seen in Japanese mail, by the decoder that reads them as Windows writes them; the Latin
-// labels as browsers read them (the names of windows-1252 in the WHATWG Encoding Standard).
+// labels as browsers read them (the names of windows-1252 in the WHATWG Encoding Standard), its
+// 7-bit names apart.
 constexpr std::array<Alias, 47> kAliases{{
     {"iso-2022-jp", CharsetFamily::Jis},      {"csiso2022jp", CharsetFamily::Jis},
     {"iso-2022-jp-1", CharsetFamily::Jis},    {"iso-2022-jp-3", CharsetFamily::Jis},
@@ -42,14 +43,14 @@ constexpr std::array<Alias, 47> kAliases{{
     {"utf-8", CharsetFamily::Utf8},           {"utf8", CharsetFamily::Utf8},
     {"", CharsetFamily::Unlabelled},          {"unknown-8bit", CharsetFamily::Unlabelled},
     {"x-unknown", CharsetFamily::Unlabelled}, {"x-user-defined", CharsetFamily::Unlabelled},
-    {"ansi_x3.4-1968", CharsetFamily::Latin}, {"ascii", CharsetFamily::Latin},
+    {"ansi_x3.4-1968", CharsetFamily::Ascii}, {"ascii", CharsetFamily::Ascii},
     {"cp1252", CharsetFamily::Latin},         {"cp819", CharsetFamily::Latin},
     {"csisolatin1", CharsetFamily::Latin},    {"ibm819", CharsetFamily::Latin},
     {"iso-8859-1", CharsetFamily::Latin},     {"iso-ir-100", CharsetFamily::Latin},
     {"iso8859-1", CharsetFamily::Latin},      {"iso88591", CharsetFamily::Latin},
     {"iso_8859-1", CharsetFamily::Latin},     {"iso_8859-1:1987", CharsetFamily::Latin},
     {"l1", CharsetFamily::Latin},             {"latin1", CharsetFamily::Latin},
-    {"us-ascii", CharsetFamily::Latin},       {"windows-1252", CharsetFamily::Latin},
+    {"us-ascii", CharsetFamily::Ascii},       {"windows-1252", CharsetFamily::Latin},
     {"x-cp1252", CharsetFamily::Latin},
 }};
 
@@ -125,6 +126,7 @@ std::string decode_to_utf8(std::string_view raw, std::string_view label) {
         return cp932_to_utf8(jis_to_cp932(bytes));
     }
     if (!iso2022 && has_jis_escape(bytes)) return cp932_to_utf8(jis_to_cp932(bytes));
+    if (family == CharsetFamily::Ascii) return likeliest_reading(bytes, ascii_hint());
     if (auto code = labels_code(family)) return likeliest_reading(bytes, label_hint(*code));
     if (family == CharsetFamily::Unlabelled) return guess_japanese(bytes);
     const char* iconv_name = iconv_reading(name);

@@ -8,8 +8,9 @@
 // readings in the Japanese charsets and the label's, the label's reading favoured
 // (charset_reading.h), so that text cut or broken under its label keeps it and text of another
 // charset under it does not (web forms send Japanese UTF-8 as iso-8859-1); bytes past ASCII under
-// the 7-bit ISO-2022-JP label are weighed so too, CP932 favoured. What a reading cannot read
-// becomes U+FFFD, and later "?".
+// the 7-bit labels are weighed so too, none of their readings the label's: under ISO-2022-JP as
+// without a label, CP932 favoured; under us-ascii windows-1252 among them, each reading paying as
+// one that needs the label to be wrong. What a reading cannot read becomes U+FFFD, and later "?".
 #pragma once
 
 #include <string>
@@ -40,7 +41,7 @@ std::string cp932_to_utf8(std::string_view bytes);
 std::string utf8_to_cp932(std::string_view utf8, std::string_view replacement = "?");
 
 // How a charset label is read.
-enum class CharsetFamily { Jis, Cp932, EucJp, Utf8, Latin, Unlabelled, Other };
+enum class CharsetFamily { Jis, Cp932, EucJp, Utf8, Latin, Ascii, Unlabelled, Other };
 CharsetFamily charset_family(std::string_view label);
 
 }  // namespace tv::mail

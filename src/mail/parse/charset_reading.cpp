@@ -34,13 +34,25 @@ int odds(TextCode code) { return code == TextCode::Utf8 ? 4 : 0; }
 // short EUC-JP kanji words so labelled (bench/README.md).
 constexpr int kIso2022jpCp932Bonus = 6;
 
-// How far a Latin label (iso-8859-1, us-ascii, windows-1252 and their names) is trusted: no more
-// than its reading's cost, which wins a tie. Japanese text comes so labelled from web forms and
-// from mailers that label raw 8-bit text us-ascii, and reads likelier in its own charset; accented
-// Latin letters read as Japanese make rare kanji and half-width katakana glued to the letters around
-// them ("Réunion" is CP932 "R鰻nion"). With 4, CP932 words under the label read as windows-1252
-// signs glued to letters 15 times more in 1,200 ("益友" as "‰v—F"), and no Latin word more right.
+// How far a Latin label (iso-8859-1, windows-1252 and their other names) is trusted: no more than
+// its reading's cost, which wins a tie, but for a byte alone among ASCII (kSoleByteCost). Japanese
+// text comes so labelled from web forms and reads likelier in its own charset; accented Latin
+// letters read as Japanese make rare kanji and half-width katakana glued to the letters around them
+// ("Réunion" is CP932 "R鰻nion"). With 4, CP932 words under the label read as windows-1252 signs
+// glued to letters 15 times more in 1,200 ("益友" as "‰v—F"), and no Latin word more right. A run of
+// accented capitals alone reads as likely as the half-width katakana its bytes are ("ÄÖÜ" as
+// "ﾄﾖﾜ"): 10 bits more for a whole windows-1252 reading would keep it, and read 35 of 1,000 CP932
+// words and 162 of 1,000 EUC-JP words glued to letters under the label wrong more.
 constexpr int kLatinLabelBonus = 0;
+
+// What a reading the label does not name costs for each byte past ASCII standing alone among ASCII
+// that it makes a character of its own of, where the label's reading reads that byte ("10×20" is
+// not CP932 "10ﾗ20", "A–Z" not "A忙"): as a character not read by a reading that needs the label to
+// be wrong. A label's reading of a byte is the label's evidence, and one byte that also reads as
+// something else is none against it; only a run of characters may override it. So much that
+// whatever windows-1252 makes of one byte (a sign CP932 lacks with a letter glued to it costs 34)
+// stays what it is.
+constexpr int kSoleByteCost = 2 * kUnreadCost;
 
 // What a kanji right before a half-width katakana costs in a reading the label does not name: as
 // a letter glued to a letter of another script.
@@ -88,28 +100,31 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
     auto weigh = [&](TextCode code, CodeReading& r) {
         // UTF-8 may mark a character it could not read more than once; the character costs once.
         std::int64_t extra_marks = static_cast<std::int64_t>(r.marks - r.unread);
-        bool labelled = hint && hint->label && hint->code == code;
+        bool own_reading = hint && hint->label == LabelSays::Code && hint->code == code;
+        bool text_has_label = hint && hint->label != LabelSays::Nothing;
         // One character not read, and that one damage the code explains, is that damage. Under a
         // label the label's reading gets the bonus for it below, and the CP932 pair its byte would
         // begin stays the other charset's evidence against the label's bonus; without a label no
         // reading is favoured, and the byte is a sign pasted from Windows-1252, not a CP932 pair
         // taken apart ("雅紀" 96 "OK" is not "ｲ昉ｪ飽K").
         bool one_damaged_character = r.unread == 1 && r.damaged == 1;
-        bool labelled_text = hint && hint->label;
-        std::int64_t glued = one_damaged_character && !labelled_text ? 0 : static_cast<std::int64_t>(r.glued);
-        std::int64_t cost = reading_cost(r.text, origin_of(code), labelled ? Reading::Labelled : Reading::Other) -
+        std::int64_t glued = one_damaged_character && !text_has_label ? 0 : static_cast<std::int64_t>(r.glued);
+        std::int64_t cost = reading_cost(r.text, origin_of(code), own_reading ? Reading::Labelled : Reading::Other) -
                             extra_marks * kUnreadCost + glued * kGluedByteCost - advance(code);
         // A byte that no character of the code begins or continues where it stands costs as any
         // character not read, the label's trust kept: one such byte is often a sign pasted from
         // another charset (a Windows-1252 dash or quote in EUC-JP or UTF-8 text).
-        if (hint && hint->code == code) {
+        if (own_reading) {
             // One damaged spot keeps the label's trust, also where a byte put into a character
             // leaves a run of pieces unread; a second spot, damaged or not, tells that the label is
             // wrong ("税金分t" in CP932 is UTF-8 with two runs of bytes unread around "ŋ").
             if (r.unread == 0) cost -= hint->whole_bonus;
             if (r.unread == 1 || r.spots == 1) cost -= static_cast<std::int64_t>(r.damaged) * hint->damaged_bonus;
-        } else if (hint && hint->label) {
+        } else if (text_has_label) {
             if (r.unread > 0) cost += kUnreadCost;
+            if (hint->label == LabelSays::Code) {
+                cost += static_cast<std::int64_t>(sole_bytes(head, code, hint->code)) * kSoleByteCost;
+            }
             cost += static_cast<std::int64_t>(kanji_before_half_width(r.text)) * kKanjiBeforeHalfWidthCost;
         }
         weighed.push_back({code, cost, r.unread, std::move(r.text)});
@@ -183,19 +198,25 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
 // under its label is not read as kanji of another charset that break off elsewhere ("z" C3 CC A9
 // "lnika" is "z?̩lnika", not EUC-JP "z談?lnika"). Nor as CP932 kanji glued to half-width
 // katakana, the shape UTF-8 and EUC-JP text takes read as CP932 ("l" 91 "ø" is "l?ø", not "l妥ｸ"):
-// in such a reading each costs as mixed scripts. Under ISO-2022-JP no reading of the bytes past
-// ASCII is the label's, so none pays either.
+// in such a reading each costs as mixed scripts. Under us-ascii no reading of the bytes past ASCII
+// is the label's, so every reading pays both: among the readings of CP932 kanji glued to letters,
+// the windows-1252 one that leaves a byte unread is not the likeliest ("A本線a.png" is not
+// "A–{?üa.png"). Under ISO-2022-JP none pays either: a byte past ASCII in JIS text is as often
+// damage, read "?" by the reading that leaves it unread, and paying there reads 5 points fewer of
+// the texts of the damage sweep so (bench/README.md).
 Hint label_hint(TextCode code) {
     switch (code) {
-        case TextCode::Utf8: return {code, 4, 8, 8, true};
-        case TextCode::EucJp: return {code, 18, 0, 8, true};
-        case TextCode::Cp932: return {code, 20, 0, 0, true};
-        case TextCode::Windows1252: return {code, kLatinLabelBonus, 0, 0, true};
+        case TextCode::Utf8: return {code, 4, 8, 8, LabelSays::Code};
+        case TextCode::EucJp: return {code, 18, 0, 8, LabelSays::Code};
+        case TextCode::Cp932: return {code, 20, 0, 0, LabelSays::Code};
+        case TextCode::Windows1252: return {code, kLatinLabelBonus, 0, 0, LabelSays::Code};
     }
-    return {code, 0, 0, 0, false};
+    return {code, 0, 0, 0, LabelSays::Nothing};
 }
 
-Hint iso2022jp_hint() { return {TextCode::Cp932, kIso2022jpCp932Bonus, 0, 0, false}; }
+Hint iso2022jp_hint() { return {TextCode::Cp932, kIso2022jpCp932Bonus, 0, 0, LabelSays::Nothing}; }
+
+Hint ascii_hint() { return {TextCode::Windows1252, 0, 0, 0, LabelSays::SevenBit}; }
 
 std::string likeliest_reading(std::string_view bytes, std::optional<Hint> hint) {
     if (std::none_of(bytes.begin(), bytes.end(), past_ascii)) return std::string(bytes);

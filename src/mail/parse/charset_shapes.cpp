@@ -1,5 +1,7 @@
 #include "mail/parse/charset_shapes.h"
 
+#include <algorithm>
+
 #include "common/charset_converter.h"
 #include "common/sjis.h"
 #include "common/utf8.h"
@@ -157,6 +159,26 @@ std::size_t unread_by_shape(std::string_view bytes, TextCode code, std::size_t l
 }
 
 }  // namespace
+
+std::size_t sole_bytes(std::string_view bytes, TextCode code, TextCode label) {
+    std::size_t count = 0;
+    bool ascii_before = true;  // the character before is ASCII, or there is none
+    for (std::size_t i = 0; i < bytes.size();) {
+        std::string_view rest = bytes.substr(i);
+        std::size_t shape = whole_shape(rest, code);
+        std::size_t n = std::max<std::size_t>(1, shape);
+        i += n;
+        if (!past_ascii(rest[0])) {
+            ascii_before = true;
+            continue;
+        }
+        bool one_byte_past_ascii = shape == 1 || (shape == 2 && !past_ascii(rest[1]));
+        bool ascii_after = i == bytes.size() || !past_ascii(bytes[i]);
+        if (ascii_before && ascii_after && one_byte_past_ascii && whole_shape(rest.substr(0, 1), label) == 1) ++count;
+        ascii_before = false;
+    }
+    return count;
+}
 
 const char* iconv_name(TextCode code) {
     switch (code) {

@@ -42,6 +42,12 @@ struct CodeReading {
 
 constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
 
+// How many characters of `bytes` read in `code` hold one byte past ASCII and stand alone among
+// ASCII (or at the text's edge), where `label` reads that byte as a character of its own: "×" in
+// "10×20" is CP932 "ﾗ" and windows-1252 "×", 96 in "A–Z" the CP932 pair "忙" with the "Z". A
+// reading that makes such a character out of the label's has only that one byte to show for it.
+std::size_t sole_bytes(std::string_view bytes, TextCode code, TextCode label);
+
 // The text in `code`. A lead byte followed by a byte that cannot continue it is a character cut
 // there: it is one character not read, and the byte after it begins anew; in CP932 a lead byte
 // whose pair is not assigned takes only itself too, so that a lost trail byte costs the next
