@@ -13,10 +13,10 @@
 // words without a dot ("hanako@exa mple.jp 山田<…>", "hanako @example .jp 山田<…>"). One before
 // words without a dot is a name's ("Taro@Sales", "山田@営業部"). A local part in double quotes that
 // needs none goes bare ("taro..x"@docomo.ne.jp). An address with a word or sign glued to its
-// top-level label ("taro@example.jp様", "taro@example.jp。よろしく") refuses the line (domain_end). Recipients set apart
-// by blanks or "、", "，", "；", "・" are refused with the advice to put a "," between them. The
-// compose window reads a To box with the same rule, so that what it lets go is what the component
-// sends.
+// top-level label ("taro@example.jp様", "taro@example.jp。よろしく") refuses the line (domain_end).
+// Recipients set apart by blanks or "、", "，", "；", "・" are refused with the advice to put a ","
+// between them. The compose window reads a To box with the same rule, so that what it lets go is what
+// the component sends.
 #pragma once
 
 #include <optional>

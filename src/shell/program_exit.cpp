@@ -1,5 +1,6 @@
 #include "shell/program_exit.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,14 +121,8 @@ void delete_run_files() {
 
 // Writes the receive list's cache; the error number of a write the disk refused or failed, else 0.
 int receive_cache_refusal() {
-    try {
-        store::write_receive_cache();
-        return 0;
-    } catch (const RuntimeError& e) {
-        if (!e.file_system_fault()) throw;
-        files::close_all_files();
-        return e.system_error();
-    }
+    std::optional<RuntimeError> failure = store::refused_write(store::write_receive_cache);
+    return failure ? failure->system_error() : 0;
 }
 
 // The list with its marks as they stand is what the next start shows. Where the disk has no room

@@ -64,8 +64,10 @@ void D_SAIKOUTIKU_ON() {
     main.changed();
     for (const char* name : {"LIST2", "LIST33", "LIST34"}) work_list(name).clear();
 
-    std::optional<RuntimeError> stopped;
-    try {
+    // A write the disk refuses or fails (no room for a mail's reading, say) stops the rebuild there,
+    // every mail still beside a record (the old one where no new one was written), and the list as
+    // it stands is kept.
+    std::optional<RuntimeError> stopped = refused_write([] {
         if (REBUILD_STORE_PASS(receive_box())) {
             REFILL_RECEIVE_LIST();
         } else {
@@ -75,15 +77,8 @@ void D_SAIKOUTIKU_ON() {
         DRAW_BOX_COUNTS();
         for (std::size_t s = 1; s < mail_stores().size(); ++s) REBUILD_STORE_PASS(mail_stores()[s]);
         write_receive_cache();
-    } catch (const RuntimeError& e) {
-        // A write the disk refused or failed (no room for a mail's reading, say): the rebuild stops
-        // there, every mail still beside a record (the old one where no new one was written), and
-        // the list as it stands is kept.
-        if (!e.file_system_fault()) throw;
-        files::close_all_files();
-        stopped = e;
-        written(write_receive_cache);
-    }
+    });
+    if (stopped) written(write_receive_cache);
     close_progress_window();
     main.pointer = pf::MousePointer::Arrow;
     main.changed();

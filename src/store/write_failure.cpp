@@ -50,19 +50,27 @@ std::string failure_reason(int system_error) {
     return "ファイルに書き込めませんでした（"_sj + reason_words(system_error) + "）。"_sj;
 }
 
-std::string not_written_text(const std::string& what, int system_error) {
-    switch (write_fault(system_error)) {
-        case WriteFault::DiskFull:
-            return "ディスクの空き容量が足りないため、"_sj + what + "\r\n" + "空き容量を増やしてから、もう一度お試し下さい。   "_sj;
-        case WriteFault::NotWritable:
-            return what + "\r\n" + failure_reason(system_error) + "\r\n" +
-                   "プログラムのフォルダに書き込めるようにしてから、もう一度お試し下さい。   "_sj;
-        case WriteFault::DiskFailed:
-            return what + "\r\n" + failure_reason(system_error) + "\r\n" +
-                   "ディスクに異常がないか確かめてから、もう一度お試し下さい。   "_sj;
+namespace {
+
+// What the user can do, by the kind of failure (UTF-8 source text).
+const char* advice(WriteFault fault) {
+    switch (fault) {
+        case WriteFault::DiskFull: return "空き容量を増やしてから、もう一度お試し下さい。   ";
+        case WriteFault::NotWritable: return "プログラムのフォルダに書き込めるようにしてから、もう一度お試し下さい。   ";
+        case WriteFault::DiskFailed: return "ディスクに異常がないか確かめてから、もう一度お試し下さい。   ";
         case WriteFault::InTheWay: break;
     }
-    return what + "\r\n" + failure_reason(system_error) + "\r\n" + "プログラムのフォルダを確かめてから、もう一度お試し下さい。   "_sj;
+    return "プログラムのフォルダを確かめてから、もう一度お試し下さい。   ";
+}
+
+}  // namespace
+
+std::string not_written_text(const std::string& what, int system_error) {
+    WriteFault fault = write_fault(system_error);
+    // A full disk keeps the text error 61 always had: the reason first.
+    std::string told = fault == WriteFault::DiskFull ? "ディスクの空き容量が足りないため、"_sj + what
+                                                     : what + "\r\n" + failure_reason(system_error);
+    return told + "\r\n" + sj(advice(fault));
 }
 
 std::string not_written_title(int system_error) {
@@ -74,28 +82,23 @@ void tell_not_written(const std::string& owner, const std::string& what, const R
     platform::inform(owner, not_written_title(failure.system_error()), not_written_text(what, failure.system_error()));
 }
 
-namespace {
-
-// Runs `write`; where the file system refused or failed it, closes the files, runs `failed` (where
-// given) and gives false.
-bool run_write(const std::function<void()>& write, const std::function<void(const RuntimeError&)>& failed) {
+std::optional<RuntimeError> refused_write(const std::function<void()>& write) {
     try {
         write();
-        return true;
+        return std::nullopt;
     } catch (const RuntimeError& e) {
         if (!e.file_system_fault()) throw;
         files::close_all_files();
-        if (failed) failed(e);
-        return false;
+        return e;
     }
 }
 
-}  // namespace
-
-bool written(const std::function<void()>& write) { return run_write(write, {}); }
+bool written(const std::function<void()>& write) { return !refused_write(write); }
 
 bool written_or_told(const std::string& owner, const std::string& what, const std::function<void()>& write) {
-    return run_write(write, [&](const RuntimeError& e) { tell_not_written(owner, what, e); });
+    std::optional<RuntimeError> failure = refused_write(write);
+    if (failure) tell_not_written(owner, what, *failure);
+    return !failure;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,9 +37,12 @@ std::string not_written_title(int system_error);
 // The box with that text; `owner` owns it. The progress window goes first.
 void tell_not_written(const std::string& owner, const std::string& what, const RuntimeError& failure);
 
-// Runs `write`; false, with the files closed, where the file system refused or failed it. Other
-// errors (a malformed record) go on to the caller's trap. For what can wait: a list cache that the
-// list's next loading builds again.
+// Runs `write`; where the file system refused or failed it, closes the files and gives that failure
+// (its errno in system_error()), for the caller to undo what it began and tell it. Other errors (a
+// malformed record) go on to the caller's trap.
+std::optional<RuntimeError> refused_write(const std::function<void()>& write);
+// The same, false where refused. For what can wait: a list cache that the list's next loading builds
+// again.
 bool written(const std::function<void()>& write);
 // The same where the user acted: a failure is told (tell_not_written) and the program goes on.
 bool written_or_told(const std::string& owner, const std::string& what, const std::function<void()>& write);

@@ -1,6 +1,7 @@
 #include "viewer/viewer_window.h"
 
 #include <exception>
+#include <optional>
 
 #include "common/errors.h"
 #include "common/globals.h"
@@ -187,28 +188,25 @@ void FORM3_START() {
 
     const ViewMode* view = view_mode(g.VIEW_MODE);
     if (!view) return;
-    try {
+    // Reading a received mail writes its request and result files: where the disk refuses or fails
+    // them the viewer goes again, and the window it was opened from takes the user's next step.
+    std::optional<RuntimeError> failure = store::refused_write([&] {
         if (view->received) {
             f.set_enabled(false);
             show_received_mail(*view);
         } else {
             show_sent_mail(*view);
         }
-    } catch (const RuntimeError& e) {
-        // Reading a received mail writes its request and result files: where the disk refuses or
-        // fails them the viewer goes again, and the window it was opened from takes the user's
-        // next step.
-        if (!e.file_system_fault()) throw;
-        files::close_all_files();
-        // Not read, so still unread.
-        if (view->received && view->return_window == std::string_view("MAINFORM")) store::put_back_opened_marks();
-        int mode = g.VIEW_MODE;
-        if (pf::forms().is_loaded("FORM3")) pf::forms().unload("FORM3");
-        return_from_viewer(mode, 50);
-        main.pointer = pf::MousePointer::Arrow;
-        main.changed();
-        store::tell_not_written(view->return_window, "メールを開けませんでした。"_sj, e);
-    }
+    });
+    if (!failure) return;
+    // Not read, so still unread.
+    if (view->received && view->return_window == std::string_view("MAINFORM")) store::put_back_opened_marks();
+    int mode = g.VIEW_MODE;
+    if (pf::forms().is_loaded("FORM3")) pf::forms().unload("FORM3");
+    return_from_viewer(mode, 50);
+    main.pointer = pf::MousePointer::Arrow;
+    main.changed();
+    store::tell_not_written(view->return_window, "メールを開けませんでした。"_sj, *failure);
 }
 
 void FORM3_QUERYCLOSE() {
