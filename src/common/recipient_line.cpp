@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <span>
 
 #include "common/sjis.h"
 #include "common/top_level_domain.h"
@@ -331,65 +332,114 @@ std::string without_quotes_around_local_part(const std::string& address) {
     return std::string(local) + address.substr(at);
 }
 
-bool is_ascii_text(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+// What a character of a domain typed by hand is to where the domain ends.
+enum class DomainChar {
+    kAsciiDot,
+    kSentenceDot,  // "．", "。", "｡": GMime reads each as a dot, a sentence ends with it
+    kAsciiLetter,  // a letter or a digit
+    kHyphen,
+    // A sign GMime takes as a letter of an address ("!#$%&'*+/=?^_`{|}~") that no host name holds.
+    kAddressSign,
+    // A sign of a mail header ("()<>[]:;@\\,\""): GMime reads no address with it, as the reader tells.
+    kSpecial,
+    kBlank,
+    kOther,  // outside ASCII: a script's own letters, full-width letters, signs
+};
+
+DomainChar domain_char(std::string_view c) {
+    if (c.size() == 1 && static_cast<unsigned char>(c[0]) < 0x80) {
+        char a = c[0];
+        if (a == '.') return DomainChar::kAsciiDot;
+        if (a == '-') return DomainChar::kHyphen;
+        if (a == ' ' || a == '\t') return DomainChar::kBlank;
+        if (g_ascii_isalnum(a)) return DomainChar::kAsciiLetter;
+        return is_atext_or_dot(a) ? DomainChar::kAddressSign : DomainChar::kSpecial;
+    }
+    std::string f = folded(c);
+    if (f == ".") return DomainChar::kSentenceDot;
+    return f == " " ? DomainChar::kBlank : DomainChar::kOther;
 }
 
-// Whether a label (as typed, not empty) can end a domain: typed wholly in ASCII it goes as typed (a
-// company's own network names its hosts ".local", ".lan"); typed with any character outside ASCII it
-// must be a top-level domain that exists, since GMime folds what it can of it to ASCII and writes
-// the rest in xn-- form: a word typed after the address would make a domain nobody has.
-bool ends_a_domain(std::string_view label) { return is_ascii_text(label) || is_top_level_domain(label); }
+struct TypedDomainChar {
+    std::size_t at, end;
+    DomainChar kind;
+    bool dot() const { return kind == DomainChar::kAsciiDot || kind == DomainChar::kSentenceDot; }
+};
+
+// Whether a label (as typed, not empty) can end a domain. Typed wholly in ASCII it goes as typed (a
+// company's own network names its hosts ".local", ".lan"), but for a sign GMime would send as a
+// letter of it that no host name holds, or a hyphen at its end: such a sign is typed after the
+// domain ("jp!", "jp/", "jp-"). Typed with any character outside ASCII it must be a top-level domain
+// that exists, since GMime folds what it can of it to ASCII and writes the rest in xn-- form: a word
+// typed after the address would make a domain nobody has.
+bool ends_a_domain(std::string_view label, std::span<const TypedDomainChar> chars) {
+    auto is = [](DomainChar kind) { return [kind](const TypedDomainChar& c) { return c.kind == kind; }; };
+    if (std::ranges::any_of(chars, is(DomainChar::kOther))) return is_top_level_domain(label);
+    return std::ranges::none_of(chars, is(DomainChar::kAddressSign)) && chars.back().kind != DomainChar::kHyphen;
+}
 
 }  // namespace
 
 // The domain's characters are read as typed, every width of dot a dot ("．", "。", "｡" as GMime folds
-// them). The real domain is the longest stretch from the domain's start that holds a dot and ends in
-// a label that can end a domain: "example.jp" of "example.jp。よろしく", "example.ｊｐ" of
-// "example.ｊｐｓａｍａ"; in a domain without a dot, its longest start in ASCII ("example" of
-// "example様"). Where none is ("例え.テスト様", "server.ｌｏｃａｌ"), the last label is named.
+// them). A sentence dot after a domain typed with ASCII dots ends it: what follows is the user's
+// sentence ("example.jp" of "example.jp。みんな", "example.jp｡com"); a domain typed with one kind of
+// dot alone ("ｅｘａｍｐｌｅ．ｃｏ．ｊｐ", "例え。jp") is read whole. The real domain is then the longest
+// stretch from the domain's start that holds a dot and ends in a label that can end a domain:
+// "example.jp" of "example.jp様", "example.ｊｐ" of "example.ｊｐｓａｍａ"; in a domain without a dot,
+// its longest such start ("example" of "example様"). Where none is ("例え.テスト様", "server.ｌｏｃａｌ"),
+// the last label is named.
 DomainEnd domain_end(std::string_view address) {
     std::size_t at = find_last_char(address, '@');
     if (at == std::string::npos) return {};
     std::string_view domain = address.substr(at + 1);
-    struct DomainChar {
-        std::size_t at, end;
-        bool dot;
-    };
-    std::vector<DomainChar> chars;
+    std::vector<TypedDomainChar> chars;
     for (std::size_t i = 0; i < domain.size(); i += char_length(domain, i)) {
         std::string_view c = domain.substr(i, char_length(domain, i));
-        chars.push_back({i, i + c.size(), folded(c) == "."});
+        chars.push_back({i, i + c.size(), domain_char(c)});
     }
-    // Where the label that holds chars[k - 1] starts; npos where no dot stands before it.
+    // The domain as typed: up to the first sentence dot after an ASCII dot.
+    std::size_t typed = chars.size();
+    bool ascii_dot = false;
+    for (std::size_t k = 0; k < chars.size() && typed == chars.size(); ++k) {
+        if (chars[k].kind == DomainChar::kSentenceDot && ascii_dot) typed = k;
+        ascii_dot = ascii_dot || chars[k].kind == DomainChar::kAsciiDot;
+    }
+    std::size_t typed_end = typed < chars.size() ? chars[typed].at : domain.size();
+    // Where the label that holds chars[k - 1] starts (an index of chars); npos where no dot stands
+    // before it.
     auto label_start = [&](std::size_t k) {
-        while (k > 0 && !chars[k - 1].dot) --k;
-        return k == 0 ? std::string::npos : chars[k - 1].end;
+        while (k > 0 && !chars[k - 1].dot()) --k;
+        return k == 0 ? std::string::npos : k;
     };
-    std::size_t top = label_start(chars.size());
-    std::string_view top_label = domain.substr(top == std::string::npos ? 0 : top);
+    auto label_ends_a_domain = [&](std::size_t from, std::size_t to) {
+        std::span<const TypedDomainChar> label(chars.data() + from, to - from);
+        return to > from && ends_a_domain(domain.substr(chars[from].at, chars[to - 1].end - chars[from].at), label);
+    };
+    std::size_t top = label_start(typed);
+    std::size_t top_from = top == std::string::npos ? 0 : top;
     // A blank ends no label here: such an address is no address, as the reader tells.
-    for (std::size_t i = 0; i < top_label.size(); i += char_length(top_label, i)) {
-        if (fold_kind(top_label.substr(i, char_length(top_label, i))) == Folded::kBlank) return {};
+    for (std::size_t k = top_from; k < typed; ++k) {
+        if (chars[k].kind == DomainChar::kBlank) return {};
     }
-    if (!top_label.empty() && ends_a_domain(top_label)) return {};
-    // An ASCII dot may end a domain (the root's); a full-width one ends an address as a sentence ends.
-    if (top_label.empty() && (chars.empty() || domain.substr(chars.back().at) == ".")) return {};
-    // A domain of one label ("example様", "example［jp］") is its longest start in ASCII.
-    bool one_label = std::none_of(chars.begin(), chars.end(), [](const DomainChar& c) { return c.dot; });
-    for (std::size_t k = chars.size(); k > 0; --k) {
+    if (typed == chars.size()) {
+        if (label_ends_a_domain(top_from, typed)) return {};
+        // An ASCII dot may end a domain (the root's), which the reader tells; a sentence dot ends an
+        // address as a sentence ends.
+        if (chars.empty() || chars.back().kind == DomainChar::kAsciiDot) return {};
+    }
+    bool one_label = std::ranges::none_of(chars, &TypedDomainChar::dot);
+    for (std::size_t k = typed; k > 0; --k) {
         std::size_t start = label_start(k);
         if (start == std::string::npos && !one_label) break;
-        if (start == std::string::npos) start = 0;
-        std::size_t end = chars[k - 1].end;
-        if (end > start && ends_a_domain(domain.substr(start, end - start))) {
-            return {std::string(domain.substr(end)), ""};
+        if (label_ends_a_domain(start == std::string::npos ? 0 : start, k)) {
+            return {std::string(domain.substr(chars[k - 1].end)), ""};
         }
     }
-    std::size_t named = chars.size();
-    while (named > 0 && chars[named - 1].dot) --named;
+    std::size_t named = typed;
+    while (named > 0 && chars[named - 1].dot()) --named;
     std::size_t from = label_start(named);
-    return {"", std::string(domain.substr(from == std::string::npos ? 0 : from))};
+    std::size_t from_at = from == std::string::npos ? 0 : chars[from].at;
+    return {"", std::string(domain.substr(from_at, typed_end - from_at))};
 }
 
 namespace {

@@ -13,7 +13,8 @@
 // words without a dot ("hanako@exa mple.jp 山田<…>", "hanako @example .jp 山田<…>"). One before
 // words without a dot is a name's ("Taro@Sales", "山田@営業部"). A local part in double quotes that
 // needs none goes bare ("taro..x"@docomo.ne.jp). An address with a word or sign glued to its
-// top-level label ("taro@example.jp様", "taro@example.jp。よろしく") refuses the line (domain_end).
+// top-level label ("taro@example.jp様", "taro@example.jp!", "taro@example.jp。よろしく") refuses the line
+// (domain_end).
 // Recipients set apart by blanks or "、", "，", "；", "・" are refused with the advice to put a ","
 // between them. The compose window reads a To box with the same rule, so that what it lets go is what
 // the component sends.
@@ -59,15 +60,18 @@ RecipientLine read_recipient_list(std::string_view text);
 std::string tabs_as_blanks(std::string_view text);
 
 // How the domain of an address (CP932, as typed, the address alone) ends, where mail could not go to
-// it: a top-level label typed in ASCII goes as typed ("taro@example.jp1", ".local"), one typed with any
-// character outside ASCII only where it is a top-level domain that exists (is_top_level_domain:
-// "example.ｊｐ", "例え.みんな"). Anything else would send the mail to a domain nobody gave: GMime reads
-// every width of dot as a dot and folds a label to ASCII or its xn-- form. Every box that takes an
-// address refuses such an address with what follows its real domain, and the import leaves it out.
+// it: a top-level label typed in ASCII goes as typed where a host name could hold it, letters, digits
+// and hyphens ending in a letter or digit ("taro@example.jp1", ".local"; not "jp!" or "jp/"), one typed
+// with any character outside ASCII only where it is a top-level domain that exists
+// (is_top_level_domain: "example.ｊｐ", "例え.みんな"). A sentence dot ("。", "｡", "．") after a domain
+// typed with ASCII dots ends it, whatever follows ("taro@example.jp。com", "…jp｡ｺﾑ"). Anything else
+// would send the mail to a domain nobody gave: GMime reads every width of dot as a dot and folds a
+// label to ASCII or its xn-- form. Every box that takes an address refuses such an address with what
+// follows its real domain, and the import leaves it out.
 struct DomainEnd {
-    // What was typed after the real domain: a word or a sign ("様" of "taro@example.jp様",
-    // "。よろしくお願いします", "ｓａｍａ" of "taro@example.ｊｐｓａｍａ"), or a full-width dot that ends
-    // the address ("。").
+    // What was typed after the real domain: a word or a sign ("様" of "taro@example.jp様", "!",
+    // "。よろしくお願いします", "。みんな", "ｓａｍａ" of "taro@example.ｊｐｓａｍａ"), or a full-width dot
+    // that ends the address ("。").
     std::string after;
     // Where no real domain can be found ("info@例え.テスト様", "taro@例え"): the last label, as typed.
     std::string unknown_label;
