@@ -340,7 +340,8 @@ enum class DomainChar {
     kHyphen,
     // A sign GMime takes as a letter of an address ("!#$%&'*+/=?^_`{|}~") that no host name holds.
     kAddressSign,
-    // A sign of a mail header ("()<>[]:;@\\,\""): GMime reads no address with it, as the reader tells.
+    // A sign of a mail header ("()<>[]:;@\\,\"") or a control byte: GMime reads no address with it, as
+    // the reader tells.
     kSpecial,
     kBlank,
     kOther,  // outside ASCII: a script's own letters, full-width letters, signs
@@ -351,7 +352,7 @@ DomainChar domain_char(std::string_view c) {
         char a = c[0];
         if (a == '.') return DomainChar::kAsciiDot;
         if (a == '-') return DomainChar::kHyphen;
-        if (a == ' ' || a == '\t') return DomainChar::kBlank;
+        if (a == ' ') return DomainChar::kBlank;
         if (g_ascii_isalnum(a)) return DomainChar::kAsciiLetter;
         return is_atext_or_dot(a) ? DomainChar::kAddressSign : DomainChar::kSpecial;
     }
@@ -375,7 +376,8 @@ struct TypedDomainChar {
 bool ends_a_domain(std::string_view label, std::span<const TypedDomainChar> chars) {
     auto is = [](DomainChar kind) { return [kind](const TypedDomainChar& c) { return c.kind == kind; }; };
     if (std::ranges::any_of(chars, is(DomainChar::kOther))) return is_top_level_domain(label);
-    return std::ranges::none_of(chars, is(DomainChar::kAddressSign)) && chars.back().kind != DomainChar::kHyphen;
+    bool host_signs = std::ranges::none_of(chars, is(DomainChar::kAddressSign));
+    return host_signs && chars.back().kind != DomainChar::kHyphen;
 }
 
 }  // namespace
@@ -412,8 +414,9 @@ DomainEnd domain_end(std::string_view address) {
         return k == 0 ? std::string::npos : k;
     };
     auto label_ends_a_domain = [&](std::size_t from, std::size_t to) {
-        std::span<const TypedDomainChar> label(chars.data() + from, to - from);
-        return to > from && ends_a_domain(domain.substr(chars[from].at, chars[to - 1].end - chars[from].at), label);
+        if (to <= from) return false;
+        std::string_view label = domain.substr(chars[from].at, chars[to - 1].end - chars[from].at);
+        return ends_a_domain(label, std::span<const TypedDomainChar>(chars.data() + from, to - from));
     };
     std::size_t top = label_start(typed);
     std::size_t top_from = top == std::string::npos ? 0 : top;
