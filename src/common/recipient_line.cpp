@@ -434,9 +434,13 @@ DomainEnd domain_end(std::string_view address) {
     for (std::size_t k = typed; k > 0; --k) {
         std::size_t start = label_start(k);
         if (start == std::string::npos && !one_label) break;
-        if (label_ends_a_domain(start == std::string::npos ? 0 : start, k)) {
-            return {std::string(domain.substr(chars[k - 1].end)), ""};
-        }
+        // No domain ends in a sign of a mail header; with one before its end ("example.jphttps://example.jp/a",
+        // "[127.0.0.1]!") it is no address, as the reader tells: naming what follows would advise one
+        // nobody can send to.
+        auto special = [](const TypedDomainChar& c) { return c.kind == DomainChar::kSpecial; };
+        if (special(chars[k - 1]) || !label_ends_a_domain(start == std::string::npos ? 0 : start, k)) continue;
+        if (std::any_of(chars.begin(), chars.begin() + static_cast<std::ptrdiff_t>(k), special)) return {};
+        return {std::string(domain.substr(chars[k - 1].end)), ""};
     }
     std::size_t named = typed;
     while (named > 0 && chars[named - 1].dot()) --named;
