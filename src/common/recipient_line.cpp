@@ -434,12 +434,14 @@ DomainEnd domain_end(std::string_view address) {
     for (std::size_t k = typed; k > 0; --k) {
         std::size_t start = label_start(k);
         if (start == std::string::npos && !one_label) break;
-        // No domain ends in a sign of a mail header; with one before its end ("example.jphttps://example.jp/a",
-        // "[127.0.0.1]!") it is no address, as the reader tells: naming what follows would advise one
-        // nobody can send to.
+        if (!label_ends_a_domain(start == std::string::npos ? 0 : start, k)) continue;
+        // A sign of a mail header inside the domain ("example.jphttps://example.jp/a", "[127.0.0.1]!")
+        // makes it no address, as the reader tells: naming what follows would advise one nobody can
+        // send to. Signs at its end ("jp>,") the reader tells too.
         auto special = [](const TypedDomainChar& c) { return c.kind == DomainChar::kSpecial; };
-        if (special(chars[k - 1]) || !label_ends_a_domain(start == std::string::npos ? 0 : start, k)) continue;
-        if (std::any_of(chars.begin(), chars.begin() + static_cast<std::ptrdiff_t>(k), special)) return {};
+        std::size_t inside = k;
+        while (inside > 0 && special(chars[inside - 1])) --inside;
+        if (std::any_of(chars.begin(), chars.begin() + static_cast<std::ptrdiff_t>(inside), special)) return {};
         return {std::string(domain.substr(chars[k - 1].end)), ""};
     }
     std::size_t named = typed;
