@@ -395,7 +395,7 @@ TEST_F(QtViewTest, ASizableWindowReportsUserResizesAndFollowsTheProgram) {
 
 TEST_F(QtViewTest, FocusMovedByCodeRaisesBothEventsOnceAndReachesTheBox) {
     record({"EDIT12_SETFOCUS", "EDIT12_KILLFOCUS", "EDIT14_SETFOCUS", "EDIT14_KILLFOCUS"});
-    Form& f = show("FORM9", [](Form& w) {
+    forms().define("FORM9", [](Form& w) {
         w.width = 400;
         w.height = 200;
         for (const char* name : {"EDIT12", "EDIT14"}) {
@@ -404,10 +404,14 @@ TEST_F(QtViewTest, FocusMovedByCodeRaisesBothEventsOnceAndReachesTheBox) {
             box.x = 10, box.y = name == std::string("EDIT12") ? 10 : 50, box.width = 300, box.height = 28;
         }
     });
+    forms().load("FORM9");
+    Form& f = form("FORM9");
+    f.show();
     FormWindow* window = view().window("FORM9");
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    // The box first in the tab order gets the focus with the window, as on the desktop.
+    // The box first in the tab order gets the focus with the window, as on the desktop: the model
+    // gives it, and the view follows.
     EXPECT_EQ(ran(), std::vector<std::string>{"EDIT12_SETFOCUS"});
     auto* to_box_edit = qobject_cast<QPlainTextEdit*>(view().control_widget("FORM9", "EDIT12"));
     QWidget* to_box = to_box_edit->viewport();
