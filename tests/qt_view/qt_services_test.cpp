@@ -18,6 +18,7 @@
 #include <functional>
 #include <regex>
 
+#include "common/paths.h"
 #include "common/sjis.h"
 #include "platform/input.h"
 #include "platform/platform.h"
@@ -318,19 +319,28 @@ TEST_F(QtViewTest, EveryDialogTakesTheKeyboardWhenShownWhateverHadIt) {
     }
 }
 
-// A folder whose name CP932 holds only as another name (a wave dash comes back as a full-width
-// tilde) is refused by the dialog, as a name CP932 cannot hold is: no save goes nowhere.
-TEST_F(QtViewTest, ADialogRefusesAPathThatComesBackAsAnotherName) {
+// A folder whose name CP932 holds only as a look-alike (a wave dash reads back as a full-width
+// tilde) is the folder its CP932 name finds: a save goes into it. Beside a folder spelt as that name
+// reads back, the name means that one: the dialog refuses, and no save goes elsewhere.
+TEST_F(QtViewTest, ADialogTakesALookAlikeNameWhereItFindsTheFolderChosen) {
     auto folder = h.folder / "\u671F\u9593\u301C2026";  // 期間〜2026
     std::filesystem::create_directories(folder);
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->setDirectory(QString::fromStdString(folder.string()));
-        dialog->selectFile(QStringLiteral("report.eml"));
-        static_cast<QDialog*>(dialog)->accept();
-    });
-    DialogAnswer answer = save_file_dialog({"", "ファイルの保存"_sj, "", {{"emlﾌｧｲﾙ(*.eml)"_sj, "*.eml"}}});
+    auto save_there = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->setDirectory(QString::fromStdString(folder.string()));
+            dialog->selectFile(QStringLiteral("report.eml"));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        return save_file_dialog({"", "ファイルの保存"_sj, "", {{"emlﾌｧｲﾙ(*.eml)"_sj, "*.eml"}}});
+    };
+    DialogAnswer answer = save_there();
+    EXPECT_EQ(answer.outcome, DialogAnswer::Outcome::Chosen);
+    EXPECT_EQ(files::resolve(answer.path), folder / "report.eml");
+
+    std::filesystem::create_directories(h.folder / "\u671F\u9593\uFF5E2026");  // 期間～2026
+    answer = save_there();
     EXPECT_EQ(answer.outcome, DialogAnswer::Outcome::NotCp932);
     EXPECT_EQ(answer.path, (folder / "report.eml").string());
 }
