@@ -8,6 +8,7 @@
 #include "common/text_file.h"
 #include "compose/body_lines.h"
 #include "compose/composed_mail.h"
+#include "compose/handover_pickup.h"
 #include "compose/messages.h"
 #include "compose/unsent_mail.h"
 #include "platform/drawing_styles.h"
@@ -217,10 +218,15 @@ void FORM9_START() {
             control("EDIT12").changed();
         }
     }
-    // What the user types first goes into the To box (the body where the To box is locked). A
-    // reply's hand-over puts the caret in the body itself, on the timer's first tick, which the
-    // To box would stop.
-    if (g.ATESAKI_PENDING == 0 && g.HENSIN_PENDING == 0) f.set_focus(control("EDIT12").enabled ? "EDIT12" : "EDIT11");
+    // The window is filled in before anything typed can reach it: a reply's or a pick's hand-over
+    // is taken at once by the timer's first tick, which leaves the caret in the body under the quote
+    // (in the subject after a recipient alone). A new mail takes what is typed first in the To box,
+    // a kept mail whose To box is locked in the body.
+    if (g.ATESAKI_PENDING > 0 || g.HENSIN_PENDING > 0) {
+        TIMER2_TIMER();
+    } else {
+        f.set_focus(control("EDIT12").enabled ? "EDIT12" : "EDIT11");
+    }
 }
 
 ComposeReturn compose_return(int unsent_mode, int from_trash, int from_folder, bool main_visible) {

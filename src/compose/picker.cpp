@@ -13,6 +13,7 @@
 #include "common/sjis.h"
 #include "common/text_file.h"
 #include "compose/address_window.h"
+#include "compose/handover_pickup.h"
 #include "compose/messages.h"
 #include "compose/recipient_text.h"
 #include "platform/enter_key.h"
@@ -152,6 +153,9 @@ void LIST13_DBLCLICK() {
     compose.show();
     compose.bring_to_front();
     compose.set_enabled(true);
+    // The recipient is in the To box, and the caret in the subject, before anything typed reaches
+    // the window: the timer's tick takes it now.
+    TIMER2_TIMER();
 }
 
 }  // namespace tv::compose

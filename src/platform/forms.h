@@ -224,7 +224,9 @@ public:
 
     // What the program does to its window, raising what the desktop would. Showing a window for
     // the first time since it was loaded, and every change of its size or state, queue
-    // "<FORM>_RESIZE". Showing, hiding or enabling a window that is not loaded (code closed it)
+    // "<FORM>_RESIZE"; that first showing also gives the window its first focus, after the events
+    // queued before it: the control the code gave it, else its first tab stop that takes input
+    // (none for a window without border, or one minimised, hidden or disabled by then). Showing, hiding or enabling a window that is not loaded (code closed it)
     // raises a runtime error. A window shown for the first time since it was loaded is moved
     // within the screen's work area where its place would put it off an edge (place_within).
     void show();

@@ -132,8 +132,10 @@ void FormWindow::sync_form() {
         front_order_ = view_.next_front_order();
     }
     front_requests_ = f.front_requests;
-    // The program moved the keyboard focus (Enter moving on to the next box, or to the window).
-    if (f.focused != focused_) {
+    // The program moved the keyboard focus (Enter moving on to the next box, or to the window). The
+    // model gives a window its first focus: until then the window itself holds it, so that Qt,
+    // activating the window, picks no box of its own.
+    if (first_sync || f.focused != focused_) {
         focused_ = f.focused;
         ControlView* target = control_view(f.focused);
         QWidget* widget = target ? target->widget() : nullptr;
