@@ -9,9 +9,11 @@ SCREEN   the screen's size, e.g. 1024x768
 DESKTOP  bare    no window manager (no frames, no panel)
          openbox openbox, its frames, no panel
          panels  openbox with a panel of 24 pixels above and one of 40 below (the work area less them)
+         panel   openbox with a panel of 40 pixels below only
 OUT      a folder for the records (windows.tsv: one line per window) and the screenshots
 
-The X display is WALK_DISPLAY (default :76). Each step clicks or types through xdotool, then waits for
+The X display is WALK_DISPLAY (default :76); with WALK_SHOTS set, the screen is shot as each window
+is recorded. Each step clicks or types through xdotool, then waits for
 the windows it opens and records each: its caption, its inside and its frame as the X server and the
 window manager (_NET_FRAME_EXTENTS) have them. Windows are closed as the desktop asks a window to
 close (WM_DELETE_WINDOW), so the walk runs without a window manager too; a question that closing
@@ -67,8 +69,8 @@ class Desktop:
         if kind != "bare":
             rc = os.path.join(folder, "rc.xml")
             text = open("/etc/xdg/openbox/rc.xml").read()
-            if kind == "panels":
-                text = text.replace("<top>0</top>", "<top>%d</top>" % PANEL_TOP, 1)
+            if kind in ("panels", "panel"):
+                text = text.replace("<top>0</top>", "<top>%d</top>" % (PANEL_TOP if kind == "panels" else 0), 1)
                 text = text.replace("<bottom>0</bottom>", "<bottom>%d</bottom>" % PANEL_BOTTOM, 1)
             open(rc, "w").write(text)
             self.procs.append(subprocess.Popen(["openbox", "--config-file", rc], env=self.env,
@@ -76,6 +78,12 @@ class Desktop:
             atom = self.d.intern_atom("_NET_SUPPORTING_WM_CHECK")
             for _ in range(100):
                 if self.root.get_full_property(atom, Xatom.WINDOW):
+                    break
+                time.sleep(0.05)
+            # The program reads the work area as it starts: the panels' margins must be in it by then.
+            panels = {"panels": PANEL_TOP + PANEL_BOTTOM, "panel": PANEL_BOTTOM}.get(kind, 0)
+            for _ in range(200):
+                if self.work_area()[3] == self.height - panels:
                     break
                 time.sleep(0.05)
             time.sleep(0.5)
@@ -185,6 +193,8 @@ class Walk:
             on = (x >= area[0] and y >= area[1] and x + w <= area[0] + area[2] and y + h <= area[1] + area[3])
             self.rows.append([what, r["caption"], *r["outer"], *r["inside"], "yes" if on else "NO"])
             print(self.label, *self.rows[-1], sep="\t", file=sys.stderr)
+            if os.environ.get("WALK_SHOTS"):
+                self.desk.shot(os.path.join(self.out, "%02d %s.png" % (len(self.rows), what)))
         if not found:
             self.rows.append([what, "(nothing shown)"] + [""] * 9)
         return found[0] if found else None
@@ -201,7 +211,19 @@ class Walk:
             self.desk.click(r["inside"][0] + button[0], r["inside"][1] + button[1])
         else:
             self.desk.close(r["id"])
-        box = self.wait_new(timeout=1.0, settle=0.5)
+        # Until the window is gone or a box stands in its way: a loaded machine raises it late. The
+        # main window made anew (as wide as the screen's program) is no box.
+        box, deadline = [], time.time() + 10
+        while time.time() < deadline:
+            now = self.desk.windows()
+            new = [v for k, v in now.items() if k not in self.seen and v["inside"][2] < 1000]
+            if new:
+                time.sleep(0.5)
+                box = [self.desk.windows().get(new[0]["id"], new[0])]
+                break
+            if r["id"] not in now:
+                break
+            time.sleep(0.1)
         if box:
             self.note(answer_box or "message box (closing)", box)
             self.desk.answer(box[0]["id"])
