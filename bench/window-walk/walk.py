@@ -21,6 +21,7 @@ raises is recorded as a message box and answered with its default button.
 """
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -32,6 +33,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 DISPLAY = os.environ.get("WALK_DISPLAY", ":76")
 PANEL_TOP, PANEL_BOTTOM = 24, 40
 MAIN_CLIENT_HEIGHT = 714  # the main window's drawing surface; its inside adds the menu bar above it
+MENU_BAR_HEIGHT = 18  # as Qt draws it here; a main window shortened to fit its work area tells it not
 
 MAIL = (b"From: Hanako Yamada <hanako@example.jp>\r\nTo: taro@example.jp\r\nSubject: hello\r\n"
         b"Date: Tue, 1 Dec 2026 10:00:00 +0900\r\nMessage-ID: <walk-1@example.jp>\r\n"
@@ -245,6 +247,8 @@ def lay_out(build, folder):
 
 
 def main():
+    # Stopped (the run stopped), the walk still takes down its X server and program.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     build, screen, kind, out = sys.argv[1:5]
     binaries = sys.argv[5] if len(sys.argv) > 5 else os.path.join(build, "bin")
     os.makedirs(out, exist_ok=True)
@@ -306,10 +310,20 @@ def steps(walk, desk):
     if not main:
         return
     mx, my = main["inside"][:2]
-    bar = main["inside"][3] - MAIN_CLIENT_HEIGHT  # the menu bar above the drawing surface
+    # The menu bar above the drawing surface. The points clicked below lie above the lists, or on
+    # buttons tall enough to be hit where the lists gave up height above them.
+    bar = main["inside"][3] - MAIN_CLIENT_HEIGHT
+    if bar < 0 or main["inside"][3] < MAIN_CLIENT_HEIGHT + MENU_BAR_HEIGHT:
+        bar = MENU_BAR_HEIGHT
+
+    # Where the main window is shorter than its surface, to fit the work area, its lists gave up
+    # the height in proportion (258 and 216), the receive list a pixel more where it does not divide:
+    # what lies below the receive list moved up by its share.
+    given = max(0, MAIN_CLIENT_HEIGHT + bar - main["inside"][3])
+    receive_list_share = given - given * 216 // 474
 
     def at_main(x, y):
-        return mx + x, my + bar + y
+        return mx + x, my + bar + y - (receive_list_share if y > 114 + 258 else 0)
 
     def main_menu(caption, downs=0):
         desk.click(mx + MENU_X[caption], my + bar // 2)
@@ -372,7 +386,9 @@ def steps(walk, desk):
     settings = walk.note("answering settings", walk.wait_new())
     if settings:
         sx, sy = settings["inside"][:2]
-        desk.click(sx + 870 + 60, sy + 324 + 11)
+        # Below the spam words' list (132 high, the preview beside it 96), as the fit moved it.
+        given = max(0, 738 - settings["inside"][3])
+        desk.click(sx + 870 + 60, sy + 324 + 11 - (given - given * 96 // 228))
         # The editor has no close box: 戻る takes the user back.
         walk.close(walk.note("reply-text editor", walk.wait_new()), "message box (back?)", (18 + 81, 516 + 30))
         if settings["id"] in desk.windows():
