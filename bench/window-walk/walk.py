@@ -386,9 +386,10 @@ def steps(walk, desk):
     settings = walk.note("answering settings", walk.wait_new())
     if settings:
         sx, sy = settings["inside"][:2]
-        # Below the spam words' list (132 high, the preview beside it 96), as the fit moved it.
+        # Below the spam words' list (132 high, the preview 96), as the fit moved it: its share, at
+        # most the 18 pixels between the button beside it and the check boxes below.
         given = max(0, 738 - settings["inside"][3])
-        desk.click(sx + 870 + 60, sy + 324 + 11 - (given - given * 96 // 228))
+        desk.click(sx + 870 + 60, sy + 324 + 11 - min(18, given - given * 96 // 228))
         # The editor has no close box: 戻る takes the user back.
         walk.close(walk.note("reply-text editor", walk.wait_new()), "message box (back?)", (18 + 81, 516 + 30))
         if settings["id"] in desk.windows():

@@ -32,6 +32,26 @@ int HeightFit::form_y(int shown) const {
     return shown + moved;
 }
 
+namespace {
+
+bool side_by_side(const Control& a, const Control& b) { return a.x < b.x + b.width && b.x < a.x + a.width; }
+
+// How far what lies below a shrinkable control can move up before it meets a control that stays,
+// beside the shrinkable one and above its bottom edge, in the same column.
+int clearance_below(const Form& form, const Control& part) {
+    int line = part.y + part.height, clearance = part.height;
+    for (const Control* stays : form.controls()) {
+        if (stays == &part || !stays->visible || stays->y >= line || stays->y + stays->height > line) continue;
+        for (const Control* moves : form.controls()) {
+            if (!moves->visible || moves->y < line || !side_by_side(*stays, *moves)) continue;
+            clearance = std::min(clearance, moves->y - (stays->y + stays->height));
+        }
+    }
+    return std::max(0, clearance);
+}
+
+}  // namespace
+
 HeightFit fit_height(const Form& form, int lack) {
     if (lack <= 0) return {};
     std::vector<const Control*> parts;
@@ -39,21 +59,25 @@ HeightFit fit_height(const Form& form, int lack) {
         bool named = std::ranges::find(form.shrinkable, c->name()) != form.shrinkable.end();
         if (named && c->visible && c->height > 1) parts.push_back(c);
     }
+    // Each gives at most half its height, and no more than keeps what moves up below it clear of
+    // what stays beside it (a button beside a list, over a check box below the list).
+    std::vector<int> caps;
     int room = 0, heights = 0;
     for (const Control* c : parts) {
-        room += c->height / 2;
+        caps.push_back(std::min(c->height / 2, clearance_below(form, *c)));
+        room += caps.back();
         heights += c->height;
     }
     int take = std::min(lack, room);
     std::vector<int> shares;
     int given = 0;
-    for (const Control* c : parts) {
-        shares.push_back(take * c->height / heights);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        shares.push_back(std::min(caps[i], take * parts[i]->height / heights));
         given += shares.back();
     }
-    // What rounding left goes a pixel at a time to the parts that can still give.
+    // What rounding or a part's cap left goes a pixel at a time to the parts that can still give.
     for (std::size_t i = 0; given < take; i = (i + 1) % parts.size()) {
-        if (shares[i] < parts[i]->height / 2) {
+        if (shares[i] < caps[i]) {
             ++shares[i];
             ++given;
         }

@@ -38,7 +38,8 @@ private:
 
 // The fit of a form that lacks `lack` pixels of height: the visible shrinkable controls give it
 // in proportion to their heights, each at most half of its own (a list keeps rows to choose
-// from), so the fit may give less than asked; none where nothing is lacking.
+// from) and no more than keeps what moves up below it clear of the controls beside it, so the fit
+// may give less than asked; none where nothing is lacking.
 HeightFit fit_height(const Form& form, int lack);
 
 // How a window of a fixed size shows within the work area: its fit, and where even that does not

@@ -197,6 +197,25 @@ TEST(HeightFits, ShrinkableControlsGiveWhatTheWindowLacksAndWhatLiesBelowMovesUp
     EXPECT_EQ(fit_height(f, 30).shown_y(250), 250);
 }
 
+// What moves up below a list stays clear of what stays beside it: a button beside the list, near its
+// bottom, over a check box below the list (the answering settings' spam words). A control beside
+// the list in another column does not hold it.
+TEST(HeightFits, WhatMovesUpBelowAListStaysClearOfWhatStandsBesideIt) {
+    Form f("FORM1");
+    f.height = 400;
+    f.add("LIST1", ControlKind::ListBox, 0, 50, 500, 200);        // bottom 250
+    f.add("BUTTON1", ControlKind::Button, 520, 200, 100, 40);     // beside, bottom 240
+    f.add("CHECK1", ControlKind::CheckBox, 400, 260, 200, 18);    // below both
+    f.add("BUTTON2", ControlKind::Button, 700, 100, 80, 145);     // beside, bottom 245, nothing below
+    f.shrinkable = {"LIST1"};
+    HeightFit fit = fit_height(f, 50);
+    EXPECT_EQ(fit.removed(), 20);
+    EXPECT_EQ(fit.shown_y(260), 240) << "the check box comes up to the button's bottom edge";
+    f.control("CHECK1").x = 0;  // under the list alone
+    f.control("CHECK1").width = 500;
+    EXPECT_EQ(fit_height(f, 50).removed(), 50);
+}
+
 // Where the shrinkable controls cannot give enough, or the window is wider than the area, the window
 // takes what the area holds and scrolls (a scroll bar across takes a row of its own); a sizable
 // window is the user's to size.

@@ -1,6 +1,7 @@
 #include "platform/qt/control_view.h"
 
 #include <QEvent>
+#include <algorithm>
 
 #include "platform/input.h"
 #include "platform/qt/form_window.h"
@@ -50,9 +51,14 @@ void ControlView::sync_common(QWidget& widget) {
     QRect geometry(c.x, c.y, std::max(0, c.width), std::max(0, c.height));
     if (FormWindow* window = view_.window(c.form().name())) {
         // Where the window gives up height, a control below a shortened one moves up, and a
-        // shortened one loses its share.
+        // shortened one loses its share; any other keeps its height.
+        const auto& shrinkable = c.form().shrinkable;
         int top = window->fit().shown_y(c.y);
-        geometry = QRect(c.x, top, geometry.width(), std::max(0, window->fit().shown_y(c.y + geometry.height()) - top));
+        int height = geometry.height();
+        if (std::find(shrinkable.begin(), shrinkable.end(), c.name()) != shrinkable.end()) {
+            height = std::max(0, window->fit().shown_y(c.y + height) - top);
+        }
+        geometry = QRect(c.x, top, geometry.width(), height);
     }
     if (!applied_ || geometry != geometry_) widget.setGeometry(geometry);
     if (!applied_ || c.enabled != enabled_) widget.setEnabled(c.enabled);
