@@ -111,6 +111,7 @@ void define(pf::Form& f) {
         if (spec.exact_parts) e.exact_parts = spec.exact_parts;
     }
     f.control("EDIT12").pasted_line_separator = ',';  // recipients pasted on lines of their own
+    f.shrinkable = {"EDIT11"};
     for (int i = 0; const char* name : kTabOrder) f.control(name).tab_index = i++;
     f.control("EDIT13").tab_stop = false;
     for (const char* name : {"LIST12", "LIST14"}) f.add(name, pf::ControlKind::ListBox).visible = false;

@@ -191,6 +191,9 @@ struct FormState {
     int left = 0, top = 0;       // the outer window's top-left corner on the screen
     int width = 0, height = 0;   // the client area
     int frame_width = 0, frame_height = 0;  // outer minus client size (title, borders, menu)
+    // The controls that may give up height where the window is taller than the screen's work area
+    // (a mail list, a body): a view shortens them and moves what lies below them up (window_fit.h).
+    std::vector<std::string> shrinkable;
     bool has_title_bar = true;
     bool close_box_enabled = true;  // the close box and the system menu's Close item (false: greyed)
     bool minimize_box = true;
