@@ -91,13 +91,13 @@ void reply(const ReplyMember& m) {
     try {
         transfer::hand_over_recipient(recipient);
         transfer::hand_over_draft(subject, quote);
-    } catch (const RuntimeError&) {
+    } catch (const RuntimeError& e) {
         files::close_all_files();
         g.ATESAKI_PENDING = 0;
         g.HENSIN_PENDING = 0;
         busy(m.window, false);
         report_file_error(m.window, "返信を準備できませんでした。   "_sj,
-                          std::string(transfer::kRecipientHandover) + ", " + transfer::kReplyDraft);
+                          std::string(transfer::kRecipientHandover) + ", " + transfer::kReplyDraft, e);
         return;
     }
     busy(m.window, false);

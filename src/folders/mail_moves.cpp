@@ -25,20 +25,24 @@ namespace {
 // Why a move or delete was refused, on a line of its own after what did not happen: nothing where
 // the refusal gave no reason.
 std::string refusal_line(int refusal) { return refusal == 0 ? std::string() : "\r\n" + store::failure_reason(refusal); }
+// What the user can do about it, after where the mail is: nothing where the refusal gave no reason.
+std::string advice_line(int refusal) { return refusal == 0 ? std::string() : "\r\n" + store::failure_advice(refusal); }
 
 void report_failed_move(const MailList& from, const Destination& to, FilesOutcome outcome, int refusal) {
+    // A move written down finishes at the next start by itself: nothing is to be tried again.
     pf::inform(from.form, "NOT MOVED !",
                "メールを「"_sj + to.name + "」に移動できませんでした。    "_sj + refusal_line(refusal) + "\r\n\r\n" +
                    (outcome == FilesOutcome::Unfinished ? "移動は次回の起動時に完了します。    "_sj
-                                                        : "メールは元の場所に残っています。    "_sj));
+                                                        : "メールは元の場所に残っています。    "_sj + advice_line(refusal)));
 }
 
 void report_failed_delete(const MailList& list, bool several, int refusal) {
     pf::inform(list.form, "NOT DELETED !",
-               several ? "削除できなかったメールがあります。    "_sj + refusal_line(refusal) + "\r\n\r\n" +
-                             "そのメールは元の場所に残っています。    "_sj
-                       : "メールを削除できませんでした。    "_sj + refusal_line(refusal) + "\r\n\r\n" +
-                             "メールは元の場所に残っています。    "_sj);
+               (several ? "削除できなかったメールがあります。    "_sj + refusal_line(refusal) + "\r\n\r\n" +
+                              "そのメールは元の場所に残っています。    "_sj
+                        : "メールを削除できませんでした。    "_sj + refusal_line(refusal) + "\r\n\r\n" +
+                              "メールは元の場所に残っています。    "_sj) +
+                   advice_line(refusal));
 }
 
 // The mail's name in the destination; when it or its record's name is taken there, the first

@@ -18,6 +18,8 @@ namespace {
 
 // The reason a refused move or delete names: the file layer refused it as a file in use.
 std::string not_permitted() { return "ファイルに書き込めませんでした（書き込みが許可されていません）。"_sj; }
+// What the user can do about it, after where the mail is.
+std::string make_writable() { return "\r\nプログラムのフォルダに書き込めるようにしてから、もう一度お試し下さい。   "_sj; }
 
 using test::FileFaults;
 
@@ -101,7 +103,8 @@ TEST(FailedDelete, AMoveOrReturnThatCannotTakeTheMailAwaySaysSoAndKeepsIt) {
         ASSERT_EQ(p.titles().size(), 2u);
         EXPECT_EQ(p.titles()[1], "NOT MOVED !");
         EXPECT_EQ(p.h.boxes().shown()[1].text, "メールを「"_sj + c.place + "」に移動できませんでした。    "_sj + "\r\n" +
-                                                   not_permitted() + "\r\n\r\n" + "メールは元の場所に残っています。    "_sj);
+                                                   not_permitted() + "\r\n\r\n" + "メールは元の場所に残っています。    "_sj +
+                                                   make_writable());
         faults.clear();
         EXPECT_EQ(FolderProgram::files_in(from.mail_folder), (Strings{mail_name(1), mail_name(2)}));
         EXPECT_EQ(census(), (Strings{"mail 1", "mail 2"}));
@@ -127,7 +130,7 @@ TEST(FailedDelete, ADeleteThatCannotTakeTheMailAwaySaysSoAndKeepsIt) {
         ASSERT_EQ(p.titles(), (Strings{"削除"_sj, "NOT DELETED !"}));
         EXPECT_EQ(p.h.boxes().shown()[1].text,
                   "メールを削除できませんでした。    "_sj + "\r\n" + not_permitted() + "\r\n\r\n" +
-                      "メールは元の場所に残っています。    "_sj);
+                      "メールは元の場所に残っています。    "_sj + make_writable());
         faults.clear();
         EXPECT_EQ(census(), (Strings{"mail 1", "mail 2"}));
         EXPECT_EQ(p.subjects("FORM8", "LIST10"), (Strings{"rec 1", "rec 2"}));
@@ -150,7 +153,7 @@ TEST(FailedDelete, DeleteAllKeepsWhatCannotGoWithItsRecordAndRow) {
         ASSERT_EQ(p.titles(), (Strings{"全て削除"_sj, "NOT DELETED !"}));
         EXPECT_EQ(p.h.boxes().shown()[1].text,
                   "削除できなかったメールがあります。    "_sj + "\r\n" + not_permitted() + "\r\n\r\n" +
-                      "そのメールは元の場所に残っています。    "_sj);
+                      "そのメールは元の場所に残っています。    "_sj + make_writable());
         faults.clear();
         EXPECT_EQ(census(), Strings{"mail 2"});
         EXPECT_EQ(p.subjects("FORM16", "LIST27"), Strings{"mail 2"});  // as the repair read it

@@ -22,18 +22,22 @@ struct Disk {
     const char* title;
     std::string reason;  // the line that says why
     std::string advice;
+    std::string exit_advice;  // where the exit cannot keep the unread marks
 };
 
 const std::vector<Disk>& disks() {
     static const std::string full = "ディスクの空き容量が足りません。"_sj;
     static const std::string make_room = "空き容量を増やしてから、もう一度お試し下さい。   "_sj;
+    static const std::string room_at_exit = "空き容量を増やしてから終了すると、未読の印が今のまま残ります。   "_sj;
     static const std::vector<Disk> all{
-        {ENOSPC, "DISK FULL !", full, make_room},
-        {EDQUOT, "DISK FULL !", full, make_room},
+        {ENOSPC, "DISK FULL !", full, make_room, room_at_exit},
+        {EDQUOT, "DISK FULL !", full, make_room, room_at_exit},
         {EROFS, "FILE ERROR !", "ファイルに書き込めませんでした（読み取り専用です）。"_sj,
-         "プログラムのフォルダに書き込めるようにしてから、もう一度お試し下さい。   "_sj},
+         "プログラムのフォルダに書き込めるようにしてから、もう一度お試し下さい。   "_sj,
+         "書き込めるようにしてから終了すると、未読の印が今のまま残ります。   "_sj},
         {EIO, "FILE ERROR !", "ディスクの読み書きに失敗しました（ディスクの入出力エラー）。"_sj,
-         "ディスクに異常がないか確かめてから、もう一度お試し下さい。   "_sj},
+         "ディスクに異常がないか確かめてから、もう一度お試し下さい。   "_sj,
+         "ディスクが故障しているおそれがあります。大切なメールを別のディスクにコピーし、ディスクを確かめて下さい。   "_sj},
     };
     return all;
 }
@@ -103,7 +107,7 @@ const std::vector<Action>& actions() {
          },
          [](const Disk& disk) {
              return "メールを「ごみ箱」に移動できませんでした。    \r\n"_sj + disk.reason + "\r\n\r\n" +
-                    "メールは元の場所に残っています。    "_sj;
+                    "メールは元の場所に残っています。    \r\n"_sj + disk.advice;
          },
          1, "MAINFORM", "NOT MOVED !"},
         {"adding an address to the book",
@@ -132,7 +136,7 @@ const std::vector<Action>& actions() {
              p.h.boxes().answer_next(pf::MsgAnswer::Yes);
              p.h.click("FORM9", "BUTTON79");
          },
-         says("メールを書き込めませんでした。   \r\n作成中のメールはそのまま残っています。   "), 1, "FORM9"},
+         says("未送信メールとして保存できませんでした。   \r\n作成中のメールはそのまま残っています。   "), 1, "FORM9"},
     };
     return all;
 }
@@ -192,8 +196,7 @@ TEST(FailingDisk, TheExitAsksAndEndsWithoutAnError) {
         EXPECT_EQ(p.h.boxes().shown()[0].buttons, pf::MsgButtons::YesNo);
         std::string kept = full(disk) ? "ディスクの空き容量が足りないため、受信ボックスの未読の印を保存できません。\r\n"
                                         "空き容量を増やしてから終了すると、未読の印が今のまま残ります。   "_sj
-                                      : "受信ボックスの未読の印を保存できません。\r\n"_sj + disk.reason + "\r\n" +
-                                            "書き込めるようにしてから終了すると、未読の印が今のまま残ります。   "_sj;
+                                      : "受信ボックスの未読の印を保存できません。\r\n"_sj + disk.reason + "\r\n" + disk.exit_advice;
         EXPECT_EQ(p.h.boxes().shown()[0].text, kept + "\r\n\r\n" + "このまま終了しますか？　　"_sj);
         p.h.boxes().clear();
         p.expect_everything_kept_after_a_start_with_room();

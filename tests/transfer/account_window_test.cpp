@@ -137,9 +137,9 @@ TEST_F(AccountWindowTest, OkTakesOnlyAnAddressTheSendTakes) {
         {"taro@example.jpｓａｍａ", nullptr,
          "メールアドレスの後に「ｓａｍａ」が付いています。名前は送信者名の欄に入力して下さい。   \r\n\r\n"
          "taro@example.jpｓａｍａ"_sj},
-        {"", "taro@example.jp\r\n山田", why + "宛先のアドレスが正しくありません。 山田"_sj},
+        {"", "taro@example.jp\r\n山田", why + "メールアドレスが正しくありません。 山田"_sj},
         {"", "taro@example.jp\r\nhanako@example.jp", why + "アドレスが一つではありません。 taro@example.jp, hanako@example.jp"_sj},
-        {"taro@example.jp,", nullptr, why + "宛先のアドレスが正しくありません。 taro@example.jp,"_sj},
+        {"taro@example.jp,", nullptr, why + "メールアドレスが正しくありません。 taro@example.jp,"_sj},
         {"me2@example.jp。様", nullptr,
          "メールアドレスの後に「。様」が付いています。名前は送信者名の欄に入力して下さい。   \r\n\r\nme2@example.jp。様"_sj},
         // The recipient line reads these; no send goes out from them as they stand.

@@ -45,8 +45,9 @@ TEST(FullDisk, AReceiveWithoutRoomSaysSo) {
 }
 
 // The mail component stored two mails, then the disk filled before the program could read them and
-// write their records: the receive says that the disk is full, both mails are listed unread at
-// once, every other row keeps its mark, and the next start with room gives them their records.
+// write their records: the receive says that it stopped with both mails in the box and that the
+// disk had no room to read them, both mails are listed unread at once, every other row keeps its
+// mark, and the next start with room gives them their records.
 TEST(FullDisk, MailStoredBeforeTheDiskFilledIsListedUnread) {
     FullDiskProgram p;
     if (!p.usable()) GTEST_SKIP() << p.disk.why();
@@ -67,8 +68,13 @@ TEST(FullDisk, MailStoredBeforeTheDiskFilledIsListedUnread) {
     p.h.click("MAINFORM", "BUTTON3");
 
     ASSERT_FALSE(p.h.program_ended());
-    ASSERT_EQ(p.h.boxes().shown().size(), 1u);
-    EXPECT_EQ(trim(p.h.boxes().shown()[0].text), trim(FullDiskProgram::disk_full_text("メールを受信できませんでした。"_sj)));
+    ASSERT_EQ(p.h.boxes().shown().size(), 2u);
+    EXPECT_EQ(p.h.boxes().shown()[0].text,
+              "受信処理が途中で終了しました。受信できた2通のメールは受信ボックスに入っています。"_sj);
+    EXPECT_EQ(p.h.boxes().shown()[1].title, "DISK FULL !");
+    EXPECT_EQ(p.h.boxes().shown()[1].text,
+              "ディスクの空き容量が足りないため、受信したメールのうち2通を読み込めませんでした（差出人と件名が表示されません）。\r\n"_sj
+              "メールは受信ボックスに入っています。ディスクに書き込めるようになった後、次にプログラムを起動した時に読み込みます。   "_sj);
     const std::vector<bool> marks{true, false, true, true, true};
     EXPECT_EQ(p.row_marks(), marks);
     p.h.boxes().clear();
