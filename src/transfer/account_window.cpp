@@ -212,8 +212,7 @@ void BUTTON5_ON() {
 }
 
 // The recipient line's words, which speak of a recipient (宛先), as they read of the user's own
-// address, where one address goes and a name goes in the sender's name box (UTF-8 source text). A word
-// typed after the address is told in the box's own words already.
+// address, where one address goes and a name goes in the sender's name box (UTF-8 source text).
 struct OwnAddressWords {
     const char* recipient;
     const char* own;
@@ -228,7 +227,11 @@ constexpr OwnAddressWords kOwnAddressWords[] = {
     {"宛先が正しくありません", "メールアドレスが正しくありません"},
     {"宛先の「＠」が全角です", "メールアドレスの「＠」が全角です"},
     {"宛先のアドレスの末尾の「", "メールアドレスの末尾の「"},
+    {"宛先のアドレスの後に「", "メールアドレスの後に「"},
 };
+// After what was typed behind the address, in the words of the last row above.
+constexpr OwnAddressWords kNameAdvice{"名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい",
+                                      "名前は送信者名の欄に入力して下さい"};
 
 // The refusal's reason (its last paragraph, which begins with the recipient line's words and ends
 // with the part as typed) in the words of the user's own address; the typed part stays as it is.
@@ -239,6 +242,9 @@ std::string in_own_address_words(std::string text) {
         std::string recipient = sj(words.recipient);
         if (text.compare(reason, recipient.size(), recipient) != 0) continue;
         text.replace(reason, recipient.size(), sj(words.own));
+        if (std::size_t advice = text.find(sj(kNameAdvice.recipient), reason); advice != std::string::npos) {
+            text.replace(advice, sj(kNameAdvice.recipient).size(), sj(kNameAdvice.own));
+        }
         break;
     }
     return text;

@@ -138,6 +138,8 @@ TEST_F(AccountWindowTest, OkTakesOnlyAnAddressTheSendTakes) {
          "メールアドレスの後に「ｓａｍａ」が付いています。名前は送信者名の欄に入力して下さい。   \r\n\r\n"
          "taro@example.jpｓａｍａ"_sj},
         {"", "taro@example.jp\r\n山田", why + "メールアドレスが正しくありません。 山田"_sj},
+        {"taro@example.jp。,", nullptr,
+         why + "メールアドレスの後に「。」が付いています。名前は送信者名の欄に入力して下さい。 taro@example.jp。"_sj},
         {"", "taro@example.jp\r\nhanako@example.jp", why + "アドレスが一つではありません。 taro@example.jp, hanako@example.jp"_sj},
         {"taro@example.jp,", nullptr, why + "メールアドレスが正しくありません。 taro@example.jp,"_sj},
         {"me2@example.jp。様", nullptr,
