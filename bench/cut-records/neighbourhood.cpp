@@ -5,13 +5,16 @@
 // program's handlers alone, so that it builds on older trees (bench/address-boxes/build-against).
 //
 //   cut-records-neighbourhood > RESULTS
+//   cut-records-neighbourhood time N         (the wall time of a start beside N whole records)
 //
 // The shapes: the record as written cut after each of its bytes (0: an empty file); one byte of it
 // made NUL at each place; the record with LF alone, with no line end, twice; NULs of its length; "x".
 // Each result line: the shape, the cache, and what the start did: whether it ended (and its box),
 // what the record holds then (written again from the mail, left as it was, or gone), the second
 // row's sender and subject, and whether the other records are whole.
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -100,8 +103,32 @@ std::string run(const Shape& shape, bool cache_kept, const std::string& whole, s
 }  // namespace
 }  // namespace tv::test
 
-int main() {
+// The wall time of starts (the list from its cache) on a folder of `mails` mails, each beside its
+// record: what reading every record at each start costs.
+int time_starts(int mails) {
     using namespace tv::test;
+    Harness h;
+    h.install_fake_parser();
+    for (int i = 0; i < mails; ++i) {
+        char name[40];
+        std::snprintf(name, sizeof name, "20261201_%06d.eml", i);
+        h.add_mail("JUSINBOX", name, "2026/12/01 10:00:00", "s <s@example.jp>", "mail " + std::to_string(i));
+    }
+    if (!h.start()) return 1;
+    close_main(h);
+    for (int run = 0; run < 5; ++run) {
+        auto begin = std::chrono::steady_clock::now();
+        if (!h.restart()) return 1;
+        auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+        std::printf("start beside %d records: %.0f ms\n", mails, ms);
+        close_main(h);
+    }
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    using namespace tv::test;
+    if (argc == 3 && std::string(argv[1]) == "time") return time_starts(std::atoi(argv[2]));
     // The record as the program writes it for the second mail.
     std::string whole;
     {

@@ -1,7 +1,9 @@
 #include "store/cut_records.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/errors.h"
@@ -24,15 +26,25 @@ using namespace tv::literals;
 
 namespace {
 
-// The mails of `store` whose record is there but does not read whole.
+// The mails of `store` whose record is there but does not read whole. Every start reads every
+// record: the folder is found once and each record by its listed name, so that a read costs an open.
 std::vector<std::string> mails_with_cut_records(const MailStore& store, platform::Control& mails) {
     std::vector<std::string> cut;
-    if (LIST_FOLDER_FILES(store.record_folder, work_list("LIST33")) == 0) return cut;
+    platform::Control& records = work_list("LIST33");
+    if (LIST_FOLDER_FILES(store.record_folder, records) == 0) return cut;
+    std::unordered_map<std::string, std::string> listed;  // by the name in lower case, as names match
+    for (int i = 1; i <= records.count(); ++i) {
+        std::string name = listed_name(records, i);
+        listed.emplace(lower_ascii(name), name);
+    }
+    const std::filesystem::path folder = files::resolve(store.record_folder);
     LIST_FOLDER_FILES(store.mail_folder, mails);
     for (int i = 1; i <= mails.count(); ++i) {
         std::string mail = listed_name(mails, i);
-        std::optional<std::string> record = files::read_bytes(files::join(store.record_folder, SUMMARY_RECORD_NAME(mail)));
-        if (record && !record_reads_whole(*record)) cut.push_back(std::move(mail));
+        auto record = listed.find(lower_ascii(SUMMARY_RECORD_NAME(mail)));
+        if (record == listed.end()) continue;
+        std::optional<std::string> bytes = files::read_disk_bytes(folder / to_utf8(record->second));
+        if (bytes && !record_reads_whole(*bytes)) cut.push_back(std::move(mail));
     }
     return cut;
 }

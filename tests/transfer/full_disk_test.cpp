@@ -100,13 +100,21 @@ const std::vector<Fault>& faults() {
     return all;
 }
 
-// The mail component stores `mails` new mails and says so; then, where `then_fail`, the disk refuses
-// or fails every write from then on (the program's reading of the mails included).
+// The program on a disk that will refuse or fail writes (`error`), with an account, whose mail
+// component stores `mails` new mails at a receive and says so; then, where `then_fail`, the disk
+// refuses or fails every write from then on (the program's reading of the mails included).
 struct ReceivingOntoAFailingDisk : pf::ScriptHost {
+    FullDiskProgram* program;
+    int mails;
+    bool then_fail;
     pf::ScriptHost* real = nullptr;
-    FullDiskProgram* program = nullptr;
-    int mails = 0;
-    bool then_fail = true;
+    ReceivingOntoAFailingDisk(FullDiskProgram& p, int error, int mails, bool then_fail)
+        : program(&p), mails(mails), then_fail(then_fail) {
+        p.set_up_on_failing_disk(error);
+        p.h.write_lines("SYSTEM_F\\MAIL_DATA.txt", account_lines());
+        real = p.scripts.get();
+        pf::services().script_host = this;
+    }
     void run_and_wait(const std::string& script) override {
         if (script != "sam045.wsf") return real->run_and_wait(script);
         for (int i = 4; i < 4 + mails; ++i) {
@@ -125,13 +133,7 @@ TEST(FailingDisk, MailThatCameButCannotBeReadIsToldAsReceived) {
         SCOPED_TRACE(FailingDisk::errno_name(fault.error));
         FullDiskProgram p;
         if (!p.usable()) GTEST_SKIP() << p.disk.why();
-        p.set_up_on_failing_disk(fault.error);
-        p.h.write_lines("SYSTEM_F\\MAIL_DATA.txt", account_lines());
-        ReceivingOntoAFailingDisk receiving;
-        receiving.real = p.scripts.get();
-        receiving.program = &p;
-        receiving.mails = 3;
-        pf::services().script_host = &receiving;
+        ReceivingOntoAFailingDisk receiving(p, fault.error, 3, true);
         p.h.click("MAINFORM", "BUTTON3");
 
         ASSERT_FALSE(p.h.program_ended());
@@ -159,14 +161,7 @@ TEST(FailingDisk, AFailedReceiveLeavesNoEarlierCountOnTheStatusLine) {
         SCOPED_TRACE(FailingDisk::errno_name(fault.error));
         FullDiskProgram p;
         if (!p.usable()) GTEST_SKIP() << p.disk.why();
-        p.set_up_on_failing_disk(fault.error);
-        p.h.write_lines("SYSTEM_F\\MAIL_DATA.txt", account_lines());
-        ReceivingOntoAFailingDisk receiving;
-        receiving.real = p.scripts.get();
-        receiving.program = &p;
-        receiving.mails = 1;
-        receiving.then_fail = false;
-        pf::services().script_host = &receiving;
+        ReceivingOntoAFailingDisk receiving(p, fault.error, 1, false);
         p.h.click("MAINFORM", "BUTTON3");
         ASSERT_EQ(Harness::last_status_text().rfind("1通のメールを受信しました。"_sj, 0), 0u);
         p.h.boxes().clear();
