@@ -338,9 +338,15 @@ private:
                 pf::Control& list = pf::form("FORM8").control("LIST10");
                 if (list.count() > 0) {
                     // The user deletes the mail of the row; whichever mail leaves the trash went by
-                    // the user's hand.
+                    // the user's hand, and so does the row's, which a delete the disk kept written
+                    // down takes at the next start.
                     std::set<std::string> before = tokens_in("GOMIBAKO\\JUSIN_FO");
-                    pf::input::click_row(list, static_cast<int>(random_() % list.count()));
+                    int chosen = static_cast<int>(random_() % list.count());
+                    Strings names = files::list_folder_files("GOMIBAKO\\JUSIN_FO");
+                    if (chosen < static_cast<int>(names.size())) {
+                        deleted_.insert(token_of_file(files::join("GOMIBAKO\\JUSIN_FO", names[chosen])));
+                    }
+                    pf::input::click_row(list, chosen);
                     h_.settle();
                     run_handler("BUTTON14_ON");
                     std::set<std::string> after = tokens_in("GOMIBAKO\\JUSIN_FO");
