@@ -237,12 +237,12 @@ ComposeReturn compose_return(int unsent_mode, int from_trash, int from_folder, b
     return from_trash > 0 ? ComposeReturn::Trash : ComposeReturn::Folder;
 }
 
-void set_handovers_idle_or_tell(const std::string& owner) {
-    // Nothing of a mail is lost where they cannot be written: the next reply or pick writes the
-    // files afresh.
-    store::written_or_told(owner,
-                           "ファイル "_sj + transfer::kRecipientHandover + ", " + transfer::kReplyDraft + " を書き込めませんでした。   "_sj,
-                           transfer::set_handovers_idle);
+void set_handovers_idle_quietly() {
+    Globals& g = globals();
+    g.ATESAKI_PENDING = 0;
+    g.HENSIN_PENDING = 0;
+    g.COMPOSE_TICKS = 0;
+    store::written(transfer::set_handovers_idle);
 }
 
 void close_trash_and_folder_windows() {
@@ -264,7 +264,7 @@ void FORM9_QUERYCLOSE() {
     pf::Form& main = pf::form("MAINFORM");
     if (main.minimized) main.set_window_state(pf::WindowState::Normal);
     transfer::refresh_unsent_button();
-    set_handovers_idle_or_tell("FORM9");
+    set_handovers_idle_quietly();
     control("LIST12").clear();
     set_timer(false);
     pf::forms().unload("FORM9");

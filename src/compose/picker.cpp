@@ -143,9 +143,9 @@ void LIST13_DBLCLICK() {
     const AddressEntry& entry = g_entries[static_cast<std::size_t>(selected)];
     try {
         transfer::hand_over_recipient(recipient_text(entry.name, trim(entry.address)));
-    } catch (const RuntimeError&) {
+    } catch (const RuntimeError& e) {
         files::close_all_files();
-        report_file_error("FORM10", "宛先を渡せませんでした。   "_sj, transfer::kRecipientHandover);
+        report_file_error("FORM10", "宛先を渡せませんでした。   "_sj, transfer::kRecipientHandover, e);
     }
     pf::forms().unload("FORM10");
     if (!pf::forms().is_loaded("FORM9")) pf::forms().load("FORM9");
