@@ -473,30 +473,38 @@ enum class PartFault {
     kApartBySigns
 };
 
-// What a fault says before the part it names: what to change, where one thing needs changing. "{}"
-// stands for what was typed after the address, or the label that ends no domain.
+// What a fault says before the part it names: what to change, where one thing needs changing, of a
+// recipient and of the user's own address, where one address goes and a name goes in the sender's
+// name box. "{}" stands for what was typed after the address, or the label that ends no domain.
 struct FaultWords {
     PartFault fault;
-    const char* text;  // UTF-8 source text
+    const char* recipient;  // UTF-8 source text
+    const char* own;
 };
 
 constexpr std::array<FaultWords, 8> kFaultWords{{
-    {PartFault::kUnreadable, "宛先が正しくありません"},
-    {PartFault::kAddress, "宛先のアドレスが正しくありません"},
-    {PartFault::kFullWidthAt, "宛先の「＠」が全角です。半角の「@」で入力して下さい"},
+    {PartFault::kUnreadable, "宛先が正しくありません", "メールアドレスが正しくありません"},
+    {PartFault::kAddress, "宛先のアドレスが正しくありません", "メールアドレスが正しくありません"},
+    {PartFault::kFullWidthAt, "宛先の「＠」が全角です。半角の「@」で入力して下さい",
+     "メールアドレスの「＠」が全角です。半角の「@」で入力して下さい"},
     {PartFault::kAddressInName,
-     "宛先の名前にアドレスがあります。名前なら「\"」で囲み、別の宛先なら「,」で区切って下さい"},
-    {PartFault::kAddressInComment, "宛先の括弧内にアドレスがあります。別の宛先なら「,」で区切って下さい"},
+     "宛先の名前にアドレスがあります。名前なら「\"」で囲み、別の宛先なら「,」で区切って下さい",
+     "メールアドレスは一つだけ入力し、名前は送信者名の欄に入力して下さい"},
+    {PartFault::kAddressInComment, "宛先の括弧内にアドレスがあります。別の宛先なら「,」で区切って下さい",
+     "メールアドレスは一つだけ入力し、名前は送信者名の欄に入力して下さい"},
     {PartFault::kGluedAfterAddress,
-     "宛先のアドレスの後に「{}」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい"},
-    {PartFault::kNoSuchDomain, "宛先のアドレスの末尾の「{}」は実在するドメインではありません。アドレスを確かめて下さい"},
-    {PartFault::kApartBySigns, "複数の宛先は半角の「,」で区切って下さい"},
+     "宛先のアドレスの後に「{}」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい",
+     "メールアドレスの後に「{}」が付いています。名前は送信者名の欄に入力して下さい"},
+    {PartFault::kNoSuchDomain, "宛先のアドレスの末尾の「{}」は実在するドメインではありません。アドレスを確かめて下さい",
+     "メールアドレスの末尾の「{}」は実在するドメインではありません。アドレスを確かめて下さい"},
+    {PartFault::kApartBySigns, "複数の宛先は半角の「,」で区切って下さい", "メールアドレスは一つだけ入力して下さい"},
 }};
 
-std::string fault_text(PartFault fault, std::string_view part, std::string_view glued) {
+std::string fault_text(PartFault fault, std::string_view part, std::string_view glued,
+                       FaultSubject subject = FaultSubject::kRecipient) {
     for (const FaultWords& words : kFaultWords) {
         if (words.fault != fault) continue;
-        std::string text = sj(words.text);
+        std::string text = sj(subject == FaultSubject::kOwnAddress ? words.own : words.recipient);
         if (std::size_t at = text.find("{}"); at != std::string::npos) text.replace(at, 2, glued);
         return text + "。 "_sj + left_whole_chars(part, kShownPartBytes);
     }
@@ -666,15 +674,7 @@ PartReading read_earlier_form(std::string_view text) {
 
 bool goes_in_earlier_form(const PartReading& read) { return read.bracketed && read.fault == PartFault::kNone; }
 
-}  // namespace
-
-Recipient read_mailbox(std::string_view text) {
-    TypedPart typed = read_typed(text, Reading::kAsItStands);
-    if (!typed.bracketed) return {"", trim(text)};
-    return {unquoted(typed.name), typed.address};
-}
-
-RecipientLine read_recipient_list(std::string_view text) {
+RecipientLine read_list(std::string_view text, FaultSubject subject) {
     RecipientLine line;
     for (const std::string& part : line_parts(tabs_as_blanks(text))) {
         PartReading read = read_part(part, Reading::kHeader);
@@ -684,7 +684,7 @@ RecipientLine read_recipient_list(std::string_view text) {
         }
         bool unread = read.fault == PartFault::kUnreadable || read.fault == PartFault::kAddress;
         if (unread && addresses_apart_by_other_signs(part)) read.fault = PartFault::kApartBySigns;
-        line.fault = fault_text(read.fault, part, read.glued);
+        line.fault = fault_text(read.fault, part, read.glued, subject);
         line.recipients.clear();
         return line;
     }
@@ -692,29 +692,30 @@ RecipientLine read_recipient_list(std::string_view text) {
     return line;
 }
 
-RecipientLine read_recipient_line(std::string_view text) {
-    RecipientLine line = read_recipient_list(text);
+RecipientLine read_line(std::string_view text, FaultSubject subject) {
+    RecipientLine line = read_list(text, subject);
     if (line.fault.empty()) return line;
     std::string typed = tabs_as_blanks(text);
     PartReading one = read_earlier_form(typed);
     if (goes_in_earlier_form(one)) return {{std::move(one.recipient)}, ""};
     // A line that would go so but for a word after its address says that, not what the list reads.
     if (one.bracketed && (one.fault == PartFault::kGluedAfterAddress || one.fault == PartFault::kNoSuchDomain)) {
-        line.fault = fault_text(one.fault, without_trailing_separators(typed), one.glued);
+        line.fault = fault_text(one.fault, without_trailing_separators(typed), one.glued, subject);
     }
     return line;
 }
 
-std::string one_address_fault(std::string_view text) {
-    RecipientLine line = read_recipient_line(text);
+// Why a box of one address cannot take `text`, in the words of `subject` (one_address_fault).
+std::string one_address_fault(std::string_view text, FaultSubject subject) {
+    RecipientLine line = read_line(text, subject);
     if (!line.fault.empty()) return line.fault;
     if (line.recipients.size() > 1) return "アドレスが一つではありません。 "_sj + left_whole_chars(text, kShownPartBytes);
     // It goes in brackets after a name: the picker's To text, the sender's line.
-    if (!read_recipient_list("<" + std::string(text) + ">").fault.empty()) return fault_text(PartFault::kAddress, text, "");
+    if (!read_list("<" + std::string(text) + ">", subject).fault.empty()) {
+        return fault_text(PartFault::kAddress, text, "", subject);
+    }
     return "";
 }
-
-namespace {
 
 // What a box of one address says of a word typed after it: its place is the box's name box.
 std::string word_after_refusal(std::string_view address, std::string_view word, const OneAddressBox& box) {
@@ -724,9 +725,25 @@ std::string word_after_refusal(std::string_view address, std::string_view word, 
 
 }  // namespace
 
+Recipient read_mailbox(std::string_view text) {
+    TypedPart typed = read_typed(text, Reading::kAsItStands);
+    if (!typed.bracketed) return {"", trim(text)};
+    return {unquoted(typed.name), typed.address};
+}
+
+RecipientLine read_recipient_list(std::string_view text) { return read_list(text, FaultSubject::kRecipient); }
+
+RecipientLine read_recipient_line(std::string_view text) { return read_line(text, FaultSubject::kRecipient); }
+
+std::string one_address_fault(std::string_view text) { return one_address_fault(text, FaultSubject::kRecipient); }
+
 std::string one_address_refusal(std::string_view address, const OneAddressBox& box) {
-    if (std::string glued = domain_end(address).after; !glued.empty()) return word_after_refusal(address, glued, box);
-    std::string fault = one_address_fault(address);
+    // A text of several parts is told part by part, as the line reads it ("taro@example.jp。,").
+    bool one_part = part_spans(tabs_as_blanks(address)).size() == 1;
+    if (std::string glued = domain_end(address).after; one_part && !glued.empty()) {
+        return word_after_refusal(address, glued, box);
+    }
+    std::string fault = one_address_fault(address, box.subject);
     if (fault.empty()) return "";
     return box.refused + "   \r\n\r\n" + fault;
 }
@@ -753,7 +770,7 @@ std::string sender_refusal(std::string_view from_value, const Recipient& account
     std::string why = line.recipients.size() == 1 && is_sendable_address(line.recipients[0].address)
                           ? box.address_word + "は「"_sj + line.recipients[0].address + "」と入力して下さい。 "_sj +
                                 left_whole_chars(address, kShownPartBytes)
-                          : fault_text(PartFault::kAddress, address, "");
+                          : fault_text(PartFault::kAddress, address, "", box.subject);
     return box.refused + "   \r\n\r\n" + why;
 }
 

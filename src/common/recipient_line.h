@@ -85,13 +85,18 @@ DomainEnd domain_end(std::string_view address);
 // and the sender's line put it ("taro@example.jp,"); empty when the send takes it so.
 std::string one_address_fault(std::string_view text);
 
-// How a box that takes one person's address names it, the box a name goes in, and what it says of
-// an address the send refuses (CP932): "メールアドレス", "送信者名" and "このメールアドレスでは送信できま
-// せん。" in the account window.
+// Whom a refusal's words speak of: a recipient (宛先), or the user's own address, where one address
+// goes and a name goes in the sender's name box ("メールアドレスは一つだけ入力して下さい").
+enum class FaultSubject { kRecipient, kOwnAddress };
+
+// How a box that takes one person's address names it, the box a name goes in, what it says of an
+// address the send refuses (CP932), and whom the reason speaks of: "メールアドレス", "送信者名",
+// "このメールアドレスでは送信できません。" and the own address in the account window.
 struct OneAddressBox {
     std::string address_word;
     std::string name_box;
     std::string refused;
+    FaultSubject subject = FaultSubject::kRecipient;
 };
 
 // What such a box says of `address`, which it does not take (empty: it takes it): a word typed after

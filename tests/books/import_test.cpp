@@ -206,7 +206,7 @@ TEST_F(ImportTest, AnAddressNobodyGaveIsNotImportedAndItsContactNamed) {
          {{"dot.vcf", card("山田", {"EMAIL:taro@example.jp。山田"})}, {"good.vcf", card("Good", {"EMAIL:good@example.jp"})}},
          "DONE", done + not_imported + "\r\n山田 <taro@example.jp。山田>"_sj, kPlaceholder + record("Good", "good@example.jp")},
         {"a word after a sentence dot and a sign after the domain, in a CSV row",
-         {{"book.csv", "Name,E-mail Address\r\nCom,taro@example.jp。com\r\nSign,jiro@example.jp!\r\nGood,good@example.jp\r\n"}},
+         {{"book.csv", "Name,E-mail Address\r\nCom,taro@example.jp。com\r\nSign,jiro@example.jp!\r\nGood,good@example.jp\r\n"_sj}},
          "DONE", done + not_imported + "\r\nCom <taro@example.jp。com>\r\nSign <jiro@example.jp!>"_sj,
          kPlaceholder + record("Good", "good@example.jp")},
         {"a top-level label that is no domain, in a CSV row",
