@@ -738,9 +738,11 @@ RecipientLine read_recipient_line(std::string_view text) { return read_line(text
 std::string one_address_fault(std::string_view text) { return one_address_fault(text, FaultSubject::kRecipient); }
 
 std::string one_address_refusal(std::string_view address, const OneAddressBox& box) {
-    // A text of several parts is told part by part, as the line reads it ("taro@example.jp。,").
-    bool one_part = part_spans(tabs_as_blanks(address)).size() == 1;
-    if (std::string glued = domain_end(address).after; one_part && !glued.empty()) {
+    // A separator at the end is no word after the address: the line reads the text as it reads a To
+    // text, which leaves it out ("taro@example.jp。," names "。").
+    std::string typed = tabs_as_blanks(address);
+    bool separator_at_end = without_trailing_separators(typed) != trim(typed);
+    if (std::string glued = domain_end(address).after; !separator_at_end && !glued.empty()) {
         return word_after_refusal(address, glued, box);
     }
     std::string fault = one_address_fault(address, box.subject);
