@@ -738,11 +738,15 @@ RecipientLine read_recipient_line(std::string_view text) { return read_line(text
 std::string one_address_fault(std::string_view text) { return one_address_fault(text, FaultSubject::kRecipient); }
 
 std::string one_address_refusal(std::string_view address, const OneAddressBox& box) {
-    // A separator at the end is no word after the address: the line reads the text as it reads a To
-    // text, which leaves it out ("taro@example.jp。," names "。").
+    // What follows the last address names a word after it where that address is the text's first part
+    // ("jiro@example.jp,山田様"). Where it stands in a later part, or a separator ends the text, the
+    // line tells the text part by part as it tells a To text ("jiro@example.jp山田様,taro@…",
+    // "taro@example.jp。," names "。").
     std::string typed = tabs_as_blanks(address);
     bool separator_at_end = without_trailing_separators(typed) != trim(typed);
-    if (std::string glued = domain_end(address).after; !separator_at_end && !glued.empty()) {
+    std::size_t last_at = find_last_char(typed, '@');
+    bool in_first_part = last_at != std::string::npos && last_at < part_spans(typed).front().second;
+    if (std::string glued = domain_end(address).after; in_first_part && !separator_at_end && !glued.empty()) {
         return word_after_refusal(address, glued, box);
     }
     std::string fault = one_address_fault(address, box.subject);

@@ -101,8 +101,8 @@ struct OneAddressBox {
 
 // What such a box says of `address`, which it does not take (empty: it takes it): a word typed after
 // it, whose place is the name box, or else what the send would refuse (one_address_fault), in the
-// words of the box's subject. A text that ends in a separator ("taro@example.jp。,") is told as the To
-// box tells it.
+// words of the box's subject. A text whose last address stands after its first part, or that ends
+// in a separator ("taro@example.jp。,"), is told part by part as the To box tells it.
 std::string one_address_refusal(std::string_view address, const OneAddressBox& box);
 
 // The mailbox a send goes out from: its request's sender line as the program writes it from the
