@@ -1,6 +1,7 @@
 #include "mail/parse/charset_shapes.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "common/charset_converter.h"
 #include "common/sjis.h"
@@ -45,6 +46,14 @@ std::size_t unread_length(std::string_view rest, const Shape& shape) {
 bool in(unsigned char c, unsigned char low, unsigned char high) { return c >= low && c <= high; }
 
 bool ascii_letter(char c) { return in(static_cast<unsigned char>(c) | 0x20, 'a', 'z'); }
+
+// A sign windows-1252 puts at 80-9F: all but its letters there and the five bytes it leaves out.
+bool windows1252_sign(unsigned char c) {
+    constexpr std::string_view kNotSigns = "\x81\x83\x88\x8A\x8C\x8D\x8E\x8F\x90\x98\x9A\x9C\x9D\x9E\x9F";
+    return in(c, 0x80, 0x9F) && kNotSigns.find(static_cast<char>(c)) == std::string_view::npos;
+}
+
+bool ascii_letter_or_digit(char c) { return ascii_letter(c) || in(static_cast<unsigned char>(c), '0', '9'); }
 
 // Whether the bytes not read (`unread`, then `next`) end in a CP932 lead byte whose second byte is
 // the ASCII byte after them: most often a CP932 character the reading took apart ("97 5C" is "予"),
@@ -160,24 +169,54 @@ std::size_t unread_by_shape(std::string_view bytes, TextCode code, std::size_t l
 
 }  // namespace
 
-std::size_t sole_bytes(std::string_view bytes, TextCode code, TextCode label) {
-    std::size_t count = 0;
-    bool ascii_before = true;  // the character before is ASCII, or there is none
+std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes latin) {
+    if (code != TextCode::EucJp && code != TextCode::Cp932) return 0;
+    struct Run {
+        std::size_t begin, end;  // bytes, the ASCII second bytes of its pairs included
+        std::size_t past_ascii;
+        bool latin1;  // its bytes past ASCII are all of ISO 8859-1
+        bool signs;   // or else signs of 80-9F the label reads as such
+    };
+    std::vector<Run> runs;
     for (std::size_t i = 0; i < bytes.size();) {
         std::string_view rest = bytes.substr(i);
-        std::size_t shape = whole_shape(rest, code);
-        std::size_t n = std::max<std::size_t>(1, shape);
-        i += n;
-        if (!past_ascii(rest[0])) {
-            ascii_before = true;
-            continue;
+        std::size_t n = std::max<std::size_t>(1, whole_shape(rest, code));
+        if (past_ascii(rest[0])) {
+            if (runs.empty() || runs.back().end != i) runs.push_back({i, i, 0, true, true});
+            Run& run = runs.back();
+            for (std::size_t k = 0; k < n && k < rest.size(); ++k) {
+                auto c = static_cast<unsigned char>(rest[k]);
+                if (c < 0x80) continue;
+                ++run.past_ascii;
+                run.latin1 = run.latin1 && c >= 0xA0;
+                run.signs = run.signs && (c >= 0xA0 || (latin == LatinBytes::Latin1AndSigns && windows1252_sign(c)));
+            }
+            run.end = i + n;
         }
-        bool one_byte_past_ascii = shape == 1 || (shape == 2 && !past_ascii(rest[1]));
-        bool ascii_after = i == bytes.size() || !past_ascii(bytes[i]);
-        if (ascii_before && ascii_after && one_byte_past_ascii && whole_shape(rest.substr(0, 1), label) == 1) ++count;
-        ascii_before = false;
+        i += n;
+    }
+    // Two runs share a word where only ASCII letters and digits stand between them.
+    auto one_word = [&](const Run& a, const Run& b) {
+        return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(a.end),
+                           bytes.begin() + static_cast<std::ptrdiff_t>(b.begin), ascii_letter_or_digit);
+    };
+    std::size_t count = 0;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const Run& run = runs[r];
+        // A pair of windows-1252 signs or letters of 80-9F is a common CP932 kanji ("‰ï" is "会").
+        bool latin_text = run.past_ascii == 1 ? run.signs : run.past_ascii == 2 && run.latin1;
+        bool alone = (r == 0 || !one_word(runs[r - 1], run)) &&
+                     (r + 1 == runs.size() || !one_word(run, runs[r + 1]));
+        if (latin_text && alone) ++count;
     }
     return count;
+}
+
+std::size_t windows1252_only(std::string_view bytes) {
+    return static_cast<std::size_t>(std::count_if(bytes.begin(), bytes.end(), [](char c) {
+        auto b = static_cast<unsigned char>(c);
+        return in(b, 0x80, 0x9F) && whole_shape(std::string_view(&c, 1), TextCode::Windows1252) == 1;
+    }));
 }
 
 const char* iconv_name(TextCode code) {
