@@ -212,11 +212,9 @@ std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes la
     return count;
 }
 
-std::size_t windows1252_only(std::string_view bytes) {
-    return static_cast<std::size_t>(std::count_if(bytes.begin(), bytes.end(), [](char c) {
-        auto b = static_cast<unsigned char>(c);
-        return in(b, 0x80, 0x9F) && whole_shape(std::string_view(&c, 1), TextCode::Windows1252) == 1;
-    }));
+std::size_t windows1252_signs(std::string_view bytes) {
+    return static_cast<std::size_t>(
+        std::count_if(bytes.begin(), bytes.end(), [](char c) { return windows1252_sign(static_cast<unsigned char>(c)); }));
 }
 
 const char* iconv_name(TextCode code) {
