@@ -316,6 +316,7 @@ TEST_F(Rules, ALoneLatinPairIsLatinAndAJapaneseRunIsJapanese) {
          "Re:笠倉山x"},
         {"CP932 kanji whose bytes are windows-1252 signs and a letter", "A\x96\xbc\x91\x4f" "a.png", "us-ascii",
          "A名前a.png"},
+        {"but not its apostrophe, which words hold", "Don\x92t miss", "us-ascii", "Don’t miss"},
         // A sign of 80-9F alone stays the 8-bit labels' sign.
         {"a dash alone between letters", "A\x96Z index", "windows-1252", "A–Z index"},
     };

@@ -59,10 +59,10 @@ constexpr int kLoneRunCost = 2 * kUnreadCost;
 // ISO 8859-1 as often as windows-1252: as the control ISO 8859-1 reads there. Those bytes are
 // CP932's lead bytes as often, and their signs glued among letters the shape CP932 kanji take read
 // as windows-1252 ("名前" glued to letters is "A–¼‘Oa.png"). Its letters there ("Š", "œ") are words'
-// letters that the scorer weighs as such ("Šeštadienis"). With it 98.4 % of the CP932 words glued
-// to ASCII under us-ascii read right (93.4 % without; 16 bits 97.7 %, and 16 on its letters too
-// read Lithuanian and Slovak day names as kanji), no Western word less; a sign of 80-9F alone before
-// a word reads as CP932 there, as without a label ("Re: ‘gen" as "Re: 組en").
+// letters that the scorer weighs as such ("Šeštadienis"), and so is its apostrophe ("It’s"). With
+// it 97.9 % of the CP932 words glued to ASCII under us-ascii read right (93.4 % without; 16 bits
+// on its letters too read Lithuanian and Slovak day names as kanji), no Western word less; a sign of
+// 80-9F alone before a word reads as CP932 there, as without a label ("Re: ‘gen" as "Re: 組en").
 constexpr int kWindows1252SignCost = kUnreadCost;
 
 // What a kanji right before a half-width katakana costs in a reading the label does not name: as

@@ -213,8 +213,10 @@ std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes la
 }
 
 std::size_t windows1252_signs(std::string_view bytes) {
-    return static_cast<std::size_t>(
-        std::count_if(bytes.begin(), bytes.end(), [](char c) { return windows1252_sign(static_cast<unsigned char>(c)); }));
+    return static_cast<std::size_t>(std::count_if(bytes.begin(), bytes.end(), [](char c) {
+        auto b = static_cast<unsigned char>(c);
+        return windows1252_sign(b) && b != 0x92;
+    }));
 }
 
 const char* iconv_name(TextCode code) {

@@ -57,7 +57,8 @@ enum class LatinBytes { Latin1, Latin1AndSigns };
 // word's, and "x会議a" is a run of two characters.
 std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes latin);
 
-// How many bytes of `bytes` windows-1252 reads as signs at 80-9F, where ISO 8859-1 reads controls.
+// How many bytes of `bytes` windows-1252 reads as signs at 80-9F, where ISO 8859-1 reads controls,
+// but for its apostrophe, which Western words hold ("It’s").
 std::size_t windows1252_signs(std::string_view bytes);
 
 // The text in `code`. A lead byte followed by a byte that cannot continue it is a character cut
