@@ -200,11 +200,13 @@ std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes la
         return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(a.end),
                            bytes.begin() + static_cast<std::ptrdiff_t>(b.begin), ascii_letter_or_digit);
     };
+    const bool latin_around = std::any_of(bytes.begin(), bytes.end(), ascii_letter_or_digit);
     std::size_t count = 0;
     for (std::size_t r = 0; r < runs.size(); ++r) {
         const Run& run = runs[r];
-        // A pair of windows-1252 signs or letters of 80-9F is a common CP932 kanji ("‰ï" is "会").
-        bool latin_text = run.past_ascii == 1 ? run.signs : run.past_ascii == 2 && run.latin1;
+        // A pair of windows-1252 signs or letters of 80-9F is a common CP932 kanji ("‰ï" is "会"); a
+        // pair in a text without an ASCII letter or digit is a word of one Japanese character as often.
+        bool latin_text = run.past_ascii == 1 ? run.signs : run.past_ascii == 2 && run.latin1 && latin_around;
         bool alone = (r == 0 || !one_word(runs[r - 1], run)) &&
                      (r + 1 == runs.size() || !one_word(run, runs[r + 1]));
         if (latin_text && alone) ++count;
