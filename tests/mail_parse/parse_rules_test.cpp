@@ -341,6 +341,8 @@ TEST_F(Rules, ALoneLatinRunIsOneOrTwoBytesAloneInItsWord) {
         {"three bytes of it: a run", "10\xd7\xd7\xd7" "20", kCp932, LatinBytes::Latin1, 0},
         {"two bytes in a text without an ASCII letter or digit", "\xd7\xd7", kCp932, LatinBytes::Latin1, 0},
         {"one byte so", "\xd7", kCp932, LatinBytes::Latin1, 1},
+        {"two bytes set apart by blanks", "Size \xb1\xb1 1", kCp932, LatinBytes::Latin1, 1},
+        {"two bytes before a dot: a name of one character", "\xcf\xd9.txt", kCp932, LatinBytes::Latin1, 0},
         {"two bytes read as one EUC-JP kanji", "10\xd7\xd7" "20", TextCode::EucJp, LatinBytes::Latin1, 1},
         {"a sign of 80-9F and the letter CP932 pairs it with", "A\x96Z index", kCp932, kSigns, 1},
         {"the same under the 7-bit label", "A\x96Z index", kCp932, LatinBytes::Latin1, 0},

@@ -1,6 +1,7 @@
 #include "mail/parse/charset_shapes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "common/charset_converter.h"
@@ -204,9 +205,17 @@ std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes la
     std::size_t count = 0;
     for (std::size_t r = 0; r < runs.size(); ++r) {
         const Run& run = runs[r];
-        // A pair of windows-1252 signs or letters of 80-9F is a common CP932 kanji ("‰ï" is "会"); a
-        // pair in a text without an ASCII letter or digit is a word of one Japanese character as often.
-        bool latin_text = run.past_ascii == 1 ? run.signs : run.past_ascii == 2 && run.latin1 && latin_around;
+        // A pair of windows-1252 signs or letters of 80-9F is a common CP932 kanji ("‰ï" is "会"). A
+        // pair is Latin text where it is glued to an ASCII letter or digit ("gemäß", "10××20") or set
+        // apart by blanks in a text that holds one ("Size ±± 1"); elsewhere it is a word of one
+        // Japanese character as often ("会" alone, "ﾏﾙ.txt").
+        auto blank_or_edge = [&](std::size_t at) {
+            return at >= bytes.size() || std::isspace(static_cast<unsigned char>(bytes[at]));
+        };
+        bool glued = (run.begin > 0 && ascii_letter_or_digit(bytes[run.begin - 1])) ||
+                     (run.end < bytes.size() && ascii_letter_or_digit(bytes[run.end]));
+        bool apart = (run.begin == 0 || blank_or_edge(run.begin - 1)) && blank_or_edge(run.end) && latin_around;
+        bool latin_text = run.past_ascii == 1 ? run.signs : run.past_ascii == 2 && run.latin1 && (glued || apart);
         bool alone = (r == 0 || !one_word(runs[r - 1], run)) &&
                      (r + 1 == runs.size() || !one_word(run, runs[r + 1]));
         if (latin_text && alone) ++count;

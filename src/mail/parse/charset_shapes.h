@@ -52,10 +52,11 @@ enum class LatinBytes { Latin1, Latin1AndSigns };
 // that they are no evidence for that code under a Latin label: a run of one or two bytes past ASCII
 // (a CP932 pair may take an ASCII byte as its second) that stands alone in its word (no other
 // character past ASCII among the ASCII letters and digits glued to it) and whose bytes the label
-// reads as Latin text (`latin`; of two bytes, both of ISO 8859-1, in a text that holds an ASCII
-// letter or digit: without one, a pair is as often a word of one Japanese character). "10×20" is
-// not CP932 "10ﾗ20", "A–Z" not "A忙", "gemäß" not "gem葹", "Íñigo" not EUC-JP "卵igo"; in "御坊J山"
-// the "山" is a word's, and "x会議a" is a run of two characters.
+// reads as Latin text (`latin`; of two bytes, both of ISO 8859-1, glued to an ASCII letter or digit
+// or set apart by blanks in a text that holds one: elsewhere a pair is as often a word of one
+// Japanese character, "会" alone or "ﾏﾙ.txt"). "10×20" is not CP932 "10ﾗ20", "A–Z" not "A忙",
+// "gemäß" not "gem葹", "Íñigo" not EUC-JP "卵igo"; in "御坊J山" the "山" is a word's, and "x会議a" is a
+// run of two characters.
 std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes latin);
 
 // How many bytes of `bytes` windows-1252 reads as signs at 80-9F, where ISO 8859-1 reads controls,
