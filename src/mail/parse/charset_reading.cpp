@@ -55,14 +55,16 @@ constexpr int kLatinLabelBonus = 0;
 // us-ascii, whose bytes past ASCII are Western text's 8 bits as often as Japanese.
 constexpr int kLoneRunCost = 2 * kUnreadCost;
 
-// What each sign windows-1252 reads at 80-9F costs it under us-ascii, whose 8-bit Western text is
-// ISO 8859-1 as often as windows-1252: as the control ISO 8859-1 reads there. Those bytes are
-// CP932's lead bytes as often, and their signs glued among letters the shape CP932 kanji take read
-// as windows-1252 ("名前" glued to letters is "A–¼‘Oa.png"). Its letters there ("Š", "œ") are words'
-// letters that the scorer weighs as such ("Šeštadienis"), and so is its apostrophe ("It’s"). With
-// it 97.9 % of the CP932 words glued to ASCII under us-ascii read right (93.4 % without; 16 bits
-// on its letters too read Lithuanian and Slovak day names as kanji), no Western word less; a sign of
-// 80-9F alone before a word reads as CP932 there, as without a label ("Re: ‘gen" as "Re: 組en").
+// What each byte windows-1252 reads as no Western word holds it there (windows1252_out_of_words)
+// costs that reading under us-ascii, whose 8-bit Western text is ISO 8859-1 as often as
+// windows-1252: as the control ISO 8859-1 reads at 80-9F. Those bytes are CP932's lead bytes as
+// often, and its kanji and katakana glued among letters read so ("名前" glued to letters is
+// "A–¼‘Oa.png", "アキ子" "ƒAƒLŽq", "海" "ŠC", "但" "’A", "漓" "àA"). Its letters there ("Š", "œ")
+// are words' letters that the scorer weighs as such ("Šeštadienis"), and so is its apostrophe
+// between letters ("It’s"). With it 97.9 % of the CP932 words glued to ASCII under us-ascii read
+// right (93.4 % without; 16 bits on every letter of 80-9F read Lithuanian and Slovak day names as
+// kanji), no Western word less; a sign of 80-9F alone before a word reads as CP932 there, as
+// without a label ("Re: ‘gen" as "Re: 組en").
 constexpr int kWindows1252SignCost = kUnreadCost;
 
 // What a kanji right before a half-width katakana costs in a reading the label does not name: as
@@ -140,7 +142,7 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
             }
             cost += static_cast<std::int64_t>(kanji_before_half_width(r.text)) * kKanjiBeforeHalfWidthCost;
             if (hint->label == LabelSays::SevenBit && code == TextCode::Windows1252) {
-                cost += static_cast<std::int64_t>(windows1252_signs(head)) * kWindows1252SignCost;
+                cost += static_cast<std::int64_t>(windows1252_out_of_words(head)) * kWindows1252SignCost;
             }
         }
         weighed.push_back({code, cost, r.unread, std::move(r.text)});

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/charset_converter.h"
+#include "common/reading_cost.h"
 #include "common/sjis.h"
 #include "common/utf8.h"
 
@@ -54,7 +55,55 @@ bool windows1252_sign(unsigned char c) {
     return in(c, 0x80, 0x9F) && kNotSigns.find(static_cast<char>(c)) == std::string_view::npos;
 }
 
+// A letter of words windows-1252 puts at 80-9F: "Š", "Œ", "Ž", "š", "œ", "ž", "Ÿ" (not "ƒ", the
+// florin sign, nor the spacing "ˆ" and "˜").
+bool windows1252_letter(unsigned char c) {
+    constexpr std::string_view kLetters = "\x8A\x8C\x8E\x9A\x9C\x9E\x9F";
+    return in(c, 0x80, 0x9F) && kLetters.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
 bool ascii_letter_or_digit(char c) { return ascii_letter(c) || in(static_cast<unsigned char>(c), '0', '9'); }
+
+enum class LetterCase { None, Small, Capital };
+
+// The case of a letter of ISO 8859-1, ASCII included ("ß" and "ÿ" are small).
+LetterCase latin1_case(unsigned char c) {
+    if (in(c, 'a', 'z') || (c >= 0xDF && c != 0xF7)) return LetterCase::Small;
+    if (in(c, 'A', 'Z') || (in(c, 0xC0, 0xDE) && c != 0xD7)) return LetterCase::Capital;
+    return LetterCase::None;
+}
+
+// The signs of ISO 8859-1 that Western text glues to the end of a word: degrees, powers and
+// ordinals ("20°", "m²", "1º"), "®", "©" and the closing guillemet.
+bool sign_after_words(unsigned char c) {
+    constexpr std::string_view kSigns = "\xB0\xB2\xB3\xB9\xAA\xBA\xAE\xA9\xBB";
+    return c >= 0xA0 && kSigns.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// Whether the bytes [begin, end) are letters of ISO 8859-1 that go on a word of ASCII letters
+// glued to them, in a case words are written in: small letters, a capital before them or none
+// ("gemäß", "Íñigo", "Café"). Capitals side by side ("GÀÅ"), a small letter before a capital
+// ("àA") and capitals before a small letter ("ÀÄAs") are no word's; the digits glued between
+// letters are part of the word ("Áøi4W").
+bool letters_of_a_word(std::string_view bytes, std::size_t begin, std::size_t end) {
+    auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    for (std::size_t i = begin; i < end; ++i) {
+        if (latin1_case(at(i)) == LetterCase::None) return false;
+    }
+    bool glued_letter =
+        (begin > 0 && ascii_letter(bytes[begin - 1])) || (end < bytes.size() && ascii_letter(bytes[end]));
+    if (!glued_letter) return false;
+    while (begin > 0 && ascii_letter_or_digit(bytes[begin - 1])) --begin;
+    while (end < bytes.size() && ascii_letter_or_digit(bytes[end])) ++end;
+    bool letter_before = false, small = false;
+    for (std::size_t i = begin; i < end; ++i) {
+        LetterCase c = latin1_case(at(i));
+        if (c == LetterCase::Capital && letter_before) return false;
+        small = small || c == LetterCase::Small;
+        letter_before = letter_before || c != LetterCase::None;
+    }
+    return small;
+}
 
 // Whether the bytes not read (`unread`, then `next`) end in a CP932 lead byte whose second byte is
 // the ASCII byte after them: most often a CP932 character the reading took apart ("97 5C" is "予"),
@@ -216,6 +265,27 @@ std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes la
                      (run.end < bytes.size() && ascii_letter_or_digit(bytes[run.end]));
         bool apart = (run.begin == 0 || blank_or_edge(run.begin - 1)) && blank_or_edge(run.end) && latin_around;
         bool latin_text = run.past_ascii == 1 ? run.signs : run.past_ascii == 2 && run.latin1 && (glued || apart);
+        // Where the code reads the run as a kanji of the dictionary's words, the run is Latin text
+        // only as a doubled byte ("±±", "ÀÀ") or letters going on a word ("Íñigo" is EUC-JP "卵igo");
+        // two signs ("M°½" is "M綾") or letters no word is written with ("àA" is CP932 "漓") are
+        // that kanji as often. A rare kanji, a private-use character or half-width katakana is
+        // Latin text.
+        std::size_t latin_end = run.begin + run.past_ascii;  // the bytes the label reads past ASCII
+        bool side_by_side = std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(run.begin),
+                                        bytes.begin() + static_cast<std::ptrdiff_t>(latin_end), past_ascii);
+        auto byte_at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+        bool letter_alone = run.past_ascii == 1 && latin1_case(byte_at(run.begin)) != LetterCase::None;
+        if (latin_text && side_by_side && (run.past_ascii == 2 || letter_alone)) {
+            std::string_view latin_bytes = bytes.substr(run.begin, run.past_ascii);
+            bool doubled = latin_bytes.size() == 2 && latin_bytes[0] == latin_bytes[1];
+            // A letter and a sign that Western text puts at a word's end ("Café°", "m²") go on the
+            // word as the letter does.
+            bool sign_ends_word = latin_bytes.size() == 2 && sign_after_words(byte_at(latin_end - 1)) &&
+                                  (latin_end == bytes.size() || !ascii_letter_or_digit(bytes[latin_end]));
+            std::size_t letters_end = sign_ends_word ? latin_end - 1 : latin_end;
+            latin_text = doubled || letters_of_a_word(bytes, run.begin, letters_end) ||
+                         !dictionary_kanji(read_in(bytes.substr(run.begin, run.end - run.begin), code).text);
+        }
         bool alone = (r == 0 || !one_word(runs[r - 1], run)) &&
                      (r + 1 == runs.size() || !one_word(run, runs[r + 1]));
         if (latin_text && alone) ++count;
@@ -223,11 +293,22 @@ std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes la
     return count;
 }
 
-std::size_t windows1252_signs(std::string_view bytes) {
-    return static_cast<std::size_t>(std::count_if(bytes.begin(), bytes.end(), [](char c) {
-        auto b = static_cast<unsigned char>(c);
-        return windows1252_sign(b) && b != 0x92;
-    }));
+std::size_t windows1252_out_of_words(std::string_view bytes) {
+    auto at = [&](std::size_t i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0; };
+    auto letter = [](unsigned char c) { return latin1_case(c) != LetterCase::None || windows1252_letter(c); };
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        unsigned char c = at(i), next = at(i + 1);
+        if (c == 0x92) {
+            if (!(i > 0 && letter(at(i - 1)) && letter(next))) ++count;
+        } else if (windows1252_sign(c) || c == 0x83 || c == 0x88 || c == 0x98) {  // "ƒ", "ˆ", "˜" too
+            ++count;
+        } else if (is_lead_byte(c) && letter(c) &&
+                   (in(next, 'A', 'Z') || next == '@' || in(next, 0x5B, 0x60) || in(next, 0x7B, 0x7E))) {
+            ++count;
+        }
+    }
+    return count;
 }
 
 const char* iconv_name(TextCode code) {

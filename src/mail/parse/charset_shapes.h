@@ -56,12 +56,19 @@ enum class LatinBytes { Latin1, Latin1AndSigns };
 // or set apart by blanks in a text that holds one: elsewhere a pair is as often a word of one
 // Japanese character, "会" alone or "ﾏﾙ.txt"). "10×20" is not CP932 "10ﾗ20", "A–Z" not "A忙",
 // "gemäß" not "gem葹", "Íñigo" not EUC-JP "卵igo"; in "御坊J山" the "山" is a word's, and "x会議a" is a
-// run of two characters.
+// run of two characters. Where `code` reads such a run of two bytes or of one letter as a kanji of
+// the dictionary's words, it counts only as a doubled byte ("±±", "ÀÀ") or as letters going on the
+// word of ASCII letters glued to them in one case, a sign that ends words after them or none
+// ("Íñigo", "Café°"): two signs ("M°½" is EUC-JP "M綾") or letters out of case ("àA" is CP932 "漓")
+// are that kanji as often.
 std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes latin);
 
-// How many bytes of `bytes` windows-1252 reads as signs at 80-9F, where ISO 8859-1 reads controls,
-// but for its apostrophe, which Western words hold ("It’s").
-std::size_t windows1252_signs(std::string_view bytes);
+// How many bytes of `bytes` windows-1252 reads as no Western word holds them where they stand: a
+// sign of 80-9F (where ISO 8859-1 reads a control), the florin "ƒ" and the spacing "ˆ" and "˜"
+// among them; its apostrophe but between letters ("It’s"); a letter that CP932 begins a pair with
+// (80-9F, "à" to "ü") right before an ASCII capital or an ASCII sign that words do not glue to a
+// letter (@ [ \ ] ^ _ ` { | } ~): "àA" is a small letter before a capital, and CP932 "漓".
+std::size_t windows1252_out_of_words(std::string_view bytes);
 
 // The text in `code`. A lead byte followed by a byte that cannot continue it is a character cut
 // there: it is one character not read, and the byte after it begins anew; in CP932 a lead byte
