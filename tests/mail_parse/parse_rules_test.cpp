@@ -319,6 +319,19 @@ TEST_F(Rules, ALoneLatinPairIsLatinAndAJapaneseRunIsJapanese) {
         {"but not its apostrophe, which words hold", "Don\x92t miss", "us-ascii", "Don’t miss"},
         // A sign of 80-9F alone stays the 8-bit labels' sign.
         {"a dash alone between letters", "A\x96Z index", "windows-1252", "A–Z index"},
+        // Two signs glued to letters that EUC-JP reads as a kanji of the dictionary's words are that
+        // kanji, as two letters going on a word are Latin ("Íñigo" above).
+        {"an EUC-JP kanji glued to a letter, two signs in ISO 8859-1", "M\xb0\xbd", "us-ascii", "M綾"},
+        {"an EUC-JP kanji glued to a letter, two signs in ISO 8859-1", "M\xb0\xbd", "iso-8859-1", "M綾"},
+        // CP932 lead bytes that windows-1252 reads as letters no word holds where they stand: the
+        // florin sign, a letter before a capital.
+        {"CP932 katakana and a kanji glued to ASCII", "\x83\x41\x83\x4c\x8e\x71" "a6rQK", "us-ascii",
+         "アキ子a6rQK"},
+        {"a CP932 kanji alone, a letter of 80-9F and a capital", "\x8a\x43", "us-ascii", "海"},
+        {"but a word of such letters", "\x8a" "e" "\x9a" "tadienis", "us-ascii", "Šeštadienis"},
+        {"a CP932 kanji alone, the apostrophe and a capital", "\x92\x41", "us-ascii", "但"},
+        {"a CP932 kanji alone, a small letter and a capital", "\xe0\x41", "us-ascii", "漓"},
+        {"but a small letter ending a word", "voil\xe0", "us-ascii", "voilà"},
     };
     for (const Case& c : cases) EXPECT_EQ(decode_to_utf8(c.bytes, c.label), c.utf8) << c.what << " under " << c.label;
 }
@@ -334,6 +347,7 @@ TEST_F(Rules, ALoneLatinRunIsOneOrTwoBytesAloneInItsWord) {
         std::size_t runs;
     };
     constexpr auto kCp932 = TextCode::Cp932;
+    constexpr auto kEucJp = TextCode::EucJp;
     constexpr auto kSigns = LatinBytes::Latin1AndSigns;
     const Case cases[] = {
         {"one byte of ISO 8859-1", "10\xd7" "20", kCp932, LatinBytes::Latin1, 1},
@@ -352,8 +366,44 @@ TEST_F(Rules, ALoneLatinRunIsOneOrTwoBytesAloneInItsWord) {
         {"one byte sharing its word with another run", "x\xb1y\xb1z", kCp932, kSigns, 0},
         {"the same parted by a blank", "x\xb1y \xb1z", kCp932, kSigns, 2},
         {"UTF-8 two-byte characters are their own evidence", "Caf\xc3\xa9", TextCode::Utf8, kSigns, 0},
+        // Where the code reads the run as a kanji of the dictionary's words, only a doubled byte or
+        // letters going on a word in one case count.
+        {"two signs read as such a kanji", "M\xb0\xbd", kEucJp, LatinBytes::Latin1, 0},
+        {"a sign doubled", "M\xb1\xb1", kEucJp, LatinBytes::Latin1, 1},
+        {"a capital and a small letter going on a word", "\xcd\xf1igo", kEucJp, LatinBytes::Latin1, 1},
+        {"two capitals side by side", "G\xc0\xc5", kEucJp, LatinBytes::Latin1, 0},
+        {"capitals before a small letter", "\xc0\xc4" "As", kEucJp, LatinBytes::Latin1, 0},
+        {"a capital after digits glued to a small letter", "\xc1\xf8i4W", kEucJp, LatinBytes::Latin1, 0},
+        {"a letter and a sign that ends words", "Caf\xe9\xb0", kEucJp, LatinBytes::Latin1, 1},
+        {"a letter and a sign that does not", "Caf\xe9\xa1", kEucJp, LatinBytes::Latin1, 0},
+        {"a letter and a sign read as a rare kanji", "x\xd0\xa4y", kEucJp, LatinBytes::Latin1, 1},
+        {"a small letter before a capital, a CP932 kanji", "\xe0" "A", kCp932, LatinBytes::Latin1, 0},
+        {"the same letter going on a word", "x\xe0" "a", kCp932, LatinBytes::Latin1, 1},
     };
     for (const Case& c : cases) EXPECT_EQ(lone_latin_runs(c.bytes, c.code, c.latin), c.runs) << c.what;
+}
+
+// What windows-1252 reads under us-ascii as no Western word holds it where it stands, beside the
+// same byte where words hold it.
+TEST_F(Rules, Windows1252BytesOutOfWordsAreTheOnesNoWordHoldsThere) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::size_t count;
+    };
+    const Case cases[] = {
+        {"a sign of 80-9F", "A\x96Z", 1},
+        {"the florin sign", "5\x83", 1},
+        {"a letter of 80-9F before a small letter", "\x8a" "e", 0},
+        {"the same before a capital", "\x8a" "C", 1},
+        {"the apostrophe between letters", "Don\x92t", 0},
+        {"the apostrophe before a capital alone", "\x92" "A", 1},
+        {"a small letter before a capital", "\xe0" "A", 1},
+        {"the same before a small letter", "\xe0" "a", 0},
+        {"the same before a sign words do not glue to a letter", "\xe0" "@", 1},
+        {"capitals before capitals", "\xc9" "COLE", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(windows1252_out_of_words(c.bytes), c.count) << c.what;
 }
 
 // Encoded words and RFC 2231 values are read as a body is: the likeliest of their readings, the
