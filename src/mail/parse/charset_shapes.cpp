@@ -275,7 +275,10 @@ std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes la
                                         bytes.begin() + static_cast<std::ptrdiff_t>(latin_end), past_ascii);
         auto byte_at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
         bool letter_alone = run.past_ascii == 1 && latin1_case(byte_at(run.begin)) != LetterCase::None;
-        if (latin_text && side_by_side && (run.past_ascii == 2 || letter_alone)) {
+        // Set apart by blanks, such a run is no word of either ("Size ±¯ cm", "ﾁﾖ (No.342)").
+        bool glued_to_latin = (run.begin > 0 && ascii_letter_or_digit(bytes[run.begin - 1])) ||
+                              (latin_end < bytes.size() && ascii_letter_or_digit(bytes[latin_end]));
+        if (latin_text && glued_to_latin && side_by_side && (run.past_ascii == 2 || letter_alone)) {
             std::string_view latin_bytes = bytes.substr(run.begin, run.past_ascii);
             bool doubled = latin_bytes.size() == 2 && latin_bytes[0] == latin_bytes[1];
             // A letter and a sign that Western text puts at a word's end ("Café°", "m²") go on the
