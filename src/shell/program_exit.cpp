@@ -12,6 +12,7 @@
 #include "common/paths.h"
 #include "common/sjis.h"
 #include "common/text_file.h"
+#include "compose/unsent_list.h"
 #include "folders/file_moves.h"
 #include "platform/forms.h"
 #include "platform/input.h"
@@ -119,6 +120,19 @@ void delete_run_files() {
     pf::pause(20);
 }
 
+// What the user can do before ending, where the receive list cannot be written (UTF-8 source text).
+const char* marks_advice(store::WriteFault fault) {
+    switch (fault) {
+        case store::WriteFault::DiskFull: return "空き容量を増やしてから終了すると、未読の印が今のまま残ります。   ";
+        case store::WriteFault::NotWritable: return "書き込めるようにしてから終了すると、未読の印が今のまま残ります。   ";
+        // Waiting mends nothing on a disk that fails: what is on it goes first.
+        case store::WriteFault::DiskFailed:
+            return "ディスクが故障しているおそれがあります。大切なメールを別のディスクにコピーし、ディスクを確かめて下さい。   ";
+        case store::WriteFault::InTheWay: break;
+    }
+    return "プログラムのフォルダを確かめてから終了すると、未読の印が今のまま残ります。   ";
+}
+
 // Writes the receive list's cache; the error number of a write the disk refused or failed, else 0.
 int receive_cache_refusal() {
     std::optional<RuntimeError> failure = store::refused_write(store::write_receive_cache);
@@ -138,13 +152,12 @@ bool receive_list_kept() {
         refused = receive_cache_refusal();
         if (refused == 0) return true;
     }
-    std::string question =
-        store::write_fault(refused) == store::WriteFault::DiskFull
-            ? "ディスクの空き容量が足りないため、受信ボックスの未読の印を保存できません。"_sj + "\r\n" +
-                  "空き容量を増やしてから終了すると、未読の印が今のまま残ります。   "_sj
-            : "受信ボックスの未読の印を保存できません。"_sj + "\r\n" + store::failure_reason(refused) + "\r\n" +
-                  "書き込めるようにしてから終了すると、未読の印が今のまま残ります。   "_sj;
-    return !answered_no(store::not_written_title(refused), question + "\r\n\r\n" + "このまま終了しますか？　　"_sj);
+    store::WriteFault fault = store::write_fault(refused);
+    std::string question = fault == store::WriteFault::DiskFull
+                               ? "ディスクの空き容量が足りないため、受信ボックスの未読の印を保存できません。"_sj
+                               : "受信ボックスの未読の印を保存できません。"_sj + "\r\n" + store::failure_reason(refused);
+    return !answered_no(store::not_written_title(refused),
+                        question + "\r\n" + sj(marks_advice(fault)) + "\r\n\r\n" + "このまま終了しますか？　　"_sj);
 }
 
 // Ends the program; false, with nothing done, when the user keeps it running after all.
@@ -159,6 +172,8 @@ bool leave_program() {
         return false;
     }
     if (numeric_value(globals().EMPTY_TRASH_AT_EXIT) > 0) empty_trash();
+    // An unsent mail already sent must not wait for the next start, which knows nothing of it.
+    compose::delete_undeleted_copies();
     delete_run_files();
     main.pointer = pf::MousePointer::Arrow;
     main.changed();
