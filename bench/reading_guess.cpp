@@ -389,6 +389,21 @@ std::vector<std::string> western_words(const std::filesystem::path& folder) {
     return words;
 }
 
+// Of those, every word with two characters past ASCII side by side ("gemäß", "dançá", "Íñigo"): a pair
+// of bytes that CP932 and EUC-JP read as one character.
+std::vector<std::string> western_pairs(const std::vector<std::string>& words) {
+    std::vector<std::string> pairs;
+    for (const std::string& w : words) {
+        auto cp1252 = charset_converter("UTF-8", "CP1252").strict(w);
+        auto high = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+        if (cp1252 && std::adjacent_find(cp1252->begin(), cp1252->end(), [&](char a, char b) { return high(a) && high(b); }) !=
+                          cp1252->end()) {
+            pairs.push_back(w);
+        }
+    }
+    return pairs;
+}
+
 struct Rule {
     const char* name;
     std::function<std::string(std::string_view, std::string_view)> read;
@@ -438,7 +453,9 @@ void measure(const std::vector<Set>& sets, const std::vector<Rule>& rules, std::
 //   character is the last one past ASCII before the run ("需" of "需R1K"), where there is one.
 // Charsets written in: UTF-8, EUC-JP (EUC-JP-MS), CP932 and ISO-2022-JP (JIS X 0208 between
 // ESC $ B and ESC ( B; a line end and the text's end in ASCII). Labels: UTF-8, EUC-JP, Shift_JIS,
-// CP932, ISO-2022-JP (read as the mail carries them) and none.
+// CP932, ISO-2022-JP (read as the mail carries them), none, and iso-8859-1 and us-ascii, which web
+// forms and older mailers put on Japanese text (the other names of windows-1252 read as
+// iso-8859-1 does).
 // Categories, for each charset X: X under each label, the one that names X (for CP932 both
 // Shift_JIS and CP932) or another (every ordered pair, so CP932 and EUC-JP under ISO-2022-JP too),
 // and without one; under the labels that name X also
@@ -482,8 +499,9 @@ struct Label {
     std::optional<Code> names;
 };
 
-const Label kLabels[] = {{"UTF-8", Code::Utf8},    {"EUC-JP", Code::EucJp},      {"Shift_JIS", Code::Cp932},
-                         {"CP932", Code::Cp932},   {"ISO-2022-JP", Code::Jis},   {"", std::nullopt}};
+const Label kLabels[] = {{"UTF-8", Code::Utf8},        {"EUC-JP", Code::EucJp},    {"Shift_JIS", Code::Cp932},
+                         {"CP932", Code::Cp932},       {"ISO-2022-JP", Code::Jis}, {"", std::nullopt},
+                         {"iso-8859-1", std::nullopt}, {"us-ascii", std::nullopt}};
 
 enum class Damage { None, Cut, Broken };
 
@@ -1137,8 +1155,10 @@ const char* const kGluedForms[] = {"%s", "A%sa.png", "Re:%sx", "x%sa.png", "ID%s
 const char* const kGluedLabels[] = {"iso-8859-1", "latin1", "windows-1252", "us-ascii"};
 
 void glued_table(const char* list, const Kind& kind, const std::vector<std::string>& words,
-                 const std::vector<Code>& codes, CharacterBytes& table, const TableOptions& options) {
-    std::vector<std::string> sample = least_hashed(words, &kind == &kHalfWidth ? 500 : &kind == &kLatin ? 3000 : 1000);
+                 const std::vector<Code>& codes, CharacterBytes& table, const TableOptions& options,
+                 std::size_t words_taken = 0) {
+    if (words_taken == 0) words_taken = &kind == &kHalfWidth ? 500 : &kind == &kLatin ? 3000 : 1000;
+    std::vector<std::string> sample = least_hashed(words, words_taken);
     for (Code code : codes) {
         for (const char* label : kGluedLabels) {
             for (const char* form : kGluedForms) {
@@ -1307,6 +1327,11 @@ int main(int argc, char** argv) {
         if (lists.count("western") && options.forms.count("glued")) {
             CharacterBytes bytes;
             glued_table("Western", kLatin, western_words("/usr/share/dict"), {Code::Utf8}, bytes, options);
+        }
+        if (lists.count("westernpairs") && options.forms.count("glued")) {
+            CharacterBytes bytes;
+            std::vector<std::string> pairs = western_pairs(western_words("/usr/share/dict"));
+            glued_table("Western pairs", kLatin, pairs, {Code::Utf8}, bytes, options, pairs.size());
         }
         return 0;
     }

@@ -417,6 +417,13 @@ int kanji_before_half_width(std::string_view utf8) {
     return count;
 }
 
+bool dictionary_kanji(std::string_view utf8) {
+    std::size_t length = utf8_char_length(utf8);
+    if (length == 0 || length != utf8.size()) return false;
+    char32_t c = utf8_code_point(utf8, length);
+    return c >= kFirstKanji && c <= kLastKanji && kanji_costs()[c - kFirstKanji] < kRareIdeograph;
+}
+
 bool has_word_past_ascii(std::string_view utf8) {
     int group = kNoWord;  // of the word so far
     std::size_t letters = 0;

@@ -55,4 +55,8 @@ int kanji_before_half_width(std::string_view utf8);
 // name is written so.
 bool has_word_past_ascii(std::string_view utf8);
 
+// Whether a text (well-formed UTF-8) is one kanji that the dictionary's words hold (the kanji
+// table); one it leaves out is rare.
+bool dictionary_kanji(std::string_view utf8);
+
 }  // namespace tv

@@ -9,6 +9,7 @@
 #include "mail/parse/attachment_folder.h"
 #include "mail/parse/attachment_names.h"
 #include "mail/parse/charset.h"
+#include "mail/parse/charset_shapes.h"
 #include "mail/parse/content_match.h"
 #include "mail/parse/gobject_ptr.h"
 #include "mail/parse/header_text.h"
@@ -77,11 +78,11 @@ TEST_F(Rules, TextIsReadByItsLabelAndGuessedWhenTheLabelDoesNotFit) {
          "\x81\x67" "Caf?\x81\x68 ? Br?ck"},
         // A byte the Latin label's reading reads, alone among ASCII, is that sign or letter: one byte
         // that also reads as CP932 ("ﾗ", "ｱ", the pair "忙" with the "Z") is no evidence against the
-        // label. A run of two may be ("10" D7 D7 "20" reads as CP932 "ﾗﾗ").
+        // label, nor is a pair.
         {"iso-8859-1 label, a sign alone between digits", "Size: 10\xd7" "20 cm", "iso-8859-1", "Size: 10×20 cm"_sj},
         {"latin1 label, a sign alone between blanks", "20 \xb1 2 %", "latin1", "20 ± 2 %"_sj},
         {"windows-1252 label, a dash alone between letters", "A\x96Z index", "windows-1252", "A?Z index"},
-        {"iso-8859-1 label, two signs between digits", "Size: 10\xd7\xd7" "20 cm", "iso-8859-1", "Size: 10ﾗﾗ20 cm"_sj},
+        {"iso-8859-1 label, two signs between digits", "Size: 10\xd7\xd7" "20 cm", "iso-8859-1", "Size: 10××20 cm"_sj},
         // Accented letters side by side are the label's letters, not a kanji of EUC-JP's private rows.
         {"iso-8859-1 label, two accented letters", "Size \xf5\xc0 cm", "iso-8859-1", "Size ?? cm"},
         // us-ascii names no 8-bit code: its bytes past ASCII are weighed as text without a label,
@@ -281,6 +282,128 @@ TEST_F(Rules, OneDamagedSpotKeepsItsLabel) {
         GCharPtr subject(g_mime_utils_header_decode_text(parser_options(), prepare_raw_header(word).c_str()));
         EXPECT_EQ(std::string(subject.get()), c.utf8) << c.what << " as a subject: " << word;
     }
+}
+
+// Under a Latin label or us-ascii, one or two bytes past ASCII alone in their word are Latin text,
+// whatever CP932 or EUC-JP makes of them (a rare kanji, a private-use character, half-width
+// katakana, even a common kanji); a run of characters that reads as Japanese is Japanese.
+TEST_F(Rules, ALoneLatinPairIsLatinAndAJapaneseRunIsJapanese) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* label;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"two accented letters, CP932 a rare kanji", "gem\xe4\xdf", "us-ascii", "gemäß"},
+        {"two accented letters, EUC-JP a rare kanji", "dan\xe7\xe1", "us-ascii", "dançá"},
+        {"two accented capitals, EUC-JP a common kanji", "\xcd\xf1igo", "us-ascii", "Íñigo"},
+        {"a letter and a sign", "Caf\xe9\xb0", "us-ascii", "Café°"},
+        {"doubled capitals", "Item\xc0\xc0", "us-ascii", "ItemÀÀ"},
+        {"a sign between letters, CP932 half-width katakana", "ab\xb1" "cd", "us-ascii", "ab±cd"},
+        {"a sign between letters, CP932 a private-use character", "x\xf7y", "us-ascii", "x÷y"},
+        {"a sign alone between blanks", "20 \xb1 2 %", "us-ascii", "20 ± 2 %"},
+        {"a sign alone between digits", "3\xd7" "4", "us-ascii", "3×4"},
+        {"a doubled sign between blanks", "Size \xb1\xb1 1", "latin1", "Size ±± 1"},
+        {"a doubled sign between blanks", "Size \xb1\xb1 1", "us-ascii", "Size ±± 1"},
+        // A letter windows-1252 puts at 80-9F ("ƒ", "Ž") is no sign alone: CP932 reads a word there.
+        {"CP932 kanji with letters as second bytes", "\x8c\xe4\x96\x56J\x8e\x52", "iso-8859-1", "御坊J山"},
+        {"CP932 kanji around a letter", "\x95\x4dt\x90\xf5", "iso-8859-1", "筆t染"},
+        {"a CP932 katakana whose second byte is a letter", "\x83\x7a.txt", "iso-8859-1", "ホ.txt"},
+        {"EUC-JP kanji glued to letters", "ID\xc2\xd0\xb6\xcb" "de", "us-ascii", "ID対極de"},
+        // What only windows-1252 reads (80-9F) is CP932's lead bytes as often under us-ascii.
+        {"CP932 kanji whose bytes are windows-1252 letters and signs", "Re:\x8a\x7d\x91\x71\x8e\x52x", "us-ascii",
+         "Re:笠倉山x"},
+        {"CP932 kanji whose bytes are windows-1252 signs and a letter", "A\x96\xbc\x91\x4f" "a.png", "us-ascii",
+         "A名前a.png"},
+        {"but not its apostrophe, which words hold", "Don\x92t miss", "us-ascii", "Don’t miss"},
+        // A sign of 80-9F alone stays the 8-bit labels' sign.
+        {"a dash alone between letters", "A\x96Z index", "windows-1252", "A–Z index"},
+        // Two signs glued to letters that EUC-JP reads as a kanji of the dictionary's words are that
+        // kanji, as two letters going on a word are Latin ("Íñigo" above).
+        {"an EUC-JP kanji glued to a letter, two signs in ISO 8859-1", "M\xb0\xbd", "us-ascii", "M綾"},
+        {"an EUC-JP kanji glued to a letter, two signs in ISO 8859-1", "M\xb0\xbd", "iso-8859-1", "M綾"},
+        // CP932 lead bytes that windows-1252 reads as letters no word holds where they stand: the
+        // florin sign, a letter before a capital.
+        {"CP932 katakana and a kanji glued to ASCII", "\x83\x41\x83\x4c\x8e\x71" "a6rQK", "us-ascii",
+         "アキ子a6rQK"},
+        {"a CP932 kanji alone, a letter of 80-9F and a capital", "\x8a\x43", "us-ascii", "海"},
+        {"but a word of such letters", "\x8a" "e" "\x9a" "tadienis", "us-ascii", "Šeštadienis"},
+        {"a CP932 kanji alone, the apostrophe and a capital", "\x92\x41", "us-ascii", "但"},
+        {"a CP932 kanji alone, a small letter and a capital", "\xe0\x41", "us-ascii", "漓"},
+        {"but a small letter ending a word", "voil\xe0", "us-ascii", "voilà"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decode_to_utf8(c.bytes, c.label), c.utf8) << c.what << " under " << c.label;
+}
+
+// What a Latin label's reading counts as no evidence for CP932 or EUC-JP: each row beside its twin,
+// the same bytes but for the shape the count is about.
+TEST_F(Rules, ALoneLatinRunIsOneOrTwoBytesAloneInItsWord) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        TextCode code;
+        LatinBytes latin;
+        std::size_t runs;
+    };
+    constexpr auto kCp932 = TextCode::Cp932;
+    constexpr auto kEucJp = TextCode::EucJp;
+    constexpr auto kSigns = LatinBytes::Latin1AndSigns;
+    const Case cases[] = {
+        {"one byte of ISO 8859-1", "10\xd7" "20", kCp932, LatinBytes::Latin1, 1},
+        {"two bytes of it", "10\xd7\xd7" "20", kCp932, LatinBytes::Latin1, 1},
+        {"three bytes of it: a run", "10\xd7\xd7\xd7" "20", kCp932, LatinBytes::Latin1, 0},
+        {"two bytes in a text without an ASCII letter or digit", "\xd7\xd7", kCp932, LatinBytes::Latin1, 0},
+        {"one byte so", "\xd7", kCp932, LatinBytes::Latin1, 1},
+        {"two bytes set apart by blanks", "Size \xb1\xb1 1", kCp932, LatinBytes::Latin1, 1},
+        {"two bytes before a dot: a name of one character", "\xcf\xd9.txt", kCp932, LatinBytes::Latin1, 0},
+        {"two bytes read as one EUC-JP kanji", "10\xd7\xd7" "20", TextCode::EucJp, LatinBytes::Latin1, 1},
+        {"a sign of 80-9F and the letter CP932 pairs it with", "A\x96Z index", kCp932, kSigns, 1},
+        {"the same under the 7-bit label", "A\x96Z index", kCp932, LatinBytes::Latin1, 0},
+        {"a letter of 80-9F", "\x83\x7a.txt", kCp932, kSigns, 0},
+        {"a pair of 80-9F and ISO 8859-1 bytes: a common CP932 kanji", "x\x89\xef" "a", kCp932, kSigns, 0},
+        {"one byte alone in its word", "x\xb1y z", kCp932, kSigns, 1},
+        {"one byte sharing its word with another run", "x\xb1y\xb1z", kCp932, kSigns, 0},
+        {"the same parted by a blank", "x\xb1y \xb1z", kCp932, kSigns, 2},
+        {"UTF-8 two-byte characters are their own evidence", "Caf\xc3\xa9", TextCode::Utf8, kSigns, 0},
+        // Where the code reads the run as a kanji of the dictionary's words, only a doubled byte or
+        // letters going on a word in one case count.
+        {"two signs read as such a kanji", "M\xb0\xbd", kEucJp, LatinBytes::Latin1, 0},
+        {"a sign doubled", "M\xb1\xb1", kEucJp, LatinBytes::Latin1, 1},
+        {"a capital and a small letter going on a word", "\xcd\xf1igo", kEucJp, LatinBytes::Latin1, 1},
+        {"two capitals side by side", "G\xc0\xc5", kEucJp, LatinBytes::Latin1, 0},
+        {"capitals before a small letter", "\xc0\xc4" "As", kEucJp, LatinBytes::Latin1, 0},
+        {"a capital after digits glued to a small letter", "\xc1\xf8i4W", kEucJp, LatinBytes::Latin1, 0},
+        {"a letter and a sign that ends words", "Caf\xe9\xb0", kEucJp, LatinBytes::Latin1, 1},
+        {"a letter and a sign that does not", "Caf\xe9\xa1", kEucJp, LatinBytes::Latin1, 0},
+        {"a letter and a sign read as a rare kanji", "x\xd0\xa4y", kEucJp, LatinBytes::Latin1, 1},
+        {"a small letter before a capital, a CP932 kanji", "\xe0" "A", kCp932, LatinBytes::Latin1, 0},
+        {"the same letter going on a word", "x\xe0" "a", kCp932, LatinBytes::Latin1, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(lone_latin_runs(c.bytes, c.code, c.latin), c.runs) << c.what;
+}
+
+// What windows-1252 reads under us-ascii as no Western word holds it where it stands, beside the
+// same byte where words hold it.
+TEST_F(Rules, Windows1252BytesOutOfWordsAreTheOnesNoWordHoldsThere) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::size_t count;
+    };
+    const Case cases[] = {
+        {"a sign of 80-9F", "A\x96Z", 1},
+        {"the florin sign", "5\x83", 1},
+        {"a letter of 80-9F before a small letter", "\x8a" "e", 0},
+        {"the same before a capital", "\x8a" "C", 1},
+        {"the apostrophe between letters", "Don\x92t", 0},
+        {"the apostrophe before a capital alone", "\x92" "A", 1},
+        {"a small letter before a capital", "\xe0" "A", 1},
+        {"the same before a small letter", "\xe0" "a", 0},
+        {"the same before a sign words do not glue to a letter", "\xe0" "@", 1},
+        {"capitals before capitals", "\xc9" "COLE", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(windows1252_out_of_words(c.bytes), c.count) << c.what;
 }
 
 // Encoded words and RFC 2231 values are read as a body is: the likeliest of their readings, the

@@ -35,24 +35,37 @@ int odds(TextCode code) { return code == TextCode::Utf8 ? 4 : 0; }
 constexpr int kIso2022jpCp932Bonus = 6;
 
 // How far a Latin label (iso-8859-1, windows-1252 and their other names) is trusted: no more than
-// its reading's cost, which wins a tie, but for a byte alone among ASCII (kSoleByteCost). Japanese
-// text comes so labelled from web forms and reads likelier in its own charset; accented Latin
-// letters read as Japanese make rare kanji and half-width katakana glued to the letters around them
-// ("Réunion" is CP932 "R鰻nion"). With 4, CP932 words under the label read as windows-1252 signs
-// glued to letters 15 times more in 1,200 ("益友" as "‰v—F"), and no Latin word more right. A run of
-// accented capitals alone reads as likely as the half-width katakana its bytes are ("ÄÖÜ" as
-// "ﾄﾖﾜ"): 10 bits more for a whole windows-1252 reading would keep it, and read 35 of 1,000 CP932
-// words and 162 of 1,000 EUC-JP words glued to letters under the label wrong more.
+// its reading's cost, which wins a tie, but for a byte or a pair alone among ASCII (kLoneRunCost).
+// Japanese text comes so labelled from web forms and reads likelier in its own charset; accented
+// Latin letters read as Japanese make rare kanji and half-width katakana glued to the letters around
+// them ("Réunion" is CP932 "R鰻nion"). With 4, CP932 words under the label read as windows-1252
+// signs glued to letters 15 times more in 1,200 ("益友" as "‰v—F"), and no Latin word more right. A
+// run of three accented capitals or more alone reads as likely as the half-width katakana its bytes
+// are ("ÄÖÜ" as "ﾄﾖﾜ"): 10 bits more for a whole windows-1252 reading would keep it, and read 35 of
+// 1,000 CP932 words and 162 of 1,000 EUC-JP words glued to letters under the label wrong more.
 constexpr int kLatinLabelBonus = 0;
 
-// What a reading the label does not name costs for each byte past ASCII standing alone among ASCII
-// that it makes a character of its own of, where the label's reading reads that byte ("10×20" is
-// not CP932 "10ﾗ20", "A–Z" not "A忙"): as a character not read by a reading that needs the label to
-// be wrong. A label's reading of a byte is the label's evidence, and one byte that also reads as
-// something else is none against it; only a run of characters may override it. So much that
-// whatever windows-1252 makes of one byte (a sign CP932 lacks with a letter glued to it costs 34)
-// stays what it is.
-constexpr int kSoleByteCost = 2 * kUnreadCost;
+// What a reading the label does not name costs for each run of one or two bytes past ASCII alone
+// in its word that the label reads as Latin text (lone_latin_runs: "10×20" is not CP932 "10ﾗ20",
+// "A–Z" not "A忙", "gemäß" not "gem葹", "Size ±± 1" not EUC-JP "Size 臼 1"): as a character not read
+// by a reading that needs the label to be wrong. A label's reading of a byte or a pair is the
+// label's evidence, and one character that also reads as something else is none against it; only
+// a run of characters may override it. So much that whatever windows-1252 makes of such a run (a
+// sign CP932 lacks with a letter glued to it costs 34) stays what it is. The same holds under
+// us-ascii, whose bytes past ASCII are Western text's 8 bits as often as Japanese.
+constexpr int kLoneRunCost = 2 * kUnreadCost;
+
+// What each byte windows-1252 reads as no Western word holds it there (windows1252_out_of_words)
+// costs that reading under us-ascii, whose 8-bit Western text is ISO 8859-1 as often as
+// windows-1252: as the control ISO 8859-1 reads at 80-9F. Those bytes are CP932's lead bytes as
+// often, and its kanji and katakana glued among letters read so ("名前" glued to letters is
+// "A–¼‘Oa.png", "アキ子" "ƒAƒLŽq", "海" "ŠC", "但" "’A", "漓" "àA"). Its letters there ("Š", "œ")
+// are words' letters that the scorer weighs as such ("Šeštadienis"), and so is its apostrophe
+// between letters ("It’s"). With it 97.9 % of the CP932 words glued to ASCII under us-ascii read
+// right (93.4 % without; 16 bits on every letter of 80-9F read Lithuanian and Slovak day names as
+// kanji), no Western word less; a sign of 80-9F alone before a word reads as CP932 there, as
+// without a label ("Re: ‘gen" as "Re: 組en").
+constexpr int kWindows1252SignCost = kUnreadCost;
 
 // What a kanji right before a half-width katakana costs in a reading the label does not name: as
 // a letter glued to a letter of another script.
@@ -122,10 +135,15 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
             if (r.unread == 1 || r.spots == 1) cost -= static_cast<std::int64_t>(r.damaged) * hint->damaged_bonus;
         } else if (text_has_label) {
             if (r.unread > 0) cost += kUnreadCost;
-            if (hint->label == LabelSays::Code) {
-                cost += static_cast<std::int64_t>(sole_bytes(head, code, hint->code)) * kSoleByteCost;
+            if (hint->code == TextCode::Windows1252) {
+                // The 7-bit label's 8-bit Western text is ISO 8859-1 as often as windows-1252.
+                LatinBytes latin = hint->label == LabelSays::Code ? LatinBytes::Latin1AndSigns : LatinBytes::Latin1;
+                cost += static_cast<std::int64_t>(lone_latin_runs(head, code, latin)) * kLoneRunCost;
             }
             cost += static_cast<std::int64_t>(kanji_before_half_width(r.text)) * kKanjiBeforeHalfWidthCost;
+            if (hint->label == LabelSays::SevenBit && code == TextCode::Windows1252) {
+                cost += static_cast<std::int64_t>(windows1252_out_of_words(head)) * kWindows1252SignCost;
+            }
         }
         weighed.push_back({code, cost, r.unread, std::move(r.text)});
     };

@@ -1,8 +1,11 @@
 #include "mail/parse/charset_shapes.h"
 
 #include <algorithm>
+#include <cctype>
+#include <vector>
 
 #include "common/charset_converter.h"
+#include "common/reading_cost.h"
 #include "common/sjis.h"
 #include "common/utf8.h"
 
@@ -45,6 +48,62 @@ std::size_t unread_length(std::string_view rest, const Shape& shape) {
 bool in(unsigned char c, unsigned char low, unsigned char high) { return c >= low && c <= high; }
 
 bool ascii_letter(char c) { return in(static_cast<unsigned char>(c) | 0x20, 'a', 'z'); }
+
+// A sign windows-1252 puts at 80-9F: all but its letters there and the five bytes it leaves out.
+bool windows1252_sign(unsigned char c) {
+    constexpr std::string_view kNotSigns = "\x81\x83\x88\x8A\x8C\x8D\x8E\x8F\x90\x98\x9A\x9C\x9D\x9E\x9F";
+    return in(c, 0x80, 0x9F) && kNotSigns.find(static_cast<char>(c)) == std::string_view::npos;
+}
+
+// A letter of words windows-1252 puts at 80-9F: "Š", "Œ", "Ž", "š", "œ", "ž", "Ÿ" (not "ƒ", the
+// florin sign, nor the spacing "ˆ" and "˜").
+bool windows1252_letter(unsigned char c) {
+    constexpr std::string_view kLetters = "\x8A\x8C\x8E\x9A\x9C\x9E\x9F";
+    return in(c, 0x80, 0x9F) && kLetters.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+bool ascii_letter_or_digit(char c) { return ascii_letter(c) || in(static_cast<unsigned char>(c), '0', '9'); }
+
+enum class LetterCase { None, Small, Capital };
+
+// The case of a letter of ISO 8859-1, ASCII included ("ß" and "ÿ" are small).
+LetterCase latin1_case(unsigned char c) {
+    if (in(c, 'a', 'z') || (c >= 0xDF && c != 0xF7)) return LetterCase::Small;
+    if (in(c, 'A', 'Z') || (in(c, 0xC0, 0xDE) && c != 0xD7)) return LetterCase::Capital;
+    return LetterCase::None;
+}
+
+// The signs of ISO 8859-1 that Western text glues to the end of a word: degrees, powers and
+// ordinals ("20°", "m²", "1º"), "®", "©" and the closing guillemet.
+bool sign_after_words(unsigned char c) {
+    constexpr std::string_view kSigns = "\xB0\xB2\xB3\xB9\xAA\xBA\xAE\xA9\xBB";
+    return c >= 0xA0 && kSigns.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// Whether the bytes [begin, end) are letters of ISO 8859-1 that go on a word of ASCII letters
+// glued to them, in a case words are written in: small letters, a capital before them or none
+// ("gemäß", "Íñigo", "Café"). Capitals side by side ("GÀÅ"), a small letter before a capital
+// ("àA") and capitals before a small letter ("ÀÄAs") are no word's; the digits glued between
+// letters are part of the word ("Áøi4W").
+bool letters_of_a_word(std::string_view bytes, std::size_t begin, std::size_t end) {
+    auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    for (std::size_t i = begin; i < end; ++i) {
+        if (latin1_case(at(i)) == LetterCase::None) return false;
+    }
+    bool glued_letter =
+        (begin > 0 && ascii_letter(bytes[begin - 1])) || (end < bytes.size() && ascii_letter(bytes[end]));
+    if (!glued_letter) return false;
+    while (begin > 0 && ascii_letter_or_digit(bytes[begin - 1])) --begin;
+    while (end < bytes.size() && ascii_letter_or_digit(bytes[end])) ++end;
+    bool letter_before = false, small = false;
+    for (std::size_t i = begin; i < end; ++i) {
+        LetterCase c = latin1_case(at(i));
+        if (c == LetterCase::Capital && letter_before) return false;
+        small = small || c == LetterCase::Small;
+        letter_before = letter_before || c != LetterCase::None;
+    }
+    return small;
+}
 
 // Whether the bytes not read (`unread`, then `next`) end in a CP932 lead byte whose second byte is
 // the ASCII byte after them: most often a CP932 character the reading took apart ("97 5C" is "予"),
@@ -160,22 +219,97 @@ std::size_t unread_by_shape(std::string_view bytes, TextCode code, std::size_t l
 
 }  // namespace
 
-std::size_t sole_bytes(std::string_view bytes, TextCode code, TextCode label) {
-    std::size_t count = 0;
-    bool ascii_before = true;  // the character before is ASCII, or there is none
+std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes latin) {
+    if (code != TextCode::EucJp && code != TextCode::Cp932) return 0;
+    struct Run {
+        std::size_t begin, end;  // bytes, the ASCII second bytes of its pairs included
+        std::size_t past_ascii;
+        bool latin1;  // its bytes past ASCII are all of ISO 8859-1
+        bool signs;   // or else signs of 80-9F the label reads as such
+    };
+    std::vector<Run> runs;
     for (std::size_t i = 0; i < bytes.size();) {
         std::string_view rest = bytes.substr(i);
-        std::size_t shape = whole_shape(rest, code);
-        std::size_t n = std::max<std::size_t>(1, shape);
-        i += n;
-        if (!past_ascii(rest[0])) {
-            ascii_before = true;
-            continue;
+        std::size_t n = std::max<std::size_t>(1, whole_shape(rest, code));
+        if (past_ascii(rest[0])) {
+            if (runs.empty() || runs.back().end != i) runs.push_back({i, i, 0, true, true});
+            Run& run = runs.back();
+            for (std::size_t k = 0; k < n && k < rest.size(); ++k) {
+                auto c = static_cast<unsigned char>(rest[k]);
+                if (c < 0x80) continue;
+                ++run.past_ascii;
+                run.latin1 = run.latin1 && c >= 0xA0;
+                run.signs = run.signs && (c >= 0xA0 || (latin == LatinBytes::Latin1AndSigns && windows1252_sign(c)));
+            }
+            run.end = i + n;
         }
-        bool one_byte_past_ascii = shape == 1 || (shape == 2 && !past_ascii(rest[1]));
-        bool ascii_after = i == bytes.size() || !past_ascii(bytes[i]);
-        if (ascii_before && ascii_after && one_byte_past_ascii && whole_shape(rest.substr(0, 1), label) == 1) ++count;
-        ascii_before = false;
+        i += n;
+    }
+    // Two runs share a word where only ASCII letters and digits stand between them.
+    auto one_word = [&](const Run& a, const Run& b) {
+        return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(a.end),
+                           bytes.begin() + static_cast<std::ptrdiff_t>(b.begin), ascii_letter_or_digit);
+    };
+    const bool latin_around = std::any_of(bytes.begin(), bytes.end(), ascii_letter_or_digit);
+    std::size_t count = 0;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const Run& run = runs[r];
+        // A pair of windows-1252 signs or letters of 80-9F is a common CP932 kanji ("‰ï" is "会"). A
+        // pair is Latin text where it is glued to an ASCII letter or digit ("gemäß", "10××20") or set
+        // apart by blanks in a text that holds one ("Size ±± 1"); elsewhere it is a word of one
+        // Japanese character as often ("会" alone, "ﾏﾙ.txt").
+        auto blank_or_edge = [&](std::size_t at) {
+            return at >= bytes.size() || std::isspace(static_cast<unsigned char>(bytes[at]));
+        };
+        bool glued = (run.begin > 0 && ascii_letter_or_digit(bytes[run.begin - 1])) ||
+                     (run.end < bytes.size() && ascii_letter_or_digit(bytes[run.end]));
+        bool apart = (run.begin == 0 || blank_or_edge(run.begin - 1)) && blank_or_edge(run.end) && latin_around;
+        bool latin_text = run.past_ascii == 1 ? run.signs : run.past_ascii == 2 && run.latin1 && (glued || apart);
+        // Where the code reads the run as a kanji of the dictionary's words, the run is Latin text
+        // only as a doubled byte ("±±", "ÀÀ") or letters going on a word ("Íñigo" is EUC-JP "卵igo");
+        // two signs ("M°½" is "M綾") or letters no word is written with ("àA" is CP932 "漓") are
+        // that kanji as often. A rare kanji, a private-use character or half-width katakana is
+        // Latin text.
+        std::size_t latin_end = run.begin + run.past_ascii;  // the bytes the label reads past ASCII
+        bool side_by_side = std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(run.begin),
+                                        bytes.begin() + static_cast<std::ptrdiff_t>(latin_end), past_ascii);
+        auto byte_at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+        bool letter_alone = run.past_ascii == 1 && latin1_case(byte_at(run.begin)) != LetterCase::None;
+        // Set apart by blanks, such a run is no word of either ("Size ±¯ cm", "ﾁﾖ (No.342)").
+        bool glued_to_latin = (run.begin > 0 && ascii_letter_or_digit(bytes[run.begin - 1])) ||
+                              (latin_end < bytes.size() && ascii_letter_or_digit(bytes[latin_end]));
+        if (latin_text && glued_to_latin && side_by_side && (run.past_ascii == 2 || letter_alone)) {
+            std::string_view latin_bytes = bytes.substr(run.begin, run.past_ascii);
+            bool doubled = latin_bytes.size() == 2 && latin_bytes[0] == latin_bytes[1];
+            // A letter and a sign that Western text puts at a word's end ("Café°", "m²") go on the
+            // word as the letter does.
+            bool sign_ends_word = latin_bytes.size() == 2 && sign_after_words(byte_at(latin_end - 1)) &&
+                                  (latin_end == bytes.size() || !ascii_letter_or_digit(bytes[latin_end]));
+            std::size_t letters_end = sign_ends_word ? latin_end - 1 : latin_end;
+            latin_text = doubled || letters_of_a_word(bytes, run.begin, letters_end) ||
+                         !dictionary_kanji(read_in(bytes.substr(run.begin, run.end - run.begin), code).text);
+        }
+        bool alone = (r == 0 || !one_word(runs[r - 1], run)) &&
+                     (r + 1 == runs.size() || !one_word(run, runs[r + 1]));
+        if (latin_text && alone) ++count;
+    }
+    return count;
+}
+
+std::size_t windows1252_out_of_words(std::string_view bytes) {
+    auto at = [&](std::size_t i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0; };
+    auto letter = [](unsigned char c) { return latin1_case(c) != LetterCase::None || windows1252_letter(c); };
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        unsigned char c = at(i), next = at(i + 1);
+        if (c == 0x92) {
+            if (!(i > 0 && letter(at(i - 1)) && letter(next))) ++count;
+        } else if (windows1252_sign(c) || c == 0x83 || c == 0x88 || c == 0x98) {  // "ƒ", "ˆ", "˜" too
+            ++count;
+        } else if (is_lead_byte(c) && letter(c) &&
+                   (in(next, 'A', 'Z') || next == '@' || in(next, 0x5B, 0x60) || in(next, 0x7B, 0x7E))) {
+            ++count;
+        }
     }
     return count;
 }

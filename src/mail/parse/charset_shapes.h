@@ -42,11 +42,33 @@ struct CodeReading {
 
 constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
 
-// How many characters of `bytes` read in `code` hold one byte past ASCII and stand alone among
-// ASCII (or at the text's edge), where `label` reads that byte as a character of its own: "×" in
-// "10×20" is CP932 "ﾗ" and windows-1252 "×", 96 in "A–Z" the CP932 pair "忙" with the "Z". A
-// reading that makes such a character out of the label's has only that one byte to show for it.
-std::size_t sole_bytes(std::string_view bytes, TextCode code, TextCode label);
+// Which bytes past ASCII a Latin label's reading reads as Latin text: the signs and letters of
+// ISO 8859-1 (A0-FF), and under the 8-bit labels, which browsers read as windows-1252, the signs
+// windows-1252 puts at 80-9F too (dashes, quotes, the bullet, the euro; not its letters there, "ƒ",
+// "Š", "Œ", "Ž", which are rarer in Western text than the CP932 lead bytes they are: 83 begins "ホ").
+enum class LatinBytes { Latin1, Latin1AndSigns };
+
+// How many runs of characters past ASCII of `bytes` read in `code` (EUC-JP or CP932) are so short
+// that they are no evidence for that code under a Latin label: a run of one or two bytes past ASCII
+// (a CP932 pair may take an ASCII byte as its second) that stands alone in its word (no other
+// character past ASCII among the ASCII letters and digits glued to it) and whose bytes the label
+// reads as Latin text (`latin`; of two bytes, both of ISO 8859-1, glued to an ASCII letter or digit
+// or set apart by blanks in a text that holds one: elsewhere a pair is as often a word of one
+// Japanese character, "会" alone or "ﾏﾙ.txt"). "10×20" is not CP932 "10ﾗ20", "A–Z" not "A忙",
+// "gemäß" not "gem葹", "Íñigo" not EUC-JP "卵igo"; in "御坊J山" the "山" is a word's, and "x会議a" is a
+// run of two characters. Where `code` reads such a run of two bytes or of one letter as a kanji of
+// the dictionary's words, it counts only as a doubled byte ("±±", "ÀÀ") or as letters going on the
+// word of ASCII letters glued to them in one case, a sign that ends words after them or none
+// ("Íñigo", "Café°"): two signs ("M°½" is EUC-JP "M綾") or letters out of case ("àA" is CP932 "漓")
+// are that kanji as often.
+std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes latin);
+
+// How many bytes of `bytes` windows-1252 reads as no Western word holds them where they stand: a
+// sign of 80-9F (where ISO 8859-1 reads a control), the florin "ƒ" and the spacing "ˆ" and "˜"
+// among them; its apostrophe but between letters ("It’s"); a letter that CP932 begins a pair with
+// (80-9F, "à" to "ü") right before an ASCII capital or an ASCII sign that words do not glue to a
+// letter (@ [ \ ] ^ _ ` { | } ~): "àA" is a small letter before a capital, and CP932 "漓".
+std::size_t windows1252_out_of_words(std::string_view bytes);
 
 // The text in `code`. A lead byte followed by a byte that cannot continue it is a character cut
 // there: it is one character not read, and the byte after it begins anew; in CP932 a lead byte
