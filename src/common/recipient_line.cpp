@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <span>
 
 #include "common/sjis.h"
 #include "common/top_level_domain.h"
@@ -331,65 +332,123 @@ std::string without_quotes_around_local_part(const std::string& address) {
     return std::string(local) + address.substr(at);
 }
 
-bool is_ascii_text(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+// What a character of a domain typed by hand is to where the domain ends.
+enum class DomainChar {
+    kAsciiDot,
+    kSentenceDot,  // "．", "。", "｡": GMime reads each as a dot, a sentence ends with it
+    kAsciiLetter,  // a letter or a digit
+    kHyphen,
+    // A sign GMime takes as a letter of an address ("!#$%&'*+/=?^_`{|}~") that no host name holds.
+    kAddressSign,
+    // A sign of a mail header ("()<>[]:;@\\,\"") or a control byte: GMime reads no address with it, as
+    // the reader tells.
+    kSpecial,
+    kBlank,
+    kOther,  // outside ASCII: a script's own letters, full-width letters, signs
+};
+
+DomainChar domain_char(std::string_view c) {
+    if (c.size() == 1 && static_cast<unsigned char>(c[0]) < 0x80) {
+        char a = c[0];
+        if (a == '.') return DomainChar::kAsciiDot;
+        if (a == '-') return DomainChar::kHyphen;
+        if (a == ' ') return DomainChar::kBlank;
+        if (g_ascii_isalnum(a)) return DomainChar::kAsciiLetter;
+        return is_atext_or_dot(a) ? DomainChar::kAddressSign : DomainChar::kSpecial;
+    }
+    std::string f = folded(c);
+    if (f == ".") return DomainChar::kSentenceDot;
+    return f == " " ? DomainChar::kBlank : DomainChar::kOther;
 }
 
-// Whether a label (as typed, not empty) can end a domain: typed wholly in ASCII it goes as typed (a
-// company's own network names its hosts ".local", ".lan"); typed with any character outside ASCII it
-// must be a top-level domain that exists, since GMime folds what it can of it to ASCII and writes
-// the rest in xn-- form: a word typed after the address would make a domain nobody has.
-bool ends_a_domain(std::string_view label) { return is_ascii_text(label) || is_top_level_domain(label); }
+struct TypedDomainChar {
+    std::size_t at, end;
+    DomainChar kind;
+    bool dot() const { return kind == DomainChar::kAsciiDot || kind == DomainChar::kSentenceDot; }
+};
+
+// Whether a label (as typed, not empty) can end a domain. Typed wholly in ASCII it goes as typed (a
+// company's own network names its hosts ".local", ".lan"), but for a sign GMime would send as a
+// letter of it that no host name holds, or a hyphen at its end: such a sign is typed after the
+// domain ("jp!", "jp/", "jp-"). Typed with any character outside ASCII it must be a top-level domain
+// that exists, since GMime folds what it can of it to ASCII and writes the rest in xn-- form: a word
+// typed after the address would make a domain nobody has.
+bool ends_a_domain(std::string_view label, std::span<const TypedDomainChar> chars) {
+    auto is = [](DomainChar kind) { return [kind](const TypedDomainChar& c) { return c.kind == kind; }; };
+    if (std::ranges::any_of(chars, is(DomainChar::kOther))) return is_top_level_domain(label);
+    bool host_signs = std::ranges::none_of(chars, is(DomainChar::kAddressSign));
+    return host_signs && chars.back().kind != DomainChar::kHyphen;
+}
 
 }  // namespace
 
 // The domain's characters are read as typed, every width of dot a dot ("．", "。", "｡" as GMime folds
-// them). The real domain is the longest stretch from the domain's start that holds a dot and ends in
-// a label that can end a domain: "example.jp" of "example.jp。よろしく", "example.ｊｐ" of
-// "example.ｊｐｓａｍａ"; in a domain without a dot, its longest start in ASCII ("example" of
-// "example様"). Where none is ("例え.テスト様", "server.ｌｏｃａｌ"), the last label is named.
+// them). A sentence dot after a domain typed with ASCII dots ends it: what follows is the user's
+// sentence ("example.jp" of "example.jp。みんな", "example.jp｡com"); a domain typed with one kind of
+// dot alone ("ｅｘａｍｐｌｅ．ｃｏ．ｊｐ", "例え。jp") is read whole. The real domain is then the longest
+// stretch from the domain's start that holds a dot and ends in a label that can end a domain:
+// "example.jp" of "example.jp様", "example.ｊｐ" of "example.ｊｐｓａｍａ"; in a domain without a dot,
+// its longest such start ("example" of "example様"). Where none is ("例え.テスト様", "server.ｌｏｃａｌ"),
+// the last label is named.
 DomainEnd domain_end(std::string_view address) {
     std::size_t at = find_last_char(address, '@');
     if (at == std::string::npos) return {};
     std::string_view domain = address.substr(at + 1);
-    struct DomainChar {
-        std::size_t at, end;
-        bool dot;
-    };
-    std::vector<DomainChar> chars;
+    std::vector<TypedDomainChar> chars;
     for (std::size_t i = 0; i < domain.size(); i += char_length(domain, i)) {
         std::string_view c = domain.substr(i, char_length(domain, i));
-        chars.push_back({i, i + c.size(), folded(c) == "."});
+        chars.push_back({i, i + c.size(), domain_char(c)});
     }
-    // Where the label that holds chars[k - 1] starts; npos where no dot stands before it.
+    // The domain as typed: up to the first sentence dot after an ASCII dot.
+    std::size_t typed = chars.size();
+    bool ascii_dot = false;
+    for (std::size_t k = 0; k < chars.size() && typed == chars.size(); ++k) {
+        if (chars[k].kind == DomainChar::kSentenceDot && ascii_dot) typed = k;
+        ascii_dot = ascii_dot || chars[k].kind == DomainChar::kAsciiDot;
+    }
+    std::size_t typed_end = typed < chars.size() ? chars[typed].at : domain.size();
+    // Where the label that holds chars[k - 1] starts (an index of chars); npos where no dot stands
+    // before it.
     auto label_start = [&](std::size_t k) {
-        while (k > 0 && !chars[k - 1].dot) --k;
-        return k == 0 ? std::string::npos : chars[k - 1].end;
+        while (k > 0 && !chars[k - 1].dot()) --k;
+        return k == 0 ? std::string::npos : k;
     };
-    std::size_t top = label_start(chars.size());
-    std::string_view top_label = domain.substr(top == std::string::npos ? 0 : top);
+    auto label_ends_a_domain = [&](std::size_t from, std::size_t to) {
+        if (to <= from) return false;
+        std::string_view label = domain.substr(chars[from].at, chars[to - 1].end - chars[from].at);
+        return ends_a_domain(label, std::span<const TypedDomainChar>(chars.data() + from, to - from));
+    };
+    std::size_t top = label_start(typed);
+    std::size_t top_from = top == std::string::npos ? 0 : top;
     // A blank ends no label here: such an address is no address, as the reader tells.
-    for (std::size_t i = 0; i < top_label.size(); i += char_length(top_label, i)) {
-        if (fold_kind(top_label.substr(i, char_length(top_label, i))) == Folded::kBlank) return {};
+    for (std::size_t k = top_from; k < typed; ++k) {
+        if (chars[k].kind == DomainChar::kBlank) return {};
     }
-    if (!top_label.empty() && ends_a_domain(top_label)) return {};
-    // An ASCII dot may end a domain (the root's); a full-width one ends an address as a sentence ends.
-    if (top_label.empty() && (chars.empty() || domain.substr(chars.back().at) == ".")) return {};
-    // A domain of one label ("example様", "example［jp］") is its longest start in ASCII.
-    bool one_label = std::none_of(chars.begin(), chars.end(), [](const DomainChar& c) { return c.dot; });
-    for (std::size_t k = chars.size(); k > 0; --k) {
+    if (typed == chars.size()) {
+        if (label_ends_a_domain(top_from, typed)) return {};
+        // An ASCII dot may end a domain (the root's), which the reader tells; a sentence dot ends an
+        // address as a sentence ends.
+        if (chars.empty() || chars.back().kind == DomainChar::kAsciiDot) return {};
+    }
+    bool one_label = std::ranges::none_of(chars, &TypedDomainChar::dot);
+    for (std::size_t k = typed; k > 0; --k) {
         std::size_t start = label_start(k);
         if (start == std::string::npos && !one_label) break;
-        if (start == std::string::npos) start = 0;
-        std::size_t end = chars[k - 1].end;
-        if (end > start && ends_a_domain(domain.substr(start, end - start))) {
-            return {std::string(domain.substr(end)), ""};
-        }
+        if (!label_ends_a_domain(start == std::string::npos ? 0 : start, k)) continue;
+        // A sign of a mail header inside the domain ("example.jphttps://example.jp/a", "[127.0.0.1]!")
+        // makes it no address, as the reader tells: naming what follows would advise one nobody can
+        // send to. Signs at its end ("jp>,") the reader tells too.
+        auto special = [](const TypedDomainChar& c) { return c.kind == DomainChar::kSpecial; };
+        std::size_t inside = k;
+        while (inside > 0 && special(chars[inside - 1])) --inside;
+        if (std::any_of(chars.begin(), chars.begin() + static_cast<std::ptrdiff_t>(inside), special)) return {};
+        return {std::string(domain.substr(chars[k - 1].end)), ""};
     }
-    std::size_t named = chars.size();
-    while (named > 0 && chars[named - 1].dot) --named;
+    std::size_t named = typed;
+    while (named > 0 && chars[named - 1].dot()) --named;
     std::size_t from = label_start(named);
-    return {"", std::string(domain.substr(from == std::string::npos ? 0 : from))};
+    std::size_t from_at = from == std::string::npos ? 0 : chars[from].at;
+    return {"", std::string(domain.substr(from_at, typed_end - from_at))};
 }
 
 namespace {
@@ -414,30 +473,38 @@ enum class PartFault {
     kApartBySigns
 };
 
-// What a fault says before the part it names: what to change, where one thing needs changing. "{}"
-// stands for what was typed after the address, or the label that ends no domain.
+// What a fault says before the part it names: what to change, where one thing needs changing, of a
+// recipient and of the user's own address, where one address goes and a name goes in the sender's
+// name box. "{}" stands for what was typed after the address, or the label that ends no domain.
 struct FaultWords {
     PartFault fault;
-    const char* text;  // UTF-8 source text
+    const char* recipient;  // UTF-8 source text
+    const char* own;
 };
 
 constexpr std::array<FaultWords, 8> kFaultWords{{
-    {PartFault::kUnreadable, "宛先が正しくありません"},
-    {PartFault::kAddress, "宛先のアドレスが正しくありません"},
-    {PartFault::kFullWidthAt, "宛先の「＠」が全角です。半角の「@」で入力して下さい"},
+    {PartFault::kUnreadable, "宛先が正しくありません", "メールアドレスが正しくありません"},
+    {PartFault::kAddress, "宛先のアドレスが正しくありません", "メールアドレスが正しくありません"},
+    {PartFault::kFullWidthAt, "宛先の「＠」が全角です。半角の「@」で入力して下さい",
+     "メールアドレスの「＠」が全角です。半角の「@」で入力して下さい"},
     {PartFault::kAddressInName,
-     "宛先の名前にアドレスがあります。名前なら「\"」で囲み、別の宛先なら「,」で区切って下さい"},
-    {PartFault::kAddressInComment, "宛先の括弧内にアドレスがあります。別の宛先なら「,」で区切って下さい"},
+     "宛先の名前にアドレスがあります。名前なら「\"」で囲み、別の宛先なら「,」で区切って下さい",
+     "メールアドレスは一つだけ入力し、名前は送信者名の欄に入力して下さい"},
+    {PartFault::kAddressInComment, "宛先の括弧内にアドレスがあります。別の宛先なら「,」で区切って下さい",
+     "メールアドレスは一つだけ入力し、名前は送信者名の欄に入力して下さい"},
     {PartFault::kGluedAfterAddress,
-     "宛先のアドレスの後に「{}」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい"},
-    {PartFault::kNoSuchDomain, "宛先のアドレスの末尾の「{}」は実在するドメインではありません。アドレスを確かめて下さい"},
-    {PartFault::kApartBySigns, "複数の宛先は半角の「,」で区切って下さい"},
+     "宛先のアドレスの後に「{}」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい",
+     "メールアドレスの後に「{}」が付いています。名前は送信者名の欄に入力して下さい"},
+    {PartFault::kNoSuchDomain, "宛先のアドレスの末尾の「{}」は実在するドメインではありません。アドレスを確かめて下さい",
+     "メールアドレスの末尾の「{}」は実在するドメインではありません。アドレスを確かめて下さい"},
+    {PartFault::kApartBySigns, "複数の宛先は半角の「,」で区切って下さい", "メールアドレスは一つだけ入力して下さい"},
 }};
 
-std::string fault_text(PartFault fault, std::string_view part, std::string_view glued) {
+std::string fault_text(PartFault fault, std::string_view part, std::string_view glued,
+                       FaultSubject subject = FaultSubject::kRecipient) {
     for (const FaultWords& words : kFaultWords) {
         if (words.fault != fault) continue;
-        std::string text = sj(words.text);
+        std::string text = sj(subject == FaultSubject::kOwnAddress ? words.own : words.recipient);
         if (std::size_t at = text.find("{}"); at != std::string::npos) text.replace(at, 2, glued);
         return text + "。 "_sj + left_whole_chars(part, kShownPartBytes);
     }
@@ -607,15 +674,7 @@ PartReading read_earlier_form(std::string_view text) {
 
 bool goes_in_earlier_form(const PartReading& read) { return read.bracketed && read.fault == PartFault::kNone; }
 
-}  // namespace
-
-Recipient read_mailbox(std::string_view text) {
-    TypedPart typed = read_typed(text, Reading::kAsItStands);
-    if (!typed.bracketed) return {"", trim(text)};
-    return {unquoted(typed.name), typed.address};
-}
-
-RecipientLine read_recipient_list(std::string_view text) {
+RecipientLine read_list(std::string_view text, FaultSubject subject) {
     RecipientLine line;
     for (const std::string& part : line_parts(tabs_as_blanks(text))) {
         PartReading read = read_part(part, Reading::kHeader);
@@ -625,7 +684,7 @@ RecipientLine read_recipient_list(std::string_view text) {
         }
         bool unread = read.fault == PartFault::kUnreadable || read.fault == PartFault::kAddress;
         if (unread && addresses_apart_by_other_signs(part)) read.fault = PartFault::kApartBySigns;
-        line.fault = fault_text(read.fault, part, read.glued);
+        line.fault = fault_text(read.fault, part, read.glued, subject);
         line.recipients.clear();
         return line;
     }
@@ -633,29 +692,30 @@ RecipientLine read_recipient_list(std::string_view text) {
     return line;
 }
 
-RecipientLine read_recipient_line(std::string_view text) {
-    RecipientLine line = read_recipient_list(text);
+RecipientLine read_line(std::string_view text, FaultSubject subject) {
+    RecipientLine line = read_list(text, subject);
     if (line.fault.empty()) return line;
     std::string typed = tabs_as_blanks(text);
     PartReading one = read_earlier_form(typed);
     if (goes_in_earlier_form(one)) return {{std::move(one.recipient)}, ""};
     // A line that would go so but for a word after its address says that, not what the list reads.
     if (one.bracketed && (one.fault == PartFault::kGluedAfterAddress || one.fault == PartFault::kNoSuchDomain)) {
-        line.fault = fault_text(one.fault, without_trailing_separators(typed), one.glued);
+        line.fault = fault_text(one.fault, without_trailing_separators(typed), one.glued, subject);
     }
     return line;
 }
 
-std::string one_address_fault(std::string_view text) {
-    RecipientLine line = read_recipient_line(text);
+// Why a box of one address cannot take `text`, in the words of `subject` (one_address_fault).
+std::string one_address_fault(std::string_view text, FaultSubject subject) {
+    RecipientLine line = read_line(text, subject);
     if (!line.fault.empty()) return line.fault;
     if (line.recipients.size() > 1) return "アドレスが一つではありません。 "_sj + left_whole_chars(text, kShownPartBytes);
     // It goes in brackets after a name: the picker's To text, the sender's line.
-    if (!read_recipient_list("<" + std::string(text) + ">").fault.empty()) return fault_text(PartFault::kAddress, text, "");
+    if (!read_list("<" + std::string(text) + ">", subject).fault.empty()) {
+        return fault_text(PartFault::kAddress, text, "", subject);
+    }
     return "";
 }
-
-namespace {
 
 // What a box of one address says of a word typed after it: its place is the box's name box.
 std::string word_after_refusal(std::string_view address, std::string_view word, const OneAddressBox& box) {
@@ -665,9 +725,31 @@ std::string word_after_refusal(std::string_view address, std::string_view word, 
 
 }  // namespace
 
+Recipient read_mailbox(std::string_view text) {
+    TypedPart typed = read_typed(text, Reading::kAsItStands);
+    if (!typed.bracketed) return {"", trim(text)};
+    return {unquoted(typed.name), typed.address};
+}
+
+RecipientLine read_recipient_list(std::string_view text) { return read_list(text, FaultSubject::kRecipient); }
+
+RecipientLine read_recipient_line(std::string_view text) { return read_line(text, FaultSubject::kRecipient); }
+
+std::string one_address_fault(std::string_view text) { return one_address_fault(text, FaultSubject::kRecipient); }
+
 std::string one_address_refusal(std::string_view address, const OneAddressBox& box) {
-    if (std::string glued = domain_end(address).after; !glued.empty()) return word_after_refusal(address, glued, box);
-    std::string fault = one_address_fault(address);
+    // What follows the last address names a word after it where that address is the text's first part
+    // ("jiro@example.jp,山田様"). Where it stands in a later part, or a separator ends the text, the
+    // line tells the text part by part as it tells a To text ("jiro@example.jp山田様,taro@…",
+    // "taro@example.jp。," names "。").
+    std::string typed = tabs_as_blanks(address);
+    bool separator_at_end = without_trailing_separators(typed) != trim(typed);
+    std::size_t last_at = find_last_char(typed, '@');
+    bool in_first_part = last_at != std::string::npos && last_at < part_spans(typed).front().second;
+    if (std::string glued = domain_end(address).after; in_first_part && !separator_at_end && !glued.empty()) {
+        return word_after_refusal(address, glued, box);
+    }
+    std::string fault = one_address_fault(address, box.subject);
     if (fault.empty()) return "";
     return box.refused + "   \r\n\r\n" + fault;
 }
@@ -694,7 +776,7 @@ std::string sender_refusal(std::string_view from_value, const Recipient& account
     std::string why = line.recipients.size() == 1 && is_sendable_address(line.recipients[0].address)
                           ? box.address_word + "は「"_sj + line.recipients[0].address + "」と入力して下さい。 "_sj +
                                 left_whole_chars(address, kShownPartBytes)
-                          : fault_text(PartFault::kAddress, address, "");
+                          : fault_text(PartFault::kAddress, address, "", box.subject);
     return box.refused + "   \r\n\r\n" + why;
 }
 

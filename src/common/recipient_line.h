@@ -13,7 +13,8 @@
 // words without a dot ("hanako@exa mple.jp 山田<…>", "hanako @example .jp 山田<…>"). One before
 // words without a dot is a name's ("Taro@Sales", "山田@営業部"). A local part in double quotes that
 // needs none goes bare ("taro..x"@docomo.ne.jp). An address with a word or sign glued to its
-// top-level label ("taro@example.jp様", "taro@example.jp。よろしく") refuses the line (domain_end).
+// top-level label ("taro@example.jp様", "taro@example.jp!", "taro@example.jp。よろしく") refuses the line
+// (domain_end).
 // Recipients set apart by blanks or "、", "，", "；", "・" are refused with the advice to put a ","
 // between them. The compose window reads a To box with the same rule, so that what it lets go is what
 // the component sends.
@@ -59,15 +60,18 @@ RecipientLine read_recipient_list(std::string_view text);
 std::string tabs_as_blanks(std::string_view text);
 
 // How the domain of an address (CP932, as typed, the address alone) ends, where mail could not go to
-// it: a top-level label typed in ASCII goes as typed ("taro@example.jp1", ".local"), one typed with any
-// character outside ASCII only where it is a top-level domain that exists (is_top_level_domain:
-// "example.ｊｐ", "例え.みんな"). Anything else would send the mail to a domain nobody gave: GMime reads
-// every width of dot as a dot and folds a label to ASCII or its xn-- form. Every box that takes an
-// address refuses such an address with what follows its real domain, and the import leaves it out.
+// it: a top-level label typed in ASCII goes as typed where a host name could hold it, letters, digits
+// and hyphens ending in a letter or digit ("taro@example.jp1", ".local"; not "jp!" or "jp/"), one typed
+// with any character outside ASCII only where it is a top-level domain that exists
+// (is_top_level_domain: "example.ｊｐ", "例え.みんな"). A sentence dot ("。", "｡", "．") after a domain
+// typed with ASCII dots ends it, whatever follows ("taro@example.jp。com", "…jp｡ｺﾑ"). Anything else
+// would send the mail to a domain nobody gave: GMime reads every width of dot as a dot and folds a
+// label to ASCII or its xn-- form. Every box that takes an address refuses such an address with what
+// follows its real domain, and the import leaves it out.
 struct DomainEnd {
-    // What was typed after the real domain: a word or a sign ("様" of "taro@example.jp様",
-    // "。よろしくお願いします", "ｓａｍａ" of "taro@example.ｊｐｓａｍａ"), or a full-width dot that ends
-    // the address ("。").
+    // What was typed after the real domain: a word or a sign ("様" of "taro@example.jp様", "!",
+    // "。よろしくお願いします", "。みんな", "ｓａｍａ" of "taro@example.ｊｐｓａｍａ"), or a full-width dot
+    // that ends the address ("。").
     std::string after;
     // Where no real domain can be found ("info@例え.テスト様", "taro@例え"): the last label, as typed.
     std::string unknown_label;
@@ -81,17 +85,24 @@ DomainEnd domain_end(std::string_view address);
 // and the sender's line put it ("taro@example.jp,"); empty when the send takes it so.
 std::string one_address_fault(std::string_view text);
 
-// How a box that takes one person's address names it, the box a name goes in, and what it says of
-// an address the send refuses (CP932): "メールアドレス", "送信者名" and "このメールアドレスでは送信できま
-// せん。" in the account window.
+// Whom a refusal's words speak of: a recipient (宛先), or the user's own address, where one address
+// goes and a name goes in the sender's name box ("メールアドレスは一つだけ入力して下さい").
+enum class FaultSubject { kRecipient, kOwnAddress };
+
+// How a box that takes one person's address names it, the box a name goes in, what it says of an
+// address the send refuses (CP932), and whom the reason speaks of: "メールアドレス", "送信者名",
+// "このメールアドレスでは送信できません。" and the own address in the account window.
 struct OneAddressBox {
     std::string address_word;
     std::string name_box;
     std::string refused;
+    FaultSubject subject = FaultSubject::kRecipient;
 };
 
 // What such a box says of `address`, which it does not take (empty: it takes it): a word typed after
-// it, whose place is the name box, or else what the send would refuse (one_address_fault).
+// it, whose place is the name box, or else what the send would refuse (one_address_fault), in the
+// words of the box's subject. A text whose last address stands after its first part, or that ends
+// in a separator ("taro@example.jp。,"), is told part by part as the To box tells it.
 std::string one_address_refusal(std::string_view address, const OneAddressBox& box);
 
 // The mailbox a send goes out from: its request's sender line as the program writes it from the

@@ -143,6 +143,12 @@ TEST_F(SettingsWindow, OkTakesOnlyAForwardAddressTheSendTakes) {
          why + "宛先のアドレスの後に「。山田」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい。 fwd@example.jp。山田"_sj},
         {"fwd@例え.テスト", nullptr,
          why + "宛先のアドレスの末尾の「テスト」は実在するドメインではありません。アドレスを確かめて下さい。 fwd@例え.テスト"_sj},
+        // A sentence dot ends a domain typed with ASCII dots, a top-level domain after it too; no host
+        // name ends in an ASCII sign.
+        {"fwd@example.jp。みんな", nullptr,
+         why + "宛先のアドレスの後に「。みんな」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい。 fwd@example.jp。みんな"_sj},
+        {"fwd@example.jp!", nullptr,
+         why + "宛先のアドレスの後に「!」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい。 fwd@example.jp!"_sj},
         {"山田様 <fwd@example.jp>", nullptr, "", "山田様 <fwd@example.jp>"_sj},
         {"fwd@example.jｐ", nullptr, "", "fwd@example.jｐ"_sj},
         {"", "fwd@example.jp\r\nme@example.jp\r\n", "", "fwd@example.jp, me@example.jp"},

@@ -116,6 +116,11 @@ TEST_F(AddressBookWindowTest, AnAddressTheSendWouldNotTakeIsRefused) {
         {"taro@例え.テスト様", nullptr,
          "このｅメール・アドレスには送信できません。   \r\n\r\n"
          "宛先のアドレスの末尾の「テスト様」は実在するドメインではありません。アドレスを確かめて下さい。 taro@例え.テスト様"_sj},
+        // An ASCII word after a sentence dot; an ASCII sign after the domain.
+        {"taro@example.jp。com", nullptr,
+         "ｅメール・アドレスの後に「。com」が付いています。名前は表示名の欄に入力して下さい。   \r\n\r\ntaro@example.jp。com"_sj},
+        {"taro@example.jp/", nullptr,
+         "ｅメール・アドレスの後に「/」が付いています。名前は表示名の欄に入力して下さい。   \r\n\r\ntaro@example.jp/"_sj},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -156,6 +156,9 @@ TEST_F(ComposeWindowTest, SendAndSaveChecks) {
          "BAD ADDRESS!",
          bad_address("宛先のアドレスの後に「。よろしくお願いします」が付いています。名前を付けるなら「山田様 "
                      "<taro@example.jp>」のように書いて下さい。 taro@example.jp。よろしくお願いします")},
+        {"send, a word after a sentence dot", "BUTTON27", true, "taro@example.jp。com"_sj, "s", "BAD ADDRESS!",
+         bad_address("宛先のアドレスの後に「。com」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように"
+                     "書いて下さい。 taro@example.jp。com")},
         {"send, a top-level label that is no domain", "BUTTON27", true, "info@例え.テスト様"_sj, "s", "BAD ADDRESS!",
          bad_address("宛先のアドレスの末尾の「テスト様」は実在するドメインではありません。アドレスを確かめて下さい。 "
                      "info@例え.テスト様")},

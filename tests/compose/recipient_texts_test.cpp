@@ -197,6 +197,9 @@ TEST_F(RecipientTextsTest, AKeptMailWhoseToTheSendRefusesCanBeCorrected) {
         {"山田<taro@example.jp。山田>"_sj,
          "宛先のアドレスの後に「。山田」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい。 "_sj,
          "山田<taro@example.jp>"_sj},
+        {"山田<taro@example.jp｡ｺﾑ>"_sj,
+         "宛先のアドレスの後に「｡ｺﾑ」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい。 "_sj,
+         "山田<taro@example.jp>"_sj},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(to_utf8(c.kept));

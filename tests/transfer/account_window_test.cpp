@@ -144,6 +144,11 @@ TEST_F(AccountWindowTest, OkTakesOnlyAnAddressTheSendTakes) {
         {"taro@example.jp,", nullptr, why + "メールアドレスが正しくありません。 taro@example.jp,"_sj},
         {"me2@example.jp。様", nullptr,
          "メールアドレスの後に「。様」が付いています。名前は送信者名の欄に入力して下さい。   \r\n\r\nme2@example.jp。様"_sj},
+        // A top-level domain after a sentence dot is a word after the address, never an address to type.
+        {"me2@example.jp｡ｺﾑ", nullptr,
+         "メールアドレスの後に「｡ｺﾑ」が付いています。名前は送信者名の欄に入力して下さい。   \r\n\r\nme2@example.jp｡ｺﾑ"_sj},
+        {"me4@example.jp!", nullptr,
+         "メールアドレスの後に「!」が付いています。名前は送信者名の欄に入力して下さい。   \r\n\r\nme4@example.jp!"_sj},
         // The recipient line reads these; no send goes out from them as they stand.
         {"me3@example.jp (山田)", nullptr,
          "メールアドレスの後に「(山田)」が付いています。名前は送信者名の欄に入力して下さい。   \r\n\r\nme3@example.jp (山田)"_sj},
