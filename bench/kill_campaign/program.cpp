@@ -74,10 +74,10 @@ void say(const char* line) {
 class AnnouncingScriptHost : public pf::ScriptHost {
 public:
     explicit AnnouncingScriptHost(pf::ScriptHost* host) : host_(host) {}
-    void run_and_wait(const std::string& script_name) override {
+    ScriptRun run_and_wait(const std::string& script_name) override {
         std::printf("SCRIPT %s\n", script_name.c_str());
         std::fflush(stdout);
-        host_->run_and_wait(script_name);
+        return host_->run_and_wait(script_name);
     }
 
 private:

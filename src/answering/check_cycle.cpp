@@ -141,7 +141,7 @@ void clean_up() {
 }
 
 // A check that failed after its receive says how many of its mails wait for the next check (their
-// steps are written down as far as they went, or kept by the run where they could not be).
+// steps are written down as far as they went, or kept by the run where they could not be), and why.
 void tell_what_waits(const RuntimeError& failure) {
     WaitingMails waiting;
     try {
@@ -150,7 +150,9 @@ void tell_what_waits(const RuntimeError& failure) {
         files::close_all_files();
     }
     if (waiting.forwards + waiting.replies > 0) {
-        tell_forwards_wait(CheckFile::AnyFile, failure.disk_full(), waiting.forwards, waiting.replies);
+        bool not_known = dynamic_cast<const SendNotKnown*>(&failure) != nullptr;
+        tell_forwards_wait(not_known ? CheckFile::SendNotKnown : CheckFile::AnyFile, failure.system_error(),
+                           waiting.forwards, waiting.replies);
     }
 }
 

@@ -1,7 +1,9 @@
 #include "answering/check_status.h"
 
 #include "answering/check_record.h"
+#include "common/errors.h"
 #include "common/sjis.h"
+#include "common/text_file.h"
 #include "store/write_failure.h"
 #include "transfer/answering_notices.h"
 #include "transfer/status_panel.h"
@@ -12,15 +14,20 @@ using namespace tv::literals;
 
 namespace {
 
-std::string cause(CheckFile file, bool disk_full) {
-    if (disk_full) return "ディスクの空き容量が足りないため、"_sj;
+// The file as the line names it.
+std::string named(CheckFile file) {
     switch (file) {
-        case CheckFile::Log: return "ログファイル（SYSTEM_F\\TALVENOR.txt）に書き込めないため、"_sj;
-        case CheckFile::ReceiveNote: return "受信の記録（SYSTEM_F\\.answering_receive）に書き込めないため、"_sj;
-        case CheckFile::Folder: return "フォルダ（SYSTEM_F）に書き込めないため、"_sj;
-        case CheckFile::AnyFile: break;
+        case CheckFile::Log: return "ログファイル（SYSTEM_F\\TALVENOR.txt）"_sj;
+        case CheckFile::ReceiveNote: return "受信の記録（SYSTEM_F\\.answering_receive）"_sj;
+        case CheckFile::Folder: return "フォルダ（SYSTEM_F）"_sj;
+        case CheckFile::AnyFile: case CheckFile::SendNotKnown: break;
     }
-    return "ファイルに書き込めないため、"_sj;
+    return "ファイル"_sj;
+}
+
+std::string cause(CheckFile file, int system_error) {
+    if (file == CheckFile::SendNotKnown) return "送信の結果が分からないため、"_sj;
+    return store::failure_cause(named(file), system_error);
 }
 
 // What this check said of its own mail, for the status line at its end.
@@ -43,17 +50,19 @@ void say(transfer::CheckNotice notice) {
 
 }  // namespace
 
-transfer::CheckNotice not_written_notice(CheckFile file, bool disk_full, std::size_t waiting) {
+transfer::CheckNotice not_written_notice(CheckFile file, int system_error, std::size_t waiting) {
     if (waiting == 0) {
-        return {cause(file, disk_full) + "受信していません。メールはサーバーに残っています。"_sj, "受信できないメール"_sj};
+        // Whether mail waits on the server is not known.
+        return {cause(file, system_error) + "受信していません。サーバーのメールは次のチェックで受信します。"_sj,
+                "受信できないメール"_sj};
     }
-    return {cause(file, disk_full) + "受信したメール"_sj + transfer::mail_count(waiting) + "を転送できません。"_sj,
+    return {cause(file, system_error) + "受信したメール"_sj + transfer::mail_count(waiting) + "を転送できません。"_sj,
             "記録できない"_sj + transfer::mail_count(waiting)};
 }
 
-transfer::CheckNotice forwards_wait_notice(CheckFile file, bool disk_full, std::size_t forwards, std::size_t replies) {
+transfer::CheckNotice forwards_wait_notice(CheckFile file, int system_error, std::size_t forwards, std::size_t replies) {
     using transfer::mail_count;
-    std::string because = cause(file, disk_full) + "受信したメール"_sj;
+    std::string because = cause(file, system_error) + "受信したメール"_sj;
     if (replies == 0) {
         return {because + mail_count(forwards) + "は次のチェックで転送します。"_sj, "次回転送する"_sj + mail_count(forwards)};
     }
@@ -78,12 +87,25 @@ void begin_check_notices() {
 
 void note_full_disk() { met_full_disk() = true; }
 
-void tell_not_written(CheckFile file, bool disk_full, std::size_t waiting) {
-    say(not_written_notice(file, disk_full, waiting));
+void tell_not_written(CheckFile file, int system_error, std::size_t waiting) {
+    // Nothing received: what waits from before stays told (the steps the run keeps count).
+    WaitingMails before;
+    if (waiting == 0) {
+        try {
+            before = waiting_mails();
+        } catch (const RuntimeError&) {
+            files::close_all_files();
+        }
+    }
+    if (before.forwards + before.replies > 0) {
+        say(forwards_wait_notice(file, system_error, before.forwards, before.replies));
+    } else {
+        say(not_written_notice(file, system_error, waiting));
+    }
 }
 
-void tell_forwards_wait(CheckFile file, bool disk_full, std::size_t forwards, std::size_t replies) {
-    say(forwards_wait_notice(file, disk_full, forwards, replies));
+void tell_forwards_wait(CheckFile file, int system_error, std::size_t forwards, std::size_t replies) {
+    say(forwards_wait_notice(file, system_error, forwards, replies));
 }
 
 void tell_note_unreadable() {

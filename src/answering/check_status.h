@@ -12,27 +12,28 @@
 
 namespace tv::answering {
 
-// The files a check writes down its mail in, as the status line names them.
-enum class CheckFile { Log, ReceiveNote, Folder, AnyFile };
+// The files a check writes down its mail in, as the status line names them; a send that told
+// nothing of its mail (SendNotKnown) is named as such.
+enum class CheckFile { Log, ReceiveNote, Folder, AnyFile, SendNotKnown };
 
 // The start of a check: it has said nothing yet.
 void begin_check_notices();
 
 // What tell_not_written and tell_forwards_wait say, whole and as a part of a longer line.
-transfer::CheckNotice not_written_notice(CheckFile file, bool disk_full, std::size_t waiting);
-transfer::CheckNotice forwards_wait_notice(CheckFile file, bool disk_full, std::size_t forwards,
+// `system_error` is the errno value of the failure (0 where it gave none), which names the reason.
+transfer::CheckNotice not_written_notice(CheckFile file, int system_error, std::size_t waiting);
+transfer::CheckNotice forwards_wait_notice(CheckFile file, int system_error, std::size_t forwards,
                                            std::size_t replies = 0);
 // What a check says that met a disk without room and has nothing else to say of its mail.
 transfer::CheckNotice disk_full_notice();
 
-// The check could not write `file`: the disk was full or the file could not be written. `waiting`
-// mails received wait for their records; with none, nothing was received and the mail stays on the
-// server.
-void tell_not_written(CheckFile file, bool disk_full, std::size_t waiting);
+// The check could not write `file` (the disk was full, say). `waiting` mails received wait for their
+// records; with none, nothing was received this time, and what waits from before is told.
+void tell_not_written(CheckFile file, int system_error, std::size_t waiting);
 
 // The check's mails have their records, but a file could not be written after: `forwards` of them
 // are forwarded at the next check, and the reply step of `replies` forwarded ones is taken then.
-void tell_forwards_wait(CheckFile file, bool disk_full, std::size_t forwards, std::size_t replies = 0);
+void tell_forwards_wait(CheckFile file, int system_error, std::size_t forwards, std::size_t replies = 0);
 
 // The check met a disk without room: where it says nothing else of its mail, its end says so.
 void note_full_disk();

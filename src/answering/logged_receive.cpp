@@ -45,14 +45,14 @@ bool log_unlogged_or_tell() {
         note = transfer::read_answering_receive();
     } catch (const RuntimeError& e) {
         files::close_all_files();
-        tell_not_written(CheckFile::ReceiveNote, e.disk_full(), 0);
+        tell_not_written(CheckFile::ReceiveNote, e.system_error(), 0);
         return false;
     }
     switch (note.state) {
         case NoteState::None:
             return true;
         case NoteState::NotAFile:
-            tell_not_written(CheckFile::ReceiveNote, false, 0);
+            tell_not_written(CheckFile::ReceiveNote, 0, 0);
             return false;
         case NoteState::Damaged:
         case NoteState::Unnamed:
@@ -72,7 +72,7 @@ bool log_unlogged_or_tell() {
         log_unlogged_mails(note.mails, waiting);
     } catch (const RuntimeError& e) {
         files::close_all_files();
-        tell_not_written(CheckFile::Log, e.disk_full(), waiting);
+        tell_not_written(CheckFile::Log, e.system_error(), waiting);
         return false;
     }
     try {
@@ -80,7 +80,7 @@ bool log_unlogged_or_tell() {
     } catch (const RuntimeError& e) {
         // The mails have their records: the next check that can take the note away forwards them.
         files::close_all_files();
-        tell_forwards_wait(CheckFile::Folder, e.disk_full(), note.mails.size());
+        tell_forwards_wait(CheckFile::Folder, e.system_error(), note.mails.size());
         return false;
     }
     return true;
@@ -136,25 +136,32 @@ bool log_takes_mail() {
         write_down_remembered_steps();
     } catch (const RuntimeError& e) {
         files::close_all_files();
-        tell_not_written(CheckFile::Log, e.disk_full(), 0);
+        tell_not_written(CheckFile::Log, e.system_error(), 0);
         return false;
     }
     if (!log_unlogged_or_tell()) return false;
     bool ready = false;
-    bool disk_full = false;
+    int refused = 0;
     try {
         ready = prepare_answering_log();
-        if (ready) {
-            parse_again_what_gave_nothing();
-            transfer::note_answering_receive();
-        }
+        if (ready) parse_again_what_gave_nothing();
     } catch (const RuntimeError& e) {
         files::close_all_files();
         ready = false;
-        disk_full = e.disk_full();
+        refused = e.system_error();
     }
-    if (!ready) tell_not_written(CheckFile::Log, disk_full, 0);
-    return ready;
+    if (!ready) {
+        tell_not_written(CheckFile::Log, refused, 0);
+        return false;
+    }
+    try {
+        transfer::note_answering_receive();
+    } catch (const RuntimeError& e) {
+        files::close_all_files();
+        tell_not_written(CheckFile::ReceiveNote, e.system_error(), 0);
+        return false;
+    }
+    return true;
 }
 
 bool log_mails_left_unlogged() { return log_unlogged_or_tell(); }

@@ -55,10 +55,11 @@ TEST(FullDisk, MailStoredBeforeTheDiskFilledIsListedUnread) {
     struct Receiving : pf::ScriptHost {
         pf::ScriptHost* real;
         FullDiskProgram* program;
-        void run_and_wait(const std::string& script) override {
+        pf::ScriptReport run_and_wait(const std::string& script) override {
             if (script != "sam045.wsf") return real->run_and_wait(script);
             for (int i : {4, 5}) program->h.write("JUSINBOX\\20261202_10000" + std::to_string(i) + ".eml", FullDiskProgram::mail(i));
             program->fill();
+            return {};
         }
     } receiving;
     receiving.real = p.scripts.get();
