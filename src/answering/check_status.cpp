@@ -36,9 +36,9 @@ transfer::CheckNotice& check_notice() {
     return notice;
 }
 
-// Whether the check met a disk without room.
-bool& met_full_disk() {
-    static bool met = false;
+// The errno value of the first failure of the disk the check met, 0 for none.
+int& met_disk_fault() {
+    static int met = 0;
     return met;
 }
 
@@ -75,17 +75,28 @@ transfer::CheckNotice forwards_wait_notice(CheckFile file, int system_error, std
             "次回転送する"_sj + mail_count(forwards)};
 }
 
-transfer::CheckNotice disk_full_notice() {
-    return {"ディスクの空き容量が足りません。空き容量を増やすまで、メールの受信や転送ができないことがあります。"_sj,
-            "ディスクの空き容量不足"_sj};
+transfer::CheckNotice disk_fault_notice(int system_error) {
+    if (store::write_fault(system_error) == store::WriteFault::DiskFull) {
+        return {"ディスクの空き容量が足りません。空き容量を増やすまで、メールの受信や転送ができないことがあります。"_sj,
+                "ディスクの空き容量不足"_sj};
+    }
+    return {store::failure_reason(system_error) + "メールの受信や転送ができないことがあります。"_sj, "ディスクの異常"_sj};
+}
+
+transfer::CheckNotice received_wait_notice(CheckFile file, int system_error) {
+    return {cause(file, system_error) + "受信したメールは次のチェックで転送します。"_sj, "次回転送するメール"_sj};
 }
 
 void begin_check_notices() {
     check_notice() = {};
-    met_full_disk() = false;
+    met_disk_fault() = 0;
 }
 
-void note_full_disk() { met_full_disk() = true; }
+void note_disk_fault(const RuntimeError& failure) {
+    if (met_disk_fault() == 0) met_disk_fault() = failure.system_error();
+}
+
+void tell_received_wait(CheckFile file, int system_error) { say(received_wait_notice(file, system_error)); }
 
 void tell_not_written(CheckFile file, int system_error, std::size_t waiting) {
     // Nothing received: what waits from before stays told (the steps the run keeps count).
@@ -114,9 +125,15 @@ void tell_note_unreadable() {
 }
 
 void end_check_notices() {
-    // A check that met a full disk, or ends on one, says so in place of the hint or of what a
-    // transfer said, where it has said nothing of its own mail.
-    if (check_notice().whole.empty() && (met_full_disk() || !store::room_for_files())) check_notice() = disk_full_notice();
+    // A check that met a full or failing disk, or ends on a full one, says so in place of the hint
+    // or of what a transfer said, where it has said nothing of its own mail.
+    if (check_notice().whole.empty()) {
+        if (met_disk_fault() != 0) {
+            check_notice() = disk_fault_notice(met_disk_fault());
+        } else if (!store::room_for_files()) {
+            check_notice() = disk_fault_notice(ENOSPC);
+        }
+    }
     transfer::draw_answering_notices(unseen_unreadable_mails(), unnoted_mails(), check_notice());
 }
 

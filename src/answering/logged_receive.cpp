@@ -37,15 +37,20 @@ void log_unlogged_mails(const std::vector<std::string>& mails, std::size_t& wait
 
 // The mails of the answering receive the note names get their records, then the note goes. Only
 // mails the note names are the check's: one the user moved back into the box, or received with
-// the button, never is. False once the status line says what was not done.
-bool log_unlogged_or_tell() {
+// the button, never is. False once the status line says what was not done: a note that cannot be
+// read leaves waiting the mails a receive right before `stored`.
+bool log_unlogged_or_tell(std::size_t stored) {
     transfer::AnsweringReceiveNote note;
     try {
         transfer::name_mails_of_stopped_answering_receive();
         note = transfer::read_answering_receive();
     } catch (const RuntimeError& e) {
         files::close_all_files();
-        tell_not_written(CheckFile::ReceiveNote, e.system_error(), 0);
+        if (stored > 0) {
+            tell_forwards_wait(CheckFile::ReceiveNote, e.system_error(), stored);
+        } else {
+            tell_not_written(CheckFile::ReceiveNote, e.system_error(), 0);
+        }
         return false;
     }
     switch (note.state) {
@@ -139,7 +144,7 @@ bool log_takes_mail() {
         tell_not_written(CheckFile::Log, e.system_error(), 0);
         return false;
     }
-    if (!log_unlogged_or_tell()) return false;
+    if (!log_unlogged_or_tell(0)) return false;
     bool ready = false;
     int refused = 0;
     try {
@@ -164,6 +169,6 @@ bool log_takes_mail() {
     return true;
 }
 
-bool log_mails_left_unlogged() { return log_unlogged_or_tell(); }
+bool log_mails_left_unlogged(std::size_t stored) { return log_unlogged_or_tell(stored); }
 
 }  // namespace tv::answering

@@ -19,7 +19,8 @@
 // it (a whole-file write's temporary file is its file's: its rename is the write), counted in
 // EIO_COUNTER by every process that writes there. The EIO_NTH-th fails: its first write puts down
 // half its bytes (as a write that fills the disk does) and every later call on it fails, or the
-// rename fails. With EIO_LASTING=1 every change under EIO_ROOT fails from then on, as with EIO_P=1.
+// rename fails. With EIO_LASTING=1 every change under EIO_ROOT fails from then on, as with EIO_P=1,
+// and with EIO_READS=1 every read too.
 // EIO_CENSUS: a file that gets the name of every file written there, one line a write.
 //
 // The settings are read at every call, so a process may change them as it goes.
@@ -506,6 +507,7 @@ static int read_fails(int fd, const char* call) {
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return 0;
     char full[1024];
     if (!path_of_fd(fd, full, sizeof full) || !below(&s, full) || !armed()) return 0;
+    if (s.name && !(s.lasting && triggered(&s))) return 0;
     log_failure(call, full, EIO);
     errno = EIO;
     return 1;
