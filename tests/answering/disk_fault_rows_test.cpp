@@ -142,5 +142,53 @@ TEST(DiskFaults, AStartWhoseReadsFailDeletesNoRecord) {
     }
 }
 
+// The disk fills, or fails, as a check writes down the forward that went: the run keeps the step.
+// The exit on that disk asks, naming the mail that may be forwarded once more after the next start,
+// besides the marks it cannot save. Kept running until the disk works, the exit asks nothing and the
+// mail goes once; ended at once, it goes a second time, as the question said.
+TEST(DiskFaults, TheExitNamesAForwardThatMayGoOnceMore) {
+    for (int error : {ENOSPC, EIO}) {
+        for (bool ends_at_once : {false, true}) {
+            SCOPED_TRACE(errno_name(error) + (ends_at_once ? ", ended at once" : ", ended once the disk works"));
+            SettingsFields fields = AnsweringProgram::settings();
+            fields[kReplyStopped] = "1";
+            AnsweringProgram p(fields);
+            p.receives = {{AnsweringProgram::mail("a@example.jp", "m1")}};
+            {
+                PreloadedFaults faults(p.h.folder, error);
+                faults.fail_write("TALVENOR.txt", 3, true);  // the forward's step
+                p.start_mode();
+                p.run_seconds(5);
+                ASSERT_TRUE(faults.came());
+                p.restore_window();
+                p.h.boxes().clear();
+                p.h.boxes().answer_next(ends_at_once ? platform::MsgAnswer::Yes : platform::MsgAnswer::No);
+                p.h.run([] { platform::input::request_close(platform::form("MAINFORM")); });
+                ASSERT_EQ(p.h.boxes().shown().size(), 1u);
+                const std::string head = error == ENOSPC ? "ディスクの空き容量が足りないため、受信ボックスの未読の印と、転送したメール1通の記録を保存できません。"_sj
+                                                         : "受信ボックスの未読の印と、転送したメール1通の記録を保存できません。\r\n"_sj +
+                                                               "ディスクの読み書きに失敗しました（ディスクの入出力エラー）。"_sj;
+                const std::string kept = error == ENOSPC ? "空き容量を増やしてから終了すると、"_sj : "書き込めるようにしてから終了すると、"_sj;
+                EXPECT_EQ(p.h.boxes().shown()[0].text,
+                          head + "\r\n" + "このまま終了すると、そのメールは次に起動した後、もう一度転送されることがあります。"_sj + "\r\n" +
+                              kept + "未読の印が今のまま残り、メールはもう一度は転送されません。   "_sj + "\r\n\r\n" +
+                              "このまま終了しますか？　　"_sj);
+                EXPECT_EQ(p.h.program_ended(), ends_at_once);
+            }
+            if (!ends_at_once) {
+                p.h.boxes().clear();
+                p.h.run([] { platform::input::request_close(platform::form("MAINFORM")); });
+                EXPECT_TRUE(p.h.boxes().shown().empty());
+                ASSERT_TRUE(p.h.program_ended());
+            }
+            ASSERT_TRUE(p.h.restart());
+            p.start_mode();
+            p.run_seconds(5);
+            EXPECT_EQ(sends_of(p).forwards, (std::map<std::string, int>{{"SUBJECT:<転>m1"_sj, ends_at_once ? 2 : 1}}));
+            EXPECT_FALSE(p.h.exists("SYSTEM_F\\TALVENOR.txt"));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tv::test
