@@ -99,19 +99,34 @@ void note_disk_fault(const RuntimeError& failure) {
 void tell_received_wait(CheckFile file, int system_error) { say(received_wait_notice(file, system_error)); }
 
 void tell_not_written(CheckFile file, int system_error, std::size_t waiting) {
-    // Nothing received: what waits from before stays told (the steps the run keeps count).
+    // What waits in the log waits too, the check stopping here: with nothing received, it is what the
+    // line tells (the steps the run keeps count).
     WaitingMails before;
-    if (waiting == 0) {
-        try {
-            before = waiting_mails();
-        } catch (const RuntimeError&) {
-            files::close_all_files();
-        }
+    try {
+        before = waiting_mails();
+    } catch (const RuntimeError&) {
+        files::close_all_files();
     }
-    if (before.forwards + before.replies > 0) {
+    if (waiting > 0) {
+        say(not_written_notice(file, system_error, waiting + before.forwards));
+    } else if (before.forwards + before.replies > 0) {
         say(forwards_wait_notice(file, system_error, before.forwards, before.replies));
     } else {
-        say(not_written_notice(file, system_error, waiting));
+        say(not_written_notice(file, system_error, 0));
+    }
+}
+
+void tell_check_stops(CheckFile file, int system_error, std::size_t unlogged) {
+    WaitingMails logged;
+    try {
+        logged = waiting_mails();
+    } catch (const RuntimeError&) {
+        files::close_all_files();
+    }
+    if (unlogged + logged.forwards + logged.replies == 0) {
+        say(not_written_notice(file, system_error, 0));
+    } else {
+        say(forwards_wait_notice(file, system_error, unlogged + logged.forwards, logged.replies));
     }
 }
 

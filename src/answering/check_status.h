@@ -47,6 +47,10 @@ void note_disk_fault(const RuntimeError& failure);
 // The check's received mail waits for the next check, however many there are.
 void tell_received_wait(CheckFile file, int system_error);
 
+// The check stops before its steps, `file` refused: its `unlogged` mails that have no record yet wait
+// for the next check with those of the log.
+void tell_check_stops(CheckFile file, int system_error, std::size_t unlogged);
+
 // The note of an earlier receive does not read as the program writes it: the mails it received
 // that had no record yet were not forwarded.
 void tell_note_unreadable();

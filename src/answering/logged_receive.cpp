@@ -47,7 +47,7 @@ bool log_unlogged_or_tell(std::size_t stored) {
     } catch (const RuntimeError& e) {
         files::close_all_files();
         if (stored > 0) {
-            tell_forwards_wait(CheckFile::ReceiveNote, e.system_error(), stored);
+            tell_check_stops(CheckFile::ReceiveNote, e.system_error(), stored);
         } else {
             tell_not_written(CheckFile::ReceiveNote, e.system_error(), 0);
         }
@@ -85,7 +85,7 @@ bool log_unlogged_or_tell(std::size_t stored) {
     } catch (const RuntimeError& e) {
         // The mails have their records: the next check that can take the note away forwards them.
         files::close_all_files();
-        tell_forwards_wait(CheckFile::Folder, e.system_error(), note.mails.size());
+        tell_check_stops(CheckFile::Folder, e.system_error(), 0);
         return false;
     }
     return true;

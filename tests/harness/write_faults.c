@@ -21,7 +21,9 @@
 // half its bytes (as a write that fills the disk does) and every later call on it fails, or the
 // rename fails. With EIO_LASTING=1 every change under EIO_ROOT fails from then on, as with EIO_P=1,
 // and with EIO_READS=1 every read too.
-// EIO_CENSUS: a file that gets the name of every file written there, one line a write.
+// EIO_NAME may name a kind of file instead, each run of digits in its name as one "#" (#_#_#.eml: the
+// mails a receive stores). EIO_CENSUS: a file that gets the kind of every file written there, one
+// line a write. Writes are counted, and noted there, while EIO_ARM (where set) exists.
 //
 // The settings are read at every call, so a process may change them as it goes.
 #define _GNU_SOURCE
@@ -215,17 +217,34 @@ static void undoom(int fd) {
     doomed_half_left[i] = doomed_half_left[doomed_count];
 }
 
+// A name with each run of digits as one "#": the files of one kind (the mails a receive stores, the
+// day's reply log) under one name, whatever their stamps.
+static void kind_of(const char* name, char* out, size_t size) {
+    size_t k = 0;
+    for (const char* p = name; *p && k + 1 < size; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            if (k == 0 || out[k - 1] != '#') out[k++] = '#';
+        } else {
+            out[k++] = *p;
+        }
+    }
+    out[k] = '\0';
+}
+
 // A write of a file under the root is about to be made (an open for writing, a rename or link onto
-// it): it is noted in the census and counted. Whether it is the failing one.
+// it): it is noted in the census by the file's kind and counted, where EIO_NAME names the file or its
+// kind. Whether it is the failing one.
 static int write_comes(const struct settings* s, const char* full) {
     const char* name = written_file(full);
-    if (!name) return 0;
+    if (!name || !armed()) return 0;
+    char kind[512];
+    kind_of(name, kind, sizeof kind);
     if (getenv("EIO_CENSUS")) {
         char line[600];
-        snprintf(line, sizeof line, "%s\n", name);
+        snprintf(line, sizeof line, "%s\n", kind);
         log_line("EIO_CENSUS", line);
     }
-    if (!s->name || strcmp(name, s->name) != 0 || !armed()) return 0;
+    if (!s->name || (strcmp(name, s->name) != 0 && strcmp(kind, s->name) != 0)) return 0;
     return count_write() == s->nth;
 }
 
