@@ -98,15 +98,24 @@ void note_disk_fault(const RuntimeError& failure) {
 
 void tell_received_wait(CheckFile file, int system_error) { say(received_wait_notice(file, system_error)); }
 
-void tell_not_written(CheckFile file, int system_error, std::size_t waiting) {
-    // What waits in the log waits too, the check stopping here: with nothing received, it is what the
-    // line tells (the steps the run keeps count).
-    WaitingMails before;
+namespace {
+
+// What waits in the log, the steps the run keeps counted; none where it cannot be read.
+WaitingMails logged_waiting() {
     try {
-        before = waiting_mails();
+        return waiting_mails();
     } catch (const RuntimeError&) {
         files::close_all_files();
+        return {};
     }
+}
+
+}  // namespace
+
+void tell_not_written(CheckFile file, int system_error, std::size_t waiting) {
+    // What waits in the log waits too, the check stopping here: with nothing received, it is what the
+    // line tells.
+    WaitingMails before = logged_waiting();
     if (waiting > 0) {
         say(not_written_notice(file, system_error, waiting + before.forwards));
     } else if (before.forwards + before.replies > 0) {
@@ -117,12 +126,7 @@ void tell_not_written(CheckFile file, int system_error, std::size_t waiting) {
 }
 
 void tell_check_stops(CheckFile file, int system_error, std::size_t unlogged) {
-    WaitingMails logged;
-    try {
-        logged = waiting_mails();
-    } catch (const RuntimeError&) {
-        files::close_all_files();
-    }
+    WaitingMails logged = logged_waiting();
     if (unlogged + logged.forwards + logged.replies == 0) {
         say(not_written_notice(file, system_error, 0));
     } else {

@@ -22,18 +22,6 @@ std::string cause_of(int error) {
     return error == ENOSPC ? "ディスクの空き容量が足りないため、"_sj : "ディスクの読み書きに失敗したため、"_sj;
 }
 
-struct Sends {
-    std::map<std::string, int> forwards;  // by subject line
-    std::map<std::string, int> replies;   // by "TO:" line
-};
-
-Sends sends_of(const AnsweringProgram& p) {
-    Sends s;
-    for (const auto& r : p.requests_with("SUBJECT:<転>"_sj)) ++s.forwards[files::split_lines(r)[2]];
-    for (const auto& r : p.requests_with("SUBJECT:<返>"_sj)) ++s.replies[files::split_lines(r)[0]];
-    return s;
-}
-
 const std::string kReplyLog = "SYSTEM_F\\TODAY_HENSIN\\20261210_TODAY_HENSIN.txt";
 
 // A forward the server refused, which the unsent store then cannot take: it is not written down as
@@ -92,7 +80,7 @@ TEST(DiskFaults, EachWriteOfTheLogsFailingOnceLosesAndRepeatsNothing) {
                 }
                 if (!came) break;
                 p.run_seconds(60);
-                Sends s = sends_of(p);
+                AnsweringProgram::Sends s = p.sends();
                 EXPECT_EQ(s.forwards, (std::map<std::string, int>{{"SUBJECT:<転>m1"_sj, 1}, {"SUBJECT:<転>m2"_sj, 1},
                                                                    {"SUBJECT:<転>m3"_sj, 1}}));
                 EXPECT_EQ(s.replies, (std::map<std::string, int>{{"TO:a@example.jp", 1}, {"TO:b@example.jp", 1}}));
@@ -135,7 +123,7 @@ TEST(DiskFaults, AStartWhoseReadsFailDeletesNoRecord) {
         ASSERT_TRUE(p.h.restart());
         p.start_mode();
         p.run_seconds(5);
-        Sends s = sends_of(p);
+        AnsweringProgram::Sends s = p.sends();
         EXPECT_EQ(s.forwards, (std::map<std::string, int>{{"SUBJECT:<転>m1"_sj, 1}, {"SUBJECT:<転>m2"_sj, 1}}));
         EXPECT_EQ(s.replies, (std::map<std::string, int>{{"TO:a@example.jp", 1}, {"TO:b@example.jp", 1}}));
         EXPECT_EQ(files::list_folder_files("SYSTEM_F\\F_D_F").size(), 2u);
@@ -184,7 +172,7 @@ TEST(DiskFaults, TheExitNamesAForwardThatMayGoOnceMore) {
             ASSERT_TRUE(p.h.restart());
             p.start_mode();
             p.run_seconds(5);
-            EXPECT_EQ(sends_of(p).forwards, (std::map<std::string, int>{{"SUBJECT:<転>m1"_sj, ends_at_once ? 2 : 1}}));
+            EXPECT_EQ(p.sends().forwards, (std::map<std::string, int>{{"SUBJECT:<転>m1"_sj, ends_at_once ? 2 : 1}}));
             EXPECT_FALSE(p.h.exists("SYSTEM_F\\TALVENOR.txt"));
         }
     }

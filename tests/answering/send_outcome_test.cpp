@@ -15,18 +15,6 @@ namespace {
 
 using namespace tv::literals;
 
-struct Sends {
-    std::map<std::string, int> forwards;  // by subject line
-    std::map<std::string, int> replies;   // by "TO:" line
-};
-
-Sends sends_of(const AnsweringProgram& p) {
-    Sends s;
-    for (const auto& r : p.requests_with("SUBJECT:<転>"_sj)) ++s.forwards[files::split_lines(r)[2]];
-    for (const auto& r : p.requests_with("SUBJECT:<返>"_sj)) ++s.replies[files::split_lines(r)[0]];
-    return s;
-}
-
 const std::string kReplyLog = "SYSTEM_F\\TODAY_HENSIN\\20261210_TODAY_HENSIN.txt";
 
 // The send goes out, then its result file cannot be written (the disk fills, or fails): the
@@ -53,15 +41,10 @@ TEST(SendOutcome, AMailTheComponentSaysWentIsSentWithoutItsResult) {
             EXPECT_TRUE(files::list_folder_files("SYSTEM_F\\BADSOU").empty());
             EXPECT_EQ(p.h.read(kReplyLog), "a@example.jp\r\n");
             if (exited) {
-                p.restore_window();
-                p.h.run([] { platform::input::request_close(platform::form("MAINFORM")); });
-                ASSERT_TRUE(p.h.program_ended());
-                ASSERT_TRUE(p.h.restart());
-                p.start_mode();
-                p.run_seconds(5);
+                ASSERT_TRUE(p.exit_and_start_again());
             }
             p.run_seconds(60);
-            Sends s = sends_of(p);
+            AnsweringProgram::Sends s = p.sends();
             EXPECT_EQ(s.forwards, (std::map<std::string, int>{{"SUBJECT:<転>m1"_sj, 1}}));
             EXPECT_EQ(s.replies, (std::map<std::string, int>{{"TO:a@example.jp", 1}}));
             EXPECT_EQ(p.h.read(kReplyLog), "a@example.jp\r\n");
@@ -88,15 +71,15 @@ TEST(SendOutcome, AMailWhoseSendToldNothingIsForwardedAgainAndNotAnsweredAgain) 
     });
     p.start_mode();
     p.run_seconds(5);
-    EXPECT_EQ(sends_of(p).forwards.size(), 1u);
-    EXPECT_TRUE(sends_of(p).replies.empty()) << "the check stops at the forward it does not know";
+    EXPECT_EQ(p.sends().forwards.size(), 1u);
+    EXPECT_TRUE(p.sends().replies.empty()) << "the check stops at the forward it does not know";
     p.run_seconds(50);
     const std::string waits = "送信の結果が分からないため、受信したメール1通は次のチェックで転送します。 *** "_sj;
     EXPECT_EQ(Harness::last_status_text().rfind(waits, 0), 0u) << Harness::last_status_text();
     EXPECT_TRUE(files::list_folder_files("SYSTEM_F\\BADSOU").empty());
     forwards_silent = false;
     p.run_seconds(60);
-    Sends s = sends_of(p);
+    AnsweringProgram::Sends s = p.sends();
     EXPECT_EQ(s.forwards, (std::map<std::string, int>{{"SUBJECT:<転>m1"_sj, 2}}));
     EXPECT_EQ(s.replies, (std::map<std::string, int>{{"TO:a@example.jp", 1}}));
 
@@ -106,7 +89,7 @@ TEST(SendOutcome, AMailWhoseSendToldNothingIsForwardedAgainAndNotAnsweredAgain) 
     replies_silent = true;
     p.run_seconds(60);
     p.run_seconds(60);
-    s = sends_of(p);
+    s = p.sends();
     EXPECT_EQ(s.forwards, (std::map<std::string, int>{{"SUBJECT:<転>m1"_sj, 2}, {"SUBJECT:<転>m2"_sj, 1}, {"SUBJECT:<転>m3"_sj, 1}}));
     EXPECT_EQ(s.replies, (std::map<std::string, int>{{"TO:a@example.jp", 2}}));
     EXPECT_EQ(p.h.read("SYSTEM_F\\TODAY_HENSIN\\20261211_TODAY_HENSIN.txt"), "a@example.jp\r\n");
