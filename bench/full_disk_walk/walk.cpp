@@ -252,6 +252,18 @@ private:
 
     void set_up() {
         h_.write_lines("SYSTEM_F\\MAIL_DATA.txt", test::server_account(mailbox_).lines());
+        // What the window actions of a sweep work on: a book entry to pick, a mail kept unsent.
+        for (const std::string& action : plan_.actions) {
+            if (action == "pick") {
+                h_.write_lines("SYSTEM_F\\ADDRESS.txt",
+                               {"\" \",\" \"", "\"Hanako\",\"" + test::unique_name("book") + "@example.com\""});
+            }
+            if (action.starts_with("unsent-")) {
+                h_.write_lines("SYSTEM_F\\BADSOU\\20261201100000_DEL_SOUSIN.txt",
+                               {"TO:" + test::unique_name("kept") + "@example.com", "FROM:Taro<taro@example.com>",
+                                "SUBJECT:" + token(++serial_) + " " + "保留"_sj, "まだ送っていません。"_sj, "FILE:", "MAIL_END"});
+            }
+        }
         put_on_server(8);
         start(true);
         h_.click("MAINFORM", "BUTTON3");
@@ -326,9 +338,15 @@ private:
                 pf::Control& list = pf::form("FORM8").control("LIST10");
                 if (list.count() > 0) {
                     // The user deletes the mail of the row; whichever mail leaves the trash went by
-                    // the user's hand.
+                    // the user's hand, and so does the row's, which a delete the disk kept written
+                    // down takes at the next start.
                     std::set<std::string> before = tokens_in("GOMIBAKO\\JUSIN_FO");
-                    pf::input::click_row(list, static_cast<int>(random_() % list.count()));
+                    int chosen = static_cast<int>(random_() % list.count());
+                    Strings names = files::list_folder_files("GOMIBAKO\\JUSIN_FO");
+                    if (chosen < static_cast<int>(names.size())) {
+                        deleted_.insert(token_of_file(files::join("GOMIBAKO\\JUSIN_FO", names[chosen])));
+                    }
+                    pf::input::click_row(list, chosen);
                     h_.settle();
                     run_handler("BUTTON14_ON");
                     std::set<std::string> after = tokens_in("GOMIBAKO\\JUSIN_FO");
@@ -353,6 +371,49 @@ private:
                 start();
             }
             return;
+        } else if (action == "reply" && row >= 0) {
+            pf::input::click_row(received, row);
+            h_.settle();
+            run_handler("BUTTON32_ON");
+            give_up_compose();
+        } else if (action == "pick") {
+            h_.click("MAINFORM", "BUTTON1");
+            if (loaded("FORM9")) {
+                h_.click("FORM9", "BUTTON26");
+                if (loaded("FORM10") && pf::form("FORM10").control("LIST13").count() > 0) {
+                    pf::input::double_click_row(pf::form("FORM10").control("LIST13"), 0);
+                    h_.settle();
+                }
+                close_if_loaded("FORM10");
+            }
+            give_up_compose();
+        } else if (action == "discard") {
+            h_.click("MAINFORM", "BUTTON1");
+            if (loaded("FORM9")) {
+                pf::input::change_text(pf::form("FORM9").control("EDIT11"), "書きかけ"_sj);
+                h_.settle();
+            }
+            give_up_compose();
+        } else if (action == "mail-program" && row >= 0) {
+            pf::input::click_row(received, row);
+            h_.settle();
+            run_handler("BUTTON24_ON");
+        } else if (action == "unsent-delete" || action == "unsent-send") {
+            h_.click("MAINFORM", "BUTTON72");
+            if (loaded("FORM10") && pf::form("FORM10").control("LIST30").count() > 0) {
+                if (action == "unsent-delete") {
+                    pf::input::click_row(pf::form("FORM10").control("LIST30"), 0);
+                    h_.settle();
+                    h_.boxes().answer_next(pf::MsgAnswer::Yes);
+                    h_.click("FORM10", "BUTTON73");
+                } else {
+                    pf::input::double_click_row(pf::form("FORM10").control("LIST30"), 0);
+                    h_.settle();
+                    if (loaded("FORM9")) h_.click("FORM9", "BUTTON27");
+                    give_up_compose();
+                }
+            }
+            close_if_loaded("FORM10");
         } else if (action == "option") {
             h_.click("MAINFORM", "KARA");
         } else if (action == "rebuild") {
@@ -388,6 +449,20 @@ private:
         return found;
     }
 
+    void close_if_loaded(const char* form) {
+        if (!loaded(form) || h_.program_ended()) return;
+        h_.run_trapped([form] { pf::input::request_close(pf::form(form)); });
+        h_.settle();
+    }
+
+    // A compose window still open after an action: the user gives its mail up.
+    void give_up_compose() {
+        if (!loaded("FORM9") || h_.program_ended()) return;
+        h_.boxes().answer_next(pf::MsgAnswer::Yes);
+        h_.run_trapped([] { pf::input::request_close(pf::form("FORM9")); });
+        h_.settle();
+    }
+
     void send_one() {
         h_.click("MAINFORM", "BUTTON1");
         if (!loaded("FORM9")) return;
@@ -400,11 +475,7 @@ private:
         type("EDIT11", "本日の作業は終わりました。"_sj);
         h_.click("FORM9", "BUTTON27");
         // A mail that could neither go nor be kept: the user gives it up.
-        if (loaded("FORM9") && !h_.program_ended()) {
-            h_.boxes().answer_next(pf::MsgAnswer::Yes);
-            h_.run_trapped([] { pf::input::request_close(pf::form("FORM9")); });
-            h_.settle();
-        }
+        give_up_compose();
     }
 
     // The disk fills right before the program's `change`-th file change from now (0: at once).
@@ -551,18 +622,37 @@ void sweep(const std::string& component, Counts& counts) {
     }
 }
 
+// The same for what the windows tell on such a disk: every action that writes or reads a file for a
+// mail, a reply, a recipient or an unsent mail, and the moves, deletes, receive, send and exit, the
+// disk filling (or the fault starting) right before each of their changes in turn, no room left.
+void sweep_windows(const std::string& component, Counts& counts) {
+    const char* actions[] = {"reply",   "pick", "discard",  "mail-program", "unsent-delete", "unsent-send",
+                             "receive", "send", "to-trash", "trash-delete", "exit-start"};
+    int number = 2000;
+    for (const char* action : actions) {
+        for (int change = 1;; ++change) {
+            Plan plan{"sweep " + std::string(action) + " at " + std::to_string(change) + ", room 0", {action}, 0, change, 0};
+            if (!Day(std::move(plan), ++number, component, counts).run()) break;
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     bool sweeping = argc == 3 && std::string(argv[1]) == "--sweep";
-    if (argc != 4 && !sweeping) {
-        std::fprintf(stderr, "usage: full-disk-walk FIRST_DAY DAYS COMPONENT\n       full-disk-walk --sweep COMPONENT\n");
+    bool sweeping_windows = argc == 3 && std::string(argv[1]) == "--sweep-windows";
+    if (argc != 4 && !sweeping && !sweeping_windows) {
+        std::fprintf(stderr, "usage: full-disk-walk FIRST_DAY DAYS COMPONENT\n       full-disk-walk --sweep COMPONENT\n"
+                             "       full-disk-walk --sweep-windows COMPONENT\n");
         return 2;
     }
     ::setenv("TALVENOR_CA_FILE", test::servers().get("CA_FILE").c_str(), 1);
     Counts counts;
     if (sweeping) {
         sweep(argv[2], counts);
+    } else if (sweeping_windows) {
+        sweep_windows(argv[2], counts);
     } else {
         int first = std::atoi(argv[1]), days = std::atoi(argv[2]);
         for (int d = first; d < first + days; ++d) Day(drawn_day(d), d, argv[3], counts).run();

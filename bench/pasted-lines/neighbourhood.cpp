@@ -4,18 +4,23 @@
 // the book's search box, the account's server, the viewer's URL box) and a box of several lines (the
 // body). Each case runs on the headless platform in a program folder of its own, with a fake send
 // script; where a To text would go is read by the build's own recipient reader. A second kind of
-// case attaches a file through the compose window's dialog, the path as the desktop gives it.
+// case attaches a file through the compose window's dialog, the path as the desktop gives it, and
+// reads what the mail component would send for each path listed; a third makes the file (and a twin
+// whose name reads alike) on the disk first.
 //
 //   pasted-lines-neighbourhood [K/N] < cases.tsv > results.tsv
 //
 // A case is a line "box, before, text" separated by tabs: box is to, forward, book-address, subject,
 // book-name, search, account-server, url or body (`before` is typed into the box, then `text` is
-// pasted), or attach (`text` is the chosen path, UTF-8). In the texts {CR}, {LF} and {TAB} stand for
+// pasted), attach (`text` is the chosen path, UTF-8) or attach-file (`text` the chosen file's path
+// below a folder of the case's own, made with `before`, when not empty, beside it). In the texts {CR}, {LF} and {TAB} stand for
 // those bytes. Each result line is the case and, after a tab, what became of it. K/N runs the K-th
 // of N shares. bench/pasted-lines/run writes the cases and compares builds.
 //
 // The file is written against the harness and the program's handlers alone, so that it builds on
 // older trees too (bench/address-boxes/build-against builds it).
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +36,11 @@
 #include "platform/platform.h"
 
 #include "../neighbourhood_cases.h"
+
+// Trees that read a chosen path as its names read in CP932 and show in a box what CP932 cannot hold.
+#if __has_include("common/name_characters.h")
+#define TREE_SHOWS_CHARACTERS 1
+#endif
 
 namespace tv::test {
 namespace {
@@ -60,20 +70,61 @@ std::string paste_into(Harness& h, pf::Control& box, const Case& c) {
     return "box " + shown(box.text) + " | focus " + box.form().focused + (told.empty() ? "" : " | told " + told);
 }
 
-std::string attach(Harness& h, const std::string& utf8_path) {
-    h.click("MAINFORM", "BUTTON1");
+// The boxes as they show, characters CP932 cannot hold among them where the tree shows those.
+std::string boxes_as_shown(Harness& h) {
+#if TREE_SHOWS_CHARACTERS
+    std::string out;
+    for (const auto& b : h.boxes().shown()) out += (out.empty() ? "" : " || ") + shown(b.title) + ": " + escaped(pf::shown_text(b));
+    h.boxes().clear();
+    return out;
+#else
+    return boxes_shown(h);
+#endif
+}
+
+// A path chosen in the file dialog, as the tree's Qt dialog answers it.
+void choose_in_dialog(Harness& h, const std::string& utf8_path) {
+#if TREE_SHOWS_CHARACTERS
+    h.platform.dialogs.choose_disk_path_next(utf8_path);
+#else
     auto cp932 = path_from_utf8(utf8_path);
     if (cp932) {
         h.platform.dialogs.choose_next(*cp932);
     } else {
         h.platform.dialogs.choose_not_cp932_next(utf8_path);
     }
+#endif
+}
+
+std::string attach(Harness& h, const std::string& utf8_path) {
+    h.click("MAINFORM", "BUTTON1");
+    choose_in_dialog(h, utf8_path);
     h.boxes().clear();
     h.click("FORM9", "BUTTON33");
     std::string out = "listed";
-    for (const auto& row : pf::form("FORM9").control("LIST12").items()) out += " " + shown(row);
-    std::string told = boxes_shown(h);
+    for (const auto& row : pf::form("FORM9").control("LIST12").items()) {
+        out += " " + shown(row);
+        // What the mail component reads for it, through the program's one mapping of paths.
+        if (auto bytes = files::read_bytes(row)) out += " reads " + escaped(*bytes);
+    }
+    std::string told = boxes_as_shown(h);
     return out + (told.empty() ? "" : " | told " + told);
+}
+
+// A file made on the disk before it is chosen: `path` below a folder of the case's own, holding
+// "chosen"; `twin`, when not empty, another file there holding "twin".
+std::string attach_made(Harness& h, const std::string& path, const std::string& twin) {
+    std::filesystem::path outside = h.folder.string() + "-files";
+    for (auto [name, data] : {std::pair{path, "chosen"}, std::pair{twin, "twin"}}) {
+        if (name.empty()) continue;
+        std::filesystem::create_directories((outside / name).parent_path());
+        std::ofstream((outside / name).string(), std::ios::binary) << data;
+    }
+    std::string result = attach(h, (outside / path).string());
+    std::filesystem::remove_all(outside);
+    // The case's own folder is named in the result as "~".
+    for (std::size_t at; (at = result.find(outside.string())) != std::string::npos;) result.replace(at, outside.string().size(), "~");
+    return result;
 }
 
 std::string run(const Case& c) {
@@ -85,6 +136,7 @@ std::string run(const Case& c) {
     if (!h.start()) return "the program did not start";
     h.boxes().clear();
     if (c.box == "attach") return attach(h, unescaped(c.text));
+    if (c.box == "attach-file") return attach_made(h, unescaped(c.text), unescaped(c.before));
     auto sent = [&](const std::string& what) {
         h.boxes().clear();
         h.click("FORM9", "BUTTON27");
@@ -150,7 +202,7 @@ std::string run(const Case& c) {
 int main_with(int argc, char** argv) {
     return cases::run_cases(argc, argv, 3, [](const std::vector<std::string>& f) {
         Case c{f[0], f[1], f[2]};
-        if (c.box != "attach" && (!from_utf8(unescaped(c.text)) || !from_utf8(c.before))) return std::string("not CP932");
+        if (!c.box.starts_with("attach") && (!from_utf8(unescaped(c.text)) || !from_utf8(c.before))) return std::string("not CP932");
         return run(c);
     });
 }

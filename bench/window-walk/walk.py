@@ -9,9 +9,11 @@ SCREEN   the screen's size, e.g. 1024x768
 DESKTOP  bare    no window manager (no frames, no panel)
          openbox openbox, its frames, no panel
          panels  openbox with a panel of 24 pixels above and one of 40 below (the work area less them)
+         panel   openbox with a panel of 40 pixels below only
 OUT      a folder for the records (windows.tsv: one line per window) and the screenshots
 
-The X display is WALK_DISPLAY (default :76). Each step clicks or types through xdotool, then waits for
+The X display is WALK_DISPLAY (default :76); with WALK_SHOTS set, the screen is shot as each window
+is recorded. Each step clicks or types through xdotool, then waits for
 the windows it opens and records each: its caption, its inside and its frame as the X server and the
 window manager (_NET_FRAME_EXTENTS) have them. Windows are closed as the desktop asks a window to
 close (WM_DELETE_WINDOW), so the walk runs without a window manager too; a question that closing
@@ -19,6 +21,7 @@ raises is recorded as a message box and answered with its default button.
 """
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -30,6 +33,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 DISPLAY = os.environ.get("WALK_DISPLAY", ":76")
 PANEL_TOP, PANEL_BOTTOM = 24, 40
 MAIN_CLIENT_HEIGHT = 714  # the main window's drawing surface; its inside adds the menu bar above it
+MENU_BAR_HEIGHT = 18  # as Qt draws it here; a main window shortened to fit its work area tells it not
 
 MAIL = (b"From: Hanako Yamada <hanako@example.jp>\r\nTo: taro@example.jp\r\nSubject: hello\r\n"
         b"Date: Tue, 1 Dec 2026 10:00:00 +0900\r\nMessage-ID: <walk-1@example.jp>\r\n"
@@ -67,8 +71,8 @@ class Desktop:
         if kind != "bare":
             rc = os.path.join(folder, "rc.xml")
             text = open("/etc/xdg/openbox/rc.xml").read()
-            if kind == "panels":
-                text = text.replace("<top>0</top>", "<top>%d</top>" % PANEL_TOP, 1)
+            if kind in ("panels", "panel"):
+                text = text.replace("<top>0</top>", "<top>%d</top>" % (PANEL_TOP if kind == "panels" else 0), 1)
                 text = text.replace("<bottom>0</bottom>", "<bottom>%d</bottom>" % PANEL_BOTTOM, 1)
             open(rc, "w").write(text)
             self.procs.append(subprocess.Popen(["openbox", "--config-file", rc], env=self.env,
@@ -76,6 +80,12 @@ class Desktop:
             atom = self.d.intern_atom("_NET_SUPPORTING_WM_CHECK")
             for _ in range(100):
                 if self.root.get_full_property(atom, Xatom.WINDOW):
+                    break
+                time.sleep(0.05)
+            # The program reads the work area as it starts: the panels' margins must be in it by then.
+            panels = {"panels": PANEL_TOP + PANEL_BOTTOM, "panel": PANEL_BOTTOM}.get(kind, 0)
+            for _ in range(200):
+                if self.work_area()[3] == self.height - panels:
                     break
                 time.sleep(0.05)
             time.sleep(0.5)
@@ -185,6 +195,8 @@ class Walk:
             on = (x >= area[0] and y >= area[1] and x + w <= area[0] + area[2] and y + h <= area[1] + area[3])
             self.rows.append([what, r["caption"], *r["outer"], *r["inside"], "yes" if on else "NO"])
             print(self.label, *self.rows[-1], sep="\t", file=sys.stderr)
+            if os.environ.get("WALK_SHOTS"):
+                self.desk.shot(os.path.join(self.out, "%02d %s.png" % (len(self.rows), what)))
         if not found:
             self.rows.append([what, "(nothing shown)"] + [""] * 9)
         return found[0] if found else None
@@ -201,7 +213,19 @@ class Walk:
             self.desk.click(r["inside"][0] + button[0], r["inside"][1] + button[1])
         else:
             self.desk.close(r["id"])
-        box = self.wait_new(timeout=1.0, settle=0.5)
+        # Until the window is gone or a box stands in its way: a loaded machine raises it late. The
+        # main window made anew (as wide as the screen's program) is no box.
+        box, deadline = [], time.time() + 10
+        while time.time() < deadline:
+            now = self.desk.windows()
+            new = [v for k, v in now.items() if k not in self.seen and v["inside"][2] < 1000]
+            if new:
+                time.sleep(0.5)
+                box = [self.desk.windows().get(new[0]["id"], new[0])]
+                break
+            if r["id"] not in now:
+                break
+            time.sleep(0.1)
         if box:
             self.note(answer_box or "message box (closing)", box)
             self.desk.answer(box[0]["id"])
@@ -223,6 +247,8 @@ def lay_out(build, folder):
 
 
 def main():
+    # Stopped (the run stopped), the walk still takes down its X server and program.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     build, screen, kind, out = sys.argv[1:5]
     binaries = sys.argv[5] if len(sys.argv) > 5 else os.path.join(build, "bin")
     os.makedirs(out, exist_ok=True)
@@ -284,10 +310,20 @@ def steps(walk, desk):
     if not main:
         return
     mx, my = main["inside"][:2]
-    bar = main["inside"][3] - MAIN_CLIENT_HEIGHT  # the menu bar above the drawing surface
+    # The menu bar above the drawing surface. The points clicked below lie above the lists, or on
+    # buttons tall enough to be hit where the lists gave up height above them.
+    bar = main["inside"][3] - MAIN_CLIENT_HEIGHT
+    if bar < 0 or main["inside"][3] < MAIN_CLIENT_HEIGHT + MENU_BAR_HEIGHT:
+        bar = MENU_BAR_HEIGHT
+
+    # Where the main window is shorter than its surface, to fit the work area, its lists gave up
+    # the height in proportion (258 and 216), the receive list a pixel more where it does not divide:
+    # what lies below the receive list moved up by its share.
+    given = max(0, MAIN_CLIENT_HEIGHT + bar - main["inside"][3])
+    receive_list_share = given - given * 216 // 474
 
     def at_main(x, y):
-        return mx + x, my + bar + y
+        return mx + x, my + bar + y - (receive_list_share if y > 114 + 258 else 0)
 
     def main_menu(caption, downs=0):
         desk.click(mx + MENU_X[caption], my + bar // 2)
@@ -350,7 +386,10 @@ def steps(walk, desk):
     settings = walk.note("answering settings", walk.wait_new())
     if settings:
         sx, sy = settings["inside"][:2]
-        desk.click(sx + 870 + 60, sy + 324 + 11)
+        # Below the spam words' list (132 high, the preview 96), as the fit moved it: its share, at
+        # most the 18 pixels between the button beside it and the check boxes below.
+        given = max(0, 738 - settings["inside"][3])
+        desk.click(sx + 870 + 60, sy + 324 + 11 - min(18, given - given * 96 // 228))
         # The editor has no close box: 戻る takes the user back.
         walk.close(walk.note("reply-text editor", walk.wait_new()), "message box (back?)", (18 + 81, 516 + 30))
         if settings["id"] in desk.windows():

@@ -65,6 +65,7 @@ void define(pf::Form& f) {
     text.word_wrap = true;
     text.scroll_bars = pf::ScrollBars::Vertical;
     text.font = pf::gothic(18);
+    f.shrinkable = {"EDIT20"};
     f.add("LIST18", pf::ControlKind::ListBox, 294, 294, 276, 76).visible = false;
     for (const auto& b : kButtons) {
         pf::Control& c = f.add(b.name, pf::ControlKind::Button, b.x, 516, b.width, 60);

@@ -136,6 +136,7 @@ void define(pf::Form& f) {
     preview.read_only = true;
     preview.word_wrap = true;
     preview.scroll_bars = pf::ScrollBars::Vertical;
+    f.shrinkable = {"LIST17", "EDIT21"};  // the spam words and the reply text's preview
 }
 
 void draw_face(pf::Form& f) {

@@ -307,6 +307,7 @@ void define_book_window(pf::Form& f, const BookWindow& w, int width, int height,
     list.sorted = w.sorted;
     list.font = pf::gothic(16);
     list.visible_rows = 358 / 22;
+    f.shrinkable = {w.list};
     for (auto [name, x, width] : {std::tuple{w.name_box, 24, 414}, std::tuple{w.address_box, 444, 432}}) {
         pf::Control& box = f.add(name, pf::ControlKind::Edit, x, 450, width, 26);
         box.multiline = true;

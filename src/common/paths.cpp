@@ -16,6 +16,7 @@
 #include "common/file_changes.h"
 #include "common/file_handle.h"
 #include "common/folder_index.h"
+#include "common/name_characters.h"
 #include "common/sjis.h"
 #include "common/utf8.h"
 
@@ -46,6 +47,29 @@ std::vector<std::string> split_components(std::string_view path) {
     }
     if (!current.empty()) parts.push_back(std::move(current));
     return parts;
+}
+
+// The one entry of `folder` whose name reads in CP932 as `part` (name_characters.h), so that a name
+// the user sees in CP932 finds its file where the disk holds a character that CP932 writes as its
+// look-alike ("〜" for the "～" that 81 60 reads back as). Where several read so, none: no file is
+// ever taken for another that only looks like it. A name in ASCII has no look-alikes.
+std::string find_look_alike(const stdfs::path& folder, std::string_view part) {
+    if (std::all_of(part.begin(), part.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return {};
+    // Each character reads as one: a name of another length in characters is none of them, and costs
+    // no conversion.
+    auto characters = [](std::string_view utf8) {
+        return std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    };
+    const auto wanted = characters(to_utf8(part));
+    std::string found;
+    std::error_code ec;
+    for (stdfs::directory_iterator e(folder, ec), end; !ec && e != end; e.increment(ec)) {
+        std::string name = e->path().filename().string();
+        if (characters(name) != wanted || cp932_name(name) != part) continue;
+        if (!found.empty()) return {};
+        found = std::move(name);
+    }
+    return found;
 }
 
 // The runtime error number of an errno value, after the one classification of a failure.
@@ -97,16 +121,31 @@ stdfs::path resolve(std::string_view path) {
         std::string name = to_utf8(part);
         stdfs::path exact = current / name;
         std::error_code ec;
-        if (name == "." || name == ".." || !case_blind || stdfs::exists(stdfs::symlink_status(exact, ec))) {
+        if (name == "." || name == ".." || stdfs::exists(stdfs::symlink_status(exact, ec))) {
             current = std::move(exact);
         } else {
             // Case-blind match; of several variants the smallest in raw bytes, so the choice is stable.
-            std::string best = find_case_blind(current, fold_ascii(name));
+            std::string best = case_blind ? find_case_blind(current, fold_ascii(name)) : std::string();
+            if (best.empty()) best = find_look_alike(current, part);
             current = best.empty() ? std::move(exact) : current / best;
         }
         case_blind = spelt_inside_program_folder(current);
     }
     return current;
+}
+
+std::optional<std::string> chosen_path(std::string_view utf8) {
+    std::string cp932;
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t slash = std::min(utf8.find('/', i), utf8.size());
+        std::optional<std::string> name = cp932_name(utf8.substr(i, slash - i));
+        if (!name) return std::nullopt;
+        cp932 += *name;
+        if (slash < utf8.size()) cp932 += '/';
+        i = slash + 1;
+    }
+    if (resolve(cp932) != stdfs::path(utf8)) return std::nullopt;
+    return cp932;
 }
 
 bool written_inside_program_folder(std::string_view path) {

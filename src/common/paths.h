@@ -21,8 +21,15 @@ void set_program_folder(const std::filesystem::path& folder);
 const std::filesystem::path& program_folder();
 
 // The disk path of a system path (existing case variants in the program folder are reused, for
-// reading and creating).
+// reading and creating). Where a name is not on the disk as CP932 spells it, the one name there
+// that reads as it in CP932 (name_characters.h: "〜" for the "～" of 81 60) is it, anywhere: the
+// exact name first, and of several that read alike, none.
 std::filesystem::path resolve(std::string_view path);
+
+// A disk path the user chose (UTF-8, absolute) as the program holds it: CP932 with "/" between
+// the parts, each name as it reads in CP932. Nothing where a character has no CP932 reading, or
+// where that text would name another file (one whose name reads alike: the exact one wins).
+std::optional<std::string> chosen_path(std::string_view utf8);
 
 // Whether a disk path lies in the program folder or below it as it is spelt, no link followed: ".."
 // steps as written, the program folder's own name byte for byte ("Mail" beside "mail" is another

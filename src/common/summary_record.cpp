@@ -1,5 +1,7 @@
 #include "common/summary_record.h"
 
+#include "common/errors.h"
+
 #include "common/sjis.h"
 #include "common/text_file.h"
 
@@ -98,6 +100,28 @@ SummaryItems summary_items_of(const ParseResult& result) {
     items.flag = result.attachment_flag();
     items.any = true;
     return items;
+}
+
+std::optional<SummaryItems> read_summary_record_for_row(std::string_view path) {
+    try {
+        return read_summary_record(path);
+    } catch (const RuntimeError& e) {
+        if (e.file_system_fault()) throw;
+        return std::nullopt;
+    }
+}
+
+bool record_reads_whole(std::string_view data) {
+    while (!data.empty() && (data.back() == '\n' || data.back() == '\r')) data.remove_suffix(1);
+    if (std::size_t end = data.find_last_of("\r\n"); end != std::string_view::npos) data.remove_prefix(end + 1);
+    if (data.size() < 2 || data.front() != '"' || data.back() != '"') return false;
+    std::string_view items = data.substr(1, data.size() - 2);
+    int separators = 0;
+    for (std::size_t at = items.find('"'); at != std::string_view::npos; at = items.find('"', at + 3)) {
+        if (items.substr(at, 3) != "\",\"") return false;
+        ++separators;
+    }
+    return separators == 3 && items.find('\0') == std::string_view::npos;
 }
 
 std::optional<SummaryItems> read_summary_record(std::string_view path) {

@@ -43,4 +43,14 @@ SummaryItems summary_items_of(const ParseResult& result);
 // record raises error 54.
 std::optional<SummaryItems> read_summary_record(std::string_view path);
 
+// The same for a list row: a record cut short inside its items (a power cut, a disk that failed
+// while it was written) gives nullopt as a missing one does, so that its mail is listed all the
+// same. A read the disk fails still raises.
+std::optional<SummaryItems> read_summary_record_for_row(std::string_view path);
+
+// Whether a record file's bytes read as the program writes a record: a line of four items in double
+// quotes, a comma between them, none of them holding a quote or a NUL byte. An empty file, and one
+// cut short (a power cut leaves the last records written so), does not.
+bool record_reads_whole(std::string_view data);
+
 }  // namespace tv

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace tv {
@@ -19,5 +20,8 @@ inline bool is_utf8(std::string_view s) { return utf8_valid_prefix(s) == s.size(
 
 // The code point of the well-formed character of `length` bytes at the start of `s`.
 char32_t utf8_code_point(std::string_view s, std::size_t length);
+
+// The UTF-8 form of a code point (U+FFFD for a surrogate or one past U+10FFFF).
+std::string utf8_of(char32_t code);
 
 }  // namespace tv

@@ -54,6 +54,7 @@ void define(pf::Form& f) {
         if (spec.kind == pf::ControlKind::ListBox) c.visible_rows = spec.height / 18;
     }
     f.control("LIST29").visible = false;
+    f.shrinkable = {"LIST13", "LIST30"};  // the picker's list, the unsent mails' list
     auto& search = f.control("EDIT33");
     search.multiline = true;  // one line high: Enter types a line break, which starts the search
     search.max_length = 32767;

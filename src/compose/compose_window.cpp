@@ -8,6 +8,7 @@
 #include "common/text_file.h"
 #include "compose/body_lines.h"
 #include "compose/composed_mail.h"
+#include "compose/handover_pickup.h"
 #include "compose/messages.h"
 #include "compose/unsent_mail.h"
 #include "platform/drawing_styles.h"
@@ -110,6 +111,7 @@ void define(pf::Form& f) {
         if (spec.exact_parts) e.exact_parts = spec.exact_parts;
     }
     f.control("EDIT12").pasted_line_separator = ',';  // recipients pasted on lines of their own
+    f.shrinkable = {"EDIT11"};
     for (int i = 0; const char* name : kTabOrder) f.control(name).tab_index = i++;
     f.control("EDIT13").tab_stop = false;
     for (const char* name : {"LIST12", "LIST14"}) f.add(name, pf::ControlKind::ListBox).visible = false;
@@ -217,10 +219,15 @@ void FORM9_START() {
             control("EDIT12").changed();
         }
     }
-    // What the user types first goes into the To box (the body where the To box is locked). A
-    // reply's hand-over puts the caret in the body itself, on the timer's first tick, which the
-    // To box would stop.
-    if (g.ATESAKI_PENDING == 0 && g.HENSIN_PENDING == 0) f.set_focus(control("EDIT12").enabled ? "EDIT12" : "EDIT11");
+    // The window is filled in before anything typed can reach it: a reply's or a pick's hand-over
+    // is taken at once by the timer's first tick, which leaves the caret in the body under the quote
+    // (in the subject after a recipient alone). A new mail takes what is typed first in the To box,
+    // a kept mail whose To box is locked in the body.
+    if (g.ATESAKI_PENDING > 0 || g.HENSIN_PENDING > 0) {
+        TIMER2_TIMER();
+    } else {
+        f.set_focus(control("EDIT12").enabled ? "EDIT12" : "EDIT11");
+    }
 }
 
 ComposeReturn compose_return(int unsent_mode, int from_trash, int from_folder, bool main_visible) {
@@ -230,12 +237,12 @@ ComposeReturn compose_return(int unsent_mode, int from_trash, int from_folder, b
     return from_trash > 0 ? ComposeReturn::Trash : ComposeReturn::Folder;
 }
 
-void set_handovers_idle_or_tell(const std::string& owner) {
-    // Nothing of a mail is lost where they cannot be written: the next reply or pick writes the
-    // files afresh.
-    store::written_or_told(owner,
-                           "ファイル "_sj + transfer::kRecipientHandover + ", " + transfer::kReplyDraft + " を書き込めませんでした。   "_sj,
-                           transfer::set_handovers_idle);
+void set_handovers_idle_quietly() {
+    Globals& g = globals();
+    g.ATESAKI_PENDING = 0;
+    g.HENSIN_PENDING = 0;
+    g.COMPOSE_TICKS = 0;
+    store::written(transfer::set_handovers_idle);
 }
 
 void close_trash_and_folder_windows() {
@@ -257,7 +264,7 @@ void FORM9_QUERYCLOSE() {
     pf::Form& main = pf::form("MAINFORM");
     if (main.minimized) main.set_window_state(pf::WindowState::Normal);
     transfer::refresh_unsent_button();
-    set_handovers_idle_or_tell("FORM9");
+    set_handovers_idle_quietly();
     control("LIST12").clear();
     set_timer(false);
     pf::forms().unload("FORM9");

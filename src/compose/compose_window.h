@@ -37,7 +37,9 @@ ComposeReturn compose_return(int unsent_mode, int from_trash, int from_folder, b
 // are closed without their close handling.
 void close_trash_and_folder_windows();
 
-// Both hand-over files back to idle; a file error is told (owned by `owner`) and nothing else.
-void set_handovers_idle_or_tell(const std::string& owner);
+// Both hand-over files back to idle, their flags first: a file the disk refuses is not told, for the
+// user asked for no write, and with no flag raised nothing reads it before a reply or a pick writes
+// it afresh.
+void set_handovers_idle_quietly();
 
 }  // namespace tv::compose

@@ -28,9 +28,9 @@ pf::Form& compose_form() { return pf::form("FORM9"); }
 std::optional<std::vector<std::string>> read_handover(const char* path) {
     try {
         return files::read_lines(path);
-    } catch (const RuntimeError&) {
+    } catch (const RuntimeError& e) {
         files::close_all_files();
-        report_file_error("FORM9", "ファイルを読み込めませんでした。   "_sj, path);
+        report_file_error("FORM9", "ファイルを読み込めませんでした。   "_sj, path, e);
         return std::nullopt;
     }
 }

@@ -3,6 +3,7 @@
 #include "common/sjis.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
+#include "store/write_failure.h"
 
 namespace tv::compose {
 
@@ -29,8 +30,17 @@ bool load_into_child_slot(const std::string& form, const std::string& owner) {
     return true;
 }
 
-void report_file_error(const std::string& owner, const std::string& what, const std::string& path) {
-    pf::inform(owner, "FILE ERROR !"_sj, what + "\r\n\r\n" + path);
+void report_file_error(const std::string& owner, const std::string& what, const std::string& path,
+                       const RuntimeError& failure) {
+    report_file_error(owner, what, path, failure.system_error());
+}
+
+void report_file_error(const std::string& owner, const std::string& what, const std::string& path, int system_error) {
+    if (system_error != 0) {
+        pf::inform(owner, store::not_written_title(system_error), store::not_written_text(what, system_error));
+    } else {
+        pf::inform(owner, "FILE ERROR !"_sj, what + "\r\n\r\n" + path);
+    }
 }
 
 }  // namespace tv::compose

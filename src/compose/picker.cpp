@@ -13,6 +13,7 @@
 #include "common/sjis.h"
 #include "common/text_file.h"
 #include "compose/address_window.h"
+#include "compose/handover_pickup.h"
 #include "compose/messages.h"
 #include "compose/recipient_text.h"
 #include "platform/enter_key.h"
@@ -142,9 +143,9 @@ void LIST13_DBLCLICK() {
     const AddressEntry& entry = g_entries[static_cast<std::size_t>(selected)];
     try {
         transfer::hand_over_recipient(recipient_text(entry.name, trim(entry.address)));
-    } catch (const RuntimeError&) {
+    } catch (const RuntimeError& e) {
         files::close_all_files();
-        report_file_error("FORM10", "宛先を渡せませんでした。   "_sj, transfer::kRecipientHandover);
+        report_file_error("FORM10", "宛先を渡せませんでした。   "_sj, transfer::kRecipientHandover, e);
     }
     pf::forms().unload("FORM10");
     if (!pf::forms().is_loaded("FORM9")) pf::forms().load("FORM9");
@@ -152,6 +153,9 @@ void LIST13_DBLCLICK() {
     compose.show();
     compose.bring_to_front();
     compose.set_enabled(true);
+    // The recipient is in the To box, and the caret in the subject, before anything typed reaches
+    // the window: the timer's tick takes it now.
+    TIMER2_TIMER();
 }
 
 }  // namespace tv::compose

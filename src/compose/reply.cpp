@@ -17,6 +17,7 @@
 #include "store/mail_stores.h"
 #include "store/parse_exchange.h"
 #include "store/receive_list.h"
+#include "store/write_failure.h"
 #include "transfer/handover_files.h"
 
 namespace tv::compose {
@@ -57,6 +58,8 @@ void busy(const std::string& window, bool on) {
     f.set_enabled(!on);
 }
 
+const std::string& not_prepared_text() { return "返信を準備できませんでした。   "_sj; }
+
 void set_return_flags(ReturnTo to) {
     Globals& g = globals();
     g.REPLY_FROM_TRASH = to == ReturnTo::Trash ? 1 : 0;
@@ -77,7 +80,15 @@ void reply(const ReplyMember& m) {
     set_return_flags(m.return_to);
 
     busy(m.window, true);
-    ParseResult result = store::PARSE_MAIL(store::request_path(m.mail_folder, g.MAIL_FILE_NAME), store::ParseCaller::Reply);
+    // Reading the mail writes its request and result: a disk that refuses them stops the reply only.
+    ParseResult result(ParseResult::Status::Refused, {});
+    if (auto failure = store::refused_write([&] {
+            result = store::PARSE_MAIL(store::request_path(m.mail_folder, g.MAIL_FILE_NAME), store::ParseCaller::Reply);
+        })) {
+        busy(m.window, false);
+        store::tell_not_written(m.window, not_prepared_text(), *failure);
+        return;
+    }
     if (!result.complete() && result.status() != ParseResult::Status::Cut) {
         busy(m.window, false);
         pf::inform(m.window, "NOT READ !"_sj, "メールを読み込めませんでした。   "_sj);
@@ -91,13 +102,13 @@ void reply(const ReplyMember& m) {
     try {
         transfer::hand_over_recipient(recipient);
         transfer::hand_over_draft(subject, quote);
-    } catch (const RuntimeError&) {
+    } catch (const RuntimeError& e) {
         files::close_all_files();
         g.ATESAKI_PENDING = 0;
         g.HENSIN_PENDING = 0;
         busy(m.window, false);
-        report_file_error(m.window, "返信を準備できませんでした。   "_sj,
-                          std::string(transfer::kRecipientHandover) + ", " + transfer::kReplyDraft);
+        report_file_error(m.window, not_prepared_text(),
+                          std::string(transfer::kRecipientHandover) + ", " + transfer::kReplyDraft, e);
         return;
     }
     busy(m.window, false);

@@ -9,6 +9,7 @@
 #include "compose/compose_window.h"
 #include "compose/composed_mail.h"
 #include "compose/messages.h"
+#include "compose/unsent_list.h"
 #include "platform/drawing_styles.h"
 #include "platform/events.h"
 #include "platform/forms.h"
@@ -32,26 +33,25 @@ const std::string& kept_open_text() { return "作成中のメールはそのま�
 // it. A disk that refused or failed the write (`system_error`) is told as the one rule tells it: the
 // user makes room, or the folder writable, and tries again.
 void tell_not_stored(const std::string& what, int system_error, const std::string& path) {
-    std::string told = what + "\r\n" + kept_open_text();
-    if (system_error != 0) {
-        pf::inform("FORM9", store::not_written_title(system_error), store::not_written_text(told, system_error));
-    } else {
-        report_file_error("FORM9", told, path);
-    }
+    report_file_error("FORM9", what + "\r\n" + kept_open_text(), path, system_error);
 }
 
-// Writes the request; a file error is told and the compose window keeps the mail.
-bool write_request(const std::vector<std::string>& lines) {
+// Writes the request; a file error is told as `what` did not happen, and the compose window keeps
+// the mail.
+bool write_request(const std::vector<std::string>& lines, const std::string& what) {
     try {
         files::write_lines(exchange::kSendRequestFile, lines);
     } catch (const RuntimeError& e) {
         files::close_all_files();
-        tell_not_stored("メールを書き込めませんでした。   "_sj, e.system_error(), exchange::kSendRequestFile);
+        tell_not_stored(what, e.system_error(), exchange::kSendRequestFile);
         return false;
     }
     pf::pause(20);
     return true;
 }
+
+const std::string& not_sent_text() { return "メールを送信できませんでした。   "_sj; }
+const std::string& not_kept_text() { return "未送信メールとして保存できませんでした。   "_sj; }
 
 // The recipient as the status window shows it: a quoted display name loses its commas.
 std::string shown_recipient(const std::string& recipient) {
@@ -76,18 +76,31 @@ void show_status_window() {
     status.set_topmost(true);
 }
 
+// The reopened unsent mail that its send could not delete: what became of the mail comes first, for
+// the user must not take the copy left in the list for a mail still to send.
+void tell_copy_not_deleted(bool sent, const RuntimeError& failure) {
+    std::string text = sent ? "メールを送信しました。   "_sj + "\r\n" + "ただし、未送信メールに残っているこのメールを削除できませんでした。"_sj
+                            : "開いていた未送信メールを削除できませんでした。"_sj;
+    if (failure.file_system_fault()) text += "\r\n" + store::failure_reason(failure.system_error());
+    text += "\r\n\r\n" + (sent ? "残っているメールは送信済みです。もう一度送信すると、同じメールが二度送信されます。   "_sj
+                               : "同じメールを未送信メールに保存し直したため、未送信メールに同じメールが二つあります。   "_sj);
+    pf::inform("MAINFORM", failure.file_system_fault() ? store::not_written_title(failure.system_error()) : "FILE ERROR !",
+               text);
+}
+
 // The stored unsent mail the window was opened on goes once the mail is sent or kept again as a
 // new unsent mail; when neither happened it stays.
 void drop_reopened_unsent_mail(transfer::SendOutcome outcome) {
     if (!edits_unsent_mail() || outcome == transfer::SendOutcome::NoRequest) return;
     std::string name = trim(globals().UNSENT_FILE_NAME);
     if (name.empty()) return;
-    std::string path = files::join(transfer::kUnsentFolder, name);
     try {
-        files::remove_if_exists(path);
-        transfer::discard_kept_attachments(name);
-    } catch (const RuntimeError&) {
-        report_file_error("MAINFORM", "未送信メールを削除できませんでした。   "_sj, path);
+        delete_unsent_copy(name);
+    } catch (const RuntimeError& e) {
+        files::close_all_files();
+        bool sent = outcome == transfer::SendOutcome::Sent;
+        remember_undeleted_copy(name, sent);
+        tell_copy_not_deleted(sent, e);
     }
 }
 
@@ -114,7 +127,7 @@ void BUTTON27_ON() {
     if (!pf::forms().is_loaded("FORM9")) return;
     ComposedMail mail = composed_mail();
     if (!ready_to(ComposeAction::Send, mail)) return;
-    if (!write_request(request_lines(mail, from_line()))) return;
+    if (!write_request(request_lines(mail, from_line()), not_sent_text())) return;
 
     // From here the mail goes.
     Globals& g = globals();
@@ -137,7 +150,7 @@ void BUTTON27_ON() {
         return;
     }
 
-    set_handovers_idle_or_tell("MAINFORM");
+    set_handovers_idle_quietly();
     drop_reopened_unsent_mail(sent.outcome);
     transfer::refresh_unsent_button();
     if (pf::forms().is_loaded("FORM9")) {
@@ -165,7 +178,7 @@ void BUTTON79_ON() {
     pf::Form& compose = pf::form("FORM9");
     compose.set_pointer(pf::MousePointer::Hourglass);
     bool kept = false;
-    if (write_request(request_lines(mail, from_line()))) {
+    if (write_request(request_lines(mail, from_line()), not_kept_text())) {
         int refusal = 0;
         try {
             kept = !transfer::keep_request_as_unsent().empty();
@@ -173,7 +186,7 @@ void BUTTON79_ON() {
             files::close_all_files();
             refusal = e.system_error();
         }
-        if (!kept) tell_not_stored("未送信メールとして保存できませんでした。   "_sj, refusal, transfer::kUnsentFolder);
+        if (!kept) tell_not_stored(not_kept_text(), refusal, transfer::kUnsentFolder);
     }
     compose.set_pointer(pf::MousePointer::Arrow);
     if (!kept) {

@@ -1,6 +1,8 @@
 #include "compose/unsent_list.h"
 
 #include <array>
+#include <map>
+#include <vector>
 
 #include "common/errors.h"
 #include "common/globals.h"
@@ -12,6 +14,7 @@
 #include "platform/events.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
+#include "store/write_failure.h"
 #include "transfer/unsent_store.h"
 
 namespace tv::compose {
@@ -35,6 +38,13 @@ pf::Control& rows() { return window().control("LIST30"); }
 
 void list_store() { names().set_items(files::list_folder_files(transfer::kUnsentFolder)); }
 
+// The copies of reopened unsent mail that their sends could not delete, by name: true where the mail
+// was sent.
+std::map<std::string, bool>& undeleted_copies() {
+    static std::map<std::string, bool> copies;
+    return copies;
+}
+
 // One row per listed name, in the same order. A file that cannot be read gives a blank row, so
 // row i still belongs to name i.
 void build_rows(bool pump_between_files) {
@@ -46,6 +56,9 @@ void build_rows(bool pump_between_files) {
         } catch (const RuntimeError&) {
             files::close_all_files();
         }
+        if (auto copy = undeleted_copies().find(trim(name)); copy != undeleted_copies().end() && copy->second) {
+            mail.subject = "【送信済み】"_sj + mail.subject;
+        }
         if (pump_between_files) pf::EVENT_PUMP();
         if (!pf::forms().is_loaded("FORM10")) return;
         rows().add_item(unsent_row(mail));
@@ -54,18 +67,32 @@ void build_rows(bool pump_between_files) {
 
 // Deletes an unsent mail and the attachments kept with it; false (and told) when it cannot.
 bool delete_unsent(const std::string& name) {
-    std::string path = files::join(transfer::kUnsentFolder, trim(name));
     try {
-        if (files::file_exists(path)) files::remove_file(path);
-        transfer::discard_kept_attachments(trim(name));
+        delete_unsent_copy(name);
         return true;
-    } catch (const RuntimeError&) {
-        report_file_error("FORM10", "未送信メールを削除できませんでした。   "_sj, path);
+    } catch (const RuntimeError& e) {
+        files::close_all_files();
+        report_file_error("FORM10", "未送信メールを削除できませんでした。   "_sj,
+                          files::join(transfer::kUnsentFolder, trim(name)), e);
         return false;
     }
 }
 
 }  // namespace
+
+void delete_unsent_copy(const std::string& name) {
+    files::remove_if_exists(files::join(transfer::kUnsentFolder, trim(name)));
+    transfer::discard_kept_attachments(trim(name));
+    undeleted_copies().erase(trim(name));
+}
+
+void remember_undeleted_copy(const std::string& name, bool sent) { undeleted_copies()[trim(name)] = sent; }
+
+void delete_undeleted_copies() {
+    std::vector<std::string> names;
+    for (const auto& copy : undeleted_copies()) names.push_back(copy.first);
+    for (const std::string& name : names) store::written([&] { delete_unsent_copy(name); });
+}
 
 std::string unsent_row(const UnsentMail& mail) {
     return fit_width(mail.recipient, 48) + "  " + (mail.attachments.empty() ? " " : "F") + "   " +
@@ -86,6 +113,7 @@ void show_unsent_layout() {
     f.set_topmost(true);
     f.caption = "未送信メール"_sj;
     f.changed();
+    delete_undeleted_copies();
     list_store();
     draw_labels(f, kLabels);
     for (const char* name : {"BUTTON73", "BUTTON74", "BUTTON92", "LIST30"}) {

@@ -17,4 +17,14 @@ void BUTTON74_ON();
 // three blanks, the subject in 90 bytes.
 std::string unsent_row(const UnsentMail& mail);
 
+// Deletes the unsent mail `name` and the attachments kept with it; a file error raises.
+void delete_unsent_copy(const std::string& name);
+
+// A reopened unsent mail that its send should have deleted and the disk did not let go: deleted when
+// the list next opens or at the exit, where the disk then lets it go; until then, where the mail was
+// `sent`, its row says so, for that copy sent again goes twice. Held for this run only.
+void remember_undeleted_copy(const std::string& name, bool sent);
+// Deletes the remembered copies that the disk lets go now; the others stay remembered.
+void delete_undeleted_copies();
+
 }  // namespace tv::compose

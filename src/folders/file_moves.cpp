@@ -50,10 +50,8 @@ FilesOutcome move_files(const std::vector<FileMove>& moves, const std::function<
             tell_refusal(*change, refusal);
             bool undone = true;
             for (std::size_t j = i; j-- > 0;) undone = change->undo(j) && undone;
-            if (undone) {
-                change->end();
-                return FilesOutcome::Stayed;
-            }
+            // Every file is back; a change the disk keeps written down is still taken at the next start.
+            if (undone) return change->end() ? FilesOutcome::Stayed : FilesOutcome::Unfinished;
             // What could not be moved back stays where it went: the next start finishes the move.
             std::vector<std::size_t> every_step(moves.size());
             std::iota(every_step.begin(), every_step.end(), std::size_t{0});
@@ -69,7 +67,7 @@ FilesOutcome move_files(const std::vector<FileMove>& moves, const std::function<
 }
 
 std::vector<bool> delete_mails(const std::vector<MailFiles>& mails, const std::vector<std::string>& strays,
-                               const DeletePauses& pauses, int* refusal) {
+                               const DeletePauses& pauses, int* refusal, bool* left_for_next_start) {
     // Per mail three steps: the mail to its hidden name, its record deleted, the hidden mail
     // deleted; then one step per stray record.
     std::vector<store::FileStep> steps;
@@ -108,7 +106,8 @@ std::vector<bool> delete_mails(const std::vector<MailFiles>& mails, const std::v
         went[i] = !files::file_exists(mails[i].mail);
     }
     tell_refusal(*change, refusal);
-    change->end(unfinished);
+    bool ended = change->end(unfinished);
+    if (left_for_next_start) *left_for_next_start = !ended;
     return went;
 }
 

@@ -12,7 +12,8 @@ namespace tv::folders {
 enum class FilesOutcome {
     Done,
     Stayed,      // a step was refused and every file is where it was
-    Unfinished,  // a step was refused and could not be taken back: the next start finishes it
+    Unfinished,  // a step was refused and could not be taken back, or the disk kept the change
+                 // written down: the next start finishes it
 };
 
 struct FileMove {
@@ -44,9 +45,10 @@ struct DeletePauses {
 // Deletes the mails for good as one change, each with its record or not at all: every mail first
 // goes to a hidden name beside it, so that one whose record cannot be deleted comes back whole.
 // Records of no mail (`strays`) go as well. Gives, for each mail, whether it went; `refusal` as for
-// move_files.
+// move_files; `left_for_next_start`, where given, whether the disk kept the change written down,
+// so that the next start deletes what did not go now.
 std::vector<bool> delete_mails(const std::vector<MailFiles>& mails, const std::vector<std::string>& strays,
-                               const DeletePauses& pauses, int* refusal = nullptr);
+                               const DeletePauses& pauses, int* refusal = nullptr, bool* left_for_next_start = nullptr);
 
 // The files of each mail of a folder that `names` lists, with its record where the folder's mail
 // has records (`record_folder` not empty). An empty name gives an empty entry, so entry i is name i.

@@ -147,6 +147,7 @@ void define(pf::Form& f, const WindowSpec& spec) {
     const store::FolderWindowLists& lists = store::folder_place(spec.face.folder_lists_of).lists;
     add_list(f, lists.received_list, kReceivedListY, spec.face.received_list_height, true, false);
     add_list(f, lists.sent_list, kSentListY, spec.face.sent_list_height, true, false);
+    f.shrinkable = {lists.received_list, lists.sent_list};
     for (const char* hidden : {lists.received_files, lists.record_files, lists.sent_files}) add_list(f, hidden, 0, 0, false, true);
 }
 

@@ -25,20 +25,24 @@ namespace {
 // Why a move or delete was refused, on a line of its own after what did not happen: nothing where
 // the refusal gave no reason.
 std::string refusal_line(int refusal) { return refusal == 0 ? std::string() : "\r\n" + store::failure_reason(refusal); }
+// What the user can do about it, after where the mail is: nothing where the refusal gave no reason.
+std::string advice_line(int refusal) { return refusal == 0 ? std::string() : "\r\n" + store::failure_advice(refusal); }
 
 void report_failed_move(const MailList& from, const Destination& to, FilesOutcome outcome, int refusal) {
+    // A move written down finishes at the next start by itself: nothing is to be tried again.
     pf::inform(from.form, "NOT MOVED !",
                "メールを「"_sj + to.name + "」に移動できませんでした。    "_sj + refusal_line(refusal) + "\r\n\r\n" +
                    (outcome == FilesOutcome::Unfinished ? "移動は次回の起動時に完了します。    "_sj
-                                                        : "メールは元の場所に残っています。    "_sj));
+                                                        : "メールは元の場所に残っています。    "_sj + advice_line(refusal)));
 }
 
-void report_failed_delete(const MailList& list, bool several, int refusal) {
-    pf::inform(list.form, "NOT DELETED !",
-               several ? "削除できなかったメールがあります。    "_sj + refusal_line(refusal) + "\r\n\r\n" +
-                             "そのメールは元の場所に残っています。    "_sj
-                       : "メールを削除できませんでした。    "_sj + refusal_line(refusal) + "\r\n\r\n" +
-                             "メールは元の場所に残っています。    "_sj);
+// `later`: the disk kept the change written down, so the next start deletes what stays now.
+void report_failed_delete(const MailList& list, bool several, int refusal, bool later) {
+    std::string what = several ? "削除できなかったメールがあります。    "_sj : "メールを削除できませんでした。    "_sj;
+    std::string where = later ? "削除は次回の起動時に完了します。    "_sj
+                              : (several ? "そのメールは元の場所に残っています。    "_sj : "メールは元の場所に残っています。    "_sj) +
+                                    advice_line(refusal);
+    pf::inform(list.form, "NOT DELETED !", what + refusal_line(refusal) + "\r\n\r\n" + where);
 }
 
 // The mail's name in the destination; when it or its record's name is taken there, the first
@@ -175,8 +179,9 @@ void delete_mail(const MailList& list, int row, ViewAfter view, const StepPauses
     if (!name.empty()) {
         MailFiles mail{files::join(list.mail_folder, name), list.received() ? record_of(list, name) : ""};
         int refusal = 0;
-        if (!delete_mails({mail}, {}, {pauses.mail_remove, pauses.records, pauses.record_remove}, &refusal)[0]) {
-            report_failed_delete(list, false, refusal);
+        bool later = false;
+        if (!delete_mails({mail}, {}, {pauses.mail_remove, pauses.records, pauses.record_remove}, &refusal, &later)[0]) {
+            report_failed_delete(list, false, refusal, later);
             return;
         }
     }
@@ -202,7 +207,8 @@ void delete_all_mail(const MailList& list) {
     // Every record of no listed mail goes too: nothing of the store's received mail stays described.
     std::vector<std::string> strays = list.received() ? records_of_no_mail(list.record_folder, mails) : std::vector<std::string>{};
     int refusal = 0;
-    std::vector<bool> went = delete_mails(mails, strays, {1, list.received() ? 2 : 0, 1}, &refusal);
+    bool later = false;
+    std::vector<bool> went = delete_mails(mails, strays, {1, list.received() ? 2 : 0, 1}, &refusal, &later);
     // What could not be deleted stays listed with its row.
     std::vector<std::string> kept;
     std::vector<std::string> rows = list.rows().items();
@@ -226,7 +232,7 @@ void delete_all_mail(const MailList& list) {
         rebuild_sent_rows(list, false);
     }
     redraw_count(list);
-    if (stayed) report_failed_delete(list, true, refusal);
+    if (stayed) report_failed_delete(list, true, refusal, later);
 }
 
 }  // namespace tv::folders

@@ -128,7 +128,9 @@ void leave_window(int folder_no, CacheSave save) {
     set_pointer(face.form, pf::MousePointer::Hourglass);
     MailList received = window_list(folder_no, true);
     if (save.pump_per_row) pf::EVENT_PUMP();
-    files::remove_if_exists(received.cache);
+    // A disk that refuses the delete keeps the old cache, which the write below replaces where the
+    // disk takes it: a window that closes must not end the program.
+    store::written([&received] { files::remove_if_exists(received.cache); });
     pause_steps(save.pauses);
     if (save.pump_per_row) {
         for (int i = 0; i < std::max(received.rows().count(), 1); ++i) pf::EVENT_PUMP();

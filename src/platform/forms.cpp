@@ -23,6 +23,26 @@ void require_loaded(const Form& f) {
 
 void post_resize(const Form& f) { event_queue().post(f.name() + "_RESIZE"); }
 
+// The keyboard focus a window takes when it first shows, as the desktop gives it: once the events
+// queued before have run (its load event among them), the control the code gave it, else its first
+// tab stop that takes input. Both views follow the model, so a test sees where typing goes at once.
+void give_first_focus(const std::string& name) {
+    if (!forms().is_loaded(name)) return;
+    Form& f = forms().get(name);
+    if (!f.visible || f.minimized || !f.focused.empty()) return;
+    for (Control* stop : f.tab_stops()) {
+        if (!input::accepts_input(*stop)) continue;
+        f.set_focus(stop->name());
+        return;
+    }
+}
+
+// A window without border shows without taking the focus.
+void post_first_focus(const Form& f) {
+    if (f.borderless) return;
+    event_queue().post(Event{f.name() + "_FIRSTFOCUS", [name = f.name()] { give_first_focus(name); }});
+}
+
 // A window runs off no edge of the screen's work area where it first shows: a smaller screen, or
 // one with panels, would hide its buttons.
 void keep_on_screen(Form& f) {
@@ -254,7 +274,9 @@ void Form::show() {
     if (first) keep_on_screen(*this);
     visible = true;
     changed();
-    if (first) post_resize(*this);
+    if (!first) return;
+    post_resize(*this);
+    post_first_focus(*this);
 }
 
 void Form::hide() {

@@ -191,6 +191,9 @@ struct FormState {
     int left = 0, top = 0;       // the outer window's top-left corner on the screen
     int width = 0, height = 0;   // the client area
     int frame_width = 0, frame_height = 0;  // outer minus client size (title, borders, menu)
+    // The controls that may give up height where the window is taller than the screen's work area
+    // (a mail list, a body): a view shortens them and moves what lies below them up (window_fit.h).
+    std::vector<std::string> shrinkable;
     bool has_title_bar = true;
     bool close_box_enabled = true;  // the close box and the system menu's Close item (false: greyed)
     bool minimize_box = true;
@@ -224,7 +227,9 @@ public:
 
     // What the program does to its window, raising what the desktop would. Showing a window for
     // the first time since it was loaded, and every change of its size or state, queue
-    // "<FORM>_RESIZE". Showing, hiding or enabling a window that is not loaded (code closed it)
+    // "<FORM>_RESIZE"; that first showing also gives the window its first focus, after the events
+    // queued before it: the control the code gave it, else its first tab stop that takes input
+    // (none for a window without border, or one minimised, hidden or disabled by then). Showing, hiding or enabling a window that is not loaded (code closed it)
     // raises a runtime error. A window shown for the first time since it was loaded is moved
     // within the screen's work area where its place would put it off an edge (place_within).
     void show();

@@ -1,6 +1,9 @@
 #include "platform/platform.h"
 
 #include "common/errors.h"
+#include "common/paths.h"
+#include "common/sjis.h"
+#include "common/utf8.h"
 #include "common/text_file.h"
 #include "platform/input.h"
 
@@ -26,8 +29,26 @@ MsgAnswer message_box(const std::string& owner, const std::string& title, const 
     return services().message_box->show(MessageBoxRequest{owner, title, text, buttons, icon});
 }
 
-void inform(const std::string& owner, const std::string& title, const std::string& text) {
-    message_box(owner, title, text, MsgButtons::Ok, MsgIcon::Information);
+void inform(const std::string& owner, const std::string& title, const std::string& text,
+            std::vector<ShownCharacter> shown) {
+    services().message_box->show(
+        MessageBoxRequest{owner, title, text, MsgButtons::Ok, MsgIcon::Information, std::move(shown)});
+}
+
+std::string shown_text(const MessageBoxRequest& request) {
+    std::string shown;
+    std::size_t from = 0;
+    for (const ShownCharacter& c : request.shown) {
+        if (c.at < from || c.at >= request.text.size()) continue;
+        shown += to_utf8(std::string_view(request.text).substr(from, c.at - from)) + utf8_of(c.code);
+        from = c.at + 1;
+    }
+    return shown + to_utf8(std::string_view(request.text).substr(from));
+}
+
+DialogAnswer chosen_answer(const std::string& utf8_path) {
+    if (std::optional<std::string> cp932 = files::chosen_path(utf8_path)) return {DialogAnswer::Outcome::Chosen, *cp932};
+    return {DialogAnswer::Outcome::NotCp932, utf8_path};
 }
 
 bool confirm(const std::string& owner, const std::string& title, const std::string& text) {

@@ -45,8 +45,10 @@ void pause(int ms);
 DateTime now();
 MsgAnswer message_box(const std::string& owner, const std::string& title, const std::string& text,
                       MsgButtons buttons, MsgIcon icon);
-// An OK box with the information icon: what every window tells its user.
-void inform(const std::string& owner, const std::string& title, const std::string& text);
+// An OK box with the information icon: what every window tells its user; `shown`, the characters
+// of the text that CP932 cannot hold.
+void inform(const std::string& owner, const std::string& title, const std::string& text,
+            std::vector<ShownCharacter> shown = {});
 // A Yes/No box with the question icon: true for Yes.
 bool confirm(const std::string& owner, const std::string& title, const std::string& text);
 std::optional<std::string> show_popup(const PopupRequest& request);

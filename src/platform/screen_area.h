@@ -9,6 +9,11 @@ struct ScreenPoint {
     bool operator==(const ScreenPoint&) const = default;
 };
 
+struct ScreenSize {
+    int width = 0, height = 0;
+    bool operator==(const ScreenSize&) const = default;
+};
+
 struct ScreenRect {
     int left = 0, top = 0, width = 0, height = 0;
     bool operator==(const ScreenRect&) const = default;

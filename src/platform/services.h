@@ -17,13 +17,25 @@ enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
 enum class MsgAnswer { Ok, Cancel, Yes, No, Retry };
 
+// A character that a box tells of and CP932 cannot hold (an emoji of a file name): the "?" at byte
+// `at` of the box's text shows as it.
+struct ShownCharacter {
+    std::size_t at = 0;
+    char32_t code = 0;
+    bool operator==(const ShownCharacter&) const = default;
+};
+
 struct MessageBoxRequest {
     std::string owner;  // form name, empty for none
     std::string title;  // CP932
     std::string text;   // CP932
     MsgButtons buttons = MsgButtons::Ok;
     MsgIcon icon = MsgIcon::None;
+    std::vector<ShownCharacter> shown;  // in the order of the text
 };
+
+// The text of a box as it shows (UTF-8).
+std::string shown_text(const MessageBoxRequest& request);
 
 class MessageBoxService {
 public:
@@ -149,6 +161,10 @@ struct DialogAnswer {
     std::string path;  // Chosen: CP932; NotCp932: the chosen path as UTF-8, for the caller's message
     bool chosen() const { return outcome == Outcome::Chosen; }
 };
+
+// The answer for a path the user chose (UTF-8, absolute): the program's form of it where it has one
+// that names that file (files::chosen_path), else NotCp932.
+DialogAnswer chosen_answer(const std::string& utf8_path);
 
 class DialogService {
 public:

@@ -12,6 +12,7 @@
 #include "common/paths.h"
 #include "common/sjis.h"
 #include "common/text_file.h"
+#include "compose/unsent_list.h"
 #include "folders/file_moves.h"
 #include "platform/forms.h"
 #include "platform/input.h"
@@ -119,6 +120,19 @@ void delete_run_files() {
     pf::pause(20);
 }
 
+// What the user can do before ending so that `kept` (CP932) stays as it is.
+std::string exit_advice(store::WriteFault fault, const std::string& kept) {
+    switch (fault) {
+        case store::WriteFault::DiskFull: return "空き容量を増やしてから終了すると、"_sj + kept + "   ";
+        case store::WriteFault::NotWritable: return "書き込めるようにしてから終了すると、"_sj + kept + "   ";
+        // Waiting mends nothing on a disk that fails: what is on it goes first.
+        case store::WriteFault::DiskFailed:
+            return "ディスクが故障しているおそれがあります。大切なメールを別のディスクにコピーし、ディスクを確かめて下さい。   "_sj;
+        case store::WriteFault::None: case store::WriteFault::InTheWay: break;
+    }
+    return "プログラムのフォルダを確かめてから終了すると、"_sj + kept + "   ";
+}
+
 // Writes the receive list's cache; the error number of a write the disk refused or failed, else 0.
 int receive_cache_refusal() {
     std::optional<RuntimeError> failure = store::refused_write(store::write_receive_cache);
@@ -140,7 +154,7 @@ std::string unkept_question(int refused, bool marks, std::size_t forwards) {
     std::string kept = marks && forwards > 0 ? "未読の印が今のまま残り、メールはもう一度は転送されません。"_sj
                        : marks               ? "未読の印が今のまま残ります。"_sj
                                              : "メールはもう一度は転送されません。"_sj;
-    text += "\r\n" + (full ? "空き容量を増やしてから終了すると、"_sj : "書き込めるようにしてから終了すると、"_sj) + kept + "   ";
+    text += "\r\n" + exit_advice(store::write_fault(refused), kept);
     return text + "\r\n\r\n" + "このまま終了しますか？　　"_sj;
 }
 
@@ -175,6 +189,8 @@ bool leave_program() {
         return false;
     }
     if (numeric_value(globals().EMPTY_TRASH_AT_EXIT) > 0) empty_trash();
+    // An unsent mail already sent must not wait for the next start, which knows nothing of it.
+    compose::delete_undeleted_copies();
     delete_run_files();
     main.pointer = pf::MousePointer::Arrow;
     main.changed();

@@ -18,6 +18,7 @@
 #include "shell/housekeeping.h"
 #include "shell/main_face.h"
 #include "shell/start_settings.h"
+#include "store/cut_records.h"
 #include "store/first_run_rebuild.h"
 #include "store/store_change.h"
 #include "transfer/answering_notices.h"
@@ -70,6 +71,7 @@ void START_UP_SEQUENCE() {
     // An answering log left by a check that did not finish is kept: the next check finishes it.
     seed_settings_file();
     store::FIRST_RUN_REBUILD();
+    store::mend_cut_records();
     answering::purge_reply_logs();
     draw_main_face();
     prepare_main_window();

@@ -13,6 +13,7 @@
 #include "platform/forms.h"
 #include "platform/registry_value.h"
 #include "store/mail_stores.h"
+#include "store/write_failure.h"
 
 namespace tv::store {
 
@@ -138,6 +139,11 @@ bool copy_chosen_file(const std::string& from, const std::string& to, const std:
             pf::inform(owner, "SAME FILE !", "保存元と同じファイルには保存できません。    "_sj);
             return false;
         }
+    } catch (const RuntimeError& e) {
+        // The file is the user's, outside the program folder: why, but no advice about the program's.
+        std::string why = e.file_system_fault() ? "\r\n" + failure_reason(e.system_error()) : std::string();
+        pf::inform(owner, "SAVE ERROR !", "ファイルを保存できませんでした。    "_sj + why);
+        return false;
     } catch (const std::exception&) {
         pf::inform(owner, "SAVE ERROR !", "ファイルを保存できませんでした。    "_sj);
         return false;

@@ -6,7 +6,9 @@
 #include "common/errors.h"
 #include "common/paths.h"
 #include "common/sjis.h"
+#include "common/text_file.h"
 #include "platform/platform.h"
+#include "store/write_failure.h"
 
 namespace tv::store {
 
@@ -15,6 +17,19 @@ namespace pf = tv::platform;
 
 namespace {
 const std::string kMailType = "message/rfc822";
+
+// The copy goes into the program folder: a disk that refused or failed it is told as every such
+// write is, with why and what to do.
+void tell_not_copied(const std::string& owner, int refusal) {
+    const std::string& what = "メールをコピーできませんでした。    "_sj;
+    if (refusal == 0) {
+        pf::inform(owner, "OPEN ERROR !", what);
+    } else {
+        pf::inform(owner, write_fault(refusal) == WriteFault::DiskFull ? not_written_title(refusal) : "OPEN ERROR !",
+                   not_written_text(what, refusal));
+    }
+}
+
 }  // namespace
 
 std::string mail_copy_path(std::string_view mail_path) {
@@ -33,8 +48,12 @@ bool open_in_mail_program(const std::string& mail_path, const std::string& owner
     try {
         files::make_folder(kMailCopyFolder);
         files::copy_file(mail_path, copy);
+    } catch (const RuntimeError& e) {
+        files::close_all_files();
+        tell_not_copied(owner, e.system_error());
+        return false;
     } catch (const std::exception&) {
-        pf::inform(owner, "OPEN ERROR !", "メールをコピーできませんでした。    "_sj);
+        tell_not_copied(owner, 0);
         return false;
     }
     pf::pause(20);

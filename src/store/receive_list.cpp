@@ -20,8 +20,8 @@ pf::Control& receive_list() { return pf::form("MAINFORM").control("LIST3"); }
 namespace {
 
 std::string row_of_mail(const std::string& mail, RowDate rule) {
-    return row_from_record(read_summary_record(files::join(receive_box().record_folder, SUMMARY_RECORD_NAME(mail))),
-                           mail, rule);
+    std::string record = files::join(receive_box().record_folder, SUMMARY_RECORD_NAME(mail));
+    return row_from_record(read_summary_record_for_row(record), mail, rule);
 }
 
 // The rows of the box's mails `now`, a listing, from the rows of an earlier listing `before` (row i

@@ -84,11 +84,14 @@ void settle_receive_list(const std::vector<FileStep>& steps) {
     }
 }
 
-void forget_change() {
+// False where the disk kept it: the next start finishes it again, which changes nothing of a step
+// taken, and takes a step that was refused.
+bool forget_change() {
     try {
         files::remove_if_exists(kChangeFile);
+        return true;
     } catch (const RuntimeError&) {
-        // Finishing it again at the next start changes nothing.
+        return false;
     }
 }
 
@@ -127,17 +130,15 @@ bool StoreChange::undo(std::size_t i) {
     }
 }
 
-void StoreChange::end(const std::vector<std::size_t>& unfinished) {
-    if (unfinished.empty()) {
-        forget_change();
-        return;
-    }
+bool StoreChange::end(const std::vector<std::size_t>& unfinished) {
+    if (unfinished.empty()) return forget_change();
     std::vector<FileStep> left;
     for (std::size_t i : unfinished) left.push_back(steps_[i]);
     try {
         write_steps(left);
+        return true;
     } catch (const RuntimeError&) {
-        // The whole change stays written down; finishing a taken step again changes nothing.
+        return false;
     }
 }
 

@@ -33,7 +33,9 @@ public:
     bool undo(std::size_t i);
     // Ends the change: forgotten, or, when steps are `unfinished` (a mail would otherwise stay
     // apart from its record, or a deleted file would stay hidden), those are left for the next start.
-    void end(const std::vector<std::size_t>& unfinished = {});
+    // False where the disk kept the whole change written down (it let neither go): the next start
+    // takes every step of it, a refused one too.
+    bool end(const std::vector<std::size_t>& unfinished = {});
 
     std::size_t size() const { return steps_.size(); }
     // The errno value of the first step the file layer refused (a full or read-only disk), 0 where

@@ -66,6 +66,8 @@ const char* advice(WriteFault fault) {
 
 }  // namespace
 
+std::string failure_advice(int system_error) { return sj(advice(write_fault(system_error))); }
+
 std::string not_written_text(const std::string& what, int system_error) {
     WriteFault fault = write_fault(system_error);
     // A full disk keeps the text error 61 always had: the reason first.

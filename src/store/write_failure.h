@@ -30,6 +30,8 @@ std::string failure_cause(const std::string& file, int system_error);
 // What the user is told: what did not happen (`what`, CP932, e.g. "メールを開けませんでした。"), why,
 // and what to do. A full disk keeps the text of error 61: "ディスクの空き容量が足りないため、" `what`.
 std::string not_written_text(const std::string& what, int system_error);
+// What the user can do, in one line (CP932): "空き容量を増やしてから、もう一度お試し下さい。   " and the like.
+std::string failure_advice(int system_error);
 // The title of its box: "DISK FULL !" or "FILE ERROR !".
 std::string not_written_title(int system_error);
 

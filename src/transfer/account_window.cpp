@@ -211,6 +211,45 @@ void BUTTON5_ON() {
     restore_main_window();
 }
 
+// The recipient line's words, which speak of a recipient (宛先), as they read of the user's own
+// address, where one address goes and a name goes in the sender's name box (UTF-8 source text).
+struct OwnAddressWords {
+    const char* recipient;
+    const char* own;
+};
+constexpr OwnAddressWords kOwnAddressWords[] = {
+    {"宛先の名前にアドレスがあります。名前なら「\"」で囲み、別の宛先なら「,」で区切って下さい",
+     "メールアドレスは一つだけ入力し、名前は送信者名の欄に入力して下さい"},
+    {"宛先の括弧内にアドレスがあります。別の宛先なら「,」で区切って下さい",
+     "メールアドレスは一つだけ入力し、名前は送信者名の欄に入力して下さい"},
+    {"複数の宛先は半角の「,」で区切って下さい", "メールアドレスは一つだけ入力して下さい"},
+    {"宛先のアドレスが正しくありません", "メールアドレスが正しくありません"},
+    {"宛先が正しくありません", "メールアドレスが正しくありません"},
+    {"宛先の「＠」が全角です", "メールアドレスの「＠」が全角です"},
+    {"宛先のアドレスの末尾の「", "メールアドレスの末尾の「"},
+    {"宛先のアドレスの後に「", "メールアドレスの後に「"},
+};
+// After what was typed behind the address, in the words of the last row above.
+constexpr OwnAddressWords kNameAdvice{"名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい",
+                                      "名前は送信者名の欄に入力して下さい"};
+
+// The refusal's reason (its last paragraph, which begins with the recipient line's words and ends
+// with the part as typed) in the words of the user's own address; the typed part stays as it is.
+std::string in_own_address_words(std::string text) {
+    std::size_t reason = text.rfind("\r\n\r\n");
+    reason = reason == std::string::npos ? 0 : reason + 4;
+    for (const OwnAddressWords& words : kOwnAddressWords) {
+        std::string recipient = sj(words.recipient);
+        if (text.compare(reason, recipient.size(), recipient) != 0) continue;
+        text.replace(reason, recipient.size(), sj(words.own));
+        if (std::size_t advice = text.find(sj(kNameAdvice.recipient), reason); advice != std::string::npos) {
+            text.replace(advice, sj(kNameAdvice.recipient).size(), sj(kNameAdvice.own));
+        }
+        break;
+    }
+    return text;
+}
+
 // The mail goes out from the account's address: one no send would go out from, or one with a word
 // typed after it, is refused and the window stays open. A blank one is told at the next send.
 bool own_address_refused() {
@@ -221,7 +260,7 @@ bool own_address_refused() {
     static const OneAddressBox box{"メールアドレス"_sj, "送信者名"_sj, "このメールアドレスでは送信できません。"_sj};
     std::string text = sender_refusal(typed.from_value(), {typed.sender_name(), typed.sender_address()}, box);
     if (text.empty()) return false;
-    pf::inform("FORM4", "BAD ADDRESS", text);
+    pf::inform("FORM4", "BAD ADDRESS", in_own_address_words(std::move(text)));
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "transfer/receive.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <set>
 
 #include "common/account_file.h"
@@ -174,6 +176,37 @@ void report_result(const std::string& result, bool manual, const std::string& no
     }
 }
 
+// The writes of a manual receive after its mail reached the box that the disk refused or failed: the
+// first one's errno, and how many mails were not read for it.
+struct NotRead {
+    int what = 0;
+    int mails = 0;
+};
+
+// Runs `write`; in a manual receive a write the disk refuses or fails is noted in `unread` and the
+// receive goes on (false). A silent receive stops at it: the answering check waits for the room.
+bool taken_where_room(bool manual, NotRead& unread, const std::function<void()>& write) {
+    if (!manual) {
+        write();
+        return true;
+    }
+    std::optional<RuntimeError> failure = store::refused_write(write);
+    if (failure && unread.what == 0) unread.what = failure->system_error();
+    return !failure;
+}
+
+// The mail is in the box and listed; only its reading (or the list's cache) could not be written.
+void tell_mails_not_read(const NotRead& unread) {
+    if (unread.mails == 0) return;
+    store::close_progress_window();
+    bool full = store::write_fault(unread.what) == store::WriteFault::DiskFull;
+    std::string text = (full ? "ディスクの空き容量が足りないため、"_sj : std::string()) + "受信したメールのうち"_sj +
+                       std::to_string(unread.mails) + "通を読み込めませんでした（差出人と件名が表示されません）。"_sj;
+    if (!full) text += "\r\n" + store::failure_reason(unread.what);
+    text += "\r\n" + "メールは受信ボックスに入っています。ディスクに書き込めるようになった後、次にプログラムを起動した時に読み込みます。   "_sj;
+    pf::inform("MAINFORM", store::not_written_title(unread.what), text);
+}
+
 // A failed manual receive keeps the list paired with the box and says so. Rows built again keep
 // their marks, and the mail the receive stored before it failed (its names sort after every
 // other) comes as unread as a receive lists it.
@@ -213,6 +246,7 @@ void run_receive(bool manual) {
     pf::Control& mails = store::work_list("LIST2");
     std::string result;
     UnsavedAttachment unsaved = UnsavedAttachment::None;
+    NotRead unread;
     const bool answering = g.ANSWER_CHECK_RUNNING > 0;
     // Mail of an answering check that a kill left unnamed is named before this receive's comes.
     if (!answering) name_mails_of_stopped_answering_receive();
@@ -273,9 +307,11 @@ void run_receive(bool manual) {
         bool done = begins(result, kResultDone);
         int new_count = mails.count();
         if (done || new_count > old_count) {
-            files::remove_if_exists(exchange::kParseResultFile);
+            // From here the mail is in the box: a manual receive tells a write the disk refuses as
+            // mail not read, never as mail not received. Each parse deletes these files first itself.
+            taken_where_room(manual, unread, [] { files::remove_if_exists(exchange::kParseResultFile); });
             pf::pause(20);
-            files::remove_if_exists(exchange::kRequestFile);
+            taken_where_room(manual, unread, [] { files::remove_if_exists(exchange::kRequestFile); });
             pf::pause(20);
             int new_mails = 0;
             std::vector<int> duplicates;
@@ -289,15 +325,24 @@ void run_receive(bool manual) {
                     continue;
                 }
                 ++new_mails;
-                NewMail mail = take_new_mail(name, {manual, checks_mails.contains(name), mark});
+                // A mail the disk kept from being read is listed as one not read yet, its receipt time
+                // alone, as the next start finds it and reads it.
+                NewMail mail{build_receive_row("", " ", mark, receipt_time_from_name(name))};
+                if (!taken_where_room(manual, unread, [&] {
+                        mail = take_new_mail(name, {manual, checks_mails.contains(name), mark});
+                    })) {
+                    ++unread.mails;
+                }
                 unsaved = std::max(unsaved, mail.unsaved);
                 store::receive_list().add_item(mail.row);
             }
             if (!duplicates.empty()) {
                 remove_duplicates(duplicates, new_mails, manual, unsaved);
+                tell_mails_not_read(unread);
                 return;
             }
-            write_cache_after_receive();
+            // The cache can wait: the next start builds it again, and the exit writes it.
+            taken_where_room(manual, unread, write_cache_after_receive);
             // The program's own count: it also holds mail a component of a killed run stored
             // after the last listing.
             if (done) result = std::string(kResultDone) + received_count_text(static_cast<std::size_t>(new_mails));
@@ -316,6 +361,7 @@ void run_receive(bool manual) {
     report_result(result, manual, unsaved_attachment_note(unsaved));
     // A receive never reports success over an attachment it could not save.
     tell_unsaved_attachments(unsaved, manual);
+    tell_mails_not_read(unread);
 }
 
 }  // namespace
@@ -363,6 +409,8 @@ void JUSIN() {
         } else {
             mend_lists_after_failure();
             store::close_progress_window();
+            // The status line must not keep what an earlier receive told.
+            draw_status_panel(status_text(not_received()));
             message(e.file_system_fault() ? store::not_written_text(not_received(), e.system_error())
                                           : "メールを受信できませんでした。   "_sj);
         }

@@ -93,6 +93,7 @@ void define(pf::Form& f) {
     body.word_wrap = true;
     body.scroll_bars = pf::ScrollBars::Vertical;
     body.back_color = pf::kWhite;
+    f.shrinkable = {"EDIT8"};
     f.control("EDIT34").back_color = pf::kWhite;
     f.control("EDIT34").exact_parts = pf::whole_text;  // a URL goes to the browser as it stands
     f.control("LIST23").visible = false;

@@ -156,11 +156,13 @@ TEST(DiskFaults, TheExitNamesAForwardThatMayGoOnceMore) {
                 const std::string head = error == ENOSPC ? "ディスクの空き容量が足りないため、受信ボックスの未読の印と、転送したメール1通の記録を保存できません。"_sj
                                                          : "受信ボックスの未読の印と、転送したメール1通の記録を保存できません。\r\n"_sj +
                                                                "ディスクの読み書きに失敗しました（ディスクの入出力エラー）。"_sj;
-                const std::string kept = error == ENOSPC ? "空き容量を増やしてから終了すると、"_sj : "書き込めるようにしてから終了すると、"_sj;
+                // Waiting mends no failing disk: what is on it goes first.
+                const std::string advice = error == ENOSPC
+                                               ? "空き容量を増やしてから終了すると、未読の印が今のまま残り、メールはもう一度は転送されません。   "_sj
+                                               : "ディスクが故障しているおそれがあります。大切なメールを別のディスクにコピーし、ディスクを確かめて下さい。   "_sj;
                 EXPECT_EQ(p.h.boxes().shown()[0].text,
                           head + "\r\n" + "このまま終了すると、そのメールは次に起動した後、もう一度転送されることがあります。"_sj + "\r\n" +
-                              kept + "未読の印が今のまま残り、メールはもう一度は転送されません。   "_sj + "\r\n\r\n" +
-                              "このまま終了しますか？　　"_sj);
+                              advice + "\r\n\r\n" + "このまま終了しますか？　　"_sj);
                 EXPECT_EQ(p.h.program_ended(), ends_at_once);
             }
             if (!ends_at_once) {

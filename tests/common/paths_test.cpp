@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <optional>
 
 #include "common/errors.h"
 #include "common/program_tree.h"
@@ -64,6 +65,51 @@ TEST(Paths, PathsOutsideTheProgramFolderAreExact) {
     h.write("SYSTEM_F\\JOB_F_JU.TXT", "x");
     EXPECT_EQ(resolve((h.folder / "system_f" / "job_f_ju.txt").string()), h.folder / "SYSTEM_F" / "JOB_F_JU.TXT");
     EXPECT_EQ(resolve((h.folder / ".." / h.folder.filename() / "system_f").string()).filename(), "SYSTEM_F");
+    std::filesystem::remove_all(outside);
+}
+
+// A name the user sees in CP932 finds its file where the disk holds a character CP932 writes as its
+// look-alike ("〜" U+301C as 81 60, which reads back as "～" U+FF5E), in a file's name and in a folder
+// above it: the exact name first, and of several that read alike none, so no file is ever taken for
+// another. A chosen path is held so where that names the file chosen; a yen sign is held in its
+// full-width form, never as the byte of "\".
+TEST(Paths, NamesThatReadAlikeInCp932FindTheFileTheyName) {
+    test::Harness h;
+    auto outside = h.folder.parent_path() / (h.folder.filename().string() + "-alike");
+    auto make = [&](const std::string& name, const std::string& bytes) {
+        std::filesystem::create_directories((outside / name).parent_path());
+        std::ofstream(outside / name, std::ios::binary) << bytes;
+    };
+    auto cp932_of = [&](const std::string& name) { return outside.string() + "/" + *from_utf8(name); };
+    make("a\u301Cb.txt", "wave dash");
+    make("x\u2212y/c.txt", "minus folder");
+    make("d\u00A5e.txt", "yen");
+    make("t\u301C.txt", "look-alike twin");
+    make("t\uFF5E.txt", "exact twin");
+    make("m\u2016\u301C.txt", "one of two");
+    make("m\u2225\u301C.txt", "two of two");
+    struct Case {
+        const char* name;
+        std::string cp932;                 // the path as the program holds it
+        std::optional<std::string> read;   // what it reads
+    };
+    const Case cases[] = {
+        {"a look-alike in the name", cp932_of("a\uFF5Eb.txt"), "wave dash"},
+        {"a look-alike in a folder", cp932_of("x\uFF0Dy/c.txt"), "minus folder"},
+        {"a yen sign, held full-width", cp932_of("d\uFFE5e.txt"), "yen"},
+        {"beside a twin, the exact name", cp932_of("t\uFF5E.txt"), "exact twin"},
+        {"two that read alike, none exact", cp932_of("m\u2225\uFF5E.txt"), std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(read_bytes(c.cp932), c.read) << c.name;
+
+    auto chosen = [&](const std::string& name) { return chosen_path((outside / name).string()); };
+    EXPECT_EQ(chosen("a\u301Cb.txt"), cp932_of("a\uFF5Eb.txt"));
+    EXPECT_EQ(chosen("x\u2212y/c.txt"), cp932_of("x\uFF0Dy/c.txt"));
+    EXPECT_EQ(chosen("d\u00A5e.txt"), cp932_of("d\uFFE5e.txt"));
+    EXPECT_EQ(chosen("t\uFF5E.txt"), cp932_of("t\uFF5E.txt"));
+    EXPECT_EQ(chosen("t\u301C.txt"), std::nullopt);  // its text names the twin
+    EXPECT_EQ(chosen("m\u2016\u301C.txt"), std::nullopt);
+    EXPECT_EQ(chosen("photo\U0001F600.jpg"), std::nullopt);
     std::filesystem::remove_all(outside);
 }
 

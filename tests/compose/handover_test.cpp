@@ -130,11 +130,13 @@ TEST_F(HandoverTest, AttachingAFile) {
     struct Refusal {
         const char* name;
         std::function<void()> choose;
-        std::string text;
+        std::string text;  // as the box shows it, UTF-8
     };
+    std::string twin_folder = std::filesystem::path(outside_file("9時\uFF5E10時.txt", 1)).parent_path().string();
+    outside_file("9時\u301C10時.txt", 2);
     const Refusal refusals[] = {
         {"inside the program folder", [&] { dialogs.choose_next((h.folder / "TENPFIL" / "x.txt").string()); },
-         "カレント・フォルダ内のファイルは添付できません。   "_sj},
+         "カレント・フォルダ内のファイルは添付できません。   "},
         // TENPFIL linked elsewhere is still the folder the exit empties.
         {"in a folder of the program linked elsewhere, by the link's target",
          [&] {
@@ -143,15 +145,18 @@ TEST_F(HandoverTest, AttachingAFile) {
              std::filesystem::create_directory_symlink(elsewhere, h.folder / "TENPFIL");
              dialogs.choose_next((elsewhere / "x.txt").string());
          },
-         "カレント・フォルダ内のファイルは添付できません。   "_sj},
-        // A character CP932 cannot hold, or holds only as a look-alike that names another file (the wave
-        // dash as Linux writes it): the box names it, shows where it stands and says what to rename.
+         "カレント・フォルダ内のファイルは添付できません。   "},
+        // A character CP932 cannot hold: the box names it, shown as itself beside its code (and
+        // the other such characters as themselves too), shows where it stands and says what to rename.
         {"an emoji in a folder's name", [&] { dialogs.choose_not_cp932_next("/home/😀/a\u00E9.txt"); },
-         "フォルダ名に使えない文字 U+1F600 があるため添付できません。フォルダ名を変えるか、ファイルを別のフォルダに移してから添付して下さい。   "_sj +
-             "\r\n\r\n/home/【?】/a?.txt"_sj},
-        {"a wave dash in the file's name", [&] { dialogs.choose_not_cp932_next("/home/taro/9時〜10時.txt"); },
-         "ファイル名に使えない文字 U+301C があるため添付できません。ファイル名を変えてから添付して下さい。   "_sj +
-             "\r\n\r\n/home/taro/9時【～】10時.txt"_sj},
+         "フォルダ名に使えない文字 😀 (U+1F600) があるため添付できません。フォルダ名を変えるか、ファイルを別のフォルダに移してから添付して下さい。   "
+         "\r\n\r\n/home/【😀】/a\u00E9.txt"},
+        // A wave dash as Linux writes it reads as the look-alike that CP932 holds; where a file of that
+        // very name lies beside it, the one the text names is that file, and this one cannot be told.
+        {"a wave dash in the file's name, beside its twin",
+         [&] { dialogs.choose_disk_path_next(twin_folder + "/9時\u301C10時.txt"); },
+         "ファイル名の文字 〜 (U+301C) は ～ (U+FF5E) と見分けがつかないため、このファイルを名前で指せず添付できません。"
+         "ファイル名を変えてから添付して下さい。   \r\n\r\n" + twin_folder + "/9時【〜】10時.txt"},
     };
     h.write(h.folder.string() + "/TENPFIL/x.txt", "x");
     for (const auto& r : refusals) {
@@ -160,7 +165,7 @@ TEST_F(HandoverTest, AttachingAFile) {
         h.click("FORM9", "BUTTON33");
         ASSERT_EQ(h.boxes().shown().size(), 1u) << r.name;
         EXPECT_EQ(h.boxes().shown()[0].title, "BAD FILE") << r.name;
-        EXPECT_EQ(h.boxes().shown()[0].text, r.text) << r.name;
+        EXPECT_EQ(pf::shown_text(h.boxes().shown()[0]), r.text) << r.name;
         EXPECT_EQ(box("LIST12").items(), Lines{a}) << r.name;
         EXPECT_EQ(h.read("SYSTEM_F\\BASYO"), folder + "/\r\n") << r.name;
     }

@@ -7,6 +7,7 @@
 
 #include "common/sjis.h"
 #include "compose_fixture.h"
+#include "harness/file_faults.h"
 #include "harness/small_disk.h"
 #include "platform/timers.h"
 
@@ -158,6 +159,82 @@ TEST_F(UnsentListTest, SendingAReopenedMail) {
         h.write("SYSTEM_F\\BADSOU\\" + kSecond, before);
         h.write("SYSTEM_F\\BADSOU\\20261202100000_DEL_SOUSIN\\a.txt", "kept attachment");
     }
+}
+
+// A reopened mail that went, whose stored copy the disk did not let go: the box says first that it
+// was sent, then why the copy stays and that it would go twice; the list marks the copy while it
+// stays, and deletes it once the disk lets it go. Kept again after a failed send, the old copy is
+// told as a second one.
+TEST_F(UnsentListTest, ACopyLeftOfASentMailIsToldAsSentAndGoesLater) {
+    struct Case {
+        int error;
+        std::string reason;
+        const char* result;
+    };
+    const Case cases[] = {
+        {EIO, "ディスクの読み書きに失敗しました（ディスクの入出力エラー）。"_sj, "DONE"},
+        {EROFS, "ファイルに書き込めませんでした（読み取り専用です）。"_sj, "DONE"},
+        {EACCES, "ファイルに書き込めませんでした（書き込みが許可されていません）。"_sj, "DONE"},
+        {EIO, "ディスクの読み書きに失敗しました（ディスクの入出力エラー）。"_sj, "ERRORCANT CONNECT SERVER"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.error) + " " + c.result);
+        bool sent = std::string_view(c.result) == "DONE";
+        send_result = c.result;
+        std::size_t sends = requests.size();
+        test::FileFaults faults;
+        faults.refuse(files::FileChange::Remove, kSecond, c.error);
+        open_list();
+        reopen(1);
+        h.boxes().clear();
+        h.click("FORM9", "BUTTON27");
+        EXPECT_EQ(requests.size(), sends + 1);
+        ASSERT_FALSE(h.boxes().shown().empty());
+        EXPECT_EQ(h.boxes().shown().back().title, "FILE ERROR !");
+        EXPECT_EQ(h.boxes().shown().back().text,
+                  sent ? "メールを送信しました。   \r\nただし、未送信メールに残っているこのメールを削除できませんでした。\r\n"_sj +
+                             c.reason + "\r\n\r\n" +
+                             "残っているメールは送信済みです。もう一度送信すると、同じメールが二度送信されます。   "_sj
+                       : "開いていた未送信メールを削除できませんでした。\r\n"_sj + c.reason + "\r\n\r\n" +
+                             "同じメールを未送信メールに保存し直したため、未送信メールに同じメールが二つあります。   "_sj);
+        EXPECT_TRUE(h.exists("SYSTEM_F\\BADSOU\\" + kSecond));
+        EXPECT_TRUE(main().enabled);
+
+        // While the disk keeps it, the list shows what it is.
+        open_list();
+        ASSERT_EQ(rows().count(), sent ? 3 : 4);
+        EXPECT_EQ(trim(rows().item(1).substr(54)), sent ? "【送信済み】with a file"_sj : "with a file");
+        h.click("FORM10", "BUTTON92");
+        faults.clear();
+        open_list();
+        EXPECT_EQ(unsent_files().size(), sent ? 2u : 3u);
+        EXPECT_FALSE(h.exists("SYSTEM_F\\BADSOU\\" + kSecond));
+        EXPECT_FALSE(h.exists("SYSTEM_F\\BADSOU\\20261202100000_DEL_SOUSIN\\a.txt"));
+        EXPECT_TRUE(h.boxes().shown().empty());
+        h.click("FORM10", "BUTTON92");
+        // Back to the three stored mails for the next case.
+        for (const auto& name : unsent_files()) {
+            if (name != kFirst && name != kThird) files::remove_file("SYSTEM_F\\BADSOU\\" + name);
+        }
+        h.write_lines("SYSTEM_F\\BADSOU\\" + kSecond, {"TO:Hanako <hanako@example.jp>", "FROM:Taro<taro@example.jp>",
+                                                         "SUBJECT:with a file", "see the file", "FILE:/home/taro/a.txt",
+                                                         "MAIL_END"});
+        h.write("SYSTEM_F\\BADSOU\\20261202100000_DEL_SOUSIN\\a.txt", "kept attachment");
+    }
+}
+
+// The exit deletes such a copy where the disk lets it go by then: the next start knows nothing of it.
+TEST_F(UnsentListTest, TheExitDeletesACopyLeftOfASentMail) {
+    test::FileFaults faults;
+    faults.refuse(files::FileChange::Remove, kSecond, EIO);
+    open_list();
+    reopen(1);
+    h.click("FORM9", "BUTTON27");
+    faults.clear();
+    h.boxes().answer_next(pf::MsgAnswer::Yes);  // unsent mail remains: end all the same
+    h.run_trapped([] { pf::input::request_close(pf::form("MAINFORM")); });
+    ASSERT_TRUE(h.program_ended());
+    EXPECT_EQ(unsent_files(), (Lines{kFirst, kThird}));
 }
 
 // A paragraph's full-width indent and code indentation survive saving, reopening and sending, and

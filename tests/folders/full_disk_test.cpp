@@ -3,7 +3,9 @@
 // The program goes on, and no record or unread mark is lost.
 #include <gtest/gtest.h>
 
+#include "common/file_changes.h"
 #include "harness/full_disk_program.h"
+#include "platform/events.h"
 
 namespace tv::test {
 namespace {
@@ -40,6 +42,38 @@ TEST(FullDisk, TheTrashWindowClosesAndOpensOnAFullDisk) {
     EXPECT_EQ(p.h.boxes().shown()[0].text, FullDiskProgram::disk_full_text("「ごみ箱」を表示できませんでした。"_sj));
     p.h.boxes().clear();
     p.expect_everything_kept_after_a_start_with_room();
+}
+
+// A trash or folder window closed on a disk that refuses deletes too (read-only) or fails them: the
+// window goes and the program runs on, the list's cache as it was.
+TEST(FailingDisk, TheTrashAndFolderWindowsCloseOnAFailingDisk) {
+    for (int error : {EROFS, EIO}) {
+        for (const char* item : {"GOMINAKO", "JOB_F"}) {
+            SCOPED_TRACE(FailingDisk::errno_name(error) + " " + item);
+            FullDiskProgram p;
+            if (!p.usable()) GTEST_SKIP() << p.disk.why();
+            p.set_up_on_failing_disk(error);
+            p.h.click_row("MAINFORM", "LIST3", 0);
+            p.h.boxes().answer_next(pf::MsgAnswer::Yes);
+            pf::event_queue().post(std::string(item) == "GOMINAKO" ? "BUTTON11_ON" : "BUTTON62_ON");
+            p.h.settle();
+            p.h.click("MAINFORM", item);
+            const char* window = std::string(item) == "GOMINAKO" ? "FORM8" : "FORM16";
+            ASSERT_TRUE(pf::forms().is_loaded(window));
+            p.h.boxes().clear();
+            p.fail_writes();
+            if (error == EIO) files::watch_file_changes([](files::FileChange, const std::filesystem::path&) { return EIO; });
+
+            p.h.run_trapped([window] { pf::input::request_close(pf::form(window)); });
+            p.h.settle();
+            ASSERT_FALSE(p.h.program_ended());
+            EXPECT_FALSE(pf::forms().is_loaded(window));
+            EXPECT_TRUE(pf::form("MAINFORM").visible);
+            EXPECT_TRUE(pf::form("MAINFORM").enabled);
+            p.h.boxes().clear();
+            p.expect_everything_kept_after_a_start_with_room({"SUBJECT: mail 2", "SUBJECT: mail 3"}, {false, true});
+        }
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "common/text_file.h"
 #include "folder_program.h"
 #include "folders/mail_lists.h"
+#include "common/file_changes.h"
 #include "harness/file_faults.h"
 #include "store_census.h"
 
@@ -18,6 +19,8 @@ namespace {
 
 // The reason a refused move or delete names: the file layer refused it as a file in use.
 std::string not_permitted() { return "ファイルに書き込めませんでした（書き込みが許可されていません）。"_sj; }
+// What the user can do about it, after where the mail is.
+std::string make_writable() { return "\r\nプログラムのフォルダに書き込めるようにしてから、もう一度お試し下さい。   "_sj; }
 
 using test::FileFaults;
 
@@ -101,7 +104,8 @@ TEST(FailedDelete, AMoveOrReturnThatCannotTakeTheMailAwaySaysSoAndKeepsIt) {
         ASSERT_EQ(p.titles().size(), 2u);
         EXPECT_EQ(p.titles()[1], "NOT MOVED !");
         EXPECT_EQ(p.h.boxes().shown()[1].text, "メールを「"_sj + c.place + "」に移動できませんでした。    "_sj + "\r\n" +
-                                                   not_permitted() + "\r\n\r\n" + "メールは元の場所に残っています。    "_sj);
+                                                   not_permitted() + "\r\n\r\n" + "メールは元の場所に残っています。    "_sj +
+                                                   make_writable());
         faults.clear();
         EXPECT_EQ(FolderProgram::files_in(from.mail_folder), (Strings{mail_name(1), mail_name(2)}));
         EXPECT_EQ(census(), (Strings{"mail 1", "mail 2"}));
@@ -127,7 +131,7 @@ TEST(FailedDelete, ADeleteThatCannotTakeTheMailAwaySaysSoAndKeepsIt) {
         ASSERT_EQ(p.titles(), (Strings{"削除"_sj, "NOT DELETED !"}));
         EXPECT_EQ(p.h.boxes().shown()[1].text,
                   "メールを削除できませんでした。    "_sj + "\r\n" + not_permitted() + "\r\n\r\n" +
-                      "メールは元の場所に残っています。    "_sj);
+                      "メールは元の場所に残っています。    "_sj + make_writable());
         faults.clear();
         EXPECT_EQ(census(), (Strings{"mail 1", "mail 2"}));
         EXPECT_EQ(p.subjects("FORM8", "LIST10"), (Strings{"rec 1", "rec 2"}));
@@ -150,7 +154,7 @@ TEST(FailedDelete, DeleteAllKeepsWhatCannotGoWithItsRecordAndRow) {
         ASSERT_EQ(p.titles(), (Strings{"全て削除"_sj, "NOT DELETED !"}));
         EXPECT_EQ(p.h.boxes().shown()[1].text,
                   "削除できなかったメールがあります。    "_sj + "\r\n" + not_permitted() + "\r\n\r\n" +
-                      "そのメールは元の場所に残っています。    "_sj);
+                      "そのメールは元の場所に残っています。    "_sj + make_writable());
         faults.clear();
         EXPECT_EQ(census(), Strings{"mail 2"});
         EXPECT_EQ(p.subjects("FORM16", "LIST27"), Strings{"mail 2"});  // as the repair read it
@@ -163,6 +167,59 @@ TEST(FailedDelete, DeleteAllKeepsWhatCannotGoWithItsRecordAndRow) {
         p.choose("JOB_F");
         EXPECT_EQ(p.subjects("FORM16", "LIST27"), Strings{"mail 2"});
         EXPECT_TRUE(p.titles().empty());
+    }
+}
+
+// The disk turns read-only right after the change is written down: its first step is refused, and
+// so is the note's removal. The next start takes the change the note describes, so the box says
+// that it finishes then, not that the mail stays; and the next start with a writable disk does.
+TEST(FailedDelete, AChangeTheDiskKeepsWrittenDownIsToldAsFinishedAtTheNextStart) {
+    struct Case {
+        const char* name;
+        Action action;
+        const char* title;
+        std::string told;  // after the reason's line
+        Strings trash_after_start;
+    };
+    const std::vector<Case> cases{
+        {"delete in the trash", {"GOMINAKO", "FORM8", "LIST10", "BUTTON14_ON"}, "NOT DELETED !",
+         "削除は次回の起動時に完了します。    "_sj, Strings{mail_name(2)}},
+        {"move into the trash", {"", "MAINFORM", "LIST3", "BUTTON11_ON"}, "NOT MOVED !",
+         "移動は次回の起動時に完了します。    "_sj, Strings{mail_name(1), mail_name(2)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FolderProgram p;
+        const store::MailStore& from = std::string(c.action.form) == "FORM8" ? store::trash_store() : box();
+        p.add_received(from, 1);
+        if (&from == &box()) {
+            p.add_received(store::trash_store(), 2);
+        } else {
+            p.add_received(from, 2);
+        }
+        p.start();
+        bool read_only = false;
+        files::watch_file_changes([&read_only](files::FileChange kind, const std::filesystem::path& disk) {
+            if (read_only) return EROFS;
+            if (kind == files::FileChange::Rename && disk.filename().string().starts_with("..store_change")) read_only = true;
+            return 0;
+        });
+        act(p, c.action);
+        files::watch_file_changes({});
+        ASSERT_FALSE(p.h.program_ended());
+        ASSERT_EQ(p.titles().size(), 2u);
+        EXPECT_EQ(p.titles()[1], c.title);
+        std::string text = p.h.boxes().shown()[1].text;
+        EXPECT_EQ(text.substr(text.rfind("\r\n\r\n") + 4), c.told);
+        EXPECT_TRUE(files::file_exists(files::join(from.mail_folder, mail_name(1))));
+
+        p.h.boxes().clear();
+        if (pf::forms().is_loaded("FORM8")) pf::input::request_close(FolderProgram::form("FORM8"));
+        p.h.settle();
+        p.h.run_trapped([] { pf::input::request_close(FolderProgram::form("MAINFORM")); });
+        ASSERT_TRUE(p.h.restart());
+        EXPECT_EQ(FolderProgram::files_in(store::trash_store().mail_folder), c.trash_after_start);
+        EXPECT_FALSE(files::file_exists(store::kChangeFile));
     }
 }
 

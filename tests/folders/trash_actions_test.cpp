@@ -178,7 +178,8 @@ TEST(FailedCopy, RestoreAndMoveToAFolderKeepTheirSource) {
     ASSERT_EQ(p.titles(), (Strings{"受信ボックスに戻す"_sj, "NOT MOVED !"}));
     EXPECT_EQ(p.h.boxes().shown()[1].text, "メールを「受信ボックス」に移動できませんでした。    \r\n"_sj +
                                                "ファイルに書き込めませんでした（同じ名前のファイルがあります）。\r\n\r\n"_sj +
-                                               "メールは元の場所に残っています。    "_sj);
+                                               "メールは元の場所に残っています。    \r\n"_sj +
+                                               "プログラムのフォルダを確かめてから、もう一度お試し下さい。   "_sj);
     EXPECT_EQ(FolderProgram::files_in(trash().mail_folder), Strings{mail_name(1)});
     EXPECT_EQ(FolderProgram::files_in(trash().record_folder), Strings{record_name(1)});
     EXPECT_EQ(p.subjects("FORM8", "LIST10"), Strings{"rec 1"});

@@ -83,8 +83,9 @@ TEST(TrashLoad, DamagedRecordSaysSoAndBringsTheMainWindowBack) {
         const store::MailStore& s = store::store_by_folder_no(c.folder_no);
         p.add_received(s, 1);
         p.add_mail(s, 2);
-        p.h.write(files::join(s.record_folder, record_name(2)), "\"DATE: x\",\"FROM: y\"\r\n");  // two items
         p.start();
+        // Damaged while the program runs: a start would write it again from its mail.
+        p.h.write(files::join(s.record_folder, record_name(2)), "\"DATE: x\",\"FROM: y\"\r\n");  // two items
         pf::forms().load("FORM9");  // a mail being written, which the window hides
         FolderProgram::form("FORM9").visible = true;
         p.choose(c.item);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "common/globals.h"
@@ -237,6 +238,62 @@ TEST_F(ComposeSendTest, AnUnsentMailSendsItsFilesAsTheyAreWhenItIsSent) {
     ASSERT_EQ(delivered.size(), 1u);
     expect_delivered(delivered[0]);
     EXPECT_TRUE(files::list_folder_files("SYSTEM_F\\BADSOU").empty());
+}
+
+// Files named as Linux names them, chosen in the file dialog: a wave dash typed by an input method
+// (U+301C, which CP932 holds as the look-alike 81 60) in a name or in a folder above it, and a yen
+// sign (U+00A5, which CP932 would write as the byte of "\"). Each attaches under the CP932 name the
+// user sees, the yen sign in its full-width form, and the mail carries that name and the file's own
+// bytes. Of two files whose names read alike, the one spelt as the CP932 text reads back is attached
+// when chosen; the other is refused, never sent as its twin.
+TEST_F(ComposeSendTest, FilesNamedWithAWaveDashOrAYenSignAttachUnderTheNamesShown) {
+    struct File {
+        std::string disk;   // below `outside`, UTF-8
+        std::string data;
+        std::string shown;  // the name the list and the mail carry, CP932; empty: refused
+    };
+    const File files[] = {
+        {"期間\u301C2026.txt", "wave dash", "期間"_sj + "\x81\x60" "2026.txt"},
+        {"請求\u00A5500.txt", "yen sign", "請求"_sj + "\x81\x8F" "500.txt"},
+        {"資料\u301C旧/図.txt", "in a folder", "図.txt"_sj},
+        {"予定\uFF5E.txt", "the exact twin", "予定"_sj + "\x81\x60.txt"},
+        {"予定\u301C.txt", "the look-alike twin", ""},
+    };
+    for (const File& f : files) {
+        stdfs::create_directories((outside / f.disk).parent_path());
+        std::ofstream((outside / f.disk).string(), std::ios::binary) << f.data;
+    }
+    start();
+    folder.h.click("MAINFORM", "BUTTON1");
+    type("EDIT12", local + "@example.com");
+    type("EDIT14", "files"_sj);
+    for (const File& f : files) {
+        folder.h.boxes().clear();
+        folder.h.platform.dialogs.choose_disk_path_next((outside / f.disk).string());
+        folder.h.click("FORM9", "BUTTON33");
+        const auto& told = folder.h.boxes().shown();
+        if (f.shown.empty()) {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(pf::shown_text(told[0]).rfind("ファイル名の文字 〜 (U+301C) は ～ (U+FF5E) と見分けがつかない", 0), 0u);
+        } else {
+            EXPECT_TRUE(told.empty()) << f.data;
+        }
+    }
+    folder.h.settle();
+    std::vector<std::string> listed;
+    for (const auto& row : pf::form("FORM9").control("LIST12").items()) listed.push_back(files::split_folder_name(row).second);
+    EXPECT_EQ(listed, (std::vector<std::string>{files[0].shown, files[1].shown, files[2].shown, files[3].shown}));
+    EXPECT_EQ(pf::form("FORM9").control("EDIT13").text,
+              files[0].shown + "," + files[1].shown + "," + files[2].shown + "," + files[3].shown + " (42byte)");
+    folder.h.click("FORM9", "BUTTON27");
+    auto delivered = delivered_to(local);
+    ASSERT_EQ(delivered.size(), 1u);
+    ParsedMessage m = parse_message(delivered[0]);
+    ASSERT_EQ(m.attachments.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(cp932(m.attachments[i].name), files[i].shown) << files[i].data;
+        EXPECT_EQ(m.attachments[i].data, files[i].data);
+    }
 }
 
 }  // namespace

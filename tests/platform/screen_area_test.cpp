@@ -3,6 +3,7 @@
 // opened as a user opens them, all show within a 1024 x 768 screen with a panel above and below.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/screen_area.h"
+#include "platform/window_fit.h"
 
 namespace tv::platform {
 
@@ -147,6 +149,104 @@ TEST(ScreenPlaces, EveryWindowOpensWithinASmallScreenWithPanelsAndKeepsItsPlaceW
         EXPECT_TRUE(shows_within(f.left, f.outer_width(), o.own_place.x, area.left, area.width)) << what << ": " << place;
         EXPECT_TRUE(shows_within(f.top, f.outer_height(), o.own_place.y, area.top, area.height)) << what << ": " << place;
     }
+}
+
+// A window taller than the work area gives up what it lacks from the controls its form names: two
+// lists one above the other (200 and 100 high) with a status line below, and a list beside the
+// first that may not shrink. Each gives in proportion to its height, at most half of it; what lies
+// below a list moves up by what it gave, what lies beside it stays.
+TEST(HeightFits, ShrinkableControlsGiveWhatTheWindowLacksAndWhatLiesBelowMovesUp) {
+    Form f("FORM1");
+    f.height = 400;
+    f.add("LIST1", ControlKind::ListBox, 0, 50, 500, 200);    // bottom 250
+    f.add("LIST2", ControlKind::ListBox, 0, 270, 500, 100);   // bottom 370
+    f.add("LIST3", ControlKind::ListBox, 520, 50, 100, 300);  // beside, not named
+    f.shrinkable = {"LIST1", "LIST2", "NOSUCH"};
+    struct Case {
+        const char* what;
+        int lack;
+        int removed;
+        int list1_bottom, list2_top, list2_bottom, status_line;  // shown
+    };
+    const Case cases[] = {
+        {"nothing lacking", 0, 0, 250, 270, 370, 380},
+        {"a window that fits with room", -40, 0, 250, 270, 370, 380},
+        {"a pixel", 1, 1, 249, 269, 369, 379},
+        {"shares by height", 30, 30, 230, 250, 340, 350},
+        {"shares that do not divide evenly", 31, 31, 229, 249, 339, 349},
+        {"all each can give", 150, 150, 150, 170, 220, 230},
+        {"more than they can give", 400, 150, 150, 170, 220, 230},
+    };
+    for (const Case& c : cases) {
+        HeightFit fit = fit_height(f, c.lack);
+        EXPECT_EQ(fit.removed(), c.removed) << c.what;
+        EXPECT_EQ(fit.shown_y(250), c.list1_bottom) << c.what;
+        EXPECT_EQ(fit.shown_y(270), c.list2_top) << c.what;
+        EXPECT_EQ(fit.shown_y(370), c.list2_bottom) << c.what;
+        EXPECT_EQ(fit.shown_y(380), c.status_line) << c.what;
+        EXPECT_EQ(fit.shown_y(50), 50) << c.what << ": the lists' tops stay";
+        EXPECT_EQ(fit.shown_y(240), 240) << c.what << ": beside a list, above its bottom, nothing moves";
+        // A click on what is shown reaches what the form has there.
+        for (int y : {0, 100, 250, 269, 270, 300, 370, 380, 399}) {
+            EXPECT_EQ(fit.form_y(fit.shown_y(y)), y) << c.what << " at " << y;
+        }
+    }
+    // A hidden list gives nothing: the unsent mails' list of a window that shows its other list.
+    f.control("LIST1").visible = false;
+    EXPECT_EQ(fit_height(f, 30).shown_y(370), 340) << "the visible list gives it all";
+    EXPECT_EQ(fit_height(f, 30).shown_y(250), 250);
+}
+
+// What moves up below a list stays clear of what stays beside it: a button beside the list, near its
+// bottom, over a check box below the list (the answering settings' spam words). A control beside
+// the list in another column does not hold it.
+TEST(HeightFits, WhatMovesUpBelowAListStaysClearOfWhatStandsBesideIt) {
+    Form f("FORM1");
+    f.height = 400;
+    f.add("LIST1", ControlKind::ListBox, 0, 50, 500, 200);        // bottom 250
+    f.add("BUTTON1", ControlKind::Button, 520, 200, 100, 40);     // beside, bottom 240
+    f.add("CHECK1", ControlKind::CheckBox, 400, 260, 200, 18);    // below both
+    f.add("BUTTON2", ControlKind::Button, 700, 100, 80, 145);     // beside, bottom 245, nothing below
+    f.shrinkable = {"LIST1"};
+    HeightFit fit = fit_height(f, 50);
+    EXPECT_EQ(fit.removed(), 20);
+    EXPECT_EQ(fit.shown_y(260), 240) << "the check box comes up to the button's bottom edge";
+    f.control("CHECK1").x = 0;  // under the list alone
+    f.control("CHECK1").width = 500;
+    EXPECT_EQ(fit_height(f, 50).removed(), 50);
+}
+
+// Where the shrinkable controls cannot give enough, or the window is wider than the area, the window
+// takes what the area holds and scrolls (a scroll bar across takes a row of its own); a sizable
+// window is the user's to size.
+TEST(HeightFits, WhatTheControlsCannotGiveScrollsWithinTheArea) {
+    Form f("FORM1");
+    f.width = 600;
+    f.height = 400;
+    f.add("LIST1", ControlKind::ListBox, 0, 50, 500, 200);
+    f.shrinkable = {"LIST1"};
+    const ScreenSize around{2, 21};  // a frame and a title bar
+    struct Case {
+        const char* what;
+        ScreenSize area;
+        int removed;
+        std::optional<ScreenSize> scrolled;
+    };
+    const Case cases[] = {
+        {"fits", {800, 600}, 0, std::nullopt},
+        {"fits exactly", {602, 421}, 0, std::nullopt},
+        {"the list gives it", {800, 371}, 50, std::nullopt},
+        {"the list gives its half, the rest scrolls", {800, 221}, 100, ScreenSize{616, 200}},
+        {"wider: it scrolls across, its scroll bar a row below", {500, 600}, 0, ScreenSize{498, 416}},
+        {"wider and lower: the list gives the scroll bar's row too", {500, 400}, 37, ScreenSize{498, 379}},
+    };
+    for (const Case& c : cases) {
+        WindowFit fit = fit_window(f, around, c.area, 16);
+        EXPECT_EQ(fit.height.removed(), c.removed) << c.what;
+        EXPECT_EQ(fit.scrolled, c.scrolled) << c.what;
+    }
+    f.sizable = true;
+    EXPECT_EQ(fit_window(f, around, {500, 221}, 16), WindowFit{});
 }
 
 }  // namespace

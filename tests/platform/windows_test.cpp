@@ -55,7 +55,8 @@ TEST_F(WindowsTest, ShowingOnceAndEveryChangeOfSizeOrStateRaiseResize) {
         Events raised;
     };
     std::vector<Step> steps{
-        {"first show", [&] { f().show(); }, {"FORM2_RESIZE"}},
+        // The first showing also gives the window its first focus: its first tab stop.
+        {"first show", [&] { f().show(); }, {"FORM2_RESIZE", "EDIT7_SETFOCUS"}},
         {"hide", [&] { f().hide(); }, {}},
         {"show again", [&] { f().show(); }, {}},
         {"minimise", [&] { f().set_window_state(WindowState::Minimized); }, {"FORM2_RESIZE"}},
@@ -94,7 +95,40 @@ TEST_F(WindowsTest, ShowingOnceAndEveryChangeOfSizeOrStateRaiseResize) {
     forms().load("FORM2");
     EXPECT_EQ(f().window_state(), WindowState::Normal);
     f().show();
-    EXPECT_EQ(ran(), (Events{"FORM2_START", "FORM2_RESIZE"}));
+    EXPECT_EQ(ran(), (Events{"FORM2_START", "FORM2_RESIZE", "EDIT7_SETFOCUS"}));
+}
+
+// A window takes its first focus where the desktop gives it, once the events queued before its first
+// showing have run: the control its code gave it (in its load event too), else its first tab stop
+// that takes input; none where it shows without border or minimised.
+TEST_F(WindowsTest, AWindowFirstShownTakesTheFocusItsCodeGaveElseItsFirstTabStop) {
+    struct Case {
+        const char* what;
+        std::function<void(Form&)> before;  // after the load, before the first showing
+        Events raised;
+    };
+    const Case cases[] = {
+        {"the first tab stop", [](Form&) {}, {"EDIT7_SETFOCUS"}},
+        {"in the tab order", [](Form& w) { w.control("EDIT8").tab_index = -1; }, {"EDIT8_SETFOCUS"}},
+        {"a disabled box passed over", [](Form& w) { w.control("EDIT7").enabled = false; }, {"EDIT8_SETFOCUS"}},
+        {"a box that is no tab stop passed over", [](Form& w) { w.control("EDIT7").tab_stop = false; }, {"EDIT8_SETFOCUS"}},
+        {"the code's box, set in the load event",
+         [](Form&) { handlers().set("FORM2_START", [] { form("FORM2").set_focus("EDIT8"); }); }, {"EDIT8_SETFOCUS"}},
+        {"none without border", [](Form& w) { w.borderless = true; }, {}},
+        {"none minimised", [](Form& w) { w.minimized = true; }, {}},
+    };
+    for (const Case& c : cases) {
+        forms().unload("FORM2");
+        forms().load("FORM2");
+        c.before(f());
+        f().show();
+        Events raised;
+        for (const auto& e : ran()) {
+            if (e.ends_with("FOCUS")) raised.push_back(e);
+        }
+        EXPECT_EQ(raised, c.raised) << c.what;
+        handlers().set("FORM2_START", [] {});
+    }
 }
 
 TEST_F(WindowsTest, AWindowThatCodeClosedCannotBeShownHiddenOrEnabled) {
@@ -115,9 +149,9 @@ TEST_F(WindowsTest, AWindowThatCodeClosedCannotBeShownHiddenOrEnabled) {
 
 TEST_F(WindowsTest, FocusMovesRaiseTheLeavingBoxBeforeTheEnteredOne) {
     f().show();
-    ran();
+    EXPECT_EQ(ran(), (Events{"FORM2_RESIZE", "EDIT7_SETFOCUS"}));  // the first focus
     f().set_focus("EDIT7");
-    EXPECT_EQ(ran(), (Events{"EDIT7_SETFOCUS"}));
+    EXPECT_EQ(ran(), (Events{}));
     f().set_focus("EDIT8");  // by the program
     EXPECT_EQ(ran(), (Events{"EDIT7_KILLFOCUS", "EDIT8_SETFOCUS"}));
     input::focus(f().control("EDIT7"));  // by the user

@@ -9,6 +9,7 @@
 #include "common/sjis.h"
 #include "harness/harness.h"
 #include "harness/offscreen_qt.h"
+#include "platform/events.h"
 #include "platform/forms.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_view.h"
@@ -52,6 +53,31 @@ TEST(ComposeKeys, TabGoesFromTheToBoxToTheSubjectAndTheBody) {
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), qt->qt_view().control_widget("FORM9", "EDIT14"));
+}
+
+// A reply opened and typed into at once, without a click: the window is filled in, and the typing
+// goes into the body above the quote, never into the To box (whose focus would keep the reply out).
+TEST(ComposeKeys, AReplyTypedIntoAtOnceTakesTheTypingInItsBody) {
+    test::Harness h;
+    std::unique_ptr<QtPlatform> qt = test::offscreen_qt_platform();
+    h.install_fake_parser();
+    h.write_lines("SYSTEM_F\\ADDRESS.txt", {"\" \",\" \"", "\"Hanako\",\"hanako@example.jp\""});
+    h.write_lines("JUSINBOX\\20261201_100000.eml", {"DATE: 2026/12/01 10:00:00", "FROM: Hanako <hanako@example.jp>",
+                                                    "TO: taro@example.jp", "SUBJECT: hello", "Body: line 1", "FILE:"});
+    ASSERT_TRUE(h.start());
+    form("MAINFORM").control("LIST3").select(0);
+    h.run_trapped([] { handlers().run("BUTTON32_ON"); });
+    h.settle();
+    qt->window_system().dispatch_pending_messages();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), "thanks");
+    qt->window_system().dispatch_pending_messages();
+    h.settle();
+    Form& compose = form("FORM9");
+    EXPECT_EQ(compose.control("EDIT12").text, "Hanako<hanako@example.jp>");
+    EXPECT_EQ(compose.control("EDIT14").text, "Ｒｅ：hello"_sj);
+    EXPECT_EQ(compose.control("EDIT11").text, "thanks  \r\n  \r\n  \r\n>line 1\r\n");
+    EXPECT_EQ(compose.focused, "EDIT11");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <functional>
 #include <regex>
 
+#include "common/paths.h"
 #include "common/sjis.h"
 #include "platform/input.h"
 #include "platform/platform.h"
@@ -318,19 +319,28 @@ TEST_F(QtViewTest, EveryDialogTakesTheKeyboardWhenShownWhateverHadIt) {
     }
 }
 
-// A folder whose name CP932 holds only as another name (a wave dash comes back as a full-width
-// tilde) is refused by the dialog, as a name CP932 cannot hold is: no save goes nowhere.
-TEST_F(QtViewTest, ADialogRefusesAPathThatComesBackAsAnotherName) {
+// A folder whose name CP932 holds only as a look-alike (a wave dash reads back as a full-width
+// tilde) is the folder its CP932 name finds: a save goes into it. Beside a folder spelt as that name
+// reads back, the name means that one: the dialog refuses, and no save goes elsewhere.
+TEST_F(QtViewTest, ADialogTakesALookAlikeNameWhereItFindsTheFolderChosen) {
     auto folder = h.folder / "\u671F\u9593\u301C2026";  // 期間〜2026
     std::filesystem::create_directories(folder);
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->setDirectory(QString::fromStdString(folder.string()));
-        dialog->selectFile(QStringLiteral("report.eml"));
-        static_cast<QDialog*>(dialog)->accept();
-    });
-    DialogAnswer answer = save_file_dialog({"", "ファイルの保存"_sj, "", {{"emlﾌｧｲﾙ(*.eml)"_sj, "*.eml"}}});
+    auto save_there = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->setDirectory(QString::fromStdString(folder.string()));
+            dialog->selectFile(QStringLiteral("report.eml"));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        return save_file_dialog({"", "ファイルの保存"_sj, "", {{"emlﾌｧｲﾙ(*.eml)"_sj, "*.eml"}}});
+    };
+    DialogAnswer answer = save_there();
+    EXPECT_EQ(answer.outcome, DialogAnswer::Outcome::Chosen);
+    EXPECT_EQ(files::resolve(answer.path), folder / "report.eml");
+
+    std::filesystem::create_directories(h.folder / "\u671F\u9593\uFF5E2026");  // 期間～2026
+    answer = save_there();
     EXPECT_EQ(answer.outcome, DialogAnswer::Outcome::NotCp932);
     EXPECT_EQ(answer.path, (folder / "report.eml").string());
 }
@@ -395,7 +405,7 @@ TEST_F(QtViewTest, ASizableWindowReportsUserResizesAndFollowsTheProgram) {
 
 TEST_F(QtViewTest, FocusMovedByCodeRaisesBothEventsOnceAndReachesTheBox) {
     record({"EDIT12_SETFOCUS", "EDIT12_KILLFOCUS", "EDIT14_SETFOCUS", "EDIT14_KILLFOCUS"});
-    Form& f = show("FORM9", [](Form& w) {
+    forms().define("FORM9", [](Form& w) {
         w.width = 400;
         w.height = 200;
         for (const char* name : {"EDIT12", "EDIT14"}) {
@@ -404,10 +414,14 @@ TEST_F(QtViewTest, FocusMovedByCodeRaisesBothEventsOnceAndReachesTheBox) {
             box.x = 10, box.y = name == std::string("EDIT12") ? 10 : 50, box.width = 300, box.height = 28;
         }
     });
+    forms().load("FORM9");
+    Form& f = form("FORM9");
+    f.show();
     FormWindow* window = view().window("FORM9");
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    // The box first in the tab order gets the focus with the window, as on the desktop.
+    // The box first in the tab order gets the focus with the window, as on the desktop: the model
+    // gives it, and the view follows.
     EXPECT_EQ(ran(), std::vector<std::string>{"EDIT12_SETFOCUS"});
     auto* to_box_edit = qobject_cast<QPlainTextEdit*>(view().control_widget("FORM9", "EDIT12"));
     QWidget* to_box = to_box_edit->viewport();

@@ -1,6 +1,6 @@
 """A window manager that frames windows late, as a busy desktop does, for tests of window places.
 
-    slow_window_manager.py MODE DELAY_MS READY_FILE
+    slow_window_manager.py MODE DELAY_MS READY_FILE [TOP BOTTOM]
 
 It frames every window with a border of 1 and a title bar of 20 (_NET_FRAME_EXTENTS 1, 1, 20, 1) and
 places it as ICCCM says: with north-west gravity the frame's corner goes where the window asked to
@@ -14,7 +14,9 @@ and its final frame it waits DELAY_MS, in one of two ways seen on loaded machine
                 meanwhile is lost: after the wait it is framed where it was when it asked to be shown,
                 by the gravity it has by then.
 
-READY_FILE is written once the manager has the screen. It runs until killed.
+READY_FILE is written once the manager has the screen. It runs until killed. With TOP and BOTTOM it
+announces a work area (_NET_WORKAREA) less panels of those heights above and below, as a desktop with
+panels does.
 """
 import os
 import sys
@@ -38,7 +40,13 @@ def main():
     for w in (root, check):
         w.change_property(atom("_NET_SUPPORTING_WM_CHECK"), Xatom.WINDOW, 32, [check.id])
     check.change_property(atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8, b"slow")
-    root.change_property(atom("_NET_SUPPORTED"), Xatom.ATOM, 32, [atom("_NET_FRAME_EXTENTS")])
+    supported = [atom("_NET_FRAME_EXTENTS")]
+    if len(sys.argv) > 5:
+        top, bottom = int(sys.argv[4]), int(sys.argv[5])
+        g = root.get_geometry()
+        root.change_property(atom("_NET_WORKAREA"), Xatom.CARDINAL, 32, [0, top, g.width, g.height - top - bottom])
+        supported.append(atom("_NET_WORKAREA"))
+    root.change_property(atom("_NET_SUPPORTED"), Xatom.ATOM, 32, supported)
     d.sync()
     with open(ready_file + ".tmp", "w") as f:
         f.write("ready\n")

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -60,15 +62,22 @@ void stop(pid_t pid) {
     waitpid(pid, nullptr, 0);
 }
 
+// The screen of a desktop, and the panels above and below that its work area leaves out (none: no
+// work area announced).
+struct Screen {
+    int width = 1280, height = 1024;
+    int panel_above = -1, panel_below = -1;
+};
+
 // An X display of its own (Xvfb) with the slow window manager on it, or with no window manager
 // at all when `mode` is empty.
 class SlowDesktop {
 public:
-    SlowDesktop(const std::string& mode, const fs::path& folder) {
+    SlowDesktop(const std::string& mode, const fs::path& folder, Screen screen = {}, int delay_ms = 300) {
         int pipe_fds[2];
         if (pipe(pipe_fds) != 0) return;
         xvfb_ = start({"/usr/bin/Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0",
-                       "1280x1024x24", "-nolisten", "tcp"},
+                       std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24", "-nolisten", "tcp"},
                       pipe_fds[1]);
         close(pipe_fds[1]);
         std::string number;
@@ -83,7 +92,13 @@ public:
             return;
         }
         fs::path ready = folder / "wm-ready";
-        manager_ = start({"/usr/bin/python3", std::string(SLOW_WINDOW_MANAGER), mode, "300", ready.string()});
+        std::vector<std::string> argv{"/usr/bin/python3", std::string(SLOW_WINDOW_MANAGER), mode,
+                                      std::to_string(delay_ms), ready.string()};
+        if (screen.panel_above >= 0) {
+            argv.push_back(std::to_string(screen.panel_above));
+            argv.push_back(std::to_string(screen.panel_below));
+        }
+        manager_ = start(argv);
         QElapsedTimer waited;
         waited.start();
         while (!fs::exists(ready) && waited.elapsed() < 10000) usleep(20000);
@@ -126,8 +141,8 @@ std::optional<QPoint> inside_on_screen(QWidget& window) {
 // The Qt view on a display of its own, under the window manager named (none: "").
 class OnXvfb {
 protected:
-    void start_desktop(const std::string& manager) {
-        desktop = std::make_unique<SlowDesktop>(manager, h.folder);
+    void start_desktop(const std::string& manager, Screen screen = {}, int delay_ms = 300) {
+        desktop = std::make_unique<SlowDesktop>(manager, h.folder, screen, delay_ms);
         ASSERT_TRUE(desktop->ready()) << "Xvfb or the window manager did not start";
         static int argc = 1;
         static char name[] = "talvenor-tests";
@@ -251,6 +266,100 @@ TEST_F(WithoutWindowManager, AWindowHiddenBeforeItsPlaceSettledIsWatchedNoMore) 
     QTest::qWait(200);
     EXPECT_FALSE(watching_place(*window));
 }
+
+// Every window of the program on a screen with panels, each window as its definition makes it
+// (the main window as the start draws it, with its status line). Each must lie within the work
+// area, frame included, with every control and every drawn text and box inside what it shows, so
+// that the status line and the lowest buttons are on the screen. Where a window fits, it shows at
+// its own size; on a screen too small for that it scrolls, within the work area all the same.
+struct Desktop {
+    const char* name;
+    Screen screen;
+    bool every_window_fits;
+};
+
+class EveryWindowWithinTheWorkArea : public ::testing::TestWithParam<Desktop>, public OnXvfb {
+protected:
+    void SetUp() override { start_desktop("early-extents", GetParam().screen, 20); }
+    void TearDown() override { stop_desktop(); }
+};
+
+std::string shown(const QRect& r) {
+    return std::to_string(r.left()) + "," + std::to_string(r.top()) + " → " + std::to_string(r.right() + 1) + "," +
+           std::to_string(r.bottom() + 1);
+}
+
+TEST_P(EveryWindowWithinTheWorkArea, EveryWindowShowsWholeWithinIt) {
+    const Screen& screen = GetParam().screen;
+    const QRect area(0, std::max(0, screen.panel_above), screen.width,
+                     screen.height - std::max(0, screen.panel_above) - std::max(0, screen.panel_below));
+    ASSERT_TRUE(h.start());
+    std::vector<std::string> names{"MAINFORM"};
+    for (const char* name : {"FORM2", "FORM3", "FORM4", "FORM5", "FORM6", "FORM7", "FORM8", "FORM9", "FORM10",
+                             "FORM11", "FORM12", "FORM13", "FORM14", "FORM16"}) {
+        forms().load(name);
+        form(name).show();
+        names.push_back(name);
+    }
+    // Until the window manager has framed them all and each is where the program put it.
+    QElapsedTimer waited;
+    waited.start();
+    auto settled = [&] {
+        for (const std::string& name : names) {
+            FormWindow& window = *qt->qt_view().window(name);
+            if (!inside_on_screen(window) || watching_place(window)) return false;
+        }
+        return true;
+    };
+    while (!settled() && waited.elapsed() < 15000) QTest::qWait(50);
+
+    for (const std::string& name : names) {
+        SCOPED_TRACE(std::string(GetParam().name) + " " + name);
+        Form& f = form(name);
+        FormWindow* window = qt->qt_view().window(name);
+        std::optional<QPoint> inside = inside_on_screen(*window);
+        ASSERT_TRUE(inside);
+        QRect outer(*inside, window->size());
+        if (!f.borderless) outer.adjust(-kFrameCorner.x(), -kFrameCorner.y(), 1, 1);
+        // A window the user sizes (the source window, 840 wide) keeps the size it opens with.
+        if (!f.sizable || area.width() >= 1024) {
+            EXPECT_TRUE(area.contains(outer)) << "window " << shown(outer) << ", work area " << shown(area);
+        }
+        QWidget* surface = window->surface();
+        for (Control* c : f.controls()) {
+            QWidget* widget = qt->qt_view().control_widget(name, c->name());
+            if (!widget || !c->visible) continue;
+            EXPECT_TRUE(surface->rect().contains(widget->geometry()))
+                << c->name() << " at " << shown(widget->geometry()) << " beyond " << shown(surface->rect());
+        }
+        // Drawn texts and boxes lie within its height (a row of blanks that clears a line may run
+        // past the right edge, as the window draws it anywhere).
+        for (const PaintedItem& item : window->surface()->painted()) {
+            EXPECT_TRUE(item.rect.top() >= 0 && item.rect.bottom() < surface->height())
+                << item.text.toStdString() << " drawn at " << shown(item.rect) << " below " << shown(surface->rect());
+        }
+        if (GetParam().every_window_fits && !f.sizable) {
+            EXPECT_EQ(surface->size(), QSize(f.width, f.height));
+        }
+    }
+    // The status line is where the answering mode tells what it could not do.
+    EXPECT_FALSE(qt->qt_view().painted("MAINFORM").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, EveryWindowWithinTheWorkArea,
+    ::testing::Values(Desktop{"1024x768, 40 below", {1024, 768, 0, 40}, false},
+                      Desktop{"1024x768, 24 above and 40 below", {1024, 768, 24, 40}, false},
+                      Desktop{"1366x768, 40 below", {1366, 768, 0, 40}, false},
+                      Desktop{"1366x768, 24 above and 40 below", {1366, 768, 24, 40}, false},
+                      Desktop{"1920x1080, 40 below", {1920, 1080, 0, 40}, true},
+                      // Narrower than the windows, and too low for some: they scroll within it.
+                      Desktop{"800x600, 40 below", {800, 600, 0, 40}, false}),
+    [](const auto& info) {
+        std::string name;
+        for (char c : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
 
 }  // namespace
 }  // namespace tv::platform::qt

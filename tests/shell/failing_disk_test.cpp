@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "common/globals.h"
 #include "harness/full_disk_program.h"
 #include "platform/events.h"
 #include "transfer/transfer_fixture.h"
@@ -22,18 +23,22 @@ struct Disk {
     const char* title;
     std::string reason;  // the line that says why
     std::string advice;
+    std::string exit_advice;  // where the exit cannot keep the unread marks
 };
 
 const std::vector<Disk>& disks() {
     static const std::string full = "ディスクの空き容量が足りません。"_sj;
     static const std::string make_room = "空き容量を増やしてから、もう一度お試し下さい。   "_sj;
+    static const std::string room_at_exit = "空き容量を増やしてから終了すると、未読の印が今のまま残ります。   "_sj;
     static const std::vector<Disk> all{
-        {ENOSPC, "DISK FULL !", full, make_room},
-        {EDQUOT, "DISK FULL !", full, make_room},
+        {ENOSPC, "DISK FULL !", full, make_room, room_at_exit},
+        {EDQUOT, "DISK FULL !", full, make_room, room_at_exit},
         {EROFS, "FILE ERROR !", "ファイルに書き込めませんでした（読み取り専用です）。"_sj,
-         "プログラムのフォルダに書き込めるようにしてから、もう一度お試し下さい。   "_sj},
+         "プログラムのフォルダに書き込めるようにしてから、もう一度お試し下さい。   "_sj,
+         "書き込めるようにしてから終了すると、未読の印が今のまま残ります。   "_sj},
         {EIO, "FILE ERROR !", "ディスクの読み書きに失敗しました（ディスクの入出力エラー）。"_sj,
-         "ディスクに異常がないか確かめてから、もう一度お試し下さい。   "_sj},
+         "ディスクに異常がないか確かめてから、もう一度お試し下さい。   "_sj,
+         "ディスクが故障しているおそれがあります。大切なメールを別のディスクにコピーし、ディスクを確かめて下さい。   "_sj},
     };
     return all;
 }
@@ -59,7 +64,16 @@ struct Action {
     std::size_t questions = 0;
     const char* window = "MAINFORM";
     const char* title = nullptr;  // the action's own, else the one rule's
+    bool own_title_on_full_disk = true;  // false: a full disk's box is titled as the one rule titles it
 };
+
+// A new mail in the compose window, To and subject typed.
+void compose(FullDiskProgram& p) {
+    p.h.click("MAINFORM", "BUTTON1");
+    ASSERT_TRUE(pf::forms().is_loaded("FORM9"));
+    type(p, "FORM9", "EDIT12", "hanako@example.jp");
+    type(p, "FORM9", "EDIT14", "s");
+}
 
 // The text of the one rule's box.
 std::function<std::string(const Disk&)> says(const char* what) {
@@ -103,7 +117,7 @@ const std::vector<Action>& actions() {
          },
          [](const Disk& disk) {
              return "メールを「ごみ箱」に移動できませんでした。    \r\n"_sj + disk.reason + "\r\n\r\n" +
-                    "メールは元の場所に残っています。    "_sj;
+                    "メールは元の場所に残っています。    \r\n"_sj + disk.advice;
          },
          1, "MAINFORM", "NOT MOVED !"},
         {"adding an address to the book",
@@ -125,26 +139,64 @@ const std::vector<Action>& actions() {
          says("アカウント情報を保存できませんでした。"), 0, "FORM4"},
         {"saving a mail as unsent",
          [](FullDiskProgram& p) {
-             p.h.click("MAINFORM", "BUTTON1");
-             ASSERT_TRUE(pf::forms().is_loaded("FORM9"));
-             type(p, "FORM9", "EDIT12", "hanako@example.jp");
-             type(p, "FORM9", "EDIT14", "s");
+             compose(p);
              p.h.boxes().answer_next(pf::MsgAnswer::Yes);
              p.h.click("FORM9", "BUTTON79");
          },
-         says("メールを書き込めませんでした。   \r\n作成中のメールはそのまま残っています。   "), 1, "FORM9"},
+         says("未送信メールとして保存できませんでした。   \r\n作成中のメールはそのまま残っています。   "), 1, "FORM9"},
     };
     return all;
 }
 
-TEST(FailingDisk, EveryActionSaysWhatDidNotHappenAndWhyAndNothingIsLost) {
+// The same for what a mail is written or read for: the send, a reply, the picker, a copy for the
+// mail program.
+const std::vector<Action>& mail_actions() {
+    static const std::vector<Action> all{
+        {"sending a mail",
+         [](FullDiskProgram& p) {
+             compose(p);
+             p.h.click("FORM9", "BUTTON27");
+         },
+         says("メールを送信できませんでした。   \r\n作成中のメールはそのまま残っています。   "), 0, "FORM9"},
+        {"replying to a mail",
+         [](FullDiskProgram& p) {
+             p.h.click_row("MAINFORM", "LIST3", 0);
+             pf::event_queue().post("BUTTON32_ON");
+             p.h.settle();
+             EXPECT_FALSE(pf::forms().is_loaded("FORM9"));
+         },
+         says("返信を準備できませんでした。   ")},
+        {"choosing a recipient in the picker",
+         [](FullDiskProgram& p) {
+             compose(p);
+             p.h.click("FORM9", "BUTTON26");
+             ASSERT_TRUE(pf::forms().is_loaded("FORM10"));
+             pf::input::double_click_row(pf::form("FORM10").control("LIST13"), 0);
+             p.h.settle();
+             EXPECT_EQ(pf::form("FORM9").control("EDIT12").text, "hanako@example.jp");
+         },
+         says("宛先を渡せませんでした。   "), 0, "FORM9"},
+        {"opening a mail in the mail program",
+         [](FullDiskProgram& p) {
+             p.h.click_row("MAINFORM", "LIST3", 0);
+             pf::event_queue().post("BUTTON24_ON");
+             p.h.settle();
+             EXPECT_TRUE(p.h.platform.shell.documents.empty());
+         },
+         says("メールをコピーできませんでした。    "), 0, "MAINFORM", "OPEN ERROR !", false},
+    };
+    return all;
+}
+
+void expect_each_action_told(const std::vector<Action>& actions) {
     for (const Disk& disk : disks()) {
-        for (const Action& action : actions()) {
+        for (const Action& action : actions) {
             SCOPED_TRACE(FailingDisk::errno_name(disk.error) + ": " + action.name);
             FullDiskProgram p;
             if (!p.usable()) GTEST_SKIP() << p.disk.why();
             p.set_up_on_failing_disk(disk.error);
             p.h.write_lines("SYSTEM_F\\MAIL_DATA.txt", account_lines());
+            p.h.write_lines("SYSTEM_F\\ADDRESS.txt", {"\" \",\" \"", "\"Hanako\",\"hanako@example.jp\""});
             p.fail_writes();
             action.act(p);
 
@@ -157,7 +209,8 @@ TEST(FailingDisk, EveryActionSaysWhatDidNotHappenAndWhyAndNothingIsLost) {
             EXPECT_TRUE(pf::form(action.window).enabled);
             EXPECT_NE(pf::form(action.window).pointer, pf::MousePointer::Hourglass);
             const pf::MessageBoxRequest& told = p.h.boxes().shown()[action.questions];
-            EXPECT_EQ(told.title, action.title ? action.title : disk.title);
+            bool own_title = action.title && (action.own_title_on_full_disk || !full(disk));
+            EXPECT_EQ(told.title, own_title ? action.title : disk.title);
             EXPECT_EQ(told.text, action.told(disk));
             EXPECT_EQ(p.row_marks(), FullDiskProgram::expected_marks());
             // The user gives up what the window holds.
@@ -171,6 +224,36 @@ TEST(FailingDisk, EveryActionSaysWhatDidNotHappenAndWhyAndNothingIsLost) {
             p.expect_everything_kept_after_a_start_with_room();
             EXPECT_EQ(files::list_folder_files("JUSINBOX").size(), static_cast<std::size_t>(FullDiskProgram::kMails));
         }
+    }
+}
+
+TEST(FailingDisk, EveryActionSaysWhatDidNotHappenAndWhyAndNothingIsLost) { expect_each_action_told(actions()); }
+
+TEST(FailingDisk, EveryActionOnAMailSaysWhatDidNotHappenAndWhy) { expect_each_action_told(mail_actions()); }
+
+// Giving up a mail being written asks only its own question: the hand-over files the window puts
+// back to idle are none of the user's, and with their flags down no later window takes them.
+TEST(FailingDisk, DiscardingAMailAsksOnlyItsQuestion) {
+    for (const Disk& disk : disks()) {
+        SCOPED_TRACE(FailingDisk::errno_name(disk.error));
+        FullDiskProgram p;
+        if (!p.usable()) GTEST_SKIP() << p.disk.why();
+        p.set_up_on_failing_disk(disk.error);
+        compose(p);
+        p.fail_writes();
+        globals().HENSIN_PENDING = 1;  // a reply handed over and not taken yet
+        p.h.boxes().answer_next(pf::MsgAnswer::Yes);
+        pf::input::request_close(pf::form("FORM9"));
+        p.h.settle();
+
+        ASSERT_FALSE(p.h.program_ended());
+        ASSERT_EQ(p.h.boxes().shown().size(), 1u);
+        EXPECT_EQ(p.h.boxes().shown()[0].title, "作成中止"_sj);
+        EXPECT_FALSE(pf::forms().is_loaded("FORM9"));
+        EXPECT_TRUE(pf::form("MAINFORM").enabled);
+        EXPECT_EQ(globals().ATESAKI_PENDING + globals().HENSIN_PENDING, 0);
+        p.h.boxes().clear();
+        p.expect_everything_kept_after_a_start_with_room();
     }
 }
 
@@ -192,8 +275,7 @@ TEST(FailingDisk, TheExitAsksAndEndsWithoutAnError) {
         EXPECT_EQ(p.h.boxes().shown()[0].buttons, pf::MsgButtons::YesNo);
         std::string kept = full(disk) ? "ディスクの空き容量が足りないため、受信ボックスの未読の印を保存できません。\r\n"
                                         "空き容量を増やしてから終了すると、未読の印が今のまま残ります。   "_sj
-                                      : "受信ボックスの未読の印を保存できません。\r\n"_sj + disk.reason + "\r\n" +
-                                            "書き込めるようにしてから終了すると、未読の印が今のまま残ります。   "_sj;
+                                      : "受信ボックスの未読の印を保存できません。\r\n"_sj + disk.reason + "\r\n" + disk.exit_advice;
         EXPECT_EQ(p.h.boxes().shown()[0].text, kept + "\r\n\r\n" + "このまま終了しますか？　　"_sj);
         p.h.boxes().clear();
         p.expect_everything_kept_after_a_start_with_room();
@@ -226,6 +308,37 @@ TEST(FailingDisk, AStartOpensAndSaysWhy) {
             EXPECT_EQ(p.record_subjects(), subjects);
             p.expect_everything_kept_after_a_start_with_room();
         }
+    }
+}
+
+// A record a power cut left empty, found by a start on a disk that still refuses or fails writes:
+// the start says that it could not write it again and why, opens with the mail listed, deletes
+// nothing, and the next start with room writes it again.
+TEST(FailingDisk, AStartThatCannotWriteACutRecordAgainSaysSo) {
+    for (const Disk& disk : disks()) {
+        SCOPED_TRACE(FailingDisk::errno_name(disk.error));
+        FullDiskProgram p;
+        if (!p.usable()) GTEST_SKIP() << p.disk.why();
+        p.set_up_on_failing_disk(disk.error);
+        p.close_main_window();
+        const std::string record = "SYSTEM_F\\F_D_F\\20261201_100002.dxd";
+        p.h.write(record, "");
+        p.fail_writes();
+        ASSERT_TRUE(p.start());
+
+        ASSERT_EQ(p.h.boxes().shown().size(), 2u);
+        EXPECT_EQ(p.h.boxes().shown()[0].title, disk.title);
+        EXPECT_EQ(p.h.boxes().shown()[0].text,
+                  (full(disk) ? "ディスクの空き容量が足りないため、"_sj : std::string()) +
+                      "読めなくなっていたメールの記録を作り直せませんでした。\r\n"_sj +
+                      (full(disk) ? std::string() : disk.reason + "\r\n") +
+                      "メールは一覧にあります。ディスクに書き込めるようになった後、次にプログラムを起動した時に作り直します。   "_sj);
+        EXPECT_EQ(p.h.boxes().shown()[1].text, says("メールの受信や表示、設定の変更ができません。")(disk));
+        EXPECT_EQ(p.row_marks(), FullDiskProgram::expected_marks());
+        EXPECT_TRUE(p.h.exists(record));
+        EXPECT_EQ(files::list_folder_files("JUSINBOX").size(), static_cast<std::size_t>(FullDiskProgram::kMails));
+        p.h.boxes().clear();
+        p.expect_everything_kept_after_a_start_with_room();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "harness/harness.h"
 #include "platform/events.h"
 #include "platform/forms.h"
+#include "store/cut_records.h"
 #include "store/database_rebuild.h"
 #include "store/first_run_rebuild.h"
 #include "store/mail_stores.h"
@@ -79,6 +80,55 @@ TEST_F(RebuildTest, FirstRunRebuildsOnlyStoresWithMailAndNoRecord) {
     for (const char* l : {"LIST2", "LIST33", "LIST34"}) EXPECT_EQ(work_list(l).count(), 0) << l;
     // Six pauses of 20 ms per mail when every result is there at once.
     EXPECT_EQ(h.clock().paused_ms(), 4 * 120);
+}
+
+// A power cut leaves the records written last empty, or cut short; a start writes each such record
+// again from its mail, in every store, and leaves every other record, mail and missing record as it is.
+TEST_F(RebuildTest, AStartWritesAgainTheRecordsThatAreEmptyOrCut) {
+    const auto& stores = mail_stores();
+    const std::string box = stores[0].record_folder, job = stores[2].record_folder;
+    mails(stores[0], 5);
+    mails(stores[2], 2);
+    const std::map<std::string, std::string> kept{
+        {box + "\\20261201_100004.dxd", "\"DATE: x\",\"FROM: kept\",\"SUBJECT: kept 4\",\" \"\n"},  // whole, LF alone
+        {box + "\\20261201_100005.dxd", "\"DATE: x\",\"FROM: kept\",\"SUBJECT: kept 5\",\"F\"\r\n"},
+        {std::string(stores[3].record_folder) + "\\old.dxd", "x"},  // no mail of its own
+    };
+    for (const auto& [path, bytes] : kept) h.write(path, bytes);
+    h.write(box + "\\20261201_100001.dxd", "");
+    h.write(box + "\\20261201_100002.dxd", "\"DATE: 2026/12/01 10:00:02\",\"FROM: Sender2 <s@exa");
+    h.write(box + "\\20261201_100003.dxd", std::string(60, '\0'));
+    h.write(job + "\\20261201_100001.dxd", "\"DATE: 2026/12/01 10:00:01\",\"FROM: Sender1 <s@example.jp>\",\"SUBJ\r\n");
+    std::vector<std::string> banners;
+    h.scripts().while_waiting = [&](const std::string&) {
+        for (const auto& op : pf::form("FORM5").drawing()) {
+            if (op.y1 == 67) banners.push_back(op.text);
+        }
+    };
+    h.run(mend_cut_records);
+
+    ASSERT_FALSE(h.program_ended());
+    EXPECT_TRUE(h.boxes().shown().empty());
+    for (int i = 1; i <= 3; ++i) {
+        std::string n = std::to_string(i);
+        EXPECT_EQ(h.read(box + "\\20261201_10000" + n + ".dxd"),
+                  "\"DATE: 2026/12/01 10:00:0" + n + "\",\"FROM: Sender" + n + " <s@example.jp>\",\"SUBJECT: receive box mail " + n +
+                      "\",\" \"\r\n");
+    }
+    EXPECT_EQ(h.read(job + "\\20261201_100001.dxd"),
+              "\"DATE: 2026/12/01 10:00:01\",\"FROM: Sender1 <s@example.jp>\",\"SUBJECT: JOB mail 1\",\" \"\r\n");
+    EXPECT_EQ(records(stores[2]), std::vector<std::string>{"20261201_100001.dxd"});  // none made for mail 2
+    for (const auto& [path, bytes] : kept) EXPECT_EQ(h.read(path), bytes) << path;
+    EXPECT_EQ(h.scripts().starts("sam046.wsf"), 4);
+    EXPECT_EQ(banners, (std::vector<std::string>{"ＦＩＲＳＴ・・・・・・"_sj, "ＦＩＲＳＴ・・・・・・"_sj,
+                                                 "ＦＩＲＳＴ・・・・・・"_sj, "ＪＯＢ・・・・・・"_sj}));
+    EXPECT_FALSE(pf::forms().is_loaded("FORM5"));
+    for (const char* l : {"LIST2", "LIST33", "LIST34"}) EXPECT_EQ(work_list(l).count(), 0) << l;
+    EXPECT_EQ(files::list_folder_files(stores[0].mail_folder).size(), 5u);
+
+    // Whole records cost a read each, and no mail is read again.
+    h.run(mend_cut_records);
+    EXPECT_EQ(h.scripts().starts("sam046.wsf"), 4);
 }
 
 TEST(RebuildProgress, BarRightEdges) {
@@ -232,19 +282,21 @@ TEST_F(RebuildTest, RefillRunsOneQueuedEventPerRow) {
 
 TEST_F(RebuildTest, RecordsThatDoNotMatchTheMailsStillGiveOneRowPerMail) {
     const auto& box = receive_box();
-    mails(box, 3);
+    mails(box, 4);
     h.write(std::string(box.record_folder) + "\\20261201_100001.dxd",
             "\"DATE: 2026/12/01 10:00:01\",\"FROM: a <a@example.jp>\",\"SUBJECT: first\",\" \"\r\n");
     h.write(std::string(box.record_folder) + "\\20261201_100003.dxd",
             "\"DATE: 2026/12/01 10:00:03\",\"FROM: c <c@example.jp>\",\"SUBJECT:  \",\" \"\r\n");
+    h.write(std::string(box.record_folder) + "\\20261201_100004.dxd", "\"DATE: 2026/12/01 10:00:04\",\"FROM: d");  // cut
     h.write(std::string(box.record_folder) + "\\stray.dxd", "\"DATE: x\",\"FROM: z\",\"SUBJECT: stray\",\" \"\r\n");
     LIST_FOLDER_FILES(box.mail_folder, work_list("LIST2"));
-    fill_receive_list_from_records({RowDate::Record, false});
+    ASSERT_FALSE(h.run([] { fill_receive_list_from_records({RowDate::Record, false}); }));
     auto& list3 = pf::form("MAINFORM").control("LIST3");
-    ASSERT_EQ(list3.count(), 3);
+    ASSERT_EQ(list3.count(), 4);
     EXPECT_EQ(trim(list3.item(0).substr(56, 60)), "first");
     EXPECT_EQ(list3.item(1).substr(119), "2026/12/01 10:00:02 ");  // no record: the receipt time
     EXPECT_EQ(trim(list3.item(2).substr(0, 50)), "c <c@example.jp>");
+    EXPECT_EQ(list3.item(3).substr(119), "2026/12/01 10:00:04 ");  // a record cut short: as none
     for (const auto& row : list3.items()) EXPECT_FALSE(is_blank(row));
 }
 

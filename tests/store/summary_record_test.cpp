@@ -93,5 +93,30 @@ TEST(SummaryRecord, ReadingEmptyMissingAndDamagedRecords) {
     }
 }
 
+// What the start takes for a record to write again: anything but a line of four quoted items.
+TEST(SummaryRecord, WhatReadsAsAWholeRecord) {
+    const struct {
+        std::string bytes;
+        bool whole;
+    } cases[] = {
+        {"\"DATE: a\",\"FROM: b\",\"SUBJECT: c\",\" \"\r\n", true},
+        {"\"\",\"\",\"\",\" \"\r\n", true},                                     // an unreadable mail's: items empty
+        {"\"DATE: a\",\"FROM: b\",\"SUBJECT: c\",\"F\"", true},                   // cut before its line end only
+        {"\"DATE: a\",\"FROM: b\",\"SUBJECT: c\",\"F\"\n", true},
+        {"\"DATE: a\",\"FROM: b\",\"SUBJECT: c\",\" \"\r\n\"DATE: d\",\"FROM: e\",\"SUBJECT: f\",\"F\"\r\n", true},
+        {"", false},
+        {"\r\n", false},
+        {std::string(48, '\0'), false},                                          // a block never written
+        {"\"DATE: a\",\"FROM: b\",\"SUBJECT: c\",\"", false},
+        {"\"DATE: a\",\"FROM: b\",\"SUBJ", false},
+        {"\"DATE: a\",\"FROM: b\"\r\n", false},
+        {"\"DATE: a\",\"FROM: b\",\"SUBJECT: c\",\"F\",\"G\"\r\n", false},
+        {"\"DATE: a\",\"FROM: b\",\"SUBJECT: c\",\" \"\r\n\"DATE: d\",\"FR", false},  // the last record counts
+        {std::string("\"DATE: a\",\"FROM: b\",\"SUBJECT: c\",\"\0\"\r\n", 38), false},
+        {"x", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(record_reads_whole(c.bytes), c.whole) << c.bytes;
+}
+
 }  // namespace
 }  // namespace tv

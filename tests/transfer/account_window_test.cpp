@@ -137,9 +137,11 @@ TEST_F(AccountWindowTest, OkTakesOnlyAnAddressTheSendTakes) {
         {"taro@example.jpｓａｍａ", nullptr,
          "メールアドレスの後に「ｓａｍａ」が付いています。名前は送信者名の欄に入力して下さい。   \r\n\r\n"
          "taro@example.jpｓａｍａ"_sj},
-        {"", "taro@example.jp\r\n山田", why + "宛先のアドレスが正しくありません。 山田"_sj},
+        {"", "taro@example.jp\r\n山田", why + "メールアドレスが正しくありません。 山田"_sj},
+        {"taro@example.jp。,", nullptr,
+         why + "メールアドレスの後に「。」が付いています。名前は送信者名の欄に入力して下さい。 taro@example.jp。"_sj},
         {"", "taro@example.jp\r\nhanako@example.jp", why + "アドレスが一つではありません。 taro@example.jp, hanako@example.jp"_sj},
-        {"taro@example.jp,", nullptr, why + "宛先のアドレスが正しくありません。 taro@example.jp,"_sj},
+        {"taro@example.jp,", nullptr, why + "メールアドレスが正しくありません。 taro@example.jp,"_sj},
         {"me2@example.jp。様", nullptr,
          "メールアドレスの後に「。様」が付いています。名前は送信者名の欄に入力して下さい。   \r\n\r\nme2@example.jp。様"_sj},
         // The recipient line reads these; no send goes out from them as they stand.
@@ -147,6 +149,17 @@ TEST_F(AccountWindowTest, OkTakesOnlyAnAddressTheSendTakes) {
          "メールアドレスの後に「(山田)」が付いています。名前は送信者名の欄に入力して下さい。   \r\n\r\nme3@example.jp (山田)"_sj},
         {"me@例え.jp", nullptr, why + "メールアドレスは「me@xn--r8jz45g.jp」と入力して下さい。 me@例え.jp"_sj},
         {"me@example.jｐ", nullptr, why + "メールアドレスは「me@example.jp」と入力して下さい。 me@example.jｐ"_sj},
+        // The refusals speak of the user's own address, never of a recipient (宛先).
+        {"taro＠example.jp", nullptr, why + "メールアドレスの「＠」が全角です。半角の「@」で入力して下さい。 taro＠example.jp"_sj},
+        {"hanako@example.jp 山田<taro@example.jp>", nullptr,
+         why + "メールアドレスは一つだけ入力し、名前は送信者名の欄に入力して下さい。 hanako@example.jp 山田<taro@example.jp>"_sj},
+        {"taro@example.jp (hanako@example.jp)", nullptr,
+         why + "メールアドレスは一つだけ入力し、名前は送信者名の欄に入力して下さい。 taro@example.jp (hanako@example.jp)"_sj},
+        {"taro@example.jp、hanako@example.jp", nullptr,
+         why + "メールアドレスは一つだけ入力して下さい。 taro@example.jp、hanako@example.jp"_sj},
+        {"宛先 taro@", nullptr, why + "メールアドレスが正しくありません。 宛先 taro@"_sj},  // what was typed stays
+        {"山田 <taro@例え.テスト様>", nullptr,
+         why + "メールアドレスの末尾の「テスト様」は実在するドメインではありません。アドレスを確かめて下さい。 山田 <taro@例え.テスト様>"_sj},
         {"taro@example.jp", nullptr, "", "taro@example.jp"},
         {"", nullptr, "", ""},
     };

@@ -413,6 +413,10 @@ TEST_F(SaveTest, AReplaceKeepsWhatTheFileIs) {
         save_received(0);
         EXPECT_EQ(disk_read(file), c.refused ? "old" : mail(1));
         EXPECT_EQ(p.titles(), c.refused ? Strings{"SAVE ERROR !"} : Strings{});
+        if (c.refused) {
+            EXPECT_EQ(p.h.boxes().shown()[0].text, "ファイルを保存できませんでした。    \r\n"_sj +
+                                                       "ファイルに書き込めませんでした（書き込みが許可されていません）。"_sj);
+        }
         struct stat st {};
         ASSERT_EQ(::stat(file.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, c.mode);

@@ -1,12 +1,11 @@
 #include "mail/parse/attachment_names.h"
 
-#include <glib.h>
-
 #include <algorithm>
 #include <array>
 #include <optional>
 
 #include "common/answering_log.h"
+#include "common/name_characters.h"
 #include "common/sjis.h"
 #include "common/utf8.h"
 #include "mail/parse/charset.h"
@@ -55,19 +54,6 @@ std::string_view extension_for(std::string_view mime_type) {
     return {};
 }
 
-// The full-width character whose compatibility form `c` is ("￥" for "¥"), where CP932 holds it;
-// else "_".
-std::string full_width_form(char32_t c) {
-    for (gunichar wide = 0xFF01; wide <= 0xFFEE; ++wide) {
-        gunichar decomposed[4];
-        if (g_unichar_fully_decompose(wide, TRUE, decomposed, 4) != 1 || decomposed[0] != c) continue;
-        char utf8[8];
-        std::string form(utf8, static_cast<std::size_t>(g_unichar_to_utf8(wide, utf8)));
-        if (from_utf8(form)) return form;
-    }
-    return std::string(kReplacement);
-}
-
 // The name with no character that would become a byte of another in CP932. A character past ASCII
 // that CP932 writes as an ASCII byte is no such byte (glibc's CP932 writes "¥" as 5C, the byte of
 // "\", and "‾" as 7E): it takes its full-width form ("Invoice ¥500.pdf" is "Invoice ￥500.pdf", not
@@ -84,8 +70,8 @@ std::string name_characters(std::string_view utf8) {
         std::optional<std::string> cp932 = length > 1 ? from_utf8(c) : std::nullopt;
         if (c == "\\" && after_foreign) {
             out += kReplacement;
-        } else if (cp932 && cp932->size() == 1 && static_cast<unsigned char>((*cp932)[0]) < 0x80) {
-            out += full_width_form(utf8_code_point(c, length));
+        } else if (written_as_other_ascii(c)) {
+            out += full_width_form(c).value_or(std::string(kReplacement));
         } else {
             out.append(c);
         }

@@ -36,9 +36,9 @@ std::string ScriptedDialogs::input_box(const InputBoxRequest& request) {
 DialogAnswer ScriptedDialogs::next_choice(const Shown& shown) {
     show(shown);
     if (chosen_.empty()) return {};
-    DialogAnswer answer = chosen_.front();
+    Choice choice = chosen_.front();
     chosen_.pop_front();
-    return answer;
+    return choice.disk_path ? chosen_answer(choice.answer.path) : choice.answer;
 }
 
 DialogAnswer ScriptedDialogs::open_file(const FileDialogRequest& request) {

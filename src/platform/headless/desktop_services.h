@@ -37,8 +37,11 @@ public:
     void type_next(std::optional<std::string> text) { typed_.push_back(std::move(text)); }
     // The next file or folder dialog answers this path (CP932); nothing: cancelled. A path chosen
     // that CP932 cannot hold is scripted with choose_not_cp932_next.
-    void choose_next(std::optional<std::string> path) { chosen_.push_back(DialogAnswer{path ? DialogAnswer::Outcome::Chosen : DialogAnswer::Outcome::Cancelled, path.value_or("")}); }
-    void choose_not_cp932_next(std::string utf8_path) { chosen_.push_back(DialogAnswer{DialogAnswer::Outcome::NotCp932, std::move(utf8_path)}); }
+    void choose_next(std::optional<std::string> path) { chosen_.push_back({DialogAnswer{path ? DialogAnswer::Outcome::Chosen : DialogAnswer::Outcome::Cancelled, path.value_or("")}}); }
+    void choose_not_cp932_next(std::string utf8_path) { chosen_.push_back({DialogAnswer{DialogAnswer::Outcome::NotCp932, std::move(utf8_path)}}); }
+    // The next file or folder dialog answers the disk path (UTF-8) as the desktop's dialog gives it,
+    // read as the program reads a chosen path (chosen_answer) when the dialog shows.
+    void choose_disk_path_next(std::string utf8_path) { chosen_.push_back({DialogAnswer{{}, std::move(utf8_path)}, true}); }
 
     const std::vector<Shown>& shown() const { return shown_; }
     void clear() {
@@ -56,7 +59,11 @@ private:
 
     std::vector<Shown> shown_;
     std::deque<std::optional<std::string>> typed_;
-    std::deque<DialogAnswer> chosen_;
+    struct Choice {
+        DialogAnswer answer;
+        bool disk_path = false;  // the answer's path is a disk path, read when the dialog shows
+    };
+    std::deque<Choice> chosen_;
 };
 
 // Records the print dialog's requests and every page of every document, as printed rows.

@@ -1,6 +1,7 @@
 #include "platform/qt/control_view.h"
 
 #include <QEvent>
+#include <algorithm>
 
 #include "platform/input.h"
 #include "platform/qt/form_window.h"
@@ -48,6 +49,17 @@ void ControlView::sync_common(QWidget& widget) {
         widget.installEventFilter(new FocusReporter(&widget, [this] { deliver([](Control& target) { input::focus(target); }); }));
     }
     QRect geometry(c.x, c.y, std::max(0, c.width), std::max(0, c.height));
+    if (FormWindow* window = view_.window(c.form().name())) {
+        // Where the window gives up height, a control below a shortened one moves up, and a
+        // shortened one loses its share; any other keeps its height.
+        const auto& shrinkable = c.form().shrinkable;
+        int top = window->fit().shown_y(c.y);
+        int height = geometry.height();
+        if (std::find(shrinkable.begin(), shrinkable.end(), c.name()) != shrinkable.end()) {
+            height = std::max(0, window->fit().shown_y(c.y + height) - top);
+        }
+        geometry = QRect(c.x, top, geometry.width(), height);
+    }
     if (!applied_ || geometry != geometry_) widget.setGeometry(geometry);
     if (!applied_ || c.enabled != enabled_) widget.setEnabled(c.enabled);
     if (!applied_ || c.font != font_ || c.font_weight != weight_) widget.setFont(to_qfont(c.font, c.font_weight));

@@ -49,20 +49,29 @@ const QImage& picture(const std::string& path) {
 
 }  // namespace
 
-void paint_drawing(QPainter& painter, const std::vector<DrawOp>& ops, std::vector<PaintedItem>* record) {
+void paint_drawing(QPainter& painter, const std::vector<DrawOp>& ops, const HeightFit& fit,
+                   std::vector<PaintedItem>* record) {
     painter.setBackgroundMode(Qt::TransparentMode);
     // Texts in a row mostly share their font: it is made anew only when it changes.
     const Font* made_for = nullptr;
     QFont font;
     QFontMetrics metrics(font);
-    for (const DrawOp& op : ops) {
+    bool moved = fit.removed() > 0;
+    DrawOp fitted;
+    for (const DrawOp& given : ops) {
+        if (moved) {
+            fitted = given;
+            fitted.y1 = fit.shown_y(given.y1);
+            fitted.y2 = fit.shown_y(given.y2);
+        }
+        const DrawOp& op = moved ? fitted : given;
         PaintedItem item;
         item.kind = op.kind;
         item.color = to_qcolor(op.color);
         switch (op.kind) {
             case DrawOp::Kind::Text: {
                 if (!made_for || !(*made_for == op.font)) {
-                    made_for = &op.font;
+                    made_for = &given.font;  // the list's own, which outlives this op
                     font = to_qfont(op.font);
                     metrics = QFontMetrics(font);
                     painter.setFont(font);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/forms.h"
+#include "platform/window_fit.h"
 
 namespace tv::platform::qt {
 
@@ -25,7 +26,8 @@ struct PaintedItem {
 };
 
 // Texts are drawn with a transparent background at the top-left corner of their first character;
-// boxes and lines include both end points and are one pixel wide.
-void paint_drawing(QPainter& painter, const std::vector<DrawOp>& ops, std::vector<PaintedItem>* record);
+// boxes and lines include both end points and are one pixel wide. Each y goes where `fit` shows it.
+void paint_drawing(QPainter& painter, const std::vector<DrawOp>& ops, const HeightFit& fit,
+                   std::vector<PaintedItem>* record);
 
 }  // namespace tv::platform::qt

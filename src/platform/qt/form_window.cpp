@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -34,7 +36,7 @@ void Surface::paintEvent(QPaintEvent*) {
     if (!form) return;
     QPainter painter(this);
     painter.fillRect(rect(), to_qcolor(form->background));
-    paint_drawing(painter, form->drawing(), &painted_);
+    paint_drawing(painter, form->drawing(), window_.fit(), &painted_);
 }
 
 void Surface::mousePressEvent(QMouseEvent* event) {
@@ -46,7 +48,8 @@ void Surface::mousePressEvent(QMouseEvent* event) {
     } else {
         return;
     }
-    QPoint at = event->position().toPoint();
+    QPoint shown = event->position().toPoint();
+    QPoint at(shown.x(), window_.fit().form_y(shown.y()));
     std::string name = window_.form_name();
     view_.deliver([&] {
         if (forms().is_loaded(name)) input::mouse_down(forms().get(name), button, at.x(), at.y());
@@ -96,6 +99,12 @@ QMenu* FormWindow::menu(const QString& caption) {
     return menu;
 }
 
+namespace {
+
+std::optional<QMargins> drawn_frame(const QWidget& window);
+
+}  // namespace
+
 void FormWindow::sync_form() {
     if (!form_) return;
     const Form& f = *form_;
@@ -121,6 +130,7 @@ void FormWindow::sync_form() {
     pointer_ = f.pointer;
     applied_ = true;
     add_new_controls();  // a menu bar among them adds to the window's height
+    apply_fit(f, frame_so_far());
     QPoint position(f.left, f.top);
     // Once placed, the window stays where the user moves it until the program places it anew.
     if (first_sync || recreated || position != position_) place(position);
@@ -132,8 +142,10 @@ void FormWindow::sync_form() {
         front_order_ = view_.next_front_order();
     }
     front_requests_ = f.front_requests;
-    // The program moved the keyboard focus (Enter moving on to the next box, or to the window).
-    if (f.focused != focused_) {
+    // The program moved the keyboard focus (Enter moving on to the next box, or to the window). The
+    // model gives a window its first focus: until then the window itself holds it, so that Qt,
+    // activating the window, picks no box of its own.
+    if (first_sync || f.focused != focused_) {
         focused_ = f.focused;
         ControlView* target = control_view(f.focused);
         QWidget* widget = target ? target->widget() : nullptr;
@@ -193,9 +205,13 @@ void FormWindow::place(QPoint outer) {
     settle_place();
 }
 
-QPoint FormWindow::place_on_screen(QMargins frame) const {
+QSize FormWindow::wanted_size() const {
     // A window of a fixed size has it from its layout at once, before it is first shown.
-    QSize inside = layout_->sizeConstraint() == QLayout::SetFixedSize ? sizeHint() : size();
+    return layout_->sizeConstraint() == QLayout::SetFixedSize ? sizeHint() : size();
+}
+
+QPoint FormWindow::place_on_screen(QMargins frame) const {
+    QSize inside = wanted_size();
     ScreenRect outer{position_.x(), position_.y(), inside.width() + frame.left() + frame.right(),
                      inside.height() + frame.top() + frame.bottom()};
     std::optional<ScreenRect> area = work_area_at({position_.x(), position_.y()});
@@ -226,16 +242,22 @@ void FormWindow::settle_place() {
     if (placed_since_.isValid() && placed_since_.elapsed() > kPlaceWatchMs) return end_placing();
     std::optional<QMargins> frame = drawn_frame(*this);
     if (!frame) return;  // not framed (yet)
-    // The client area goes inside the frame whose corner is the form's place (within the screen).
-    QRect client(place_on_screen(*frame) + QPoint(frame->left(), frame->top()), geometry().size());
+    // The frame tells what the window lacks of the work area at last.
+    if (form_ && apply_fit(*form_, *frame)) matched_since_.invalidate();
+    // The client area goes inside the frame whose corner is the form's place (within the screen),
+    // at the size the window fits the work area with: a window manager busy framing it can lose
+    // a resize as it loses a move.
+    QRect client(place_on_screen(*frame) + QPoint(frame->left(), frame->top()), wanted_size());
     std::optional<X11Place> real = x11_place(*this);
     if (!real) {  // no window manager to wait for: Qt's own record is the place
         end_placing();
-        if (geometry() != client) setGeometry(client);
+        // Without one nothing loses a resize: the window has the size its layout gives it.
+        QRect inside(client.topLeft(), geometry().size());
+        if (geometry() != inside) setGeometry(inside);
         return;
     }
     if (!real->framed) return;  // asked now, a move could be lost while the window manager frames it
-    if (real->inside == client.topLeft()) {
+    if (real->inside == client.topLeft() && real->size == client.size()) {
         if (!matched_since_.isValid()) matched_since_.start();
         if (matched_since_.elapsed() < kPlaceSettledMs) return;
         view_.remember_frame(windowFlags(), *frame);
@@ -250,7 +272,7 @@ void FormWindow::settle_place() {
     if (geometry() != client) {
         setGeometry(client);
     } else {
-        x11_move_inside(*this, client.topLeft());
+        x11_place_inside(*this, client);
     }
     settling_ = false;
 }
@@ -273,9 +295,55 @@ void FormWindow::hideEvent(QHideEvent* event) {
     if (!isVisible() && place_checks_) place_checks_->stop();
 }
 
+QMargins FormWindow::frame_so_far() const {
+    std::optional<QMargins> frame = windowHandle() ? drawn_frame(*this) : std::nullopt;
+    if (!frame) frame = view_.known_frame(windowFlags());
+    return frame.value_or(QMargins());
+}
+
+bool FormWindow::apply_fit(const Form& f, QMargins frame) {
+    WindowFit fit;
+    if (std::optional<ScreenRect> area = work_area_at({f.left, f.top})) {
+        int bar_height = menu_bar_ ? menu_bar_->sizeHint().height() : 0;
+        fit = fit_window(f, {frame.left() + frame.right(), frame.top() + frame.bottom() + bar_height},
+                         {area->width, area->height}, style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    }
+    if (fit == fit_) return false;
+    fit_ = fit;
+    apply_size(f);
+    apply_scroll_area();
+    layout_->activate();  // the window takes its new fixed size now, before it is placed
+    for (auto& [name, view] : controls_) view->sync();
+    surface_->update();
+    return true;
+}
+
+void FormWindow::apply_scroll_area() {
+    if (fit_.scrolled) {
+        if (!scroll_) {
+            scroll_ = new QScrollArea(this);
+            scroll_->setFrameShape(QFrame::NoFrame);
+            layout_->removeWidget(surface_);
+            scroll_->setWidget(surface_);
+            layout_->addWidget(scroll_);
+        }
+        scroll_->setFixedSize(fit_.scrolled->width, fit_.scrolled->height);
+        return;
+    }
+    if (!scroll_) return;
+    layout_->removeWidget(scroll_);
+    scroll_->takeWidget();
+    surface_->setParent(this);
+    layout_->addWidget(surface_);
+    surface_->show();
+    delete scroll_;
+    scroll_ = nullptr;
+}
+
 void FormWindow::apply_size(const Form& f) {
     QSize size(std::max(0, f.width), std::max(0, f.height));
     if (!f.sizable) {
+        size.setHeight(std::max(0, f.height - fit_.height.removed()));
         if (surface_->size() != size || surface_->minimumSize() != size) surface_->setFixedSize(size);
         return;
     }
@@ -395,6 +463,10 @@ void FormWindow::sync_control(Control& control) {
         return;
     }
     it->second->sync();
+    // A shrinkable control shown, hidden or moved changes what the window can give up.
+    if (std::ranges::find(form_->shrinkable, control.name()) != form_->shrinkable.end()) {
+        apply_fit(*form_, frame_so_far());
+    }
 }
 
 ControlView* FormWindow::control_view(const std::string& name) const {

@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "platform/forms.h"
+#include "platform/window_fit.h"
 #include "platform/qt/control_view.h"
 #include "platform/qt/drawing_painter.h"
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace tv::platform::qt {
@@ -70,6 +72,9 @@ public:
     // Puts the inside of a window the program placed where its frame at the form's place puts it,
     // once the window manager has framed it, and keeps it there until the window manager agrees.
     void settle_place();
+    // How the window gives up height to fit the screen's work area: the form's y to the surface's
+    // and back.
+    const HeightFit& fit() const { return fit_.height; }
     // A disabled form takes no input, but keeps its looks (its controls are not greyed).
     bool accepts_input() const { return form_ && form_->enabled; }
     // Larger for a window that came to the front (shown, brought there or activated) later.
@@ -91,10 +96,16 @@ private:
     void apply_size(const Form& f);
     void apply_visibility(const Form& f);
     void apply_input_method(const Form& f);
+    // Shortens the form's shrinkable controls by what the window lacks of the work area's height,
+    // given its frame (none known yet: none); true when that changed the fit.
+    bool apply_fit(const Form& f, QMargins frame);
+    QMargins frame_so_far() const;  // as the window manager drew it, else as it framed one of its kind
+    void apply_scroll_area();  // the surface within a scroll area where the fit scrolls, else as it is
     void place(QPoint outer);
     // Where the outer window goes with this frame: the form's place, moved within the work area of
     // its screen where the window would run off it.
     QPoint place_on_screen(QMargins frame) const;
+    QSize wanted_size() const;  // of the inside
     void watch_place();  // from now until the window is in place, is hidden, or the watch ends
     void end_placing();
 
@@ -113,6 +124,8 @@ private:
     bool applied_ = false;
     QPoint position_;
     QSize applied_size_;
+    WindowFit fit_;
+    QScrollArea* scroll_ = nullptr;  // shows the surface where the window scrolls
     bool placing_ = false;  // placed by the program; the window manager has not put it there yet
     bool settling_ = false;
     int place_requests_ = 0;  // asks to the window manager since the program placed the window

@@ -7,6 +7,8 @@
 
 #include "platform/input.h"
 #include "platform/qt/control_view.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/qt_view.h"
 #include "platform/qt/list_rows_model.h"
 #include "platform/qt/qt_text.h"
 
@@ -121,8 +123,12 @@ public:
         };
         // The main loop decides what a right click does; the point goes in the window's client pixels.
         list_->on_right_click = [this](QPoint at) {
-            QPoint client = list_->viewport()->mapTo(surface_, at);
-            deliver([client](Control& c) { input::press_right_button(c.form(), client.x(), client.y()); });
+            QPoint shown = list_->viewport()->mapTo(surface_, at);
+            deliver([this, shown](Control& c) {
+                FormWindow* window = view_.window(c.form().name());
+                int y = window ? window->fit().form_y(shown.y()) : shown.y();
+                input::press_right_button(c.form(), shown.x(), y);
+            });
         };
         list_->on_show = [this] {
             if (!control()) return;
@@ -148,9 +154,10 @@ public:
         Control& shown = *control();
         shown.shown_row_height = QFontMetrics(list_->font()).height();
         shown.shown_rows_top = list_->frameWidth();
-        // Whole rows the list shows, so that a selection by the program scrolls only as needed.
-        if (shown.shown_row_height > 0 && c.height > 0) {
-            shown.visible_rows = std::max(1, (c.height - 2 * list_->frameWidth()) / shown.shown_row_height);
+        // Whole rows the list shows (fewer where the window gives up height), so that a selection by
+        // the program scrolls only as needed.
+        if (shown.shown_row_height > 0 && list_->height() > 0) {
+            shown.visible_rows = std::max(1, (list_->height() - 2 * list_->frameWidth()) / shown.shown_row_height);
         }
         if (!c.visible) {
             // Hidden lists (folder listings) are work lists: their rows are not mirrored.

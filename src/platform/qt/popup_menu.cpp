@@ -20,7 +20,7 @@ std::optional<std::string> QtPopupMenu::show(const PopupRequest& request) {
         action->setData(QString::fromStdString(item.name));
         action->setEnabled(!item.greyed);
     }
-    QPoint at = shown ? owner->surface()->mapToGlobal(QPoint(request.x, request.y)) : QCursor::pos();
+    QPoint at = shown ? owner->surface()->mapToGlobal(QPoint(request.x, owner->fit().shown_y(request.y))) : QCursor::pos();
     QAction* chosen = menu.exec(at);
     view_.rethrow_pending();
     if (!chosen || !chosen->isEnabled()) return std::nullopt;

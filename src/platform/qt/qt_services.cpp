@@ -157,7 +157,7 @@ MsgAnswer QtMessageBox::show(const MessageBoxRequest& request) {
     QMessageBox box(view_.dialog_parent(request.owner));
     box.setWindowTitle(to_qstring(request.title));
     box.setTextFormat(Qt::PlainText);
-    box.setText(to_qstring(request.text));
+    box.setText(QString::fromStdString(shown_text(request)));
     box.setIcon(icon_of(request.icon));
     auto choices = buttons_of(request.buttons);
     for (const auto& choice : choices) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <optional>
 
 class QWidget;
@@ -13,6 +15,7 @@ namespace tv::platform::qt {
 struct X11Place {
     bool framed = false;  // shown, inside a frame of the window manager
     QPoint inside;        // the top-left corner of the window's inside on the screen
+    QSize size;           // the inside's size
 };
 
 // Whether the windows show on an X11 display.
@@ -22,8 +25,8 @@ bool on_x11();
 std::optional<X11Place> x11_place(QWidget& window);
 
 // Asks the window manager to put the inside of a window that Qt places by its
-// inside (static gravity) at `inside`, where Qt believes it is already and so
-// would ask nothing.
-void x11_move_inside(QWidget& window, QPoint inside);
+// inside (static gravity) at `inside` with its size, where Qt believes it is
+// already and so would ask nothing.
+void x11_place_inside(QWidget& window, QRect inside);
 
 }  // namespace tv::platform::qt
