@@ -92,6 +92,67 @@ TEST(DiskFaults, EachWriteOfTheLogsFailingOnceLosesAndRepeatsNothing) {
     }
 }
 
+// Each write of the receive's note fails once: the line names the note, or the disk, never the
+// answering log, which took every write; every mail is forwarded once and every sender answered once.
+TEST(DiskFaults, AFailedWriteOfTheReceiveNoteIsNotBlamedOnTheLog) {
+    for (int error : {ENOSPC, EIO}) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(".answering_receive write " + std::to_string(n) + ", " + errno_name(error));
+            AnsweringProgram p;
+            p.receives = {{AnsweringProgram::mail("a@example.jp", "m1"), AnsweringProgram::mail("b@example.jp", "m2")}};
+            bool came = false;
+            std::string line;
+            {
+                PreloadedFaults faults(p.h.folder, error);
+                faults.fail_write(".answering_receive", n);
+                p.start_mode();
+                p.run_seconds(5);
+                came = faults.came();
+                line = Harness::last_status_text();
+            }
+            if (!came) {
+                EXPECT_GT(n, 1);  // the check writes its note
+                break;
+            }
+            EXPECT_EQ(line.find("TALVENOR.txt"), std::string::npos) << line;
+            p.run_seconds(60);
+            AnsweringProgram::Sends s = p.sends();
+            EXPECT_EQ(s.forwards, (std::map<std::string, int>{{"SUBJECT:<転>m1"_sj, 1}, {"SUBJECT:<転>m2"_sj, 1}}));
+            EXPECT_EQ(s.replies, (std::map<std::string, int>{{"TO:a@example.jp", 1}, {"TO:b@example.jp", 1}}));
+            ASSERT_LT(n, 20);
+        }
+    }
+}
+
+// The disk fills, or fails, as the forward's step is written down: the reply's step waits, and the
+// line says so. A check on that disk that finds the server empty keeps saying it, and claims no mail
+// left on the server; once the disk works the sender is answered once.
+TEST(DiskFaults, AReplyThatWaitsStaysToldAtACheckThatReceivesNothing) {
+    for (int error : {ENOSPC, EIO}) {
+        SCOPED_TRACE(errno_name(error));
+        AnsweringProgram p;
+        p.receives = {{AnsweringProgram::mail("a@example.jp", "m1")}};
+        const std::string waits = cause_of(error) + "受信したメール1通の返信は次のチェックで処理します。 *** "_sj;
+        {
+            PreloadedFaults faults(p.h.folder, error);
+            faults.fail_write("TALVENOR.txt", 3, true);  // the forward's step
+            p.start_mode();
+            p.run_seconds(5);
+            ASSERT_TRUE(faults.came());
+            EXPECT_EQ(Harness::last_status_text().rfind(waits, 0), 0u) << Harness::last_status_text();
+            p.run_seconds(60);
+            EXPECT_EQ(Harness::last_status_text().find("サーバーに残っています"_sj), std::string::npos);
+            EXPECT_NE(Harness::last_status_text().find("1通の返信は次のチェックで処理します。"_sj), std::string::npos)
+                << Harness::last_status_text();
+        }
+        p.run_seconds(60);
+        AnsweringProgram::Sends s = p.sends();
+        EXPECT_EQ(s.forwards, (std::map<std::string, int>{{"SUBJECT:<転>m1"_sj, 1}}));
+        EXPECT_EQ(s.replies, (std::map<std::string, int>{{"TO:a@example.jp", 1}}));
+        EXPECT_FALSE(p.h.exists("SYSTEM_F\\TALVENOR.txt"));
+    }
+}
+
 // A check leaves its mails waiting in the answering log (the disk filled at its first forward), the
 // program ends, and starts on a disk whose reads fail too: a read the disk failed is no damaged
 // record, so the error trap deletes no record of the receive box. Once the disk works, every mail
