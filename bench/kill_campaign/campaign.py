@@ -352,7 +352,9 @@ class Campaign:
             faults.append("the action did not end within %d s" % ACTION_WAIT)
         after = read_inventory(new_inventory) if os.path.exists(new_inventory) else {}
         copies = self.answer_copies(every=later) if action == ANSWER else []
-        faults += inventory_faults(self.inventory, after, action, act.source, arriving, frozenset(copies))
+        # A round on a faulty disk ends with the program's exit, which empties the trash.
+        faults += inventory_faults(self.inventory, after, action, act.source, arriving, frozenset(copies),
+                                   exits=fault is not None)
         server = None
         if arriving:
             # The answering round's restart ran a whole check: it took all there was.

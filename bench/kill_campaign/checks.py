@@ -65,11 +65,14 @@ def read_inventory(path):
     return found
 
 
-def inventory_faults(before, after, action, source, arriving=frozenset(), sending=frozenset()):
+def inventory_faults(before, after, action, source, arriving=frozenset(), sending=frozenset(), exits=False):
     """What changed between two inventories that the action may not change. `arriving`: the
     Message-IDs a receive may bring into the receive box; `sending`: the subject tokens of the
-    copies an answering check's sends may leave in the send box (keyed by token and date)."""
+    copies an answering check's sends may leave in the send box (keyed by token and date); `exits`:
+    the action ended with the program's exit, which empties the trash too."""
     faults = []
+    if exits:
+        action, source = EXIT, "trash"
     if action == EXIT:
         # The exit empties the trash as one change: all of its mail goes, or none.
         trash = [k for k, places in before.items() if source in places]
