@@ -63,9 +63,15 @@ void receive(Check& check) {
     pf::EVENT_PUMP();
     // The mails the receive stores are told as waiting where nothing else can count them.
     std::size_t in_box = files::list_folder_files(store::receive_box().mail_folder).size();
-    transfer::JUSIN();
+    std::optional<RuntimeError> stopped = transfer::JUSIN();
     check.received = true;
     std::size_t now_in_box = files::list_folder_files(store::receive_box().mail_folder).size();
+    // A receive the disk stopped before it stored a mail took none off the server: the line says
+    // that nothing was received, and what waits from before.
+    if (stopped && stopped->file_system_fault() && now_in_box == in_box) {
+        note_disk_fault(*stopped);
+        tell_not_written(CheckFile::AnyFile, stopped->system_error(), 0);
+    }
     check.logged = log_mails_left_unlogged(now_in_box > in_box ? now_in_box - in_box : 0);
     // The receive gives the main window back at its end; the check still holds it until it ends.
     enable_main(false);

@@ -124,6 +124,30 @@ TEST(DiskFaults, AFailedWriteOfTheReceiveNoteIsNotBlamedOnTheLog) {
     }
 }
 
+// The receive's request (the check's first write of CHECK.txt) fails once: nothing was taken off the
+// server, and the line says so rather than nothing; the next check receives and sends every mail once.
+TEST(DiskFaults, AReceiveTheDiskStoppedSaysNothingWasReceived) {
+    for (int error : {ENOSPC, EIO}) {
+        SCOPED_TRACE(errno_name(error));
+        AnsweringProgram p;
+        p.receives = {{AnsweringProgram::mail("a@example.jp", "m1")}};
+        {
+            PreloadedFaults faults(p.h.folder, error);
+            faults.fail_write("CHECK.txt", 1);
+            p.start_mode();
+            p.run_seconds(5);
+            ASSERT_TRUE(faults.came());
+        }
+        EXPECT_TRUE(p.requests.empty());
+        const std::string said = cause_of(error) + "受信していません。サーバーのメールは次のチェックで受信します。 *** "_sj;
+        EXPECT_EQ(Harness::last_status_text().rfind(said, 0), 0u) << Harness::last_status_text();
+        p.run_seconds(60);
+        AnsweringProgram::Sends s = p.sends();
+        EXPECT_EQ(s.forwards, (std::map<std::string, int>{{"SUBJECT:<転>m1"_sj, 1}}));
+        EXPECT_EQ(s.replies, (std::map<std::string, int>{{"TO:a@example.jp", 1}}));
+    }
+}
+
 // The disk fills, or fails, as the forward's step is written down: the reply's step waits, and the
 // line says so. A check on that disk that finds the server empty keeps saying it, and claims no mail
 // left on the server; once the disk works the sender is answered once.
