@@ -57,9 +57,9 @@ constexpr std::int64_t kCheckLimitMs = 24LL * 60 * 60 * 1000;
 class CountingScriptHost : public pf::ScriptHost {
 public:
     explicit CountingScriptHost(pf::ScriptHost& host) : host_(host) {}
-    void run_and_wait(const std::string& script_name) override {
+    pf::ScriptReport run_and_wait(const std::string& script_name) override {
         ++starts_[script_name];
-        host_.run_and_wait(script_name);
+        return host_.run_and_wait(script_name);
     }
     int starts(const std::string& script_name) const {
         auto found = starts_.find(script_name);

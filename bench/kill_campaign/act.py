@@ -55,10 +55,10 @@ def parse_actions(spec):
 class Act:
     """One run of `act`, killed or not."""
 
-    def __init__(self, binary, program, action, seed, stderr_path, kill_at=None):
+    def __init__(self, binary, program, action, seed, stderr_path, kill_at=None, env=None):
         self.err = open(stderr_path, "wb")
         command = [binary, "act", program, action, str(seed)] + ([str(kill_at)] if kill_at else [])
-        self.proc = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=self.err)
+        self.proc = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=self.err, env=env)
         self.buffer = b""
         self.lines = []
 
@@ -132,8 +132,8 @@ class Act:
 @dataclasses.dataclass
 class ActOutcome:
     """How one run of `act` went. kind: killed, finished, hung, no change (it ended without a file
-    change) or filled (the write of the answering log it was told to refuse came, and failed as on a
-    full disk)."""
+    change), filled (the write of the answering log it was told to refuse came, and failed as on a
+    full disk) or faulted (the failing write of its disk fault came: faults.py)."""
     kind: str
     text: str
     lines: list
@@ -143,7 +143,7 @@ class ActOutcome:
     @property
     def ended(self):
         """Whether the action ran to its end."""
-        return self.kind in ("finished", "no change", "filled")
+        return self.kind in ("finished", "no change", "filled", "faulted")
 
     @property
     def act_line(self):
@@ -161,12 +161,12 @@ class ActOutcome:
         return line.split(" from ", 1)[1] if " from " in line else "?"
 
 
-def run_act(binary, program, action, seed, stderr_path, delay=None, kill_at=None, receive_from="change"):
+def run_act(binary, program, action, seed, stderr_path, delay=None, kill_at=None, receive_from="change", env=None):
     """Sets the action off and kills it `delay` s after its first change (after its receive's mail
     component started, for a receive or an answering check with receive_from "component"), or lets
-    it kill itself before change
-    `kill_at`; None when its list was empty (nothing done)."""
-    act = Act(binary, program, action, seed, stderr_path, kill_at)
+    it kill itself before change `kill_at`; a `fault:` kill_at with a delay is killed as any other,
+    without one it runs to its end. None when its list was empty (nothing done)."""
+    act = Act(binary, program, action, seed, stderr_path, kill_at, env)
     word = act.wait_for(("CHANGE", "EMPTY", "DONE"), ACTION_WAIT)
     if word == "EMPTY":
         act.finish(60)
@@ -174,7 +174,12 @@ def run_act(binary, program, action, seed, stderr_path, delay=None, kill_at=None
     if word == "TIMEOUT":
         act.kill()
         return ActOutcome("hung", "hung", act.lines)
-    if kill_at is not None:
+    if kill_at is not None and str(kill_at).startswith("fault:") and delay is None:
+        act.finish(ACTION_WAIT)
+        if act.said("FAULT came"):
+            return ActOutcome("faulted", "its disk's failing write came", act.lines)
+        return ActOutcome("finished", "finished before its disk's failing write", act.lines)
+    if kill_at is not None and not str(kill_at).startswith("fault:"):
         act.finish(ACTION_WAIT)
         if str(kill_at).startswith("log-full:"):
             if act.said("REFUSED"):

@@ -23,12 +23,19 @@ bool start_answering_mode(LiveProgram& program) {
 }
 
 bool run_answering_check(LiveProgram& program, int limit_ms) {
-    // A check runs inside one pass of the loop: once its receive has started and the pass is over,
-    // the check has ended.
-    int receives = program.script_starts("sam045.wsf");
-    return program.run_until(
-        [&] { return program.script_starts("sam045.wsf") > receives && globals().ANSWER_CHECK_RUNNING == 0; },
-        limit_ms);
+    // A check runs inside one pass of the loop, at the timer's event that brings the mode's count to
+    // 1 or to the interval: once the count has moved onto such a value and the pass is over, the
+    // check has ended (one that could not receive starts no receive).
+    Globals& g = globals();
+    int before = g.ANSWER_TICKS;
+    auto checked = [&] { return g.ANSWER_TICKS != before && (g.ANSWER_TICKS == 1 || g.ANSWER_TICKS == g.CHECK_INTERVAL); };
+    return program.run_until([&] { return checked() && g.ANSWER_CHECK_RUNNING == 0; }, limit_ms);
+}
+
+bool run_next_answering_check(LiveProgram& program, int limit_ms) {
+    Globals& g = globals();
+    g.ANSWER_TICKS = g.CHECK_INTERVAL - 1;
+    return run_answering_check(program, limit_ms);
 }
 
 std::vector<std::string> stop_answering_mode(LiveProgram& program) {

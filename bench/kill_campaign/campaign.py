@@ -12,10 +12,13 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 from . import __doc__ as DESCRIPTION
 from .act import (ACTION_WAIT, ANSWER, EXIT, RECEIVE, RECEIVING, ActOutcome, mail_components_in, parse_actions, run_act,
                   wait_for_components)
+from .faults import (ERRNOS, MODES, Fault, FaultRound, census_env, fault_round, named_by_exit, preload,
+                     read_census)
 from .checks import (AnswerCheck, OutsideCheck, ServerCheck, answer_check, exit_trash, forward_counts, inventory_faults,
                      outside_check, read_inventory, reply_log_lines, run_check, server_check, snapshot, status_of,
                      subject_of, tells_of_mail, told)
@@ -49,6 +52,8 @@ class RoundResult:
     kept: str = None  # the folder that keeps a failed round
     status: str = ""  # the status line at the end of the round, as the user finds it
     not_forwarded: int = 0  # the round's mails never forwarded by then
+    fault: Fault = None  # the disk's failing write, where the round had one
+    faulted: FaultRound = None  # what an answering round came to, counted as on a faulty disk
 
     def notes(self):
         """What the round's log line tells beside the outcome."""
@@ -69,6 +74,10 @@ class RoundResult:
             text += "; forwarded twice %d, replies lost %d" % (self.answer.forwarded_twice, self.answer.replies_lost)
         if self.met_component:
             text += "; the restart met its mail component still at work"
+        if self.fault:
+            text += "; %s" % self.fault.text
+        if self.faulted:
+            text += "; %s" % self.faulted.text
         return text + "; status: %s" % (self.status or "-")
 
 
@@ -130,6 +139,10 @@ class Campaign:
         self.taken_away = set()  # mail of a round checked later that was taken off the server unread
         # The mode's checks of the waiting mail: (its status line, the mails never forwarded by then).
         self.later_statuses = []
+        # Where a failing round's folders are kept (not in the sweeps of a faulty disk, where an older
+        # build fails hundreds), and the disk faults' preload.
+        self.keep_failures = True
+        self.library = preload(ROOT)
 
     def check(self, program, expect, inventory):
         return run_check(self.binary, program, expect, inventory)
@@ -278,12 +291,12 @@ class Campaign:
                     more=more, own=own, senders=len(senders), answered_twice=answered_twice, lost=lost,
                     unlogged=unlogged)
 
-    def check_answers(self, killed):
+    def check_answers(self, killed, named=0):
         """The forwards and replies of the answering round's mails, and the reply log."""
         forwards = forward_counts(self.server.delivered(FORWARD_USER), self.answer_round)
         replies = {sender: len(self.server.delivered(sender.split("@")[0]))
                    for sender in set(self.answer_round.values())}
-        return answer_check(forwards, replies, reply_log_lines(self.program), 1 if killed else 0)
+        return answer_check(forwards, replies, reply_log_lines(self.program), (1 if killed else 0) + named)
 
     def keep_copy(self, folder):
         """The program folder and the outside folder, side by side in `folder` (the link leads
@@ -291,7 +304,7 @@ class Campaign:
         shutil.copytree(self.program, os.path.join(folder, "program"), symlinks=True)
         shutil.copytree(self.outside, os.path.join(folder, "outside"), symlinks=True)
 
-    def round(self, action, action_seed, delay=None, kill_at=None):
+    def round(self, action, action_seed, delay=None, kill_at=None, fault=None):
         """One action, killed `delay` s after its first change or by itself before change
         `kill_at`, then the checks; its result, None when its list was empty (no round)."""
         if action == EXIT:
@@ -308,7 +321,8 @@ class Campaign:
         self.keep_copy(before)
         outside_before = snapshot(self.outside)
         stderr = os.path.join(self.work, "act.stderr")
-        act = run_act(self.binary, self.program, action, action_seed, stderr, delay, kill_at, self.receive_from)
+        env = fault.env(self.work, self.program, self.library) if fault else None
+        act = run_act(self.binary, self.program, action, action_seed, stderr, delay, kill_at, self.receive_from, env)
         if act is None:
             return None
         met_component = False
@@ -322,7 +336,11 @@ class Campaign:
         if os.path.exists(new_inventory):
             os.remove(new_inventory)
         later = action == ANSWER and self.answer_later
+        # The disk works again (a component that outlived a kill has ended meanwhile).
+        if os.path.exists(os.path.join(self.work, "fault.arm")):
+            os.remove(os.path.join(self.work, "fault.arm"))
         ok, output = run_check(self.binary, self.program, self.expect, new_inventory, answer=action == ANSWER and not later)
+        checked_at = time.time()
         status, lines = status_of(output)
         if not ok:
             # While a killed check's mail waits for the next one, the note of its receive may stand.
@@ -334,7 +352,9 @@ class Campaign:
             faults.append("the action did not end within %d s" % ACTION_WAIT)
         after = read_inventory(new_inventory) if os.path.exists(new_inventory) else {}
         copies = self.answer_copies(every=later) if action == ANSWER else []
-        faults += inventory_faults(self.inventory, after, action, act.source, arriving, frozenset(copies))
+        # A round on a faulty disk ends with the program's exit, which empties the trash.
+        faults += inventory_faults(self.inventory, after, action, act.source, arriving, frozenset(copies),
+                                   exits=fault is not None)
         server = None
         if arriving:
             # The answering round's restart ran a whole check: it took all there was.
@@ -343,20 +363,25 @@ class Campaign:
             faults += server.faults
         answer = None
         if action == ANSWER and not later:
-            answer = self.check_answers(act.kind in ("killed", "filled"))
+            # The forwards the exit said may go once more are allowed as a kill's are.
+            answer = self.check_answers(act.kind in ("killed", "filled"), named_by_exit(act.lines))
             faults += answer.faults
         if later:
             self.take_later(act.kind == "killed", server)
         outside = outside_check(self.program, self.outside, outside_before, snapshot(self.outside))
         faults += outside.faults
+        faulted = None
+        if action == ANSWER and not later:
+            faulted = fault_round(self.server, FORWARD_USER, self.answer_round, act.lines, status, checked_at,
+                                  1 if act.kind == "killed" else 0)
         result = RoundResult(len(self.results) + 1, action, action_seed, act, faults, outside, server, outlived,
                              exit_trash(self.inventory, after) if action == EXIT else None, answer, met_component,
-                             status=status, not_forwarded=answer.never if answer else 0)
+                             status=status, not_forwarded=answer.never if answer else 0, fault=fault, faulted=faulted)
         self.results.append(result)
         log("round %d: %s seed %d: %s%s: %s" % (result.number, action, action_seed, act.text, result.notes(),
                                                   "OK" if not faults else "%d faults" % len(faults)))
         if faults:
-            result.kept = self.keep_failed(result, before)
+            result.kept = self.keep_failed(result, before) if self.keep_failures else "(not kept)"
             for line in faults:
                 log("    " + line)
             # Go on from the prepared folder: later rounds would only repeat the damage.
@@ -420,7 +445,10 @@ def moved_away_and_back(campaign, rng, late_ms):
         campaign.round(RECEIVE, rng.randrange(1 << 30), kill_at=NO_KILL)
 
 
-def random_rounds(campaign, rng, rounds, actions, late_ms, receive_late_ms, answer_late_ms):
+def random_rounds(campaign, rng, rounds, actions, late_ms, receive_late_ms, answer_late_ms, fills=0):
+    """`fills`: the share of answering rounds whose disk fills or fails at a write drawn from a census
+    of the check's writes, until the end of the check or of the run, besides their kill."""
+    counts = census(campaign, rng, rng.randrange(1 << 30)) if fills > 0 and ANSWER in actions else {}
     empties = 0
     while len(campaign.results) < rounds:
         action = rng.choices(list(actions), weights=list(actions.values()))[0]
@@ -430,10 +458,12 @@ def random_rounds(campaign, rng, rounds, actions, late_ms, receive_late_ms, answ
             campaign.refill()
             empties = 0
         late = {RECEIVE: receive_late_ms, ANSWER: answer_late_ms}.get(action, late_ms)
+        fault = draw_fault(rng, counts) if action == ANSWER and counts and rng.random() < fills else None
         if action == ANSWER and campaign.answer_later:
             moved_away_and_back(campaign, rng, late)
             empties = 0
-        elif campaign.round(action, rng.randrange(1 << 30), delay=rng.uniform(0, late / 1000)):
+        elif campaign.round(action, rng.randrange(1 << 30), delay=rng.uniform(0, late / 1000),
+                            kill_at=fault.kill_at if fault else None, fault=fault):
             empties = 0
         else:
             empties += 1
@@ -459,6 +489,84 @@ def log_full_sweep(campaign, rng):
         result = campaign.round(ANSWER, action_seed, kill_at="log-full:%d" % n)
         if result is None or result.act.kind != "filled":
             break
+
+
+def census(campaign, rng, action_seed):
+    """The files the answering check writes, with how often: one round from the prepared folder on a
+    disk that only notes each write (act's `fault:census`)."""
+    campaign.refill()
+    env, path = census_env(campaign.work, campaign.program, campaign.library)
+    campaign.put_answer_mail()
+    stderr = os.path.join(campaign.work, "act.stderr")
+    run_act(campaign.binary, campaign.program, ANSWER, action_seed, stderr, None, "fault:census", campaign.receive_from,
+            env)
+    wait_for_components(campaign.program)
+    counts = read_census(path)
+    log("census of the answering check's writes: %d files, %d writes: %s" % (
+        len(counts), sum(counts.values()), ", ".join("%s %d" % item for item in counts.items())))
+    campaign.refill()
+    return counts
+
+
+def write_sweep(campaign, rng, files, modes, errnos):
+    """The answering check once from the prepared folder for each write of each file it writes, that
+    write failing once, or from it on (to the end of the check, or of the run), with each errno."""
+    action_seed = rng.randrange(1 << 30)
+    counts = census(campaign, rng, action_seed)
+    campaign.keep_failures = False
+    for name, count in counts.items():
+        if files and name not in files:
+            continue
+        for mode in modes:
+            for errno in errnos:
+                for n in range(1, count + 2):
+                    campaign.refill()
+                    result = campaign.round(ANSWER, action_seed, kill_at="fault:" + mode, fault=Fault(name, n, mode, errno))
+                    if result is None or result.act.kind != "faulted":
+                        break
+
+
+def draw_fault(rng, counts):
+    """A lasting fault at a write drawn from the census: the disk fills or fails there."""
+    names = list(counts)
+    name = rng.choices(names, weights=[counts[k] for k in names])[0]
+    return Fault(name, rng.randint(1, counts[name]), rng.choice(("check", "run")), rng.choice(ERRNOS))
+
+
+def report_faults(campaign):
+    """The figures of the answering rounds counted as on a faulty disk: in all, and by fault."""
+    rounds = [r for r in campaign.results if r.faulted]
+    if not rounds:
+        return
+    total = FaultRound()
+    by_kind = {}
+    for r in rounds:
+        total.add(r.faulted)
+        key = (r.fault.mode, r.fault.errno) if r.fault else ("none", "-")
+        by_kind.setdefault(key, FaultRound()).add(r.faulted)
+    log("answering rounds counted on their disk: %d (%d with a failing write that came); %s" % (
+        len(rounds), sum(1 for r in rounds if r.act.kind == "faulted" or (r.fault and "FAULT came" in r.act.lines)),
+        total.text))
+    for (mode, errno), figures in sorted(by_kind.items()):
+        log("    %s %s: %s" % (mode, errno, figures.text))
+    path = os.path.join(campaign.work, "fault-rounds.tsv")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("round\tfile\tn\tmode\terrno\tkind\tnever\tmore\tnamed\treplies_lost\treplies_twice\t"
+                "false_waits\tuntold\tlines\n")
+        for r in rounds:
+            fault = r.fault or Fault("-", 0, "none", "-")
+            g = r.faulted
+            lines = " | ".join("%s (%d waiting)" % (line or "-", waiting) for _, line, waiting in g.lines)
+            f.write("%d\t%s\t%d\t%s\t%s\t%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\n" % (
+                r.number, fault.file, fault.n, fault.mode, fault.errno, r.act.kind, g.never, g.more, g.named,
+                g.replies_lost, g.replies_twice, g.false_waits, g.untold, lines))
+    log("every answering round's figures: %s" % path)
+    for r in rounds:
+        g = r.faulted
+        if g.never or g.more or g.replies_lost or g.replies_twice or g.false_waits or g.untold:
+            log("    round %d: %s: %s" % (r.number, r.fault.text if r.fault else r.act.text, g.text))
+            for _, line, waiting in g.lines:
+                log("        %d not forwarded: %s" % (waiting, line or "-"))
 
 
 def report_log_full(campaign):
@@ -591,6 +699,15 @@ def main():
     parser.add_argument("--log-full", action="store_true",
                         help="instead of random rounds: the answering check with one write of its answering log "
                              "refused as on a full disk, for each write in turn (--actions answer)")
+    parser.add_argument("--write-sweep", action="store_true",
+                        help="instead of random rounds: the answering check with the n-th write of one file failing, "
+                             "for each write of each file it writes, once and lasting (--actions answer)")
+    parser.add_argument("--write-modes", default=",".join(MODES), help="how long the write fails: once, check, run")
+    parser.add_argument("--write-errnos", default=",".join(ERRNOS), help="ENOSPC, EIO")
+    parser.add_argument("--write-files", default="", help="only these files of the census (names, comma-separated)")
+    parser.add_argument("--fills", type=float, default=0,
+                        help="the share of random answering rounds whose disk fills or fails at a drawn write")
+    parser.add_argument("--answer-senders", type=int, default=4, help="the senders of an answering round's mails")
     parser.add_argument("--seed", type=int, default=None, help="for a campaign that can be run again")
     parser.add_argument("--work", default=None, help="work folder (default: a new one in /tmp)")
     parser.add_argument("--keep", action="store_true", help="keep the work folder also when all went well")
@@ -618,14 +735,18 @@ def main():
         os.environ["TALVENOR_CA_FILE"] = server.ca_file
     try:
         campaign = Campaign(work, binary, rng, server, args.new_mails, args.receive_from,
-                            args.answer_mails if ANSWER in actions else None, restart_at_once=args.restart_at_once,
-                            answer_later=args.moves_between)
+                            args.answer_mails if ANSWER in actions else None, answer_senders=args.answer_senders,
+                            restart_at_once=args.restart_at_once, answer_later=args.moves_between)
         if args.log_full:
             log_full_sweep(campaign, rng)
+        elif args.write_sweep:
+            write_sweep(campaign, rng, [f for f in args.write_files.split(",") if f], args.write_modes.split(","),
+                        args.write_errnos.split(","))
         elif args.sweep:
             sweep(campaign, rng, actions)
         else:
-            random_rounds(campaign, rng, args.rounds, actions, args.late, args.receive_late, args.answer_late)
+            random_rounds(campaign, rng, args.rounds, actions, args.late, args.receive_late, args.answer_late,
+                          args.fills)
         campaign.finish_answers()
         # Counted while the server still holds what it delivered.
         campaign.figures = campaign.later_figures() if campaign.answer_later else {}
@@ -635,6 +756,7 @@ def main():
 
     bad = report(campaign)
     report_log_full(campaign)
+    report_faults(campaign)
     if not bad and not args.keep:
         shutil.rmtree(work)
     else:

@@ -36,7 +36,8 @@ def status_of(output):
 
 
 # What a status line says of mail not forwarded, or that waits (the mail left on the server too).
-NOTICE_WORDS = ("転送していません", "転送できません", "次のチェックで転送", "転送していないメール", "サーバーに残って")
+NOTICE_WORDS = ("転送していません", "転送できません", "次のチェックで転送", "の転送と", "転送していないメール",
+                "サーバーに残って", "サーバーのメール")
 
 
 def tells_of_mail(status):
@@ -64,11 +65,14 @@ def read_inventory(path):
     return found
 
 
-def inventory_faults(before, after, action, source, arriving=frozenset(), sending=frozenset()):
+def inventory_faults(before, after, action, source, arriving=frozenset(), sending=frozenset(), exits=False):
     """What changed between two inventories that the action may not change. `arriving`: the
     Message-IDs a receive may bring into the receive box; `sending`: the subject tokens of the
-    copies an answering check's sends may leave in the send box (keyed by token and date)."""
+    copies an answering check's sends may leave in the send box (keyed by token and date); `exits`:
+    the action ended with the program's exit, which empties the trash too."""
     faults = []
+    if exits:
+        action, source = EXIT, "trash"
     if action == EXIT:
         # The exit empties the trash as one change: all of its mail goes, or none.
         trash = [k for k, places in before.items() if source in places]

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
@@ -15,13 +16,16 @@
 
 namespace tv::bench {
 
+// What the script host gives back, as the tree built against declares it (older ones give nothing).
+using ScriptRun = decltype(std::declval<platform::ScriptHost&>().run_and_wait(std::string()));
+
 // The script host the program is given: the real one, counting the starts of each script.
 class CountingScriptHost : public platform::ScriptHost {
 public:
     explicit CountingScriptHost(platform::ScriptHost* host) : host_(host) {}
-    void run_and_wait(const std::string& script_name) override {
+    ScriptRun run_and_wait(const std::string& script_name) override {
         ++starts_[script_name];
-        host_->run_and_wait(script_name);
+        return host_->run_and_wait(script_name);
     }
     int starts(const std::string& script_name) const {
         auto found = starts_.find(script_name);

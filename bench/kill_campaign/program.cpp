@@ -13,7 +13,15 @@
 //       (1: the first), which repeats a kill exactly. KILL_AT as `log-full:N` kills nothing: the
 //       N-th write of the answering log (SYSTEM_F/TALVENOR.txt) fails as on a full disk, and only
 //       that one; it prints REFUSED when that write came, and STATUS with the status line after
-//       the answering check. Exit status 3, without acting, when the list to act on is empty.
+//       the answering check. KILL_AT as `fault:once|check|run|census` (with `answer`) runs under the
+//       disk faults' preload the driver set (tests/harness/write_faults.c: EIO_ARM, EIO_COUNTER,
+//       EIO_NTH and the rest in the environment): the fault holds from the mode's start to the end
+//       of its first check (once, check), of its second (census) or of the program (run); after the
+//       first check the mode's next check runs in the same run, then the mode is stopped and the
+//       program ended by its close box, every question answered Yes. It prints STATUS1 and STATUS2
+//       with the time (ms since the epoch) and the status line after each check, EXIT with each
+//       question of the exit, and FAULT came or FAULT not. Exit status 3, without acting, when
+//       the list to act on is empty.
 //   kill_campaign check FOLDER EXPECTATIONS [INVENTORY]
 //       starts the program on FOLDER (its start finishes what a kill left) and checks the stores
 //       and every list against them; prints OK or the faults (exit status 0 or 1). INVENTORY gets
@@ -74,10 +82,10 @@ void say(const char* line) {
 class AnnouncingScriptHost : public pf::ScriptHost {
 public:
     explicit AnnouncingScriptHost(pf::ScriptHost* host) : host_(host) {}
-    void run_and_wait(const std::string& script_name) override {
+    ScriptRun run_and_wait(const std::string& script_name) override {
         std::printf("SCRIPT %s\n", script_name.c_str());
         std::fflush(stdout);
-        host_->run_and_wait(script_name);
+        return host_->run_and_wait(script_name);
     }
 
 private:
@@ -120,7 +128,79 @@ std::string status_line() {
     return text.empty() ? "-" : tv::to_utf8(text);
 }
 
-int act(const fs::path& folder, const ActionKind& kind, unsigned long seed, int kill_at, int log_full_at) {
+// How long the disk fault the driver set holds (none without one).
+enum class FaultLasts { None, Once, Check, Run, Census };
+
+FaultLasts fault_lasts(const std::string& at) {
+    if (at == "fault:once") return FaultLasts::Once;
+    if (at == "fault:check") return FaultLasts::Check;
+    if (at == "fault:run") return FaultLasts::Run;
+    if (at == "fault:census") return FaultLasts::Census;
+    return FaultLasts::None;
+}
+
+// The preload's fault holds while its arm file exists.
+void arm_fault(bool armed) {
+    const char* arm = std::getenv("EIO_ARM");
+    if (!arm) return;
+    if (armed) {
+        std::ofstream(arm).put('\n');
+    } else {
+        std::error_code ec;
+        fs::remove(arm, ec);
+    }
+}
+
+// Whether the failing write came: the preload's count of the file's writes reached it.
+bool fault_came() {
+    const char* counter = std::getenv("EIO_COUNTER");
+    const char* nth = std::getenv("EIO_NTH");
+    if (!counter || !nth) return false;
+    std::ifstream in(counter);
+    long count = 0;
+    in >> count;
+    return count >= std::atol(nth);
+}
+
+long long epoch_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The answering check on a disk with the fault the driver set, as act runs it for `fault:...`: two
+// checks of one run, the mode's stop and the program's exit.
+bool answer_on_faulty_disk(LiveProgram& program, FaultLasts lasts) {
+    arm_fault(true);
+    bool taken = start_answering_mode(program);
+    if (taken && !run_answering_check(program, kCheckLimitMs)) {
+        std::fprintf(stderr, "no answering check ended within %d s\n", kCheckLimitMs / 1000);
+        taken = false;
+    }
+    if (lasts == FaultLasts::Once || lasts == FaultLasts::Check) arm_fault(false);
+    std::printf("STATUS1 %lld %s\n", epoch_ms(), status_line().c_str());
+    std::fflush(stdout);
+    if (taken && !run_next_answering_check(program, kCheckLimitMs)) {
+        std::fprintf(stderr, "the second answering check did not end within %d s\n", kCheckLimitMs / 1000);
+        taken = false;
+    }
+    std::printf("STATUS2 %lld %s\n", epoch_ms(), status_line().c_str());
+    std::fflush(stdout);
+    // The census is of the checks' writes; the fault of a run holds to its end.
+    if (lasts == FaultLasts::Census) arm_fault(false);
+    for (const std::string& m : stop_answering_mode(program)) std::fprintf(stderr, "at the stop: %s\n", m.c_str());
+    program.boxes().clear();
+    program.close("MAINFORM");
+    for (const auto& box : program.boxes().shown()) {
+        std::printf("EXIT %s\n", tv::to_utf8(tv::trim(box.text)).c_str());
+    }
+    arm_fault(false);
+    say(fault_came() ? "FAULT came" : "FAULT not");
+    if (!program.ended()) std::fprintf(stderr, "the program did not end at its close box\n");
+    return taken && program.ended();
+}
+
+int act(const fs::path& folder, const ActionKind& kind, unsigned long seed, int kill_at, int log_full_at,
+        FaultLasts lasts) {
     LiveProgram program(folder);
     if (!program.start()) {
         std::fprintf(stderr, "the program ended at its start\n");
@@ -172,7 +252,8 @@ int act(const fs::path& folder, const ActionKind& kind, unsigned long seed, int 
         }
         return 0;
     });
-    bool taken = perform(program, plan);
+    bool faulty = lasts != FaultLasts::None && plan.gesture == Gesture::StartMode;
+    bool taken = faulty ? answer_on_faulty_disk(program, lasts) : perform(program, plan);
     tv::files::watch_file_changes({});
     if (log_full_at > 0) std::printf("STATUS %s\n", status_line().c_str());
     if (!taken) std::fprintf(stderr, "%s did not take the click on %s\n", plan.form.c_str(), plan.handler.c_str());
@@ -180,11 +261,11 @@ int act(const fs::path& folder, const ActionKind& kind, unsigned long seed, int 
         std::fprintf(stderr, "message: %s: %s\n", tv::to_utf8(box.title).c_str(), tv::to_utf8(box.text).c_str());
     }
     say("DONE");
-    if (plan.gesture == Gesture::StartMode) {
+    if (plan.gesture == Gesture::StartMode && !faulty) {
         for (const std::string& m : stop_answering_mode(program)) std::fprintf(stderr, "at the stop: %s\n", m.c_str());
     }
     // Closing the main window ends the program; nothing else may.
-    bool ends = plan.gesture == Gesture::Close;
+    bool ends = plan.gesture == Gesture::Close || faulty;
     return taken && program.ended() == ends ? 0 : 1;
 }
 
@@ -243,8 +324,9 @@ int main(int argc, char** argv) {
         if (!kind) return usage();
         std::string at = argc == 6 ? argv[5] : "";
         int log_full_at = at.starts_with("log-full:") ? std::atoi(at.c_str() + 9) : 0;
-        int kill_at = log_full_at > 0 ? 0 : std::atoi(at.c_str());
-        return act(fs::absolute(argv[2]), *kind, std::strtoul(argv[4], nullptr, 10), kill_at, log_full_at);
+        FaultLasts lasts = fault_lasts(at);
+        int kill_at = log_full_at > 0 || lasts != FaultLasts::None ? 0 : std::atoi(at.c_str());
+        return act(fs::absolute(argv[2]), *kind, std::strtoul(argv[4], nullptr, 10), kill_at, log_full_at, lasts);
     }
     bool answer = argc > 1 && std::strcmp(argv[1], "check-answer") == 0;
     if ((argc == 4 || argc == 5) && (answer || std::strcmp(argv[1], "check") == 0)) {

@@ -72,6 +72,14 @@ class MailServer:
                 messages.append(f.read())
         return messages
 
+    def delivered_with_times(self, local_part):
+        """The same with the time each was delivered (its file's, in s since the epoch)."""
+        messages = []
+        for path in self.files(os.path.join(self.values["MAIL_ROOT"], local_part, "Maildir")):
+            with open(path, "rb") as f:
+                messages.append((os.stat(path).st_mtime, f.read()))
+        return messages
+
     def message_ids(self):
         return {message_id_of(path) for path in self.files()}
 

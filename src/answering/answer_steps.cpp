@@ -29,14 +29,31 @@ void write_request(const std::vector<std::string>& request) {
     pf::pause(20);
 }
 
-// Sends the written request silently. A mail that neither went nor was kept as unsent (the disk
-// had no room for it, say) raises: its step is not done, and it goes at a later check.
-void hand_over() {
+// What a step takes a send for whose mail may or may not have gone: a forward goes again, a reply
+// does not.
+enum class IfNotKnown { GoesAgain, Went };
+
+// Sends the written request silently. A mail that was not handed over (its request files were
+// refused) or neither went nor was kept as unsent (the disk had no room for it, say) raises that
+// failure: its step is not done, and it goes at a later check. So does one whose send told nothing,
+// where it may go again.
+void hand_over(IfNotKnown if_not_known) {
     globals().MANUAL_TRANSFER = 0;
     pf::EVENT_PUMP();
-    transfer::SendOutcome outcome = transfer::SOUSIN();
-    if (outcome == transfer::SendOutcome::DiskFull) raise_disk_full("a mail of the answering check was neither sent nor kept");
-    if (transfer::not_kept(outcome)) raise_error(err::kAccessDenied, "a mail of the answering check was neither sent nor kept");
+    transfer::SendResult sent = transfer::SOUSIN();
+    switch (sent.outcome) {
+        case transfer::SendOutcome::Sent:
+        case transfer::SendOutcome::KeptUnsent:
+        case transfer::SendOutcome::NoRequest:
+            return;
+        case transfer::SendOutcome::NotKept:
+        case transfer::SendOutcome::NotHandedOver:
+            if (sent.failure) throw *sent.failure;
+            raise_error(err::kAccessDenied, "a mail of the answering check was neither handed over nor kept");
+        case transfer::SendOutcome::Unknown:
+            if (if_not_known == IfNotKnown::Went) return;
+            throw SendNotKnown(err::kNotFound, "the send of a mail of the answering check told nothing");
+    }
 }
 
 std::vector<std::string> listed_reply_attachments() {
@@ -65,7 +82,7 @@ bool forward_step(const LoggedMail& mail, const CheckInputs& in) {
     auto request = forward_request(body, forwarded, account, g.FORWARD_ADDRESS, with_attachments);
     g.SEND_TO_TEXT = trim(g.FORWARD_ADDRESS);
     write_request(request);
-    hand_over();
+    hand_over(IfNotKnown::GoesAgain);
     write_down_forwarded(mail);
     transfer::set_handovers_idle();
     return true;
@@ -88,12 +105,13 @@ void reply_step(const LoggedMail& mail, const CheckInputs& in) {
     auto request = reply_request(decision.address, account, mail.subject, in.reply_text_lines, listed_reply_attachments());
     write_request(request);
     // The sender is answered for the day right before the hand-over: a kill in between costs this
-    // reply, never a second one. A hand-over that neither sent nor kept the reply takes it back, and
-    // the next check answers the sender; until the mail is done, a check that finds the sender in
-    // the day's log (the done step could not be written) sends nothing more.
+    // reply, never a second one. Only a reply the program knows did not go (not handed over, or
+    // neither sent nor kept) is taken back, for the next check to answer the sender; one whose send
+    // told nothing counts as gone. Until the mail is done, a check that finds the sender in the
+    // day's log (the done step could not be written) sends nothing more.
     ReplyLogLine logged = record_reply(decision.address);
     try {
-        hand_over();
+        hand_over(IfNotKnown::Went);
     } catch (const RuntimeError&) {
         take_back_reply(logged);
         throw;

@@ -16,6 +16,7 @@
 #include "platform/forms.h"
 #include "platform/platform.h"
 #include "platform/timers.h"
+#include "store/mail_stores.h"
 #include "store/parse_exchange.h"
 #include "store/silent_reindex.h"
 #include "transfer/receive.h"
@@ -42,6 +43,8 @@ struct Check {
     AnsweringLog log;
     std::size_t received_count = 0;  // mails of the log at its first load
     bool log_loaded = false;
+    // The steps this check did for each mail of its log (the log may not be read again to say).
+    std::vector<bool> forwarded_now, done_now;
 };
 
 void receive(Check& check) {
@@ -58,9 +61,18 @@ void receive(Check& check) {
     enable_main(false);
     pf::pause(20);
     pf::EVENT_PUMP();
-    transfer::JUSIN();
+    // The mails the receive stores are told as waiting where nothing else can count them.
+    std::size_t in_box = files::list_folder_files(store::receive_box().mail_folder).size();
+    std::optional<RuntimeError> stopped = transfer::JUSIN();
     check.received = true;
-    check.logged = log_mails_left_unlogged();
+    std::size_t now_in_box = files::list_folder_files(store::receive_box().mail_folder).size();
+    // A receive the disk stopped before it stored a mail took none off the server: the line says
+    // that nothing was received, and what waits from before.
+    if (stopped && stopped->file_system_fault() && now_in_box == in_box) {
+        note_disk_fault(*stopped);
+        tell_not_written(CheckFile::AnyFile, stopped->system_error(), 0);
+    }
+    check.logged = log_mails_left_unlogged(now_in_box > in_box ? now_in_box - in_box : 0);
     // The receive gives the main window back at its end; the check still holds it until it ends.
     enable_main(false);
     pf::EVENT_PUMP();
@@ -71,13 +83,33 @@ void load_log(Check& check) {
     check.log = load_answering_log();
     if (!check.log_loaded) check.received_count = check.log.exists ? check.log.mails.size() : 0;
     check.log_loaded = true;
+    check.forwarded_now.assign(check.log.mails.size(), false);
+    check.done_now.assign(check.log.mails.size(), false);
 }
 
 void handle_mails(Check& check) {
-    for (const LoggedMail& mail : check.log.mails) {
-        if (!forward_step(mail, check.inputs)) continue;
+    for (std::size_t i = 0; i < check.log.mails.size(); ++i) {
+        const LoggedMail& mail = check.log.mails[i];
+        bool readable = forward_step(mail, check.inputs);
+        check.forwarded_now[i] = true;
+        if (!readable) {
+            check.done_now[i] = true;  // told, and set aside
+            continue;
+        }
         reply_step(mail, check.inputs);
+        check.done_now[i] = true;
     }
+}
+
+// What waits of the mails the check loaded, by what it did itself: where the log cannot be read
+// again to say it.
+WaitingMails waiting_by_the_check(const Check& check) {
+    WaitingMails waiting;
+    for (std::size_t i = 0; i < check.log.mails.size(); ++i) {
+        if (check.done_now[i]) continue;
+        ++(check.forwarded_now[i] || check.log.mails[i].forwarded ? waiting.replies : waiting.forwards);
+    }
+    return waiting;
 }
 
 // The end of a check: the log is rewritten to hold only the records it could not reach (it
@@ -141,17 +173,21 @@ void clean_up() {
 }
 
 // A check that failed after its receive says how many of its mails wait for the next check (their
-// steps are written down as far as they went, or kept by the run where they could not be).
-void tell_what_waits(const RuntimeError& failure) {
+// steps are written down as far as they went, or kept by the run where they could not be), and why.
+void tell_what_waits(const Check& check, const RuntimeError& failure) {
+    CheckFile file = dynamic_cast<const SendNotKnown*>(&failure) ? CheckFile::SendNotKnown : CheckFile::AnyFile;
     WaitingMails waiting;
     try {
         waiting = waiting_mails();
     } catch (const RuntimeError&) {
         files::close_all_files();
+        if (!check.log_loaded) {
+            tell_received_wait(file, failure.system_error());
+            return;
+        }
+        waiting = waiting_by_the_check(check);
     }
-    if (waiting.forwards + waiting.replies > 0) {
-        tell_forwards_wait(CheckFile::AnyFile, failure.disk_full(), waiting.forwards, waiting.replies);
-    }
+    if (waiting.forwards + waiting.replies > 0) tell_forwards_wait(file, failure.system_error(), waiting.forwards, waiting.replies);
 }
 
 void run_check() {
@@ -190,10 +226,10 @@ void run_check() {
             return;
         } catch (const RuntimeError& e) {
             files::close_all_files();
-            if (e.disk_full()) note_full_disk();
+            if (e.file_system_fault()) note_disk_fault(e);
             if (++failures > kMaxRetries || e.number() != err::kFileAnomaly) {
                 clean_up();
-                if (check.received) tell_what_waits(e);
+                if (check.received) tell_what_waits(check, e);
                 return;
             }
             // A read past the end: the log is read again and the mails not yet handled go on.

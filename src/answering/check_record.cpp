@@ -1,5 +1,6 @@
 #include "answering/check_record.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/answering_files.h"
@@ -65,6 +66,7 @@ struct RememberedStep {
     std::string record;  // the record's line without its steps
     AnsweringLogItems items;
     std::string steps;
+    bool forward_unwritten = false;  // the mail was forwarded and the log does not say so
 };
 
 std::vector<RememberedStep>& remembered_steps() {
@@ -93,8 +95,10 @@ void write_down_done_step(const AnsweringLogItems& items, std::string_view steps
         write_answering_step(items, steps);
     } catch (const RuntimeError&) {
         std::string line = record_line(items);
+        bool forward_unwritten = steps == kStepForwarded;
+        for (const RememberedStep& step : remembered_steps()) forward_unwritten |= step.record == line && step.forward_unwritten;
         std::erase_if(remembered_steps(), [&](const RememberedStep& step) { return step.record == line; });
-        remembered_steps().push_back({std::move(line), items, std::string(steps)});
+        remembered_steps().push_back({std::move(line), items, std::string(steps), forward_unwritten});
         throw;
     }
 }
@@ -153,12 +157,19 @@ void write_down_remembered_steps() {
     }
 }
 
-void write_down_remembered_steps_where_room() {
+std::optional<RuntimeError> write_down_remembered_steps_where_room() {
     try {
         write_down_remembered_steps();
-    } catch (const RuntimeError&) {
+    } catch (const RuntimeError& e) {
         files::close_all_files();
+        return e;
     }
+    return std::nullopt;
+}
+
+std::size_t forwards_not_written_down() {
+    return static_cast<std::size_t>(std::count_if(remembered_steps().begin(), remembered_steps().end(),
+                                                   [](const RememberedStep& step) { return step.forward_unwritten; }));
 }
 
 void forget_remembered_steps() { remembered_steps().clear(); }

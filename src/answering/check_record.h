@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "answering/check_inputs.h"
+#include "common/errors.h"
 
 namespace tv::answering {
 
@@ -34,8 +36,11 @@ void write_down_done(const LoggedMail& mail);
 void write_down_remembered_steps();
 // The steps kept written down where they can be, before the run ends or the user takes over (the
 // mode stopped): what is not written down then stays kept until the next check, or is forgotten at
-// the end of the run.
-void write_down_remembered_steps_where_room();
+// the end of the run. The failure that kept them, if one did.
+std::optional<RuntimeError> write_down_remembered_steps_where_room();
+// The mails among them whose forward went and is not written down: a program end before it is
+// forwards each again at the next check of the next run.
+std::size_t forwards_not_written_down();
 // A new run keeps none.
 void forget_remembered_steps();
 

@@ -1,7 +1,9 @@
 #include "answering/check_status.h"
 
 #include "answering/check_record.h"
+#include "common/errors.h"
 #include "common/sjis.h"
+#include "common/text_file.h"
 #include "store/write_failure.h"
 #include "transfer/answering_notices.h"
 #include "transfer/status_panel.h"
@@ -12,15 +14,20 @@ using namespace tv::literals;
 
 namespace {
 
-std::string cause(CheckFile file, bool disk_full) {
-    if (disk_full) return "ディスクの空き容量が足りないため、"_sj;
+// The file as the line names it.
+std::string named(CheckFile file) {
     switch (file) {
-        case CheckFile::Log: return "ログファイル（SYSTEM_F\\TALVENOR.txt）に書き込めないため、"_sj;
-        case CheckFile::ReceiveNote: return "受信の記録（SYSTEM_F\\.answering_receive）に書き込めないため、"_sj;
-        case CheckFile::Folder: return "フォルダ（SYSTEM_F）に書き込めないため、"_sj;
-        case CheckFile::AnyFile: break;
+        case CheckFile::Log: return "ログファイル（SYSTEM_F\\TALVENOR.txt）"_sj;
+        case CheckFile::ReceiveNote: return "受信の記録（SYSTEM_F\\.answering_receive）"_sj;
+        case CheckFile::Folder: return "フォルダ（SYSTEM_F）"_sj;
+        case CheckFile::AnyFile: case CheckFile::SendNotKnown: break;
     }
-    return "ファイルに書き込めないため、"_sj;
+    return "ファイル"_sj;
+}
+
+std::string cause(CheckFile file, int system_error) {
+    if (file == CheckFile::SendNotKnown) return "送信の結果が分からないため、"_sj;
+    return store::failure_cause(named(file), system_error);
 }
 
 // What this check said of its own mail, for the status line at its end.
@@ -29,9 +36,9 @@ transfer::CheckNotice& check_notice() {
     return notice;
 }
 
-// Whether the check met a disk without room.
-bool& met_full_disk() {
-    static bool met = false;
+// The errno value of the first failure of the disk the check met, 0 for none.
+int& met_disk_fault() {
+    static int met = 0;
     return met;
 }
 
@@ -43,17 +50,19 @@ void say(transfer::CheckNotice notice) {
 
 }  // namespace
 
-transfer::CheckNotice not_written_notice(CheckFile file, bool disk_full, std::size_t waiting) {
+transfer::CheckNotice not_written_notice(CheckFile file, int system_error, std::size_t waiting) {
     if (waiting == 0) {
-        return {cause(file, disk_full) + "受信していません。メールはサーバーに残っています。"_sj, "受信できないメール"_sj};
+        // Whether mail waits on the server is not known.
+        return {cause(file, system_error) + "受信していません。サーバーのメールは次のチェックで受信します。"_sj,
+                "受信できないメール"_sj};
     }
-    return {cause(file, disk_full) + "受信したメール"_sj + transfer::mail_count(waiting) + "を転送できません。"_sj,
+    return {cause(file, system_error) + "受信したメール"_sj + transfer::mail_count(waiting) + "を転送できません。"_sj,
             "記録できない"_sj + transfer::mail_count(waiting)};
 }
 
-transfer::CheckNotice forwards_wait_notice(CheckFile file, bool disk_full, std::size_t forwards, std::size_t replies) {
+transfer::CheckNotice forwards_wait_notice(CheckFile file, int system_error, std::size_t forwards, std::size_t replies) {
     using transfer::mail_count;
-    std::string because = cause(file, disk_full) + "受信したメール"_sj;
+    std::string because = cause(file, system_error) + "受信したメール"_sj;
     if (replies == 0) {
         return {because + mail_count(forwards) + "は次のチェックで転送します。"_sj, "次回転送する"_sj + mail_count(forwards)};
     }
@@ -66,24 +75,67 @@ transfer::CheckNotice forwards_wait_notice(CheckFile file, bool disk_full, std::
             "次回転送する"_sj + mail_count(forwards)};
 }
 
-transfer::CheckNotice disk_full_notice() {
-    return {"ディスクの空き容量が足りません。空き容量を増やすまで、メールの受信や転送ができないことがあります。"_sj,
-            "ディスクの空き容量不足"_sj};
+transfer::CheckNotice disk_fault_notice(int system_error) {
+    if (store::write_fault(system_error) == store::WriteFault::DiskFull) {
+        return {"ディスクの空き容量が足りません。空き容量を増やすまで、メールの受信や転送ができないことがあります。"_sj,
+                "ディスクの空き容量不足"_sj};
+    }
+    return {store::failure_reason(system_error) + "メールの受信や転送ができないことがあります。"_sj, "ディスクの異常"_sj};
+}
+
+transfer::CheckNotice received_wait_notice(CheckFile file, int system_error) {
+    return {cause(file, system_error) + "受信したメールは次のチェックで転送します。"_sj, "次回転送するメール"_sj};
 }
 
 void begin_check_notices() {
     check_notice() = {};
-    met_full_disk() = false;
+    met_disk_fault() = 0;
 }
 
-void note_full_disk() { met_full_disk() = true; }
-
-void tell_not_written(CheckFile file, bool disk_full, std::size_t waiting) {
-    say(not_written_notice(file, disk_full, waiting));
+void note_disk_fault(const RuntimeError& failure) {
+    if (met_disk_fault() == 0) met_disk_fault() = failure.system_error();
 }
 
-void tell_forwards_wait(CheckFile file, bool disk_full, std::size_t forwards, std::size_t replies) {
-    say(forwards_wait_notice(file, disk_full, forwards, replies));
+void tell_received_wait(CheckFile file, int system_error) { say(received_wait_notice(file, system_error)); }
+
+namespace {
+
+// What waits in the log, the steps the run keeps counted; none where it cannot be read.
+WaitingMails logged_waiting() {
+    try {
+        return waiting_mails();
+    } catch (const RuntimeError&) {
+        files::close_all_files();
+        return {};
+    }
+}
+
+}  // namespace
+
+void tell_not_written(CheckFile file, int system_error, std::size_t waiting) {
+    // What waits in the log waits too, the check stopping here: with nothing received, it is what the
+    // line tells.
+    WaitingMails before = logged_waiting();
+    if (waiting > 0) {
+        say(not_written_notice(file, system_error, waiting + before.forwards));
+    } else if (before.forwards + before.replies > 0) {
+        say(forwards_wait_notice(file, system_error, before.forwards, before.replies));
+    } else {
+        say(not_written_notice(file, system_error, 0));
+    }
+}
+
+void tell_check_stops(CheckFile file, int system_error, std::size_t unlogged) {
+    WaitingMails logged = logged_waiting();
+    if (unlogged + logged.forwards + logged.replies == 0) {
+        say(not_written_notice(file, system_error, 0));
+    } else {
+        say(forwards_wait_notice(file, system_error, unlogged + logged.forwards, logged.replies));
+    }
+}
+
+void tell_forwards_wait(CheckFile file, int system_error, std::size_t forwards, std::size_t replies) {
+    say(forwards_wait_notice(file, system_error, forwards, replies));
 }
 
 void tell_note_unreadable() {
@@ -92,9 +144,15 @@ void tell_note_unreadable() {
 }
 
 void end_check_notices() {
-    // A check that met a full disk, or ends on one, says so in place of the hint or of what a
-    // transfer said, where it has said nothing of its own mail.
-    if (check_notice().whole.empty() && (met_full_disk() || !store::room_for_files())) check_notice() = disk_full_notice();
+    // A check that met a full or failing disk, or ends on a full one, says so in place of the hint
+    // or of what a transfer said, where it has said nothing of its own mail.
+    if (check_notice().whole.empty()) {
+        if (met_disk_fault() != 0) {
+            check_notice() = disk_fault_notice(met_disk_fault());
+        } else if (!store::room_for_files()) {
+            check_notice() = disk_fault_notice(ENOSPC);
+        }
+    }
     transfer::draw_answering_notices(unseen_unreadable_mails(), unnoted_mails(), check_notice());
 }
 

@@ -37,22 +37,27 @@ void log_unlogged_mails(const std::vector<std::string>& mails, std::size_t& wait
 
 // The mails of the answering receive the note names get their records, then the note goes. Only
 // mails the note names are the check's: one the user moved back into the box, or received with
-// the button, never is. False once the status line says what was not done.
-bool log_unlogged_or_tell() {
+// the button, never is. False once the status line says what was not done: a note that cannot be
+// read leaves waiting the mails a receive right before `stored`.
+bool log_unlogged_or_tell(std::size_t stored) {
     transfer::AnsweringReceiveNote note;
     try {
         transfer::name_mails_of_stopped_answering_receive();
         note = transfer::read_answering_receive();
     } catch (const RuntimeError& e) {
         files::close_all_files();
-        tell_not_written(CheckFile::ReceiveNote, e.disk_full(), 0);
+        if (stored > 0) {
+            tell_check_stops(CheckFile::ReceiveNote, e.system_error(), stored);
+        } else {
+            tell_not_written(CheckFile::ReceiveNote, e.system_error(), 0);
+        }
         return false;
     }
     switch (note.state) {
         case NoteState::None:
             return true;
         case NoteState::NotAFile:
-            tell_not_written(CheckFile::ReceiveNote, false, 0);
+            tell_not_written(CheckFile::ReceiveNote, 0, 0);
             return false;
         case NoteState::Damaged:
         case NoteState::Unnamed:
@@ -72,7 +77,7 @@ bool log_unlogged_or_tell() {
         log_unlogged_mails(note.mails, waiting);
     } catch (const RuntimeError& e) {
         files::close_all_files();
-        tell_not_written(CheckFile::Log, e.disk_full(), waiting);
+        tell_not_written(CheckFile::Log, e.system_error(), waiting);
         return false;
     }
     try {
@@ -80,7 +85,7 @@ bool log_unlogged_or_tell() {
     } catch (const RuntimeError& e) {
         // The mails have their records: the next check that can take the note away forwards them.
         files::close_all_files();
-        tell_forwards_wait(CheckFile::Folder, e.disk_full(), note.mails.size());
+        tell_check_stops(CheckFile::Folder, e.system_error(), 0);
         return false;
     }
     return true;
@@ -136,27 +141,34 @@ bool log_takes_mail() {
         write_down_remembered_steps();
     } catch (const RuntimeError& e) {
         files::close_all_files();
-        tell_not_written(CheckFile::Log, e.disk_full(), 0);
+        tell_not_written(CheckFile::Log, e.system_error(), 0);
         return false;
     }
-    if (!log_unlogged_or_tell()) return false;
+    if (!log_unlogged_or_tell(0)) return false;
     bool ready = false;
-    bool disk_full = false;
+    int refused = 0;
     try {
         ready = prepare_answering_log();
-        if (ready) {
-            parse_again_what_gave_nothing();
-            transfer::note_answering_receive();
-        }
+        if (ready) parse_again_what_gave_nothing();
     } catch (const RuntimeError& e) {
         files::close_all_files();
         ready = false;
-        disk_full = e.disk_full();
+        refused = e.system_error();
     }
-    if (!ready) tell_not_written(CheckFile::Log, disk_full, 0);
-    return ready;
+    if (!ready) {
+        tell_not_written(CheckFile::Log, refused, 0);
+        return false;
+    }
+    try {
+        transfer::note_answering_receive();
+    } catch (const RuntimeError& e) {
+        files::close_all_files();
+        tell_not_written(CheckFile::ReceiveNote, e.system_error(), 0);
+        return false;
+    }
+    return true;
 }
 
-bool log_mails_left_unlogged() { return log_unlogged_or_tell(); }
+bool log_mails_left_unlogged(std::size_t stored) { return log_unlogged_or_tell(stored); }
 
 }  // namespace tv::answering

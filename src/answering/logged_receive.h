@@ -14,8 +14,9 @@ namespace tv::answering {
 // prepare_answering_log), with the receive written down. False once the status line says why not.
 bool log_takes_mail();
 
-// After the receive: the mails it stored that the log holds no record of get their records. False
-// once the status line says how many wait: they get them at a later check.
-bool log_mails_left_unlogged();
+// After the receive, which put `stored` mails into the receive box: the mails it stored that the log
+// holds no record of get their records. False once the status line says how many wait: they get them
+// at a later check.
+bool log_mails_left_unlogged(std::size_t stored);
 
 }  // namespace tv::answering

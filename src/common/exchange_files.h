@@ -76,12 +76,16 @@ inline constexpr std::string_view kResidentAnswer = "done\n";
 // Sent to a new helper after a parse was stopped at its limit or its helper died in it: the mail
 // gets the result of an unreadable mail, so that the program reads it so and goes on.
 inline constexpr std::string_view kResidentStoppedRequest = "stopped\n";
-// A run whose own file the disk refused or failed (a quota, a read-only or failing disk) writes no
-// stand-in result: it ends with this status plus the system's error number, and a resident parse
-// answers this word, a blank, the number and a line end. The program takes it as a write of its
-// own that failed, not as a script that wrote nothing.
-inline constexpr int kNotWrittenStatus = 64;
-inline constexpr std::string_view kResidentNotWritten = "failed";
+// Beside its files, every run tells the program how it went on a channel that needs no disk: a run
+// started as a process writes report lines on its standard output (a pipe the program reads once it
+// has ended), the resident parse answers one line over its socket. A run whose own file the disk
+// refused or failed (a quota, a read-only or failing disk) writes no stand-in result and says this
+// word, a blank and the system's error number; the exit status is 0 or 1 and tells nothing more.
+inline constexpr std::string_view kReportNotWritten = "failed";
+// The send says, before it writes any file, whether the mail went: the program knows it even when
+// the disk then refuses the sent-mail file and the result.
+inline constexpr std::string_view kReportSent = "sent";
+inline constexpr std::string_view kReportNotSent = "not sent";
 }  // namespace command
 
 }  // namespace tv::exchange

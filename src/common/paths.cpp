@@ -72,12 +72,17 @@ std::string find_look_alike(const stdfs::path& folder, std::string_view part) {
     return found;
 }
 
+// The runtime error number of an errno value, after the one classification of a failure.
 int error_number_for(int e) {
+    switch (file_fault(e)) {
+        case FileFault::DiskFull: return err::kDiskFull;
+        case FileFault::NotWritable: return err::kAccessDenied;
+        case FileFault::None: case FileFault::DiskFailed: return err::kFileAnomaly;
+        case FileFault::InTheWay: break;
+    }
     switch (e) {
         case ENOENT: case ENOTDIR: return err::kNotFound;
-        case EACCES: case EPERM: case EBUSY: case EROFS: case ETXTBSY: return err::kAccessDenied;
         case EEXIST: return err::kExists;
-        case ENOSPC: case EDQUOT: return err::kDiskFull;
         case ENAMETOOLONG: case EINVAL: case EISDIR: return err::kBadName;
         default: return err::kFileAnomaly;
     }
@@ -87,6 +92,8 @@ int error_number_for(int e) {
 
 void set_program_folder(const stdfs::path& folder) { root() = folder; }
 const stdfs::path& program_folder() { return root(); }
+
+int runtime_error_number(int error_number) { return error_number_for(error_number); }
 
 void raise_errno(int error_number, std::string_view what) {
     throw RuntimeError(error_number_for(error_number),

@@ -115,6 +115,8 @@ struct DiskFile {
 // nullopt when the folder could not be read to its end.
 std::optional<std::vector<DiskFile>> list_folder_disk_files(std::string_view folder);
 
+// The runtime error number of an errno value.
+int runtime_error_number(int error_number);
 // Maps an errno value to the system's runtime error and raises it.
 [[noreturn]] void raise_errno(int error_number, std::string_view what);
 

@@ -104,10 +104,10 @@ void drop_reopened_unsent_mail(transfer::SendOutcome outcome) {
     }
 }
 
-// The mail neither went nor could be kept as unsent (a full or failing disk): the compose window
-// comes back with everything in it, and the user is told why. A reopened unsent mail stays in the
-// store.
-void keep_mail_open() {
+// The mail neither went nor could be kept as unsent (a full or failing disk: `failure`): the compose
+// window comes back with everything in it, and the user is told why. A reopened unsent mail stays in
+// the store.
+void keep_mail_open(const std::optional<RuntimeError>& failure) {
     globals().COMPOSING = 1;
     pf::Form& main = pf::form("MAINFORM");
     main.set_enabled(true);
@@ -118,7 +118,7 @@ void keep_mail_open() {
     compose.set_enabled(true);
     compose.bring_to_front();
     tell_not_stored("メールを送信できず、未送信メールとしても保存できませんでした。   "_sj,
-                    transfer::unsent_refusal(), transfer::kUnsentFolder);
+                    failure ? failure->system_error() : 0, transfer::kUnsentFolder);
 }
 
 }  // namespace
@@ -144,14 +144,14 @@ void BUTTON27_ON() {
     show_status_window();
     g.MANUAL_TRANSFER = 1;
     pf::EVENT_PUMP();
-    transfer::SendOutcome outcome = transfer::SOUSIN();
-    if (transfer::not_kept(outcome)) {
-        keep_mail_open();
+    transfer::SendResult sent = transfer::SOUSIN();
+    if (transfer::not_kept(sent.outcome)) {
+        keep_mail_open(sent.failure);
         return;
     }
 
     set_handovers_idle_quietly();
-    drop_reopened_unsent_mail(outcome);
+    drop_reopened_unsent_mail(sent.outcome);
     transfer::refresh_unsent_button();
     if (pf::forms().is_loaded("FORM9")) {
         compose.set_pointer(pf::MousePointer::Hourglass);

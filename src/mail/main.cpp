@@ -1,4 +1,5 @@
 // talvenor-mail: the mail component the program starts in place of its scripts.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,9 +19,13 @@ int main(int argc, char** argv) {
     tv::files::set_program_folder(std::filesystem::current_path());
     tv::files::keep_files_private();
     namespace command = tv::exchange::command;
-    if (std::strcmp(argv[1], command::kParse) == 0) return resident ? tv::mail::run_parse_resident() : tv::mail::run_parse();
+    // A program that is gone reads no report: writing it must not end the run (run_report.h).
+    std::signal(SIGPIPE, SIG_IGN);
+    if (std::strcmp(argv[1], command::kParse) == 0) {
+        return resident ? tv::mail::run_parse_resident() : tv::mail::reported(tv::mail::run_parse());
+    }
     if (resident) return 2;
-    if (std::strcmp(argv[1], command::kCheck) == 0) return tv::mail::run_check();
+    if (std::strcmp(argv[1], command::kCheck) == 0) return tv::mail::reported(tv::mail::run_check());
     if (std::strcmp(argv[1], command::kReceive) == 0 || std::strcmp(argv[1], command::kSend) == 0) {
         return tv::mail::run_transfer_module(argv[1]);
     }

@@ -10,6 +10,7 @@
 #include "common/exchange_files.h"
 #include "common/sjis.h"
 #include "common/text_file.h"
+#include "mail/run_report.h"
 
 namespace tv::mail {
 
@@ -26,13 +27,15 @@ std::filesystem::path module_path() {
 
 int report_missing(const char* command, const char* why) {
     std::fprintf(stderr, "talvenor-mail: cannot load the transfer module: %s\n", why);
-    const char* result = std::strcmp(command, exchange::command::kSend) == 0 ? exchange::kSendResultFile
-                                                                              : exchange::kReceiveResultFile;
+    bool send = std::strcmp(command, exchange::command::kSend) == 0;
+    if (send) report_line(exchange::command::kReportNotSent);
     try {
-        files::write_lines_atomic(result, {std::string(exchange::kResultError) +
-                                           sj("メール送受信コンポーネントの一部（libtalvenor-mail-transfer.so）が見つかりません。")});
+        files::write_lines_atomic(send ? exchange::kSendResultFile : exchange::kReceiveResultFile,
+                                  {std::string(exchange::kResultError) +
+                                   sj("メール送受信コンポーネントの一部（libtalvenor-mail-transfer.so）が見つかりません。")});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "talvenor-mail: result not written: %s\n", e.what());
+        report_if_not_written(e);
     }
     return 1;
 }

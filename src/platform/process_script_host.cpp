@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 
 #include "common/errors.h"
 #include "common/exchange_files.h"
@@ -100,7 +101,7 @@ ProcessScriptHost::ProcessScriptHost(std::filesystem::path component, std::files
 
 ProcessScriptHost::~ProcessScriptHost() { stop_helper(false); }
 
-pid_t ProcessScriptHost::spawn(const char* subcommand, bool resident, int stdin_fd) {
+pid_t ProcessScriptHost::spawn(const char* subcommand, bool resident, int stdin_fd, int stdout_fd) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, program_folder_.c_str());
@@ -109,6 +110,7 @@ pid_t ProcessScriptHost::spawn(const char* subcommand, bool resident, int stdin_
     } else {
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     }
+    if (stdout_fd >= 0) posix_spawn_file_actions_adddup2(&actions, stdout_fd, STDOUT_FILENO);
     std::string program = component_.string();
     std::string command = subcommand;
     std::string flag = kResidentFlag;
@@ -119,29 +121,61 @@ pid_t ProcessScriptHost::spawn(const char* subcommand, bool resident, int stdin_
     return rc == 0 ? pid : 0;
 }
 
-void ProcessScriptHost::run_and_wait(const std::string& script_name) {
+ScriptReport ProcessScriptHost::run_and_wait(const std::string& script_name) {
     const ScriptMapping* mapping = find_script(script_name);
     if (!mapping) raise_error(err::kBadName, "no program for " + script_name);
-    if (std::string_view(mapping->subcommand) == exchange::command::kParse) {
-        run_parse(*mapping);
-    } else {
-        run_process(*mapping);
-    }
+    if (std::string_view(mapping->subcommand) == exchange::command::kParse) return run_parse(*mapping);
+    return run_process(*mapping);
 }
 
-void ProcessScriptHost::run_process(const ScriptMapping& mapping) {
-    pid_t pid = spawn(mapping.subcommand, false, -1);
-    if (pid == 0) raise_error(err::kBadName, "cannot start " + component_.string() + " " + mapping.subcommand);
-    int status = end_process(pid, limit(mapping) * 1000LL, true);
-    if (WIFEXITED(status) && WEXITSTATUS(status) > exchange::command::kNotWrittenStatus) {
-        raise_not_written(mapping, WEXITSTATUS(status) - exchange::command::kNotWrittenStatus);
+namespace {
+
+// The report lines a run wrote into the pipe `fd` before it ended (its end closed the pipe's last
+// writer, so nothing more comes): at most a few lines, so a bound keeps a wild run from filling memory.
+ScriptReport read_report(int fd) {
+    constexpr std::size_t kMostBytes = 4096;
+    std::string said;
+    char buffer[512];
+    while (said.size() < kMostBytes) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        said.append(buffer, static_cast<std::size_t>(n));
     }
+    ScriptReport report;
+    for (std::size_t at = 0; at < said.size();) {
+        std::size_t end = said.find('\n', at);
+        if (end == std::string::npos) end = said.size();
+        if (end > at) report.lines.push_back(said.substr(at, end - at));
+        at = end + 1;
+    }
+    return report;
+}
+
+}  // namespace
+
+ScriptReport ProcessScriptHost::run_process(const ScriptMapping& mapping) {
+    // The run's report comes through a pipe: it needs no disk. The pipe holds far more than a run
+    // says, so the run never waits on it; a run that outlives the program writes into a pipe
+    // without reader, which it is made to bear.
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) raise_error(err::kBadName, "no pipe for " + std::string(mapping.subcommand));
+    pid_t pid = spawn(mapping.subcommand, false, -1, ends[1]);
+    ::close(ends[1]);
+    if (pid == 0) {
+        ::close(ends[0]);
+        raise_error(err::kBadName, "cannot start " + component_.string() + " " + mapping.subcommand);
+    }
+    end_process(pid, limit(mapping) * 1000LL, true);
+    ScriptReport report = read_report(ends[0]);
+    ::close(ends[0]);
+    return report;
 }
 
 bool ProcessScriptHost::start_helper() {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return false;
-    helper_pid_ = spawn(exchange::command::kParse, true, ends[1]);
+    helper_pid_ = spawn(exchange::command::kParse, true, ends[1], -1);
     ::close(ends[1]);
     if (helper_pid_ == 0) {
         ::close(ends[0]);
@@ -170,21 +204,19 @@ bool ProcessScriptHost::send_request(const ScriptMapping& mapping, std::string_v
     return false;
 }
 
-void ProcessScriptHost::run_parse(const ScriptMapping& mapping) {
+ScriptReport ProcessScriptHost::run_parse(const ScriptMapping& mapping) {
     // A helper that died since the last parse is replaced for this one; a new one that cannot take
     // the request ends the run as a script that wrote nothing.
-    if (!send_request(mapping, kRequestLine) && !send_request(mapping, kRequestLine)) return;
-    if (await_answer(mapping)) return;
+    if (!send_request(mapping, kRequestLine) && !send_request(mapping, kRequestLine)) return {};
+    if (auto answer = await_answer(mapping)) return {{*answer}};
     // The parse was stopped at the limit, or its helper died in it: a new helper writes the mail's
     // unreadable result, so that the program reads the mail as unreadable and goes on.
-    if (send_request(mapping, kStoppedLine)) await_answer(mapping);
+    if (!send_request(mapping, kStoppedLine)) return {};
+    if (auto answer = await_answer(mapping)) return {{*answer}};
+    return {};
 }
 
-void ProcessScriptHost::raise_not_written(const ScriptMapping& mapping, int error_number) {
-    files::raise_errno(error_number, std::string("the mail component's ") + mapping.subcommand);
-}
-
-bool ProcessScriptHost::await_answer(const ScriptMapping& mapping) {
+std::optional<std::string> ProcessScriptHost::await_answer(const ScriptMapping& mapping) {
     using namespace std::chrono;
     auto deadline = steady_clock::now() + seconds(limit(mapping));
     std::string answer;
@@ -192,7 +224,7 @@ bool ProcessScriptHost::await_answer(const ScriptMapping& mapping) {
         auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
         if (left <= 0) {
             stop_helper(true);
-            return false;
+            return std::nullopt;
         }
         if (!wait_readable(helper_socket_, static_cast<int>(std::min<long long>(left, 1000)))) continue;
         char buffer[64];
@@ -200,13 +232,12 @@ bool ProcessScriptHost::await_answer(const ScriptMapping& mapping) {
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
         if (n <= 0) {
             stop_helper(true);  // it ended in the middle of the request
-            return false;
+            return std::nullopt;
         }
         answer.append(buffer, static_cast<std::size_t>(n));
-        if (answer.find('\n') == std::string::npos) continue;
-        std::string_view failed = exchange::command::kResidentNotWritten;
-        if (answer.starts_with(failed)) raise_not_written(mapping, std::atoi(answer.c_str() + failed.size()));
-        return true;
+        std::size_t end = answer.find('\n');
+        if (end == std::string::npos) continue;
+        return answer.substr(0, end);
     }
 }
 

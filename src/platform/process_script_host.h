@@ -8,14 +8,14 @@
 // within the parse's limit is killed, and one that dies in a parse is reaped; either way a new
 // helper then writes the mail's unreadable result, and the run counts as a script that wrote none
 // only when that fails too. A helper found dead when a parse is asked for is started again for it;
-// it ends with the host. A run that tells that the disk refused or failed its file (a quota, a
-// read-only or failing disk) raises the runtime error of that error number, as a write of the
-// program's own would.
+// it ends with the host. Each run gives back what it told beside its files: a process its lines on
+// its standard output (a pipe), the parse helper its answer line.
 #pragma once
 
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,7 +40,7 @@ public:
     ProcessScriptHost(const ProcessScriptHost&) = delete;
     ProcessScriptHost& operator=(const ProcessScriptHost&) = delete;
 
-    void run_and_wait(const std::string& script_name) override;
+    ScriptReport run_and_wait(const std::string& script_name) override;
 
     // The resident parse helper's process, 0 when none runs (tests).
     pid_t parse_helper() const { return helper_pid_; }
@@ -48,18 +48,17 @@ public:
     void set_limit_for_tests(int seconds) { test_limit_ = seconds; }
 
 private:
-    pid_t spawn(const char* subcommand, bool resident, int stdin_fd);
-    void run_process(const ScriptMapping& mapping);
-    void run_parse(const ScriptMapping& mapping);
+    pid_t spawn(const char* subcommand, bool resident, int stdin_fd, int stdout_fd);
+    ScriptReport run_process(const ScriptMapping& mapping);
+    ScriptReport run_parse(const ScriptMapping& mapping);
     // Sends the helper (started when none runs) one request line; false, and no helper, when it is
     // gone.
     bool send_request(const ScriptMapping& mapping, std::string_view line);
-    // Waits for the helper's answer line; false, and no helper, when it died or was killed at the
-    // limit.
-    bool await_answer(const ScriptMapping& mapping);
+    // Waits for the helper's answer line (without its line end); none, and no helper, when it died or
+    // was killed at the limit.
+    std::optional<std::string> await_answer(const ScriptMapping& mapping);
     bool start_helper();
     void stop_helper(bool kill_it);
-    [[noreturn]] static void raise_not_written(const ScriptMapping& mapping, int error_number);
     int limit(const ScriptMapping& mapping) const { return test_limit_ > 0 ? test_limit_ : mapping.limit_seconds; }
 
     std::filesystem::path component_;

@@ -1,6 +1,7 @@
 #include "shell/main_load.h"
 
 #include "answering/check_status.h"
+#include "common/component_report.h"
 #include "common/errors.h"
 #include "common/exchange_files.h"
 #include "common/globals.h"
@@ -114,7 +115,8 @@ void prove_script_host() {
     main.changed();
     files::write_line(exchange::kRequestFile, exchange::kRequestWord);
     pf::pause(20);
-    pf::services().script_host->run_and_wait("sam000.wsf");
+    exchange::raise_if_not_written(exchange::read_report(pf::services().script_host->run_and_wait("sam000.wsf").lines),
+                                   "the mail component's check");
     pf::pause(20);
     for (int attempt = 1;; ++attempt) {
         pf::EVENT_PUMP();

@@ -120,17 +120,17 @@ void delete_run_files() {
     pf::pause(20);
 }
 
-// What the user can do before ending, where the receive list cannot be written (UTF-8 source text).
-const char* marks_advice(store::WriteFault fault) {
+// What the user can do before ending so that `kept` (CP932) stays as it is.
+std::string exit_advice(store::WriteFault fault, const std::string& kept) {
     switch (fault) {
-        case store::WriteFault::DiskFull: return "空き容量を増やしてから終了すると、未読の印が今のまま残ります。   ";
-        case store::WriteFault::NotWritable: return "書き込めるようにしてから終了すると、未読の印が今のまま残ります。   ";
+        case store::WriteFault::DiskFull: return "空き容量を増やしてから終了すると、"_sj + kept + "   ";
+        case store::WriteFault::NotWritable: return "書き込めるようにしてから終了すると、"_sj + kept + "   ";
         // Waiting mends nothing on a disk that fails: what is on it goes first.
         case store::WriteFault::DiskFailed:
-            return "ディスクが故障しているおそれがあります。大切なメールを別のディスクにコピーし、ディスクを確かめて下さい。   ";
-        case store::WriteFault::InTheWay: break;
+            return "ディスクが故障しているおそれがあります。大切なメールを別のディスクにコピーし、ディスクを確かめて下さい。   "_sj;
+        case store::WriteFault::None: case store::WriteFault::InTheWay: break;
     }
-    return "プログラムのフォルダを確かめてから終了すると、未読の印が今のまま残ります。   ";
+    return "プログラムのフォルダを確かめてから終了すると、"_sj + kept + "   ";
 }
 
 // Writes the receive list's cache; the error number of a write the disk refused or failed, else 0.
@@ -139,25 +139,42 @@ int receive_cache_refusal() {
     return failure ? failure->system_error() : 0;
 }
 
-// The list with its marks as they stand is what the next start shows. Where the disk has no room
-// for it, the files this exit deletes anyway go first, for the room they free (a mail opened again
-// saves its attachments again); where that is not enough, or the disk refuses or fails the write,
-// the user chooses: to end with the list as it was last written down, or to make room (or the
-// folder writable) first. False when the program keeps running.
-bool receive_list_kept() {
+// What an exit on a disk that refuses or fails its writes cannot keep (`refused` its error number):
+// the marks of the receive list, and `forwards` mails the answering mode forwarded whose step the
+// log does not hold yet, which a start without it forwards again. The question whether to end so.
+std::string unkept_question(int refused, bool marks, std::size_t forwards) {
+    std::string forwarded = "転送したメール"_sj + std::to_string(forwards) + "通の記録"_sj;
+    std::string what = marks && forwards > 0 ? "受信ボックスの未読の印と、"_sj + forwarded
+                       : marks               ? "受信ボックスの未読の印"_sj
+                                             : forwarded;
+    bool full = store::write_fault(refused) == store::WriteFault::DiskFull;
+    std::string text = full ? "ディスクの空き容量が足りないため、"_sj + what + "を保存できません。"_sj
+                            : what + "を保存できません。"_sj + "\r\n" + store::failure_reason(refused);
+    if (forwards > 0) text += "\r\n" + "このまま終了すると、そのメールは次に起動した後、もう一度転送されることがあります。"_sj;
+    std::string kept = marks && forwards > 0 ? "未読の印が今のまま残り、メールはもう一度は転送されません。"_sj
+                       : marks               ? "未読の印が今のまま残ります。"_sj
+                                             : "メールはもう一度は転送されません。"_sj;
+    text += "\r\n" + exit_advice(store::write_fault(refused), kept);
+    return text + "\r\n\r\n" + "このまま終了しますか？　　"_sj;
+}
+
+// The list with its marks as they stand is what the next start shows, and the answering steps the
+// run keeps are what the next run must not do again. Where the disk has no room for them, the files
+// this exit deletes anyway go first, for the room they free (a mail opened again saves its
+// attachments again); where that is not enough, or the disk refuses or fails the writes, the user
+// chooses: to end with what was last written down, or to make room (or the folder writable) first.
+// False when the program keeps running.
+bool what_the_exit_keeps_written() {
     int refused = receive_cache_refusal();
-    if (refused == 0) return true;
     if (store::write_fault(refused) == store::WriteFault::DiskFull) {
         delete_run_files();
         refused = receive_cache_refusal();
-        if (refused == 0) return true;
     }
-    store::WriteFault fault = store::write_fault(refused);
-    std::string question = fault == store::WriteFault::DiskFull
-                               ? "ディスクの空き容量が足りないため、受信ボックスの未読の印を保存できません。"_sj
-                               : "受信ボックスの未読の印を保存できません。"_sj + "\r\n" + store::failure_reason(refused);
-    return !answered_no(store::not_written_title(refused),
-                        question + "\r\n" + sj(marks_advice(fault)) + "\r\n\r\n" + "このまま終了しますか？　　"_sj);
+    std::optional<RuntimeError> steps_refused = answering::write_down_remembered_steps_where_room();
+    std::size_t forwards = answering::forwards_not_written_down();
+    if (refused == 0 && forwards == 0) return true;
+    int why = refused != 0 ? refused : steps_refused ? steps_refused->system_error() : 0;
+    return !answered_no(store::not_written_title(why), unkept_question(why, refused != 0, forwards));
 }
 
 // Ends the program; false, with nothing done, when the user keeps it running after all.
@@ -166,7 +183,7 @@ bool leave_program() {
     main.pointer = pf::MousePointer::Hourglass;
     main.changed();
     pf::pause(20);
-    if (!receive_list_kept()) {
+    if (!what_the_exit_keeps_written()) {
         main.pointer = pf::MousePointer::Arrow;
         main.changed();
         return false;

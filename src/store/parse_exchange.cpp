@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/component_report.h"
 #include "common/errors.h"
 #include "common/exchange_files.h"
 #include "common/globals.h"
@@ -134,7 +135,10 @@ ParseResult PARSE_MAIL(const std::string& request, ParseCaller caller, const std
     const ParseForm& form = parse_form(caller);
 
     for (const auto& step : form.before_launch) run_step(step, request, caller_step);
-    pf::services().script_host->run_and_wait(form.script);
+    // A result the disk refused the component is no unreadable mail: each caller tells it as a write
+    // of its own that failed.
+    exchange::raise_if_not_written(exchange::read_report(pf::services().script_host->run_and_wait(form.script).lines),
+                                   "the mail component's parse");
     pf::pause(form.pause_after_script);
 
     int polls_without_result = 0;

@@ -14,15 +14,6 @@ namespace tv::store {
 
 using namespace tv::literals;
 
-WriteFault write_fault(int system_error) {
-    switch (system_error) {
-        case ENOSPC: case EDQUOT: return WriteFault::DiskFull;
-        case EROFS: case EACCES: case EPERM: case EBUSY: case ETXTBSY: return WriteFault::NotWritable;
-        case EIO: case EUCLEAN: return WriteFault::DiskFailed;
-        default: return WriteFault::InTheWay;
-    }
-}
-
 namespace {
 
 // The system's reason in our words where it is a common one, else in the system's own.
@@ -45,9 +36,19 @@ std::string failure_reason(int system_error) {
     switch (write_fault(system_error)) {
         case WriteFault::DiskFull: return "ディスクの空き容量が足りません。"_sj;
         case WriteFault::DiskFailed: return "ディスクの読み書きに失敗しました（"_sj + reason_words(system_error) + "）。"_sj;
+        case WriteFault::None: return "ファイルに書き込めませんでした。"_sj;
         case WriteFault::NotWritable: case WriteFault::InTheWay: break;
     }
     return "ファイルに書き込めませんでした（"_sj + reason_words(system_error) + "）。"_sj;
+}
+
+std::string failure_cause(const std::string& file, int system_error) {
+    switch (write_fault(system_error)) {
+        case WriteFault::DiskFull: return "ディスクの空き容量が足りないため、"_sj;
+        case WriteFault::DiskFailed: return "ディスクの読み書きに失敗したため、"_sj;
+        case WriteFault::None: case WriteFault::NotWritable: case WriteFault::InTheWay: break;
+    }
+    return file + (system_error == EROFS ? "が読み取り専用のため、"_sj : "に書き込めないため、"_sj);
 }
 
 namespace {
@@ -58,7 +59,7 @@ const char* advice(WriteFault fault) {
         case WriteFault::DiskFull: return "空き容量を増やしてから、もう一度お試し下さい。   ";
         case WriteFault::NotWritable: return "プログラムのフォルダに書き込めるようにしてから、もう一度お試し下さい。   ";
         case WriteFault::DiskFailed: return "ディスクに異常がないか確かめてから、もう一度お試し下さい。   ";
-        case WriteFault::InTheWay: break;
+        case WriteFault::None: case WriteFault::InTheWay: break;
     }
     return "プログラムのフォルダを確かめてから、もう一度お試し下さい。   ";
 }

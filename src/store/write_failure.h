@@ -14,19 +14,18 @@
 
 namespace tv::store {
 
-// What the user can do about it.
-enum class WriteFault {
-    DiskFull,     // ENOSPC, EDQUOT: make room and try again
-    NotWritable,  // EROFS, EACCES, EPERM, EBUSY, ETXTBSY: make the folder writable
-    DiskFailed,   // EIO, EUCLEAN: the disk failed
-    InTheWay,     // the rest (a folder or file in the way, a name gone): look at the program folder
-};
-WriteFault write_fault(int system_error);
+// What the user can do about it: the one classification (common/errors.h).
+using WriteFault = FileFault;
+constexpr WriteFault write_fault(int system_error) { return file_fault(system_error); }
 
 // Why, in one line (CP932): "ディスクの空き容量が足りません。", "ファイルに書き込めませんでした（読み取り専用です）。",
 // "ディスクの読み書きに失敗しました（ディスクの入出力エラー）。" and the like, with the system's own words where no
 // rendering of ours is kept.
 std::string failure_reason(int system_error);
+// The same as the cause that begins a sentence on a status line, naming `file` (CP932) where the
+// disk as a whole is not to blame: "ディスクの空き容量が足りないため、", "ディスクの読み書きに失敗したため、",
+// "`file`が読み取り専用のため、", else "`file`に書き込めないため、".
+std::string failure_cause(const std::string& file, int system_error);
 
 // What the user is told: what did not happen (`what`, CP932, e.g. "メールを開けませんでした。"), why,
 // and what to do. A full disk keeps the text of error 61: "ディスクの空き容量が足りないため、" `what`.

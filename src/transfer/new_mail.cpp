@@ -2,6 +2,7 @@
 
 #include "common/answering_files.h"
 #include "common/answering_log.h"
+#include "common/errors.h"
 #include "common/exchange_files.h"
 #include "common/globals.h"
 #include "common/paths.h"
@@ -169,11 +170,19 @@ LoggedBody logged_body(const ParseResult& result) {
 
 namespace {
 
-// The parse of a new mail of the receive box.
-ParseResult parse_new_mail(const std::string& name) {
-    // The marks of an earlier mail must never pass for this one's.
-    return store::PARSE_MAIL(store::request_path(store::receive_box().mail_folder, name), store::ParseCaller::Receive,
-                             [] { files::remove_if_exists(exchange::kParseMarksFile); });
+// The parse of a new mail of the receive box. For the answering mode, a reading the disk refused
+// the mail component (its result file, say) is a parse that gave nothing: the mail waits for a later
+// check to read it, as one whose reading did not fit does, while the check's other mails go.
+ParseResult parse_new_mail(const std::string& name, bool for_answering) {
+    try {
+        // The marks of an earlier mail must never pass for this one's.
+        return store::PARSE_MAIL(store::request_path(store::receive_box().mail_folder, name), store::ParseCaller::Receive,
+                                 [] { files::remove_if_exists(exchange::kParseMarksFile); });
+    } catch (const ComponentNotWritten&) {
+        if (!for_answering) throw;
+        files::close_all_files();
+        return ParseResult(ParseResult::Status::CutShort, {});
+    }
 }
 
 // What the receive takes of a parse result for the mail's row and records.
@@ -202,7 +211,7 @@ AnsweringLogItems record_of(const std::string& name, const ParseResult& result, 
 NewMail take_new_mail(const std::string& name, const NewMailTaking& taking) {
     const bool manual = taking.manual;
     const std::string& mark = taking.mark;
-    ParseResult result = parse_new_mail(name);
+    ParseResult result = parse_new_mail(name, taking.for_answering);
     if (manual && pf::forms().is_loaded("FORM5")) {
         draw_receive_sender(result.without_content() ? std::string() : shorten_400(trim(result.sender_line())));
     }
@@ -231,7 +240,7 @@ NewMail take_new_mail(const std::string& name, const NewMailTaking& taking) {
 }
 
 AnsweringLogItems stored_mail_record(const std::string& name) {
-    ParseResult result = parse_new_mail(name);
+    ParseResult result = parse_new_mail(name, true);
     return record_of(name, result, taken_lines(result));
 }
 

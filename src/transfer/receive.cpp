@@ -390,13 +390,14 @@ void BUTTON3_ON() {
     JUSIN();
 }
 
-void JUSIN() {
+std::optional<RuntimeError> JUSIN() {
     Globals& g = globals();
     // A transfer never starts inside another (an event pumped inside one), nor while a mail is
     // parsed: the new mails could not be parsed.
-    if (receive_refused()) return;
+    if (receive_refused()) return std::nullopt;
     TransferGuard guard;
     bool manual = g.MANUAL_TRANSFER > 0;
+    std::optional<RuntimeError> stopped;
     try {
         run_receive(manual);
     } catch (const RuntimeError& e) {
@@ -404,6 +405,7 @@ void JUSIN() {
         pf::pause(20);
         pf::form("MAINFORM").pointer = pf::MousePointer::Arrow;
         if (!manual) {
+            stopped = e;
             pf::EVENT_PUMP();
             store::D_SAIK_AOUTO();
         } else {
@@ -417,6 +419,7 @@ void JUSIN() {
     }
     closing_steps(manual);
     forget_receive_under_way();
+    return stopped;
 }
 
 }  // namespace tv::transfer

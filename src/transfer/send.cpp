@@ -2,6 +2,7 @@
 
 #include "common/account_file.h"
 #include "common/address_book.h"
+#include "common/component_report.h"
 #include "common/errors.h"
 #include "common/exchange_files.h"
 #include "common/globals.h"
@@ -16,6 +17,7 @@
 #include "store/mail_stores.h"
 #include "store/receive_list.h"
 #include "store/parse_exchange.h"
+#include "store/write_failure.h"
 #include "transfer/account.h"
 #include "transfer/status_panel.h"
 #include "transfer/transfer_result.h"
@@ -74,49 +76,77 @@ void restore_main_window(bool manual) {
     main.changed();
 }
 
-// Keeps the request as unsent mail, when there is one. A store that cannot take it (a full disk)
-// leaves the request where it is, and the outcome says so.
-int g_unsent_refusal = 0;
+// A send as it goes: what became of the mail so far, and what the component told of it.
+struct SendState {
+    SendResult result;
+    bool component_ran = false;
+    exchange::ComponentReport report;
+};
 
-void keep(SendOutcome& outcome) {
-    g_unsent_refusal = 0;
+// Keeps the request as unsent mail, when there is one. A store that cannot take it (a full disk)
+// leaves the request where it is, and the result says why.
+void keep(SendResult& sent) {
     try {
-        if (!keep_request_as_unsent().empty()) outcome = SendOutcome::KeptUnsent;
+        if (!keep_request_as_unsent().empty()) sent.outcome = SendOutcome::KeptUnsent;
     } catch (const RuntimeError& e) {
         files::close_all_files();
-        outcome = e.disk_full() ? SendOutcome::DiskFull : SendOutcome::NotKept;
-        g_unsent_refusal = e.system_error();
+        sent = {SendOutcome::NotKept, e};
     }
 }
 
 // What became of a mail that did not go.
-const std::string& unsent_text(SendOutcome outcome) {
-    if (outcome == SendOutcome::DiskFull) {
+const std::string& unsent_text(const SendResult& sent) {
+    if (not_kept(sent.outcome) && sent.failure && sent.failure->disk_full()) {
         return "メールを送信できませんでした。空き容量が足りないため、未送信メールにも保存できませんでした。   "_sj;
     }
-    return not_kept(outcome) ? "メールを送信できませんでした。未送信メールにも保存できませんでした。   "_sj
-                             : "メールを送信できませんでした。未送信メールに保存しました。   "_sj;
+    return not_kept(sent.outcome) ? "メールを送信できませんでした。未送信メールにも保存できませんでした。   "_sj
+                                  : "メールを送信できませんでした。未送信メールに保存しました。   "_sj;
 }
 
 // A silent send whose mail the store could not take says so on the status line; a manual send's
 // caller, which still holds the mail, tells the user.
-void tell_silently_not_kept(bool manual, SendOutcome outcome) {
-    if (!manual && not_kept(outcome)) draw_status_panel(status_text(trim(unsent_text(outcome))));
+void tell_silently_not_kept(bool manual, const SendResult& sent) {
+    if (!manual && not_kept(sent.outcome)) draw_status_panel(status_text(trim(unsent_text(sent))));
 }
 
 // A mail that did not go: kept as unsent, and the user is told.
-void keep_unsent(bool manual, SendOutcome& outcome) {
-    keep(outcome);
+void keep_unsent(bool manual, SendResult& sent) {
+    keep(sent);
     if (!manual) {
-        draw_status_panel(status_text(trim(unsent_text(outcome))));
-    } else if (!not_kept(outcome)) {
-        pf::inform("MAINFORM", "NOT SEND !", unsent_text(outcome));
+        draw_status_panel(status_text(trim(unsent_text(sent))));
+    } else if (!not_kept(sent.outcome)) {
+        pf::inform("MAINFORM", "NOT SEND !", unsent_text(sent));
     }
 }
 
-// `outcome` follows the mail as the send goes, so that a send cut short by an error knows it.
-void run_send(bool manual, SendOutcome& outcome) {
+// Writes the files the component is started on. A silent send that cannot write them has handed
+// nothing over: the request stays for its caller. A manual one goes on to keep the mail as unsent.
+bool begin_send(bool manual, SendResult& sent) {
+    try {
+        files::write_line(exchange::kRequestFile, exchange::kRequestWord);
+        files::write_line(kSendResultFile, "");
+        return true;
+    } catch (const RuntimeError& e) {
+        if (manual) throw;
+        files::close_all_files();
+        sent = {SendOutcome::NotHandedOver, e};
+        return false;
+    }
+}
+
+// The result, where the component said that it could not write its file: none is coming.
+std::string result_without_file(const exchange::ComponentReport& report) {
+    if (report.sent) return std::string(kResultDone);
+    if (report.not_sent) {
+        return std::string(kResultError) + "メールを送信できませんでした。"_sj + store::failure_reason(report.not_written);
+    }
+    return script_environment_error();
+}
+
+// `state` follows the mail as the send goes, so that a send cut short by an error knows it.
+void run_send(bool manual, SendState& state) {
     Globals& g = globals();
+    SendResult& sent = state.result;
     pf::Form& main = pf::form("MAINFORM");
     main.enabled = false;
     main.changed();
@@ -127,12 +157,12 @@ void run_send(bool manual, SendOutcome& outcome) {
         main.pointer = pf::MousePointer::Arrow;
         main.changed();
         if (manual) show_account_not_set();
-        keep(outcome);
+        keep(sent);
         g.MANUAL_TRANSFER = 0;
         return;
     }
-    pf::Control& sent = store::work_list("LIST5");
-    int old_count = sent.count();
+    pf::Control& sent_names = store::work_list("LIST5");
+    int old_count = sent_names.count();
     main.pointer = pf::MousePointer::Arrow;
     if (manual) {
         main.hide();
@@ -142,38 +172,52 @@ void run_send(bool manual, SendOutcome& outcome) {
     }
     main.changed();
     clear_status_panel();
-    files::write_line(exchange::kRequestFile, exchange::kRequestWord);
-    files::write_line(kSendResultFile, "");
+    if (!begin_send(manual, sent)) {
+        g.MANUAL_TRANSFER = 0;
+        return;
+    }
     pf::pause(20);
     if (manual) draw_send_segments(5, 12);
-    pf::services().script_host->run_and_wait("sam042.wsf");
+    state.component_ran = true;
+    state.report = exchange::read_report(pf::services().script_host->run_and_wait("sam042.wsf").lines);
+    const exchange::ComponentReport& report = state.report;
+    // Known before anything is read: nothing after it takes the mail back.
+    if (report.sent) sent.outcome = SendOutcome::Sent;
     if (manual) draw_send_segments(13, 28);
-    std::string result = poll_result();
+    std::string result = report.not_written > 0 ? result_without_file(report) : poll_result();
     if (manual) result = result_on_full_disk(result, "メールを送信できませんでした。"_sj);
     if (manual) draw_send_segments(29, 40);
     pf::pause(20);
-    store::LIST_FOLDER_FILES("SOUSINBOX", sent);
+    store::LIST_FOLDER_FILES("SOUSINBOX", sent_names);
     pf::pause(20);
-    for (int i = old_count + 1; i <= sent.count(); ++i) add_sent_row(store::listed_name(sent, i), manual);
+    for (int i = old_count + 1; i <= sent_names.count(); ++i) add_sent_row(store::listed_name(sent_names, i), manual);
     pf::Control& list = main.control("LIST1");
     list.set_top_index(list.count() - 1);
-    if (sent.count() > old_count) store::DRAW_BOX_COUNTS();  // the counts follow the list
+    if (sent_names.count() > old_count) store::DRAW_BOX_COUNTS();  // the counts follow the list
     pf::pause(20);
     if (manual) draw_send_segments(40, 43);
     main.font = pf::mincho(14);
 
     std::string trimmed = trim(result);
-    bool done = begins(result, kResultDone);
-    bool error = begins(result, kResultError);
-    if (error) {
+    // What the component said decides; its result file tells only where it said nothing.
+    bool done = report.knows_send() ? report.sent : begins(result, kResultDone);
+    bool error = report.knows_send() ? report.not_sent : begins(result, kResultError);
+    // A silent send that cannot tell whether its mail went (no word, no result) keeps no copy that
+    // could go again: its caller decides.
+    bool unknown = !manual && !report.knows_send() && !done && (!error || result == script_environment_error());
+    if (unknown) {
+        if (error) draw_status_panel(status_text(from_byte(trimmed, 6)));
+        sent.outcome = SendOutcome::Unknown;
+        error = false;
+    } else if (error) {
         draw_status_panel(status_text(from_byte(trimmed, 6)));
         main.pointer = pf::MousePointer::Hourglass;
-        keep(outcome);
-        tell_silently_not_kept(manual, outcome);
+        keep(sent);
+        tell_silently_not_kept(manual, sent);
         main.pointer = pf::MousePointer::Arrow;
     } else if (done) {
         draw_status_panel(status_text("メールを送信しました！"_sj), true);
-        outcome = SendOutcome::Sent;
+        sent.outcome = SendOutcome::Sent;
         if (files::file_exists(kSendRequestFile)) {
             pf::pause(20);
             files::remove_if_exists(kSendRequestFile);
@@ -195,9 +239,23 @@ void run_send(bool manual, SendOutcome& outcome) {
         main.enabled = true;
         main.changed();
     }
-    // Neither "DONE" nor "ERROR": the mail did not go either; keep it.
-    if (!done && !error) keep_unsent(manual, outcome);
+    // Neither "DONE" nor "ERROR" of a manual send: the mail did not go either; keep it.
+    if (!done && !error && !unknown) keep_unsent(manual, sent);
     g.MANUAL_TRANSFER = 0;
+}
+
+// A send cut short by a runtime error: a mail that went is not kept again; a silent one that was
+// not begun, or whose fate is not known, is left for its caller; the rest is kept as unsent.
+void after_failure(bool manual, SendState& state, const RuntimeError& failure) {
+    SendResult& sent = state.result;
+    if (sent.outcome == SendOutcome::Sent) return;
+    if (!manual && !state.component_ran) {
+        sent = {SendOutcome::NotHandedOver, failure};
+    } else if (!manual && !state.report.not_sent) {
+        sent.outcome = SendOutcome::Unknown;
+    } else {
+        keep_unsent(manual, sent);
+    }
 }
 
 }  // namespace
@@ -214,32 +272,29 @@ void refresh_unsent_button() {
     button.changed();
 }
 
-int unsent_refusal() { return g_unsent_refusal; }
-
-SendOutcome SOUSIN() {
+SendResult SOUSIN() {
     Globals& g = globals();
     bool manual = g.MANUAL_TRANSFER > 0;
-    SendOutcome outcome = SendOutcome::NoRequest;
+    SendState state;
     if (g.TRANSFER_RUNNING) {
         // A send asked for inside another transfer waits as unsent mail.
-        keep_unsent(manual, outcome);
+        keep_unsent(manual, state.result);
         g.MANUAL_TRANSFER = 0;
     } else {
         TransferGuard guard;
         try {
-            run_send(manual, outcome);
-        } catch (const RuntimeError&) {
+            run_send(manual, state);
+        } catch (const RuntimeError& e) {
             files::close_all_files();
             restore_main_window(manual);
-            // A mail the server took is not kept again.
-            if (outcome != SendOutcome::Sent) keep_unsent(manual, outcome);
+            after_failure(manual, state, e);
             g.MANUAL_TRANSFER = 0;
         }
     }
     pf::pause(20);
     pf::pause(20);
     refresh_unsent_button();
-    return outcome;
+    return state.result;
 }
 
 }  // namespace tv::transfer

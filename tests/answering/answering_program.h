@@ -18,6 +18,8 @@
 
 namespace tv::test {
 
+using namespace tv::literals;
+
 struct AnsweringProgram {
     Harness h;
     // The mails each run of the receive stores (each mail's own parse-result lines).
@@ -87,6 +89,27 @@ struct AnsweringProgram {
     }
     void run_seconds(int seconds) { h.run_until(platform::add_seconds(h.clock().now(), seconds)); }
     bool mode_waiting() const { return platform::form("MAINFORM").control("TIMER3").timer_enabled; }
+    // The user stops the mode and ends the program by its close box, then starts it and the mode
+    // again: the mode's first check runs. False where the program did not end, or did not start.
+    bool exit_and_start_again() {
+        restore_window();
+        h.run([] { platform::input::request_close(platform::form("MAINFORM")); });
+        if (!h.program_ended() || !h.restart()) return false;
+        start_mode();
+        run_seconds(5);
+        return true;
+    }
+    // The forwards by subject line and the replies by "TO:" line, each with how often it was sent.
+    struct Sends {
+        std::map<std::string, int> forwards;
+        std::map<std::string, int> replies;
+    };
+    Sends sends() const {
+        Sends s;
+        for (const auto& r : requests_with("SUBJECT:<転>"_sj)) ++s.forwards[files::split_lines(r)[2]];
+        for (const auto& r : requests_with("SUBJECT:<返>"_sj)) ++s.replies[files::split_lines(r)[0]];
+        return s;
+    }
     // The requests whose subject line begins with `prefix` ("SUBJECT:<転>", "SUBJECT:<返>").
     std::vector<std::string> requests_with(const std::string& subject_prefix) const {
         std::vector<std::string> found;

@@ -343,7 +343,7 @@ TEST(CheckMails, SomethingElseInPlaceOfTheLogOrTheNoteIsNeitherReadNorWritten) {
         m.p.start_mode();
         m.p.run_seconds(5);
         EXPECT_EQ(m.p.h.scripts().starts("sam045.wsf"), 1);
-        const std::string said = "に書き込めないため、受信していません。メールはサーバーに残っています。 *** "_sj;
+        const std::string said = "に書き込めないため、受信していません。サーバーのメールは次のチェックで受信します。 *** "_sj;
         EXPECT_EQ(Harness::last_status_text().rfind(c.file_said + said, 0), 0u) << Harness::last_status_text();
         m.put("own901");
         m.button_receive();

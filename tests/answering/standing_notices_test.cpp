@@ -3,6 +3,8 @@
 // until the user stops the mode or the mail goes; each line reads whole on the status panel.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -284,16 +286,18 @@ TEST(StandingNotices, EveryLineReadsWholeOnThePanel) {
     Harness h;
     std::vector<transfer::CheckNotice> checks{{}};
     for (auto file : {answering::CheckFile::Log, answering::CheckFile::ReceiveNote, answering::CheckFile::Folder,
-                      answering::CheckFile::AnyFile}) {
-        for (bool full : {false, true}) {
-            checks.push_back(answering::not_written_notice(file, full, 0));
-            checks.push_back(answering::not_written_notice(file, full, 9999));
-            checks.push_back(answering::forwards_wait_notice(file, full, 9999));
-            checks.push_back(answering::forwards_wait_notice(file, full, 0, 9999));
-            checks.push_back(answering::forwards_wait_notice(file, full, 9999, 9999));
+                      answering::CheckFile::AnyFile, answering::CheckFile::SendNotKnown}) {
+        // No reason known, a full disk, a failing one, a read-only one, one not permitted.
+        for (int error : {0, ENOSPC, EIO, EROFS, EACCES}) {
+            checks.push_back(answering::not_written_notice(file, error, 0));
+            checks.push_back(answering::not_written_notice(file, error, 9999));
+            checks.push_back(answering::forwards_wait_notice(file, error, 9999));
+            checks.push_back(answering::forwards_wait_notice(file, error, 0, 9999));
+            checks.push_back(answering::forwards_wait_notice(file, error, 9999, 9999));
+            checks.push_back(answering::received_wait_notice(file, error));
         }
     }
-    checks.push_back(answering::disk_full_notice());
+    for (int error : {ENOSPC, EIO, EROFS, EACCES}) checks.push_back(answering::disk_fault_notice(error));
     // No note; a damaged one; one with its count; an older version's, told by the log.
     for (int note = 0; note < 4; ++note) {
         for (std::size_t unreadable : {0, 9999}) {

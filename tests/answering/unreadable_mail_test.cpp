@@ -5,6 +5,7 @@
 // one that gives nothing for want of room waits for it.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <iostream>
 #include <optional>
 
@@ -101,6 +102,57 @@ TEST(UnreadableMail, IsSaidAndNotTriedAtEveryCheck) {
         p.run_seconds(5);
         EXPECT_FALSE(p.h.exists(kLog));
         EXPECT_EQ(p.requests.size(), 2u);
+    }
+}
+
+// The mail component cannot put down one mail's reading (the disk fails it, or refuses it as not
+// permitted) at any check, and says so. That mail is set aside as one whose parse gave nothing: the
+// check's other mails go, later checks receive and forward as ever, and the third check that tried
+// it tells the one mail as not read; no line blames the answering log.
+TEST(UnreadableMail, AMailWhoseReadingTheComponentCannotWriteIsSetAsideAndTheOthersGo) {
+    for (int error : {EIO, EACCES}) {
+        SCOPED_TRACE(error == EIO ? "EIO" : "EACCES");
+        AnsweringProgram p;
+        p.receives = {{AnsweringProgram::mail("s1@example.jp", "m1"), AnsweringProgram::mail("s2@example.jp", "m2"),
+                       AnsweringProgram::mail("s3@example.jp", "m3")},
+                      {AnsweringProgram::mail("s4@example.jp", "m4")}};
+        int m2_parses = 0;
+        p.h.scripts().on("sam046.wsf", [&] {
+            std::string request = files::read_first_line("SYSTEM_F\\CHECK.txt");
+            bool refused = request.ends_with(kM2);
+            p.h.scripts().report("sam046.wsf", refused ? std::vector<std::string>{"failed " + std::to_string(error)}
+                                                       : std::vector<std::string>{"done"});
+            if (refused) {
+                ++m2_parses;
+                return;
+            }
+            std::vector<std::string> lines = *files::read_lines(request);
+            lines.emplace_back(exchange::kEndLine);
+            p.h.write_lines("SYSTEM_F\\YOMITORI.txt", lines);
+        });
+        p.start_mode();
+        p.run_seconds(5);
+        std::vector<std::string> statuses{Harness::last_status_text()};
+        for (int i = 0; i < 3; ++i) {
+            p.run_seconds(60);
+            statuses.push_back(Harness::last_status_text());
+        }
+        std::vector<std::string> sent;
+        for (const char* m : {"m1", "m3", "m4"}) {
+            sent.push_back("SUBJECT:<転>"_sj + m);
+            sent.push_back("SUBJECT:<返>Ｒｅ："_sj + m);
+        }
+        EXPECT_EQ(subjects(p.requests), sent);
+        EXPECT_EQ(m2_parses, 3);
+        const std::string said = "受信したメール1通を読み取れないため、転送していません。受信ボックスで確認して下さい。 *** "_sj;
+        for (std::size_t i = 0; i < statuses.size(); ++i) {
+            EXPECT_EQ(statuses[i].rfind(said, 0) == 0, i >= 2) << "check " << i + 1 << ": " << statuses[i];
+            EXPECT_EQ(statuses[i].find("TALVENOR"), std::string::npos) << statuses[i];
+        }
+        auto records = read_answering_log();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0][kLogMailName], kM2);
+        EXPECT_TRUE(has_mark(records[0][kLogSteps], kStepUnreadable));
     }
 }
 

@@ -120,8 +120,11 @@ TEST(UnwritableLog, TheMailStaysOnTheServerUntilTheLogCanBeWritten) {
         p.run_seconds(60);
         EXPECT_EQ(p.h.scripts().starts("sam045.wsf"), 0);
         EXPECT_TRUE(p.requests.empty());
-        const std::string said = "ログファイル（SYSTEM_F\\TALVENOR.txt）に書き込めないため、受信していません。"
-                                 "メールはサーバーに残っています。 *** "_sj;
+        // What waits from before is told; else that nothing was received (whether mail waits on the
+        // server is not known).
+        const std::string said = "ログファイル（SYSTEM_F\\TALVENOR.txt）に書き込めないため、"_sj +
+                                 (c.log_left ? "受信したメール1通は次のチェックで転送します。 *** "_sj
+                                             : "受信していません。サーバーのメールは次のチェックで受信します。 *** "_sj);
         EXPECT_EQ(Harness::last_status_text().rfind(said, 0), 0u) << Harness::last_status_text();
         EXPECT_EQ(p.h.exists(kLog), c.log_left);
         if (c.log_left) {
@@ -281,12 +284,7 @@ TEST(UnwritableLog, OneWriteOfTheLogRefusedLosesNothingAndRepeatsNothing) {
         }
 
         if (exited) {
-            p.restore_window();
-            p.h.run([] { platform::input::request_close(platform::form("MAINFORM")); });
-            ASSERT_TRUE(p.h.program_ended());
-            ASSERT_TRUE(p.h.restart());
-            p.start_mode();
-            p.run_seconds(5);
+            ASSERT_TRUE(p.exit_and_start_again());
         } else {
             p.run_seconds(60);
         }
@@ -298,6 +296,61 @@ TEST(UnwritableLog, OneWriteOfTheLogRefusedLosesNothingAndRepeatsNothing) {
         EXPECT_NE(Harness::last_status_text().rfind("ディスク"_sj, 0), 0u) << Harness::last_status_text();
         ASSERT_LT(n, 50);
     }
+}
+
+// What a check's line begins with where a write failed with `error`: the reason, as the disk gives it.
+std::string cause_of(int error) {
+    return error == ENOSPC ? "ディスクの空き容量が足りないため、"_sj : "ディスクの読み書きに失敗したため、"_sj;
+}
+
+// One write alone fails, full disk or failing disk, at each write of each file a check writes around
+// its sends (three mails from two senders): the send's request files, the request itself, the day's
+// reply log. No mail is parked among the unsent and counted done: what could not be handed over
+// waits, the line says so and still says so at the time of the hint, and the next check forwards and
+// answers it, every mail once and every sender once.
+void one_write_around_a_send_refused(int error) {
+    const std::vector<std::string> subjects{"m1", "m2", "m3"};
+    for (const char* file : {"CHECK.txt", "T_OUT_DONE.txt", "DEL_SOUSIN.txt", "20261210_TODAY_HENSIN.txt"}) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string(file) + " write " + std::to_string(n) + (error == ENOSPC ? ", ENOSPC" : ", EIO"));
+            AnsweringProgram p;
+            p.receives = {{AnsweringProgram::mail("a@example.jp", "m1"), AnsweringProgram::mail("b@example.jp", "m2"),
+                           AnsweringProgram::mail("a@example.jp", "m3")}};
+            FileFaults faults;
+            faults.refuse_only(files::FileChange::Write, file, n, error);
+            p.start_mode();
+            p.run_seconds(5);
+            if (!faults.refused_once()) break;
+            faults.clear();
+            EXPECT_TRUE(files::list_folder_files("SYSTEM_F\\BADSOU").empty());
+            // Where a mail received was not forwarded, the line says why and how many wait, and
+            // still does at the hint's time (a receive whose request was refused took nothing).
+            std::size_t unforwarded = files::list_folder_files("JUSINBOX").size() - p.sends().forwards.size();
+            p.run_seconds(50);
+            std::string line = Harness::last_status_text();
+            if (unforwarded > 0) {
+                EXPECT_EQ(line.rfind(cause_of(error), 0), 0u) << line;
+                EXPECT_NE(line.find("受信したメール"_sj + std::to_string(unforwarded) + "通"_sj), std::string::npos) << line;
+            }
+
+            p.run_seconds(60);
+            AnsweringProgram::Sends sent = p.sends();
+            for (const auto& subject : subjects) EXPECT_EQ(sent.forwards["SUBJECT:<転>"_sj + subject], 1) << subject;
+            EXPECT_EQ(sent.replies, (std::map<std::string, int>{{"TO:a@example.jp", 1}, {"TO:b@example.jp", 1}}));
+            EXPECT_EQ(p.h.read("SYSTEM_F\\TODAY_HENSIN\\20261210_TODAY_HENSIN.txt"), "a@example.jp\r\nb@example.jp\r\n");
+            EXPECT_TRUE(files::list_folder_files("SYSTEM_F\\BADSOU").empty());
+            EXPECT_FALSE(p.h.exists(kLog));
+            ASSERT_LT(n, 50);
+        }
+    }
+}
+
+TEST(UnwritableLog, OneWriteAroundASendRefusedAsOnAFullDiskParksNothingAndLosesNothing) {
+    one_write_around_a_send_refused(ENOSPC);
+}
+
+TEST(UnwritableLog, OneWriteAroundASendFailedAsOnAFailingDiskParksNothingAndLosesNothing) {
+    one_write_around_a_send_refused(EIO);
 }
 
 // The disk fills as a mail is parsed: its result cannot be written, so the log holds the mail's file
@@ -356,7 +409,7 @@ TEST(UnwritableLog, ANamedPipeInPlaceOfTheLogIsNeverOpened) {
     EXPECT_FALSE(reader_waited);
     EXPECT_EQ(p.h.scripts().starts("sam045.wsf"), 0);
     const std::string said = "ログファイル（SYSTEM_F\\TALVENOR.txt）に書き込めないため、受信していません。"
-                             "メールはサーバーに残っています。 *** "_sj;
+                             "サーバーのメールは次のチェックで受信します。 *** "_sj;
     EXPECT_EQ(Harness::last_status_text().rfind(said, 0), 0u) << Harness::last_status_text();
 
     ::unlink(pipe.c_str());

@@ -16,6 +16,7 @@
 #include "harness/file_faults.h"
 #include "harness/unwritable_files.h"
 #include "mail_test_support.h"
+#include "mode_on_servers.h"
 #include "parsed_message.h"
 #include "platform/forms.h"
 #include "platform/input.h"
@@ -127,43 +128,6 @@ TEST(AnsweringEndToEnd, ForwardsRepliesOnceADayAndStopsWhenRestored) {
     EXPECT_EQ(delivered_to(phone).size(), forwards);
     EXPECT_EQ(mailbox.count(), 1u);
 }
-
-// The program on the test servers with the answering mode on: every mail forwarded to a phone,
-// every sender answered once a day with a reply text.
-struct ModeOnServers {
-    TestMailbox mailbox;
-    MailFolder folder;
-    Harness& h = folder.h;
-    Account account = server_account(mailbox);
-    std::string phone = unique_name("phone");
-    std::unique_ptr<pf::ProcessScriptHost> scripts;
-
-    // `forward_after` follows the phone's address in the forward address.
-    explicit ModeOnServers(bool forward_attachments = false, const std::string& forward_after = "") {
-        account.sender_address = unique_name("taro") + "@example.com";
-        folder.write_account(account);
-        ::setenv("TALVENOR_CA_FILE", servers().get("CA_FILE").c_str(), 1);
-        SettingsFields settings = default_answering_settings();
-        settings[kInterval] = "60";
-        settings[kForwardAddress] = phone + "@example.com" + forward_after;
-        settings[kForwardStopped] = "0";
-        settings[kReplyStopped] = "0";
-        settings[kForwardAttachments] = forward_attachments ? "1" : "0";
-        settings[kReplyTextFile] = "thanks.txt";
-        h.write("SYSTEM_F\\SETTEI\\SETTEI_F.txt", answering_settings_record(settings));
-        h.write_lines("SYSTEM_F\\HENSINYOU\\thanks.txt", {"ただいま留守にしております。"_sj});
-        EXPECT_TRUE(h.start());
-        scripts = std::make_unique<pf::ProcessScriptHost>(TALVENOR_MAIL_EXE, h.folder);
-        pf::services().script_host = scripts.get();
-        h.boxes().answer_next(pf::MsgAnswer::Yes);
-        h.click("MAINFORM", "BUTTON30");
-        EXPECT_TRUE(pf::form("MAINFORM").control("TIMER3").timer_enabled);
-    }
-    // The first check comes on the first tick, each further one within a minute.
-    void first_check() { h.run_until(pf::add_seconds(h.clock().now(), 5)); }
-    void next_check() { h.run_until(pf::add_seconds(h.clock().now(), 60)); }
-    std::string own_address() const { return account.sender_address; }
-};
 
 std::string local_part(const std::string& address) { return address.substr(0, address.find('@')); }
 
@@ -318,9 +282,10 @@ class ScriptWatch : public pf::ScriptHost {
 public:
     ScriptWatch(pf::ScriptHost& host, std::function<void(const std::string&)> after)
         : host_(host), after_(std::move(after)) {}
-    void run_and_wait(const std::string& script_name) override {
-        host_.run_and_wait(script_name);
+    pf::ScriptReport run_and_wait(const std::string& script_name) override {
+        pf::ScriptReport report = host_.run_and_wait(script_name);
         after_(script_name);
+        return report;
     }
 
 private:

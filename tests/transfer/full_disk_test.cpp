@@ -57,10 +57,11 @@ TEST(FullDisk, MailStoredBeforeTheDiskFilledIsListedUnread) {
     struct Receiving : pf::ScriptHost {
         pf::ScriptHost* real;
         FullDiskProgram* program;
-        void run_and_wait(const std::string& script) override {
+        pf::ScriptReport run_and_wait(const std::string& script) override {
             if (script != "sam045.wsf") return real->run_and_wait(script);
             for (int i : {4, 5}) program->h.write("JUSINBOX\\20261202_10000" + std::to_string(i) + ".eml", FullDiskProgram::mail(i));
             program->fill();
+            return {};
         }
     } receiving;
     receiving.real = p.scripts.get();
@@ -115,13 +116,14 @@ struct ReceivingOntoAFailingDisk : pf::ScriptHost {
         real = p.scripts.get();
         pf::services().script_host = this;
     }
-    void run_and_wait(const std::string& script) override {
+    pf::ScriptReport run_and_wait(const std::string& script) override {
         if (script != "sam045.wsf") return real->run_and_wait(script);
         for (int i = 4; i < 4 + mails; ++i) {
             program->h.write("JUSINBOX\\20261202_10000" + std::to_string(i) + ".eml", FullDiskProgram::mail(i));
         }
         program->h.write("SYSTEM_F\\T_IN_DONE.txt", "DONE" + std::to_string(mails) + "通受信しました。\r\n"_sj);
         if (then_fail) program->fail_writes();
+        return {};
     }
 };
 

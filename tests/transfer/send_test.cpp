@@ -40,7 +40,7 @@ struct SendTest : ::testing::Test {
         globals().SEND_TO_TEXT = "hanako@example.jp";
         globals().MANUAL_TRANSFER = manual ? 1 : 0;
         if (manual) pf::forms().load("FORM6");
-        f.h.run_trapped([this] { outcome = SOUSIN(); });
+        f.h.run_trapped([this] { outcome = SOUSIN().outcome; });
         f.h.settle();
     }
     std::vector<std::string> unsent() { return files::list_folder_files("SYSTEM_F\\BADSOU"); }
@@ -90,6 +90,43 @@ TEST_F(SendTest, WhatIsNotSentStaysAsUnsentMail) {
             EXPECT_EQ(f.h.boxes().shown()[0].text, c.message) << c.name;
         } else {
             EXPECT_TRUE(f.h.boxes().shown().empty()) << c.name;
+        }
+    }
+}
+
+// The mail component says whether the mail went, beside its result file: a mail it says went is
+// sent though the disk then refused the result (the manual send tells no failure and keeps no copy
+// that could go again); one it says did not go is kept as unsent and told with the reason.
+TEST_F(SendTest, WhatTheComponentSaysDecidesWithoutItsResult) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> said;
+        SendOutcome outcome;
+        std::string status;  // the status line's start
+    };
+    const std::vector<Case> cases{
+        {"sent, the disk full", {"sent", "failed 28"}, SendOutcome::Sent, "メールを送信しました！ *** "_sj},
+        {"sent, the disk failing", {"sent", "failed 5"}, SendOutcome::Sent, "メールを送信しました！ *** "_sj},
+        {"not sent, the disk full", {"not sent", "failed 28"}, SendOutcome::KeptUnsent,
+         "メールを送信できませんでした。ディスクの空き容量が足りません。 *** "_sj},
+    };
+    for (const Case& c : cases) {
+        for (bool manual : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (manual ? ", manual" : ", silent"));
+            for (const auto& name : unsent()) files::remove_file("SYSTEM_F\\BADSOU\\" + name);
+            f.h.boxes().clear();
+            f.h.scripts().on("sam042.wsf", [] {});
+            f.h.scripts().report("sam042.wsf", c.said);
+            send(manual);
+            EXPECT_EQ(outcome, c.outcome);
+            EXPECT_EQ(unsent().size(), c.outcome == SendOutcome::KeptUnsent ? 1u : 0u);
+            EXPECT_EQ(f.h.exists("SYSTEM_F\\DEL_SOUSIN.txt"), false);
+            bool drawn = false;
+            for (const auto& text : f.status_texts()) drawn |= text.rfind(c.status, 0) == 0;
+            EXPECT_TRUE(drawn) << to_utf8(f.status_texts().back());
+            if (c.outcome == SendOutcome::Sent) {
+                EXPECT_TRUE(f.h.boxes().shown().empty());
+            }
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/errors.h"
 #include "common/folder_index.h"
 #include "common/paths.h"
 #include "common/sjis.h"
@@ -176,7 +177,7 @@ std::optional<std::string> AttachmentFolder::write_new(const std::string& name, 
 
 void AttachmentFolder::note_failure(int error) {
     trouble_.unsaved = true;
-    if (error == ENOSPC || error == EDQUOT) trouble_.disk_full = true;
+    if (file_fault(error) == FileFault::DiskFull) trouble_.disk_full = true;
 }
 
 std::string AttachmentFolder::claim(std::string name) {

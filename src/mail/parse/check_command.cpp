@@ -23,12 +23,12 @@ bool component_works() {
 
 }  // namespace
 
-int run_check() {
+RunEnd run_check() {
     try {
         replace_file(exchange::kCheckResultFile, {component_works() ? "OK" : ""});
-        return 0;
+        return {};
     } catch (const std::exception& e) {
-        return failed_run_status("check", e);
+        return failed_run("check", e);
     }
 }
 

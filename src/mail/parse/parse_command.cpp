@@ -57,38 +57,38 @@ ParsedMail parse_requested_mail(const std::string& request) {
 
 }  // namespace
 
-int run_parse() {
+RunEnd run_parse() {
     try {
         files::remove_if_exists(exchange::kParseMarksFile);
         std::string request = files::read_first_line(exchange::kRequestFile);
         ParsedMail mail = parse_requested_mail(request);
         if (!mail.marks.empty()) replace_file(exchange::kParseMarksFile, mail.marks);
         replace_file(exchange::kParseResultFile, result_lines(mail));
-        return 0;
+        return {};
     } catch (const std::exception& e) {
         // A file the disk refused or failed is no unreadable mail: the program is told, and the
         // mail keeps the reading it has.
-        int status = failed_run_status("parse", e);
-        if (status != 1) return status;
+        RunEnd end = failed_run("parse", e);
+        if (end.not_written > 0) return end;
     }
     try {
         replace_file(exchange::kParseResultFile, result_lines(unreadable_mail(local_time_text(std::time(nullptr)))));
     } catch (const std::exception& e) {
-        return failed_run_status("parse", e);
+        return failed_run("parse", e);
     }
-    return 0;
+    return {};
 }
 
-int run_parse_stopped() {
+RunEnd run_parse_stopped() {
     try {
         // An unreadable mail earns no mark. The mail itself is not opened: reading it may be what
         // stopped the parse.
         files::remove_if_exists(exchange::kParseMarksFile);
         std::string request = files::read_first_line(exchange::kRequestFile);
         replace_file(exchange::kParseResultFile, result_lines(unreadable_mail(receipt_date(request, -1))));
-        return 0;
+        return {};
     } catch (const std::exception& e) {
-        return failed_run_status("parse", e);
+        return failed_run("parse", e);
     }
 }
 

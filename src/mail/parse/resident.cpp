@@ -2,7 +2,7 @@
 // on standard input (a socket to the program) asks for one parse, exactly as a `parse` run does it,
 // or, after the program stopped a parse, for that mail's unreadable result; the answer line follows
 // once the result file is in place, or tells the error number of the write the disk refused or
-// failed. The end of the input, or of the program, ends the helper.
+// failed (run_report.h). The end of the input, or of the program, ends the helper.
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -15,6 +15,7 @@
 
 #include "common/exchange_files.h"
 #include "mail/commands.h"
+#include "mail/run_report.h"
 
 namespace tv::mail {
 
@@ -38,12 +39,8 @@ int run_parse_resident() {
         for (std::size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
             bool stopped = std::string_view(pending).substr(0, end + 1) == kStopped;
             pending.erase(0, end + 1);
-            int status = stopped ? run_parse_stopped() : run_parse();
-            std::string answer(kAnswer);
-            if (status > exchange::command::kNotWrittenStatus) {
-                answer = std::string(exchange::command::kResidentNotWritten) + " " +
-                         std::to_string(status - exchange::command::kNotWrittenStatus) + "\n";
-            }
+            RunEnd ran = stopped ? run_parse_stopped() : run_parse();
+            std::string answer = ran.not_written > 0 ? not_written_line(ran.not_written) + "\n" : std::string(kAnswer);
             if (::send(STDIN_FILENO, answer.data(), answer.size(), MSG_NOSIGNAL) < 0) return 0;
         }
     }

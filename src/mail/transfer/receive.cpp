@@ -13,6 +13,7 @@
 #include "common/exchange_files.h"
 #include "common/received_count_text.h"
 #include "mail/commands.h"
+#include "mail/run_report.h"
 #include "mail/transfer/account.h"
 #include "mail/transfer/identity.h"
 #include "mail/transfer/keep_on_server.h"
@@ -110,6 +111,7 @@ int run_receive() {
         write_result(Direction::kReceive, line);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "talvenor-mail receive: result not written: %s\n", error.what());
+        report_if_not_written(error);
         return 1;
     }
     return line.starts_with(exchange::kResultDone) ? 0 : 1;

@@ -9,6 +9,7 @@
 #include "common/sjis.h"
 #include "common/text_file.h"
 #include "mail/commands.h"
+#include "mail/run_report.h"
 #include "mail/transfer/account.h"
 #include "mail/transfer/addresses.h"
 #include "mail/transfer/message_builder.h"
@@ -65,6 +66,9 @@ std::string send_mail() {
     std::vector<std::string> recipients;
     for (const auto& recipient : mail.to) recipients.push_back(recipient.address);
     send_over_smtp(account, mail.from.address, recipients, build_message(mail));
+    // Said before any file is written: the program knows the mail went even where the disk then
+    // refuses every file of this run.
+    report_line(exchange::command::kReportSent);
 
     // The mail has gone: a sent-mail file that cannot be written must not make it look unsent.
     try {
@@ -88,13 +92,16 @@ int run_send() {
         std::fprintf(stderr, "talvenor-mail send: %s\n", error.what());
         line = error_line(Direction::kSend, TransferError(Failure::kLocal, {}));
     }
+    bool sent = line.starts_with(exchange::kResultDone);
+    if (!sent) report_line(exchange::command::kReportNotSent);
     try {
         write_result(Direction::kSend, line);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "talvenor-mail send: result not written: %s\n", error.what());
+        report_if_not_written(error);
         return 1;
     }
-    return line.starts_with(exchange::kResultDone) ? 0 : 1;
+    return sent ? 0 : 1;
 }
 
 }  // namespace tv::mail

@@ -46,7 +46,7 @@ MsgAnswer RecordingMessageBox::show(const MessageBoxRequest& request) {
     }
 }
 
-void FakeScriptHost::run_and_wait(const std::string& script_name) {
+ScriptReport FakeScriptHost::run_and_wait(const std::string& script_name) {
     ++total_;
     ++starts_[script_name];
     if (failing_.count(script_name)) raise_error(err::kBadName, "cannot start " + script_name);
@@ -55,6 +55,8 @@ void FakeScriptHost::run_and_wait(const std::string& script_name) {
     // Window messages that arrive while the script runs are dispatched during the wait.
     if (while_waiting) while_waiting(script_name);
     if (auto* windows = services().window_system) windows->dispatch_pending_messages();
+    auto told = reports_.find(script_name);
+    return told == reports_.end() ? ScriptReport{} : told->second;
 }
 
 int FakeScriptHost::starts(const std::string& script_name) const {

@@ -1,0 +1,101 @@
+// Whether a mail of the answering mode went is what the mail component says of it, without the disk:
+// a mail it says went counts as sent even where its result file could not be written, one whose
+// send said nothing and wrote no result is forwarded again and answered no more, and neither leaves
+// a copy among the unsent that could go again.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <map>
+
+#include "answering_program.h"
+#include "common/sjis.h"
+
+namespace tv::test {
+namespace {
+
+using namespace tv::literals;
+
+const std::string kReplyLog = "SYSTEM_F\\TODAY_HENSIN\\20261210_TODAY_HENSIN.txt";
+
+// The send goes out, then its result file cannot be written (the disk fills, or fails): the
+// component says so. The forward and the reply count as sent at once: nothing is kept among the
+// unsent, the sender stays answered for the day, and neither a later check nor one after an exit
+// sends anything more.
+TEST(SendOutcome, AMailTheComponentSaysWentIsSentWithoutItsResult) {
+    for (int error : {ENOSPC, EIO}) {
+        for (bool exited : {false, true}) {
+            SCOPED_TRACE(std::string(error == ENOSPC ? "ENOSPC" : "EIO") + (exited ? ", then an exit" : ""));
+            AnsweringProgram p;
+            p.receives = {{AnsweringProgram::mail("a@example.jp", "m1")}};
+            bool disk_fails = true;
+            p.h.scripts().on("sam042.wsf", [&] {
+                p.requests.push_back(p.h.read("SYSTEM_F\\DEL_SOUSIN.txt"));
+                if (!disk_fails) p.h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
+                p.h.scripts().report("sam042.wsf", disk_fails ? std::vector<std::string>{"sent", "failed " + std::to_string(error)}
+                                                              : std::vector<std::string>{"sent"});
+            });
+            p.start_mode();
+            p.run_seconds(5);
+            disk_fails = false;
+            EXPECT_EQ(Harness::last_status_text().rfind("メールを送信しました！"_sj, 0), 0u) << Harness::last_status_text();
+            EXPECT_TRUE(files::list_folder_files("SYSTEM_F\\BADSOU").empty());
+            EXPECT_EQ(p.h.read(kReplyLog), "a@example.jp\r\n");
+            if (exited) {
+                ASSERT_TRUE(p.exit_and_start_again());
+            }
+            p.run_seconds(60);
+            AnsweringProgram::Sends s = p.sends();
+            EXPECT_EQ(s.forwards, (std::map<std::string, int>{{"SUBJECT:<転>m1"_sj, 1}}));
+            EXPECT_EQ(s.replies, (std::map<std::string, int>{{"TO:a@example.jp", 1}}));
+            EXPECT_EQ(p.h.read(kReplyLog), "a@example.jp\r\n");
+            EXPECT_TRUE(files::list_folder_files("SYSTEM_F\\BADSOU").empty());
+        }
+    }
+}
+
+// The send says nothing and writes no result (it died, or was stopped at its limit): whether the
+// mail went is not known. The forward goes again at the next check and the line says so until then;
+// a reply is not taken back (its sender stays answered for the day). Neither is kept among the
+// unsent.
+TEST(SendOutcome, AMailWhoseSendToldNothingIsForwardedAgainAndNotAnsweredAgain) {
+    AnsweringProgram p;
+    p.receives = {{AnsweringProgram::mail("a@example.jp", "m1")},
+                  {},
+                  {AnsweringProgram::mail("a@example.jp", "m2")},
+                  {AnsweringProgram::mail("a@example.jp", "m3")}};
+    bool forwards_silent = true, replies_silent = false;
+    p.h.scripts().on("sam042.wsf", [&] {
+        p.requests.push_back(p.h.read("SYSTEM_F\\DEL_SOUSIN.txt"));
+        bool reply = files::split_lines(p.requests.back())[2].starts_with("SUBJECT:<返>"_sj);
+        if (!(reply ? replies_silent : forwards_silent)) p.h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
+    });
+    p.start_mode();
+    p.run_seconds(5);
+    EXPECT_EQ(p.sends().forwards.size(), 1u);
+    EXPECT_TRUE(p.sends().replies.empty()) << "the check stops at the forward it does not know";
+    p.run_seconds(50);
+    const std::string waits = "送信の結果が分からないため、受信したメール1通は次のチェックで転送します。 *** "_sj;
+    EXPECT_EQ(Harness::last_status_text().rfind(waits, 0), 0u) << Harness::last_status_text();
+    EXPECT_TRUE(files::list_folder_files("SYSTEM_F\\BADSOU").empty());
+    forwards_silent = false;
+    p.run_seconds(60);
+    AnsweringProgram::Sends s = p.sends();
+    EXPECT_EQ(s.forwards, (std::map<std::string, int>{{"SUBJECT:<転>m1"_sj, 2}}));
+    EXPECT_EQ(s.replies, (std::map<std::string, int>{{"TO:a@example.jp", 1}}));
+
+    // The next day the reply to m2 tells nothing: it counts as gone, and m3 of the same sender is not
+    // answered.
+    p.h.clock().advance(24LL * 3600 * 1000);
+    replies_silent = true;
+    p.run_seconds(60);
+    p.run_seconds(60);
+    s = p.sends();
+    EXPECT_EQ(s.forwards, (std::map<std::string, int>{{"SUBJECT:<転>m1"_sj, 2}, {"SUBJECT:<転>m2"_sj, 1}, {"SUBJECT:<転>m3"_sj, 1}}));
+    EXPECT_EQ(s.replies, (std::map<std::string, int>{{"TO:a@example.jp", 2}}));
+    EXPECT_EQ(p.h.read("SYSTEM_F\\TODAY_HENSIN\\20261211_TODAY_HENSIN.txt"), "a@example.jp\r\n");
+    EXPECT_FALSE(p.h.exists("SYSTEM_F\\TALVENOR.txt"));
+    EXPECT_TRUE(files::list_folder_files("SYSTEM_F\\BADSOU").empty());
+}
+
+}  // namespace
+}  // namespace tv::test
