@@ -21,53 +21,52 @@ std::string hidden_name_of(const std::string& path) {
     return files::join(folder, "." + name + ".deleting");
 }
 
-// The change written down; nullopt when that failed, before any file changed (the errno value of
-// the failure then in `refusal`, where given).
-std::optional<store::StoreChange> begin(std::vector<store::FileStep> steps, int* refusal) {
+// The change written down; nullopt when that failed, before any file changed (the failure then in
+// `refusal`).
+std::optional<store::StoreChange> begin(std::vector<store::FileStep> steps, std::optional<RuntimeError>& refusal) {
     try {
         return store::StoreChange(std::move(steps));
     } catch (const RuntimeError& e) {
-        if (refusal) *refusal = e.system_error();
+        refusal = e;
         return std::nullopt;
     }
 }
 
-// The refusal of a change under way, told where asked for.
-void tell_refusal(const store::StoreChange& change, int* refusal) {
-    if (refusal) *refusal = change.refusal();
-}
-
 }  // namespace
 
-FilesOutcome move_files(const std::vector<FileMove>& moves, const std::function<void()>& settle_lists,
-                        int* refusal) {
+FilesMoved move_files(const std::vector<FileMove>& moves, const std::function<void()>& settle_lists) {
     std::vector<store::FileStep> steps;
     for (const FileMove& move : moves) steps.push_back({move.from, move.to});
-    auto change = begin(std::move(steps), refusal);
-    if (!change) return FilesOutcome::Stayed;
+    FilesMoved moved;
+    auto change = begin(std::move(steps), moved.refusal);
+    if (!change) return {FilesOutcome::Stayed, std::move(moved.refusal)};
     for (std::size_t i = 0; i < moves.size(); ++i) {
         if (!change->take(i)) {
-            tell_refusal(*change, refusal);
+            moved.refusal = change->refusal();
             bool undone = true;
             for (std::size_t j = i; j-- > 0;) undone = change->undo(j) && undone;
             // Every file is back; a change the disk keeps written down is still taken at the next start.
-            if (undone) return change->end() ? FilesOutcome::Stayed : FilesOutcome::Unfinished;
+            if (undone) {
+                moved.outcome = change->end() ? FilesOutcome::Stayed : FilesOutcome::Unfinished;
+                return moved;
+            }
             // What could not be moved back stays where it went: the next start finishes the move.
             std::vector<std::size_t> every_step(moves.size());
             std::iota(every_step.begin(), every_step.end(), std::size_t{0});
             settle_lists();
             change->end(every_step);
-            return FilesOutcome::Unfinished;
+            moved.outcome = FilesOutcome::Unfinished;
+            return moved;
         }
         pause_steps(moves[i].pauses);
     }
     settle_lists();
     change->end();
-    return FilesOutcome::Done;
+    return moved;
 }
 
-std::vector<bool> delete_mails(const std::vector<MailFiles>& mails, const std::vector<std::string>& strays,
-                               const DeletePauses& pauses, int* refusal, bool* left_for_next_start) {
+MailsDeleted delete_mails(const std::vector<MailFiles>& mails, const std::vector<std::string>& strays,
+                          const DeletePauses& pauses) {
     // Per mail three steps: the mail to its hidden name, its record deleted, the hidden mail
     // deleted; then one step per stray record.
     std::vector<store::FileStep> steps;
@@ -77,9 +76,10 @@ std::vector<bool> delete_mails(const std::vector<MailFiles>& mails, const std::v
         steps.push_back({hidden_name_of(m.mail), ""});
     }
     for (const std::string& record : strays) steps.push_back({record, ""});
-    std::vector<bool> went(mails.size(), false);
-    auto change = begin(std::move(steps), refusal);
-    if (!change) return went;
+    MailsDeleted deleted{std::vector<bool>(mails.size(), false), std::nullopt, false};
+    std::vector<bool>& went = deleted.went;
+    auto change = begin(std::move(steps), deleted.refusal);
+    if (!change) return deleted;
 
     std::vector<std::size_t> unfinished;
     for (std::size_t i = 0; i < mails.size(); ++i) {
@@ -105,10 +105,9 @@ std::vector<bool> delete_mails(const std::vector<MailFiles>& mails, const std::v
         // A mail that is no longer at its name has left the list, whatever is still to finish.
         went[i] = !files::file_exists(mails[i].mail);
     }
-    tell_refusal(*change, refusal);
-    bool ended = change->end(unfinished);
-    if (left_for_next_start) *left_for_next_start = !ended;
-    return went;
+    deleted.refusal = change->refusal();
+    deleted.left_for_next_start = !change->end(unfinished);
+    return deleted;
 }
 
 std::vector<MailFiles> mail_files(const std::string& mail_folder, const std::string& record_folder,

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "common/errors.h"
 
 namespace tv::folders {
 
@@ -22,13 +25,16 @@ struct FileMove {
     int pauses = 1;    // 20 ms pauses after the move
 };
 
+struct FilesMoved {
+    FilesOutcome outcome = FilesOutcome::Done;
+    std::optional<RuntimeError> refusal;  // the failure of the first refused step, nullopt where none was
+};
+
 // Moves the files as one change: all that exist move, or none does. A missing source is skipped
 // (its pauses are kept). Once the files have moved, `settle_lists` brings the lists up to them
 // while the change is still written down, so that a kill before the lists are written leaves
-// the next start to do it. `refusal`, where given, takes the errno value of the first refused step
-// (0 where none was refused or the refusal gave none).
-FilesOutcome move_files(const std::vector<FileMove>& moves, const std::function<void()>& settle_lists,
-                        int* refusal = nullptr);
+// the next start to do it.
+FilesMoved move_files(const std::vector<FileMove>& moves, const std::function<void()>& settle_lists);
 
 // A mail to delete: its file and its record (empty for sent mail).
 struct MailFiles {
@@ -42,13 +48,18 @@ struct DeletePauses {
     int after_record = 0;    // after each record of a mail, and each record without one
 };
 
+struct MailsDeleted {
+    std::vector<bool> went;               // for each mail, whether it went
+    std::optional<RuntimeError> refusal;  // as FilesMoved's
+    bool left_for_next_start = false;     // the disk kept the change written down: the next start
+                                          // deletes what did not go now
+};
+
 // Deletes the mails for good as one change, each with its record or not at all: every mail first
 // goes to a hidden name beside it, so that one whose record cannot be deleted comes back whole.
-// Records of no mail (`strays`) go as well. Gives, for each mail, whether it went; `refusal` as for
-// move_files; `left_for_next_start`, where given, whether the disk kept the change written down,
-// so that the next start deletes what did not go now.
-std::vector<bool> delete_mails(const std::vector<MailFiles>& mails, const std::vector<std::string>& strays,
-                               const DeletePauses& pauses, int* refusal = nullptr, bool* left_for_next_start = nullptr);
+// Records of no mail (`strays`) go as well.
+MailsDeleted delete_mails(const std::vector<MailFiles>& mails, const std::vector<std::string>& strays,
+                          const DeletePauses& pauses);
 
 // The files of each mail of a folder that `names` lists, with its record where the folder's mail
 // has records (`record_folder` not empty). An empty name gives an empty entry, so entry i is name i.

@@ -1,5 +1,6 @@
 #include "folders/mail_moves.h"
 
+#include <optional>
 #include <vector>
 
 #include "common/errors.h"
@@ -22,13 +23,19 @@ namespace pf = tv::platform;
 
 namespace {
 
+using Refusal = std::optional<RuntimeError>;
+
 // Why a move or delete was refused, on a line of its own after what did not happen: nothing where
 // the refusal gave no reason.
-std::string refusal_line(int refusal) { return refusal == 0 ? std::string() : "\r\n" + store::failure_reason(refusal); }
+std::string refusal_line(const Refusal& refusal) {
+    return refusal && refusal->file_system_fault() ? "\r\n" + store::failure_reason(refusal->system_error()) : "";
+}
 // What the user can do about it, after where the mail is: nothing where the refusal gave no reason.
-std::string advice_line(int refusal) { return refusal == 0 ? std::string() : "\r\n" + store::failure_advice(refusal); }
+std::string advice_line(const Refusal& refusal) {
+    return refusal && refusal->file_system_fault() ? "\r\n" + store::failure_advice(refusal->system_error()) : "";
+}
 
-void report_failed_move(const MailList& from, const Destination& to, FilesOutcome outcome, int refusal) {
+void report_failed_move(const MailList& from, const Destination& to, FilesOutcome outcome, const Refusal& refusal) {
     // A move written down finishes at the next start by itself: nothing is to be tried again.
     pf::inform(from.form, "NOT MOVED !",
                "メールを「"_sj + to.name + "」に移動できませんでした。    "_sj + refusal_line(refusal) + "\r\n\r\n" +
@@ -37,7 +44,7 @@ void report_failed_move(const MailList& from, const Destination& to, FilesOutcom
 }
 
 // `later`: the disk kept the change written down, so the next start deletes what stays now.
-void report_failed_delete(const MailList& list, bool several, int refusal, bool later) {
+void report_failed_delete(const MailList& list, bool several, const Refusal& refusal, bool later) {
     std::string what = several ? "削除できなかったメールがあります。    "_sj : "メールを削除できませんでした。    "_sj;
     std::string where = later ? "削除は次回の起動時に完了します。    "_sj
                               : (several ? "そのメールは元の場所に残っています。    "_sj : "メールは元の場所に残っています。    "_sj) +
@@ -156,11 +163,10 @@ bool move_mail(const MailList& from, int row, const Destination& to, ViewAfter v
             moves.push_back({record_of(from, name), files::join(to.record_folder, SUMMARY_RECORD_NAME(new_name)),
                              pauses.record_copy + pauses.record_remove});
         }
-        int refusal = 0;
-        FilesOutcome outcome = move_files(moves, [&] { settle_lists(from, row, name, to, pauses); }, &refusal);
-        if (outcome != FilesOutcome::Done) {
-            report_failed_move(from, to, outcome, refusal);
-            if (outcome == FilesOutcome::Stayed) return false;
+        FilesMoved moved = move_files(moves, [&] { settle_lists(from, row, name, to, pauses); });
+        if (moved.outcome != FilesOutcome::Done) {
+            report_failed_move(from, to, moved.outcome, moved.refusal);
+            if (moved.outcome == FilesOutcome::Stayed) return false;
         }
     } else {
         settle_rows(from, row, name, pauses);
@@ -178,10 +184,9 @@ void delete_mail(const MailList& list, int row, ViewAfter view, const StepPauses
     if (name.empty() && !list.received()) return;
     if (!name.empty()) {
         MailFiles mail{files::join(list.mail_folder, name), list.received() ? record_of(list, name) : ""};
-        int refusal = 0;
-        bool later = false;
-        if (!delete_mails({mail}, {}, {pauses.mail_remove, pauses.records, pauses.record_remove}, &refusal, &later)[0]) {
-            report_failed_delete(list, false, refusal, later);
+        MailsDeleted deleted = delete_mails({mail}, {}, {pauses.mail_remove, pauses.records, pauses.record_remove});
+        if (!deleted.went[0]) {
+            report_failed_delete(list, false, deleted.refusal, deleted.left_for_next_start);
             return;
         }
     }
@@ -206,9 +211,8 @@ void delete_all_mail(const MailList& list) {
     std::vector<MailFiles> mails = mail_files(list.mail_folder, list.record_folder, names);
     // Every record of no listed mail goes too: nothing of the store's received mail stays described.
     std::vector<std::string> strays = list.received() ? records_of_no_mail(list.record_folder, mails) : std::vector<std::string>{};
-    int refusal = 0;
-    bool later = false;
-    std::vector<bool> went = delete_mails(mails, strays, {1, list.received() ? 2 : 0, 1}, &refusal, &later);
+    MailsDeleted deleted = delete_mails(mails, strays, {1, list.received() ? 2 : 0, 1});
+    const std::vector<bool>& went = deleted.went;
     // What could not be deleted stays listed with its row.
     std::vector<std::string> kept;
     std::vector<std::string> rows = list.rows().items();
@@ -232,7 +236,7 @@ void delete_all_mail(const MailList& list) {
         rebuild_sent_rows(list, false);
     }
     redraw_count(list);
-    if (stayed) report_failed_delete(list, true, refusal, later);
+    if (stayed) report_failed_delete(list, true, deleted.refusal, deleted.left_for_next_start);
 }
 
 }  // namespace tv::folders

@@ -114,7 +114,7 @@ bool StoreChange::take(std::size_t i) {
         }
         return true;
     } catch (const RuntimeError& e) {
-        if (refusal_ == 0) refusal_ = e.system_error();
+        if (!refusal_ || !refusal_->file_system_fault()) refusal_ = e;
         return false;
     }
 }

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "common/errors.h"
 
 namespace tv::store {
 
@@ -38,13 +41,13 @@ public:
     bool end(const std::vector<std::size_t>& unfinished = {});
 
     std::size_t size() const { return steps_.size(); }
-    // The errno value of the first step the file layer refused (a full or read-only disk), 0 where
-    // none was refused or the refusal gave none.
-    int refusal() const { return refusal_; }
+    // The failure of the first step the file layer refused (a full or read-only disk), one that gave
+    // its errno before one that gave none; nullopt where none was refused.
+    const std::optional<RuntimeError>& refusal() const { return refusal_; }
 
 private:
     std::vector<FileStep> steps_;
-    int refusal_ = 0;
+    std::optional<RuntimeError> refusal_;
 };
 
 // Finishes a change that a killed program left written down, and the receive list's cache with
