@@ -174,6 +174,19 @@ std::size_t forwards_not_written_down() {
 
 void forget_remembered_steps() { remembered_steps().clear(); }
 
+std::size_t mails_awaiting_reading() {
+    std::size_t count = 0;
+    try {
+        if (!files::file_exists(kAnsweringLog)) return 0;
+        for (const auto& items : read_answering_log()) {
+            count += awaits_parse(items) && !is_told_record(items) && files::file_exists(in_receive_box(items));
+        }
+    } catch (const RuntimeError&) {
+        files::close_all_files();
+    }
+    return count;
+}
+
 WaitingMails waiting_mails() {
     WaitingMails waiting;
     for (const auto& items : read_answering_log()) {

@@ -54,6 +54,10 @@ WaitingMails waiting_mails();
 // The mail could not be read and is not forwarded: its record stays to say so.
 void write_down_unreadable(const LoggedMail& mail);
 
+// The mails of the receive box whose reading gave nothing yet (the disk refused it, say), which a
+// later check reads again before it forwards them. 0 where the log cannot be read.
+std::size_t mails_awaiting_reading();
+
 // The mails of the receive box the mode could not read whose notice the user has not seen: their
 // records say so across a kill, until the user stops the mode. 0 where the log cannot be read.
 std::size_t unseen_unreadable_mails();

@@ -144,8 +144,17 @@ void tell_note_unreadable() {
 }
 
 void end_check_notices() {
-    // A check that met a full or failing disk, or ends on a full one, says so in place of the hint
-    // or of what a transfer said, where it has said nothing of its own mail.
+    // A mail received and not read yet is not forwarded by this check: the line must not leave it
+    // untold behind what a send said. Else a check that met a full or failing disk, or ends on a
+    // full one, says so in place of the hint or of what a transfer said, where it has said nothing
+    // of its own mail.
+    if (check_notice().whole.empty()) {
+        if (std::size_t unread = mails_awaiting_reading(); unread > 0) {
+            check_notice() = {"受信したメール"_sj + transfer::mail_count(unread) +
+                                  "はまだ読み取れていないため、転送していません。次のチェックで読み取ります。"_sj,
+                              "読み取れていない"_sj + transfer::mail_count(unread)};
+        }
+    }
     if (check_notice().whole.empty()) {
         if (met_disk_fault() != 0) {
             check_notice() = disk_fault_notice(met_disk_fault());

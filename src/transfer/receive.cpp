@@ -248,6 +248,7 @@ void run_receive(bool manual) {
     UnsavedAttachment unsaved = UnsavedAttachment::None;
     NotRead unread;
     const bool answering = g.ANSWER_CHECK_RUNNING > 0;
+    bool stored_any = false;  // a try of this receive brought mail into the box
     // Mail of an answering check that a kill left unnamed is named before this receive's comes.
     if (!answering) name_mails_of_stopped_answering_receive();
     for (int attempts = 0;;) {
@@ -306,6 +307,7 @@ void run_receive(bool manual) {
         // storing part of the mail must not leave files without rows until the next start.
         bool done = begins(result, kResultDone);
         int new_count = mails.count();
+        stored_any = stored_any || new_count > old_count;
         if (done || new_count > old_count) {
             // From here the mail is in the box: a manual receive tells a write the disk refuses as
             // mail not read, never as mail not received. Each parse deletes these files first itself.
@@ -358,7 +360,11 @@ void run_receive(bool manual) {
         break;
     }
     if (manual) result = result_on_full_disk(result, not_received());
-    report_result(result, manual, unsaved_attachment_note(unsaved));
+    std::string note = unsaved_attachment_note(unsaved);
+    // An answering check's receive that failed before it took any mail leaves the mail on the
+    // server: the line that stays until the next check says the mail is not lost.
+    if (answering && !stored_any && begins(result, kResultError)) note += " サーバーのメールは次のチェックで受信します。"_sj;
+    report_result(result, manual, note);
     // A receive never reports success over an attachment it could not save.
     tell_unsaved_attachments(unsaved, manual);
     tell_mails_not_read(unread);

@@ -233,6 +233,37 @@ TEST(CheckMails, AReceiveTriedAgainForwardsTheMailOfEveryTry) {
     }
 }
 
+// A receive whose component failed before it stored any mail (its files refused by the disk, the
+// server unreachable): the line that stays until the next check says the server's mail comes then,
+// and the next check forwards it. A receive that stored part of it says no such thing of the rest.
+TEST(CheckMails, AReceiveThatTookNoMailSaysTheServersMailComesAtTheNextCheck) {
+    const std::string later = "サーバーのメールは次のチェックで受信します。"_sj;
+    struct Case {
+        const char* name;
+        std::size_t stored;
+        std::string result;
+        bool told;
+    };
+    const std::vector<Case> cases{
+        {"the disk refused the receive's files", 0,
+         "ERROR 受信したメールを保存できませんでした。ディスクの空きと書き込み権限を確認してください。"_sj, true},
+        {"the server refused the login", 0, "ERROR 受信サーバーにログインできませんでした。"_sj, true},
+        {"part of the mail stored", 2, "ERROR 受信したメールを保存できませんでした。"_sj, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CheckMails m;
+        for (const char* subject : {"m1", "m2", "m3"}) m.put(subject);
+        m.part_runs = {{c.stored, c.result}};
+        m.p.start_mode();
+        m.p.run_seconds(5);
+        std::string line = Harness::last_status_text();
+        EXPECT_EQ(line.find(later) != std::string::npos, c.told) << line;
+        m.p.run_seconds(65);
+        EXPECT_EQ(m.forwards(), (std::map<std::string, int>{{"m1", 1}, {"m2", 1}, {"m3", 1}}));
+    }
+}
+
 const std::string kNote = "SYSTEM_F\\.answering_receive";
 
 // The note of a receive whose mails wait for their records (the disk was full at the log), as a

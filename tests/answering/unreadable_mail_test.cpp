@@ -81,9 +81,13 @@ TEST(UnreadableMail, IsSaidAndNotTriedAtEveryCheck) {
         EXPECT_EQ(subjects(p.requests), (std::vector<std::string>{"SUBJECT:<転>m1"_sj, "SUBJECT:<返>Ｒｅ：m1"_sj}));
         EXPECT_EQ(m2_parses, c.m2_parses);
         const std::string said = "受信したメール1通を読み取れないため、転送していません。受信ボックスで確認して下さい。 *** "_sj;
+        // Until then the line tells the mail as not read yet, not what the last send said.
+        const std::string waits = "受信したメール1通はまだ読み取れていないため、転送していません。"_sj;
         for (std::size_t i = 0; i < statuses.size(); ++i) {
             bool says = c.said_from > 0 && static_cast<int>(i) + 1 >= c.said_from;
             EXPECT_EQ(statuses[i].rfind(said, 0) == 0, says) << "check " << i + 1 << ": " << statuses[i];
+            EXPECT_EQ(statuses[i].rfind(waits, 0) == 0, !says && c.parse == Parse::GivesNothing)
+                << "check " << i + 1 << ": " << statuses[i];
         }
         auto records = read_answering_log();
         ASSERT_EQ(records.size(), 1u);
@@ -145,8 +149,10 @@ TEST(UnreadableMail, AMailWhoseReadingTheComponentCannotWriteIsSetAsideAndTheOth
         EXPECT_EQ(subjects(p.requests), sent);
         EXPECT_EQ(m2_parses, 3);
         const std::string said = "受信したメール1通を読み取れないため、転送していません。受信ボックスで確認して下さい。 *** "_sj;
+        const std::string waits = "受信したメール1通はまだ読み取れていないため、転送していません。"_sj;
         for (std::size_t i = 0; i < statuses.size(); ++i) {
             EXPECT_EQ(statuses[i].rfind(said, 0) == 0, i >= 2) << "check " << i + 1 << ": " << statuses[i];
+            EXPECT_EQ(statuses[i].rfind(waits, 0) == 0, i < 2) << "check " << i + 1 << ": " << statuses[i];
             EXPECT_EQ(statuses[i].find("TALVENOR"), std::string::npos) << statuses[i];
         }
         auto records = read_answering_log();
