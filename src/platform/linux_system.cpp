@@ -13,20 +13,46 @@
 
 namespace tv::platform {
 
-InstanceLock LinuxSystem::acquire_instance_lock(const std::filesystem::path& folder) {
-    std::filesystem::path path = folder / ".talvenor.lock";
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return InstanceLock::Failed;
+namespace {
+
+// An exclusive lock on the open file `fd`, held until it is closed; `fd` is closed unless taken.
+InstanceLock lock_exclusively(int fd) {
     int result = 0;
     while ((result = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
     }
-    if (result != 0) {
-        int error = errno;
-        ::close(fd);
-        return error == EWOULDBLOCK ? InstanceLock::HeldByAnother : InstanceLock::Failed;
+    if (result == 0) return InstanceLock::Taken;
+    int error = errno;
+    ::close(fd);
+    return error == EWOULDBLOCK ? InstanceLock::HeldByAnother : InstanceLock::Failed;
+}
+
+}  // namespace
+
+InstanceLock LinuxSystem::acquire_instance_lock(const std::filesystem::path& folder) {
+    // The folder itself is locked, which needs no room: a disk without a free inode or block still
+    // lets the program start, guarded.
+    int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd < 0) return InstanceLock::Failed;
+    InstanceLock held = lock_exclusively(folder_fd);
+    if (held != InstanceLock::Taken) return held;
+    // So is the dot-file that earlier versions lock, that neither runs beside the other; where the
+    // disk has no room to make it, the folder's lock is enough.
+    int fd = ::open((folder / ".talvenor.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        held = lock_exclusively(fd);
+        fd = held == InstanceLock::Taken ? fd : -1;
+    } else if (errno != ENOSPC && errno != EDQUOT) {
+        held = InstanceLock::Failed;
     }
-    if (lock_fd_ >= 0) ::close(lock_fd_);
-    lock_fd_ = fd;  // held until the process ends
+    if (held != InstanceLock::Taken) {
+        ::close(folder_fd);
+        return held;
+    }
+    for (int old : {lock_fd_, folder_lock_fd_}) {
+        if (old >= 0) ::close(old);
+    }
+    lock_fd_ = fd;  // both held until the process ends
+    folder_lock_fd_ = folder_fd;
     return InstanceLock::Taken;
 }
 

@@ -7,8 +7,8 @@ namespace tv::platform {
 
 class LinuxSystem : public SystemInfo {
 public:
-    // The lock is a dot-file in the folder, so it holds for every user and every way the folder
-    // is reached.
+    // The lock is on the folder itself and on a dot-file in it, so it holds for every user and
+    // every way the folder is reached, also on a disk without room for the dot-file.
     InstanceLock acquire_instance_lock(const std::filesystem::path& folder) override;
     int menu_bar_height() override { return menu_bar; }
     std::string desktop_folder() override;
@@ -18,6 +18,7 @@ public:
 
 private:
     int lock_fd_ = -1;
+    int folder_lock_fd_ = -1;
 };
 
 }  // namespace tv::platform

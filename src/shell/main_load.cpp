@@ -15,6 +15,7 @@
 #include "platform/forms.h"
 #include "platform/list_registration.h"
 #include "platform/platform.h"
+#include "shell/startup.h"
 #include "store/mail_stores.h"
 #include "store/parse_exchange.h"
 #include "store/progress_window.h"
@@ -152,7 +153,10 @@ void prove_script_host() {
 // The proof, where the disk takes its files: where it refuses or fails them the program opens
 // without it, for what needs no writing, and says why nothing else can be done.
 void script_host_check() {
-    store::written_or_told("MAINFORM", "メールの受信や表示、設定の変更ができません。"_sj, prove_script_host);
+    const std::string what = "メールの受信や表示、設定の変更ができません。"_sj;
+    // Without its folders the component has nowhere to answer: the disk's refusal of them is the reason.
+    if (const std::optional<RuntimeError>& refused = folder_tree_refusal()) return store::tell_not_written("MAINFORM", what, *refused);
+    store::written_or_told("MAINFORM", what, prove_script_host);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include <exception>
+#include <optional>
 
 #include "answering/check_record.h"
 #include "answering/reply_log.h"
@@ -21,6 +22,7 @@
 #include "store/cut_records.h"
 #include "store/first_run_rebuild.h"
 #include "store/store_change.h"
+#include "store/write_failure.h"
 #include "transfer/answering_notices.h"
 #include "transfer/component_check.h"
 
@@ -28,6 +30,14 @@ namespace tv::shell {
 
 using namespace tv::literals;
 namespace pf = tv::platform;
+
+namespace {
+
+std::optional<RuntimeError> folder_tree_refused;
+
+}  // namespace
+
+const std::optional<RuntimeError>& folder_tree_refusal() { return folder_tree_refused; }
 
 void START_UP_SEQUENCE() {
     files::close_all_files();
@@ -62,7 +72,9 @@ void START_UP_SEQUENCE() {
     transfer::forget_answering_notices();
     answering::forget_remembered_steps();
 
-    create_folder_tree();
+    // A disk out of inodes refuses the folders of a fresh program folder while it shows free bytes:
+    // the start goes on without them, as on a full disk, and the main window's first load says why.
+    folder_tree_refused = store::refused_write(create_folder_tree);
     // A move or delete that a kill stopped is finished before any store is read.
     store::finish_unfinished_change();
     remove_atomic_write_leftovers();

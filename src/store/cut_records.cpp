@@ -3,10 +3,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/errors.h"
+#include "common/file_stamps.h"
 #include "common/paths.h"
 #include "common/sjis.h"
 #include "common/summary_record.h"
@@ -18,6 +19,7 @@
 #include "store/progress_window.h"
 #include "store/rebuild_progress.h"
 #include "store/summary_writer.h"
+#include "store/whole_records.h"
 #include "store/write_failure.h"
 
 namespace tv::store {
@@ -26,27 +28,69 @@ using namespace tv::literals;
 
 namespace {
 
-// The mails of `store` whose record is there but does not read whole. Every start reads every
-// record: the folder is found once and each record by its listed name, so that a read costs an open.
-std::vector<std::string> mails_with_cut_records(const MailStore& store, platform::Control& mails) {
+// What the check of one store found.
+struct StoreCheck {
+    std::vector<std::string> cut;            // the mails whose record does not read whole
+    std::optional<RuntimeError> unreadable;  // the first read of a record the disk failed
+};
+
+// The mails of `store` whose records (by their names on the disk) are among `records`; a record
+// without a mail stays as it is.
+std::vector<std::string> mails_of(const MailStore& store, const std::vector<std::string>& records) {
+    std::unordered_set<std::string> wanted;  // in lower case, as names match
+    for (const std::string& record : records) {
+        if (std::optional<std::string> name = from_utf8(record)) wanted.insert(lower_ascii(*name));
+    }
+    std::vector<std::string> mails;
+    platform::Control& listed = work_list(store.mail_list);
+    LIST_FOLDER_FILES(store.mail_folder, listed);
+    for (int i = 1; i <= listed.count(); ++i) {
+        std::string mail = listed_name(listed, i);
+        if (wanted.contains(lower_ascii(SUMMARY_RECORD_NAME(mail)))) mails.push_back(std::move(mail));
+    }
+    return mails;
+}
+
+// Reads each record of `store` that changed since the last start found it whole (its stamp differs,
+// or it is new), and notes again the records that read whole for the next start. A record the disk
+// would not let be read is neither cut nor whole: it is read again at the next start.
+StoreCheck check_store(const MailStore& store) {
+    StoreCheck check;
+    std::vector<std::pair<std::string, files::FileStamp>> listed;
+    try {
+        listed = files::folder_file_stamps(store.record_folder);
+    } catch (const RuntimeError& e) {
+        if (!e.file_system_fault()) throw;
+        check.unreadable = e;
+        return check;
+    }
+    const WholeRecords noted = read_whole_records(store);
+    WholeRecords whole;
     std::vector<std::string> cut;
-    platform::Control& records = work_list("LIST33");
-    if (LIST_FOLDER_FILES(store.record_folder, records) == 0) return cut;
-    std::unordered_map<std::string, std::string> listed;  // by the name in lower case, as names match
-    for (int i = 1; i <= records.count(); ++i) {
-        std::string name = listed_name(records, i);
-        listed.emplace(lower_ascii(name), name);
-    }
     const std::filesystem::path folder = files::resolve(store.record_folder);
-    LIST_FOLDER_FILES(store.mail_folder, mails);
-    for (int i = 1; i <= mails.count(); ++i) {
-        std::string mail = listed_name(mails, i);
-        auto record = listed.find(lower_ascii(SUMMARY_RECORD_NAME(mail)));
-        if (record == listed.end()) continue;
-        std::optional<std::string> bytes = files::read_disk_bytes(folder / to_utf8(record->second));
-        if (bytes && !record_reads_whole(*bytes)) cut.push_back(std::move(mail));
+    for (auto& [name, stamp] : listed) {
+        if (auto note = noted.find(name); note != noted.end() && note->second == stamp) {
+            whole.emplace(std::move(name), stamp);
+            continue;
+        }
+        std::optional<std::string> bytes;
+        try {
+            bytes = files::read_disk_bytes(folder / name);
+        } catch (const RuntimeError& e) {
+            if (!e.file_system_fault()) throw;
+            if (!check.unreadable) check.unreadable = e;
+            continue;
+        }
+        if (!bytes) continue;  // gone meanwhile
+        if (record_reads_whole(*bytes)) {
+            whole.emplace(std::move(name), stamp);
+        } else {
+            cut.push_back(std::move(name));
+        }
     }
-    return cut;
+    if (whole != noted) note_whole_records(store, whole);
+    if (!cut.empty()) check.cut = mails_of(store, cut);
+    return check;
 }
 
 void rebuild_records(const MailStore& store, const std::vector<std::string>& cut) {
@@ -69,21 +113,29 @@ void tell_not_mended(int refusal) {
     platform::inform("MAINFORM", not_written_title(refusal), text);
 }
 
+// Nothing was found cut there, and nothing changed: the records could not be read.
+void tell_unreadable(int failure) {
+    std::string text = "メールの記録を読めませんでした。"_sj;
+    if (write_fault(failure) == WriteFault::DiskFailed) text += "\r\n" + failure_reason(failure);
+    text += "\r\n" + "メールと記録はそのままです。次にプログラムを起動した時に、もう一度確かめます。   "_sj;
+    platform::inform("MAINFORM", not_written_title(failure), text);
+}
+
 }  // namespace
 
 void mend_cut_records() {
+    std::optional<RuntimeError> unreadable;
     for (const MailStore& store : mail_stores()) {
-        platform::Control& mails = work_list(store.mail_list);
-        std::optional<RuntimeError> failure = refused_write([&] {
-            std::vector<std::string> cut = mails_with_cut_records(store, mails);
-            if (!cut.empty()) rebuild_records(store, cut);
-        });
-        if (failure) {
+        StoreCheck check = check_store(store);
+        if (!unreadable) unreadable = check.unreadable;
+        if (check.cut.empty()) continue;
+        if (std::optional<RuntimeError> failure = refused_write([&] { rebuild_records(store, check.cut); })) {
             close_progress_window();
             tell_not_mended(failure->system_error());
             break;
         }
     }
+    if (unreadable) tell_unreadable(unreadable->system_error());
     for (const char* name : {"LIST2", "LIST33", "LIST34"}) work_list(name).clear();
 }
 

@@ -32,8 +32,11 @@ class FullDiskProgram {
 public:
     static constexpr int kMails = 3;
 
+    // `inodes`: the disk holds at most that many files and folders (small_disk.h).
+    explicit FullDiskProgram(std::size_t inodes = 0) : disk{h.folder, 4u << 20, inodes} {}
+
     Harness h;
-    SmallDisk disk{h.folder, 4u << 20};
+    SmallDisk disk;
     std::unique_ptr<platform::ProcessScriptHost> scripts;
 
     std::unique_ptr<FailingDisk> failing;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "harness/small_disk.h"
 #include "platform/linux_system.h"
 
 namespace tv::platform {
@@ -35,6 +36,18 @@ TEST(InstanceLock, AFolderWithoutRoomForTheLockFails) {
     Folders folders;
     LinuxSystem system;
     EXPECT_EQ(system.acquire_instance_lock(folders.root / "missing"), InstanceLock::Failed);
+}
+
+// A folder on a disk without a free inode, where no lock file can be made: the program still starts,
+// and still one instance at a time.
+TEST(InstanceLock, AFolderOnADiskWithoutInodesIsStillLockedOnce) {
+    Folders folders;
+    test::SmallDisk disk(folders.root / "one", 1 << 20, 1);  // its one inode is the folder's own
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    LinuxSystem running, second;
+    EXPECT_EQ(running.acquire_instance_lock(folders.root / "one"), InstanceLock::Taken);
+    EXPECT_EQ(second.acquire_instance_lock(folders.root / "one"), InstanceLock::HeldByAnother);
+    EXPECT_FALSE(fs::exists(folders.root / "one" / ".talvenor.lock"));
 }
 
 }  // namespace

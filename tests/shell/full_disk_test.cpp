@@ -118,6 +118,54 @@ TEST(FullDisk, AStartOnAFullDiskOpensAndSaysSo) {
     p.expect_everything_kept_after_a_start_with_room();
 }
 
+// A disk out of inodes shows free bytes but takes no new file or folder. A start that must make
+// folders of its tree there (a fresh program folder, or an older one that lacks one) opens and says
+// that the disk is full, as a start on a disk without free bytes does; the next start with room
+// makes them, and no mail, record or mark is lost.
+TEST(FullDisk, AStartThatCannotMakeItsFoldersOpensAndSaysSo) {
+    struct Case {
+        const char* name;
+        bool fresh;   // else a folder with mail, one folder of its tree gone
+        bool inodes;  // the disk's inodes taken, else its bytes
+    };
+    for (const Case& c : {Case{"a fresh folder, no inode free", true, true}, Case{"a fresh folder, no byte free", true, false},
+                          Case{"a folder that lacks one of its tree, no inode free", false, true}}) {
+        SCOPED_TRACE(c.name);
+        FullDiskProgram p(256);
+        if (!p.usable()) GTEST_SKIP() << p.disk.why();
+        const std::string lacking = "SYSTEM_F\BADSOU";
+        if (!c.fresh) {
+            p.set_up();
+            p.close_main_window();
+            std::filesystem::remove(files::resolve(lacking));
+        }
+        if (c.inodes) {
+            p.disk.fill_inodes();
+        } else {
+            p.fill();
+        }
+        ASSERT_TRUE(p.start());
+        EXPECT_TRUE(pf::form("MAINFORM").visible);
+        EXPECT_TRUE(pf::form("MAINFORM").enabled);
+        ASSERT_EQ(p.h.boxes().shown().size(), 1u);
+        EXPECT_EQ(p.h.boxes().shown()[0].title, "DISK FULL !");
+        EXPECT_EQ(p.h.boxes().shown()[0].text,
+                  FullDiskProgram::disk_full_text("メールの受信や表示、設定の変更ができません。"_sj));
+        if (!c.fresh) EXPECT_EQ(p.row_marks(), FullDiskProgram::expected_marks());
+        p.h.boxes().clear();
+        if (c.fresh) {
+            p.make_room();
+            p.close_main_window();
+            ASSERT_TRUE(p.start());
+            EXPECT_TRUE(p.h.boxes().shown().empty());
+        } else {
+            p.expect_everything_kept_after_a_start_with_room();
+        }
+        EXPECT_TRUE(std::filesystem::is_directory(files::resolve(lacking)));
+        EXPECT_TRUE(std::filesystem::is_directory(files::resolve("SYSTEM_F\FORDA_FO\ANOTHER\JUSIN_FO\F_D_F")));
+    }
+}
+
 // A start that must first make the receive box's records (they were gone) and finds no room for
 // reading a mail says that the disk is full and ends, leaving no store with part of its records:
 // the next start with room makes them all, and the list keeps its marks.

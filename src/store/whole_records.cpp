@@ -1,0 +1,74 @@
+#include "store/whole_records.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+#include "common/errors.h"
+#include "common/paths.h"
+#include "common/text_file.h"
+#include "store/write_failure.h"
+
+namespace tv::store {
+
+namespace {
+
+constexpr std::string_view kHeader = "whole records 1\n";
+
+// A file's times count in steps of up to two seconds (FAT's), also for a write right after the one
+// noted: a record noted is trusted only where it last changed more than that before the note was
+// written, so that any later write of it, even one of the same size in place, gives it another time.
+constexpr std::int64_t kTimeStepNs = 2'000'000'000;
+
+// Beside the records: the listings of the program show no dot-file.
+std::string note_path(const MailStore& store) { return files::join(store.record_folder, ".whole_records"); }
+
+// One number and the blank after it, taken from the front of `entry`.
+template <typename Number>
+bool take_number(std::string_view& entry, Number& number) {
+    auto [end, error] = std::from_chars(entry.data(), entry.data() + entry.size(), number);
+    if (error != std::errc{} || end == entry.data() + entry.size() || *end != ' ') return false;
+    entry.remove_prefix(static_cast<std::size_t>(end - entry.data()) + 1);
+    return true;
+}
+
+}  // namespace
+
+WholeRecords read_whole_records(const MailStore& store) {
+    WholeRecords records;
+    std::optional<std::string> data;
+    try {
+        data = files::read_bytes(note_path(store));
+    } catch (const RuntimeError& e) {
+        if (!e.file_system_fault()) throw;
+    }
+    std::optional<files::FileStamp> note = files::file_stamp(note_path(store));
+    if (!data || !note || !std::string_view(*data).starts_with(kHeader)) return records;
+    // Each entry "size modified changed inode name" ends in a NUL, which no file name holds.
+    std::string_view rest = std::string_view(*data).substr(kHeader.size());
+    for (std::size_t end = rest.find('\0'); end != std::string_view::npos; end = rest.find('\0')) {
+        std::string_view entry = rest.substr(0, end);
+        rest.remove_prefix(end + 1);
+        files::FileStamp stamp;
+        if (take_number(entry, stamp.size) && take_number(entry, stamp.modified_ns) && take_number(entry, stamp.changed_ns) &&
+            take_number(entry, stamp.inode) && !entry.empty() &&
+            std::max(stamp.modified_ns, stamp.changed_ns) < note->modified_ns - kTimeStepNs) {
+            records.insert_or_assign(std::string(entry), stamp);
+        }
+    }
+    return records;
+}
+
+void note_whole_records(const MailStore& store, const WholeRecords& records) {
+    std::string data(kHeader);
+    data.reserve(records.size() * 64);
+    for (const auto& [name, stamp] : records) {
+        data += std::to_string(stamp.size) + ' ' + std::to_string(stamp.modified_ns) + ' ' + std::to_string(stamp.changed_ns) +
+                ' ' + std::to_string(stamp.inode) + ' ' + name;
+        data += '\0';
+    }
+    written([&] { files::write_bytes_atomic(note_path(store), data, 0600, files::Durability::Transient); });
+}
+
+}  // namespace tv::store
