@@ -133,7 +133,7 @@ TEST(FullDisk, AStartThatCannotMakeItsFoldersOpensAndSaysSo) {
         SCOPED_TRACE(c.name);
         FullDiskProgram p(256);
         if (!p.usable()) GTEST_SKIP() << p.disk.why();
-        const std::string lacking = "SYSTEM_F\BADSOU";
+        const std::string lacking = "SYSTEM_F\\BADSOU";
         if (!c.fresh) {
             p.set_up();
             p.close_main_window();
@@ -155,14 +155,15 @@ TEST(FullDisk, AStartThatCannotMakeItsFoldersOpensAndSaysSo) {
         p.h.boxes().clear();
         if (c.fresh) {
             p.make_room();
-            p.close_main_window();
+            p.close_main_window();  // without its folders the run could not keep the list's cache
+            p.h.boxes().clear();
             ASSERT_TRUE(p.start());
             EXPECT_TRUE(p.h.boxes().shown().empty());
         } else {
             p.expect_everything_kept_after_a_start_with_room();
         }
         EXPECT_TRUE(std::filesystem::is_directory(files::resolve(lacking)));
-        EXPECT_TRUE(std::filesystem::is_directory(files::resolve("SYSTEM_F\FORDA_FO\ANOTHER\JUSIN_FO\F_D_F")));
+        EXPECT_TRUE(std::filesystem::is_directory(files::resolve("SYSTEM_F\\FORDA_FO\\ANOTHER\\JUSIN_FO\\F_D_F")));
     }
 }
 
