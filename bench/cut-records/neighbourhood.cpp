@@ -5,7 +5,7 @@
 // program's handlers alone, so that it builds on older trees (bench/address-boxes/build-against).
 //
 //   cut-records-neighbourhood > RESULTS
-//   cut-records-neighbourhood time N         (the wall time of a start beside N whole records)
+//   cut-records-neighbourhood time N [STARTS]  (the wall time of starts beside N whole records)
 //
 // The shapes: the record as written cut after each of its bytes (0: an empty file); one byte of it
 // made NUL at each place; the record with LF alone, with no line end, twice; NULs of its length; "x".
@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/paths.h"
@@ -104,8 +105,9 @@ std::string run(const Shape& shape, bool cache_kept, const std::string& whole, s
 }  // namespace tv::test
 
 // The wall time of starts (the list from its cache) on a folder of `mails` mails, each beside its
-// record: what reading every record at each start costs.
-int time_starts(int mails) {
+// record: what checking the records at each start costs. The records are a few seconds old when
+// the starts begin, as a user's are; the first start after the one that wrote them is the first line.
+int time_starts(int mails, int starts) {
     using namespace tv::test;
     Harness h;
     h.install_fake_parser();
@@ -116,7 +118,8 @@ int time_starts(int mails) {
     }
     if (!h.start()) return 1;
     close_main(h);
-    for (int run = 0; run < 5; ++run) {
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    for (int run = 0; run < starts; ++run) {
         auto begin = std::chrono::steady_clock::now();
         if (!h.restart()) return 1;
         auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
@@ -128,7 +131,7 @@ int time_starts(int mails) {
 
 int main(int argc, char** argv) {
     using namespace tv::test;
-    if (argc == 3 && std::string(argv[1]) == "time") return time_starts(std::atoi(argv[2]));
+    if (argc >= 3 && std::string(argv[1]) == "time") return time_starts(std::atoi(argv[2]), argc > 3 ? std::atoi(argv[3]) : 5);
     // The record as the program writes it for the second mail.
     std::string whole;
     {

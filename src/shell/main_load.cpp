@@ -155,7 +155,10 @@ void prove_script_host() {
 void script_host_check() {
     const std::string what = "メールの受信や表示、設定の変更ができません。"_sj;
     // Without its folders the component has nowhere to answer: the disk's refusal of them is the reason.
-    if (const std::optional<RuntimeError>& refused = folder_tree_refusal()) return store::tell_not_written("MAINFORM", what, *refused);
+    if (const std::optional<RuntimeError>& refused = folder_tree_refusal()) {
+        store::tell_not_written("MAINFORM", what, *refused);
+        return;
+    }
     store::written_or_told("MAINFORM", what, prove_script_host);
 }
 
