@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -119,11 +120,19 @@ int time_starts(int mails, int starts) {
     if (!h.start()) return 1;
     close_main(h);
     std::this_thread::sleep_for(std::chrono::seconds(3));
+    // The processor time beside the wall time: on a machine shared with other work the wall time
+    // mostly measures the others.
+    auto cpu_ms = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+    };
     for (int run = 0; run < starts; ++run) {
         auto begin = std::chrono::steady_clock::now();
+        double cpu = cpu_ms();
         if (!h.restart()) return 1;
         auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-        std::printf("start beside %d records: %.0f ms\n", mails, ms);
+        std::printf("start beside %d records: %.0f ms (processor %.0f ms)\n", mails, ms, cpu_ms() - cpu);
         close_main(h);
     }
     return 0;
