@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "answering/answer_steps.h"
 #include "answering/check_record.h"
 #include "answering/reply_log.h"
 #include "common/globals.h"
@@ -61,6 +62,7 @@ void START_UP_SEQUENCE() {
     // screen; what the user has not seen is told again from the files that hold it).
     transfer::forget_answering_notices();
     answering::forget_remembered_steps();
+    answering::forget_unknown_forwards();
 
     create_folder_tree();
     // A move or delete that a kill stopped is finished before any store is read.
