@@ -45,14 +45,14 @@ std::string answering_notice_text(const AnsweringNotices& n) {
     if (n.forwards_kept > 0) {
         wholes.push_back(unknown_cause(kForwardsBeforeKept) + "受信したメール"_sj + mail_count(n.forwards_kept) +
                          "の転送を未送信メールに保存しました。未送信メールを確認して下さい。"_sj);
-        parts.push_back("未送信メールに保存した転送"_sj + mail_count(n.forwards_kept));
+        parts.push_back("未送信の転送"_sj + mail_count(n.forwards_kept));
     }
     if (n.replies_unknown > 0) {
         // A reply goes at most once a day: the line says it may not have gone, and that it will not
         // go again today.
         wholes.push_back(unknown_cause() + "受信したメール"_sj + mail_count(n.replies_unknown) +
                          "への返信は届いていないことがあります。今日は返信し直しません。"_sj);
-        parts.push_back("返信の結果が分からない"_sj + mail_count(n.replies_unknown));
+        parts.push_back("結果不明の返信"_sj + mail_count(n.replies_unknown));
     }
     if (!n.check.whole.empty()) {
         wholes.push_back(n.check.whole);
@@ -62,7 +62,7 @@ std::string answering_notice_text(const AnsweringNotices& n) {
     // Two sentences would not fit on the line: one list says them all.
     std::string list;
     for (const auto& part : parts) list += (list.empty() ? "" : "、"_sj) + part;
-    std::string what = n.replies_unknown > 0 ? "確認が必要なメール："_sj : "転送していないメール："_sj;
+    std::string what = n.replies_unknown > 0 ? "確認するメール："_sj : "転送していないメール："_sj;
     return what + list + "。"_sj + see_the_box();
 }
 
