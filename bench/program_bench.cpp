@@ -57,7 +57,7 @@ constexpr std::int64_t kCheckLimitMs = 24LL * 60 * 60 * 1000;
 class CountingScriptHost : public pf::ScriptHost {
 public:
     explicit CountingScriptHost(pf::ScriptHost& host) : host_(host) {}
-    pf::ScriptReport run_and_wait(const std::string& script_name) override {
+    tv::exchange::ComponentReport run_and_wait(const std::string& script_name) override {
         ++starts_[script_name];
         return host_.run_and_wait(script_name);
     }

@@ -1,5 +1,8 @@
 #include "answering/answer_steps.h"
 
+#include <map>
+#include <string>
+
 #include "answering/answer_rules.h"
 #include "answering/check_record.h"
 #include "answering/forward_mail.h"
@@ -7,6 +10,7 @@
 #include "answering/reply_log.h"
 #include "answering/reply_mail.h"
 #include "common/account_file.h"
+#include "common/answering_log.h"
 #include "common/errors.h"
 #include "common/exchange_files.h"
 #include "common/globals.h"
@@ -16,7 +20,9 @@
 #include "platform/forms.h"
 #include "platform/platform.h"
 #include "transfer/handover_files.h"
+#include "transfer/answering_notices.h"
 #include "transfer/send.h"
+#include "transfer/unsent_store.h"
 
 namespace tv::answering {
 
@@ -29,15 +35,12 @@ void write_request(const std::vector<std::string>& request) {
     pf::pause(20);
 }
 
-// What a step takes a send for whose mail may or may not have gone: a forward goes again, a reply
-// does not.
-enum class IfNotKnown { GoesAgain, Went };
-
-// Sends the written request silently. A mail that was not handed over (its request files were
-// refused) or neither went nor was kept as unsent (the disk had no room for it, say) raises that
-// failure: its step is not done, and it goes at a later check. So does one whose send told nothing,
-// where it may go again.
-void hand_over(IfNotKnown if_not_known) {
+// Sends the written request silently; whether its mail went, where the send does not know.
+// A mail that was not handed over (its request files were refused) or neither went nor was kept as
+// unsent (the disk had no room for it, say) raises that failure: its step is not done, and it goes
+// at a later check.
+enum class HandedOver { Yes, NotKnown };
+HandedOver hand_over() {
     globals().MANUAL_TRANSFER = 0;
     pf::EVENT_PUMP();
     transfer::SendResult sent = transfer::SOUSIN();
@@ -45,15 +48,40 @@ void hand_over(IfNotKnown if_not_known) {
         case transfer::SendOutcome::Sent:
         case transfer::SendOutcome::KeptUnsent:
         case transfer::SendOutcome::NoRequest:
-            return;
+            break;
         case transfer::SendOutcome::NotKept:
         case transfer::SendOutcome::NotHandedOver:
             if (sent.failure) throw *sent.failure;
             raise_error(err::kAccessDenied, "a mail of the answering check was neither handed over nor kept");
         case transfer::SendOutcome::Unknown:
-            if (if_not_known == IfNotKnown::Went) return;
-            throw SendNotKnown(err::kNotFound, "the send of a mail of the answering check told nothing");
+            return HandedOver::NotKnown;
     }
+    return HandedOver::Yes;
+}
+
+// How often the run's forwards of each mail (by its record) told nothing. A send that dies each
+// time before it says anything would otherwise forward the mail at every check.
+std::map<std::string, int>& unknown_forward_counts() {
+    static std::map<std::string, int> counts;
+    return counts;
+}
+
+int& unknown_forwards(const LoggedMail& mail) {
+    AnsweringLogItems items = mail.items;
+    items[kLogSteps].clear();
+    return unknown_forward_counts()[answering_log_line(items)];
+}
+
+// The forward's send told nothing again: it goes again at a later check, but only so often. Then
+// the request, still written, is kept among the unsent, where the user finds it, and is told.
+ForwardStep forward_not_known(const LoggedMail& mail) {
+    int& unknown = unknown_forwards(mail);
+    if (++unknown < transfer::kForwardsBeforeKept) return ForwardStep::NotKnown;
+    if (transfer::keep_request_as_unsent().empty()) return ForwardStep::NotKnown;
+    unknown = 0;
+    transfer::refresh_unsent_button();
+    transfer::keep_forward_kept_notice();
+    return ForwardStep::Done;
 }
 
 std::vector<std::string> listed_reply_attachments() {
@@ -62,17 +90,17 @@ std::vector<std::string> listed_reply_attachments() {
 
 }  // namespace
 
-bool forward_step(const LoggedMail& mail, const CheckInputs& in) {
-    if (mail.forwarded) return true;
+ForwardStep forward_step(const LoggedMail& mail, const CheckInputs& in) {
+    if (mail.forwarded) return ForwardStep::Done;
     Globals& g = globals();
     ForwardBody body = build_forward_body(mail);
     AccountData account = read_account_file();
     ForwardVerdict verdict = forward_verdict(mail, in, g, account.sender_address());
     if (verdict == ForwardVerdict::Unreadable) {
         write_down_unreadable(mail);
-        return false;
+        return ForwardStep::Unreadable;
     }
-    if (verdict != ForwardVerdict::Forward) return true;
+    if (verdict != ForwardVerdict::Forward) return ForwardStep::Done;
     bool with_attachments = numeric_value(g.FORWARD_ATTACHMENTS) != 0;
     LoggedMail forwarded = mail;
     if (with_attachments && attachment_names_forgotten(mail, body)) {
@@ -82,10 +110,10 @@ bool forward_step(const LoggedMail& mail, const CheckInputs& in) {
     auto request = forward_request(body, forwarded, account, g.FORWARD_ADDRESS, with_attachments);
     g.SEND_TO_TEXT = trim(g.FORWARD_ADDRESS);
     write_request(request);
-    hand_over(IfNotKnown::GoesAgain);
+    if (hand_over() == HandedOver::NotKnown && forward_not_known(mail) == ForwardStep::NotKnown) return ForwardStep::NotKnown;
     write_down_forwarded(mail);
     transfer::set_handovers_idle();
-    return true;
+    return ForwardStep::Done;
 }
 
 void reply_step(const LoggedMail& mail, const CheckInputs& in) {
@@ -107,17 +135,22 @@ void reply_step(const LoggedMail& mail, const CheckInputs& in) {
     // The sender is answered for the day right before the hand-over: a kill in between costs this
     // reply, never a second one. Only a reply the program knows did not go (not handed over, or
     // neither sent nor kept) is taken back, for the next check to answer the sender; one whose send
-    // told nothing counts as gone. Until the mail is done, a check that finds the sender in the
-    // day's log (the done step could not be written) sends nothing more.
+    // told nothing counts as gone, and stands told until the user is back. Until the mail is done,
+    // a check that finds the sender in the day's log (the done step could not be written) sends
+    // nothing more.
     ReplyLogLine logged = record_reply(decision.address);
+    HandedOver handed = HandedOver::Yes;
     try {
-        hand_over(IfNotKnown::Went);
+        handed = hand_over();
     } catch (const RuntimeError&) {
         take_back_reply(logged);
         throw;
     }
+    if (handed == HandedOver::NotKnown) transfer::keep_reply_unknown_notice();
     write_down_done(mail);
     transfer::set_handovers_idle();
 }
+
+void forget_unknown_forwards() { unknown_forward_counts().clear(); }
 
 }  // namespace tv::answering

@@ -7,19 +7,19 @@
 #pragma once
 
 #include "answering/check_inputs.h"
-#include "common/errors.h"
 
 namespace tv::answering {
 
-// A forward whose send told nothing of it and wrote no result: it goes again at a later check.
-class SendNotKnown : public RuntimeError {
-public:
-    using RuntimeError::RuntimeError;
-};
+// How a forward step ended: its mail handed over (or not due), set aside as unreadable (its record
+// is kept in the log to say so, and no reply step follows), or its send told nothing of it (it goes
+// again at a later check, which this one waits for). A forward whose send told nothing at three
+// checks of the run is not sent a fourth time: it is kept among the unsent, told, and done.
+enum class ForwardStep { Done, Unreadable, NotKnown };
 
-// False when the mail could not be read (the forward refuses it so): its record is then kept in the
-// log to say so, and no reply step follows.
-bool forward_step(const LoggedMail& mail, const CheckInputs& in);
+ForwardStep forward_step(const LoggedMail& mail, const CheckInputs& in);
 void reply_step(const LoggedMail& mail, const CheckInputs& in);
+
+// A new run counts the forwards whose sends told nothing afresh.
+void forget_unknown_forwards();
 
 }  // namespace tv::answering

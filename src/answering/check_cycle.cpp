@@ -87,18 +87,22 @@ void load_log(Check& check) {
     check.done_now.assign(check.log.mails.size(), false);
 }
 
-void handle_mails(Check& check) {
+// False where a forward's send told nothing of its mail: the check stops there, and the mail goes
+// again at the next one.
+bool handle_mails(Check& check) {
     for (std::size_t i = 0; i < check.log.mails.size(); ++i) {
         const LoggedMail& mail = check.log.mails[i];
-        bool readable = forward_step(mail, check.inputs);
+        ForwardStep forwarded = forward_step(mail, check.inputs);
+        if (forwarded == ForwardStep::NotKnown) return false;
         check.forwarded_now[i] = true;
-        if (!readable) {
+        if (forwarded == ForwardStep::Unreadable) {
             check.done_now[i] = true;  // told, and set aside
             continue;
         }
         reply_step(mail, check.inputs);
         check.done_now[i] = true;
     }
+    return true;
 }
 
 // What waits of the mails the check loaded, by what it did itself: where the log cannot be read
@@ -172,22 +176,22 @@ void clean_up() {
     pf::start_timer(timer3());
 }
 
-// A check that failed after its receive says how many of its mails wait for the next check (their
-// steps are written down as far as they went, or kept by the run where they could not be), and why.
-void tell_what_waits(const Check& check, const RuntimeError& failure) {
-    CheckFile file = dynamic_cast<const SendNotKnown*>(&failure) ? CheckFile::SendNotKnown : CheckFile::AnyFile;
+// A check that stopped after its receive says how many of its mails wait for the next check (their
+// steps are written down as far as they went, or kept by the run where they could not be), and why:
+// `file` refused with `system_error`, or a forward's send that told nothing.
+void tell_what_waits(const Check& check, CheckFile file, int system_error) {
     WaitingMails waiting;
     try {
         waiting = waiting_mails();
     } catch (const RuntimeError&) {
         files::close_all_files();
         if (!check.log_loaded) {
-            tell_received_wait(file, failure.system_error());
+            tell_received_wait(file, system_error);
             return;
         }
         waiting = waiting_by_the_check(check);
     }
-    if (waiting.forwards + waiting.replies > 0) tell_forwards_wait(file, failure.system_error(), waiting.forwards, waiting.replies);
+    if (waiting.forwards + waiting.replies > 0) tell_forwards_wait(file, system_error, waiting.forwards, waiting.replies);
 }
 
 void run_check() {
@@ -221,7 +225,11 @@ void run_check() {
                 failures = 0;
             }
             load_log(check);
-            handle_mails(check);
+            if (!handle_mails(check)) {
+                clean_up();
+                tell_what_waits(check, CheckFile::SendNotKnown, 0);
+                return;
+            }
             finish(check);
             return;
         } catch (const RuntimeError& e) {
@@ -229,7 +237,7 @@ void run_check() {
             if (e.file_system_fault()) note_disk_fault(e);
             if (++failures > kMaxRetries || e.number() != err::kFileAnomaly) {
                 clean_up();
-                if (check.received) tell_what_waits(check, e);
+                if (check.received) tell_what_waits(check, CheckFile::AnyFile, e.system_error());
                 return;
             }
             // A read past the end: the log is read again and the mails not yet handled go on.

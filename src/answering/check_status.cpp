@@ -6,6 +6,7 @@
 #include "common/text_file.h"
 #include "store/write_failure.h"
 #include "transfer/answering_notices.h"
+#include "transfer/send_outcome.h"
 #include "transfer/status_panel.h"
 
 namespace tv::answering {
@@ -26,7 +27,7 @@ std::string named(CheckFile file) {
 }
 
 std::string cause(CheckFile file, int system_error) {
-    if (file == CheckFile::SendNotKnown) return "送信の結果が分からないため、"_sj;
+    if (file == CheckFile::SendNotKnown) return transfer::unknown_cause();
     return store::failure_cause(named(file), system_error);
 }
 

@@ -13,8 +13,8 @@
 
 namespace tv::answering {
 
-// The files a check writes down its mail in, as the status line names them; a send that told
-// nothing of its mail (SendNotKnown) is named as such.
+// The files a check writes down its mail in, as the status line names them; a forward's send that
+// told nothing of its mail (SendNotKnown) is named as such.
 enum class CheckFile { Log, ReceiveNote, Folder, AnyFile, SendNotKnown };
 
 // The start of a check: it has said nothing yet.

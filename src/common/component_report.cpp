@@ -23,6 +23,10 @@ ComponentReport read_report(const std::vector<std::string>& lines) {
     return report;
 }
 
+std::string not_written_line(int error_number) {
+    return std::string(command::kReportNotWritten) + " " + std::to_string(error_number);
+}
+
 void raise_if_not_written(const ComponentReport& report, std::string_view what) {
     int e = report.not_written;
     if (e <= 0) return;

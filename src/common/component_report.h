@@ -1,5 +1,6 @@
-// What the mail component told of a run beside its files (exchange_files.h): read the same wherever
-// a run's report comes back.
+// What the mail component tells of a run beside its files (exchange_files.h), the one form of a run's
+// report: the component says it in lines, and the program reads them back here, wherever a run's
+// report comes back (the script host gives it to the caller once the run has ended).
 #pragma once
 
 #include <string>
@@ -17,6 +18,9 @@ struct ComponentReport {
 };
 
 ComponentReport read_report(const std::vector<std::string>& lines);
+
+// The line that says the run's own file was refused or failed with `error_number` (the errno value).
+std::string not_written_line(int error_number);
 
 // Raises ComponentNotWritten (common/errors.h) where the run's own file was refused or failed.
 void raise_if_not_written(const ComponentReport& report, std::string_view what);

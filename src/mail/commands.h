@@ -6,13 +6,15 @@
 
 #include <exception>
 
+#include "common/component_report.h"
+
 namespace tv::mail {
 
-// How a run ended: whether its result is written, and where the disk refused or failed a file of
-// its own, that error's number.
+// How a run ended: whether its result is written (its exit status), and what it tells the program
+// (where the disk refused or failed a file of its own, that error's number).
 struct RunEnd {
     bool done = true;
-    int not_written = 0;
+    exchange::ComponentReport report;
 };
 
 // How a run stopped by `e` ended; says what happened on the error output.

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/component_report.h"
 #include "common/errors.h"
 #include "common/exchange_files.h"
 
@@ -28,15 +29,10 @@ inline void report_line(std::string_view line) {
     }
 }
 
-// The line of a run whose own file the disk refused or failed with `error_number`.
-inline std::string not_written_line(int error_number) {
-    return std::string(exchange::command::kReportNotWritten) + " " + std::to_string(error_number);
-}
-
 // Says so where `e` is a file of the run's own that the disk refused or failed.
 inline void report_if_not_written(const std::exception& e) {
     auto* runtime = dynamic_cast<const RuntimeError*>(&e);
-    if (runtime && runtime->file_system_fault()) report_line(not_written_line(runtime->system_error()));
+    if (runtime && runtime->file_system_fault()) report_line(exchange::not_written_line(runtime->system_error()));
 }
 
 }  // namespace tv::mail

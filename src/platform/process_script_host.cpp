@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "common/component_report.h"
 #include "common/errors.h"
 #include "common/exchange_files.h"
 #include "common/paths.h"
@@ -121,7 +122,7 @@ pid_t ProcessScriptHost::spawn(const char* subcommand, bool resident, int stdin_
     return rc == 0 ? pid : 0;
 }
 
-ScriptReport ProcessScriptHost::run_and_wait(const std::string& script_name) {
+exchange::ComponentReport ProcessScriptHost::run_and_wait(const std::string& script_name) {
     const ScriptMapping* mapping = find_script(script_name);
     if (!mapping) raise_error(err::kBadName, "no program for " + script_name);
     if (std::string_view(mapping->subcommand) == exchange::command::kParse) return run_parse(*mapping);
@@ -130,9 +131,9 @@ ScriptReport ProcessScriptHost::run_and_wait(const std::string& script_name) {
 
 namespace {
 
-// The report lines a run wrote into the pipe `fd` before it ended (its end closed the pipe's last
-// writer, so nothing more comes): at most a few lines, so a bound keeps a wild run from filling memory.
-ScriptReport read_report(int fd) {
+// The lines a run wrote into the pipe `fd` before it ended (its end closed the pipe's last writer, so
+// nothing more comes): at most a few lines, so a bound keeps a wild run from filling memory.
+std::vector<std::string> said_lines(int fd) {
     constexpr std::size_t kMostBytes = 4096;
     std::string said;
     char buffer[512];
@@ -142,19 +143,19 @@ ScriptReport read_report(int fd) {
         if (n <= 0) break;
         said.append(buffer, static_cast<std::size_t>(n));
     }
-    ScriptReport report;
+    std::vector<std::string> lines;
     for (std::size_t at = 0; at < said.size();) {
         std::size_t end = said.find('\n', at);
         if (end == std::string::npos) end = said.size();
-        if (end > at) report.lines.push_back(said.substr(at, end - at));
+        if (end > at) lines.push_back(said.substr(at, end - at));
         at = end + 1;
     }
-    return report;
+    return lines;
 }
 
 }  // namespace
 
-ScriptReport ProcessScriptHost::run_process(const ScriptMapping& mapping) {
+exchange::ComponentReport ProcessScriptHost::run_process(const ScriptMapping& mapping) {
     // The run's report comes through a pipe: it needs no disk. The pipe holds far more than a run
     // says, so the run never waits on it; a run that outlives the program writes into a pipe
     // without reader, which it is made to bear.
@@ -167,9 +168,9 @@ ScriptReport ProcessScriptHost::run_process(const ScriptMapping& mapping) {
         raise_error(err::kBadName, "cannot start " + component_.string() + " " + mapping.subcommand);
     }
     end_process(pid, limit(mapping) * 1000LL, true);
-    ScriptReport report = read_report(ends[0]);
+    std::vector<std::string> lines = said_lines(ends[0]);
     ::close(ends[0]);
-    return report;
+    return exchange::read_report(lines);
 }
 
 bool ProcessScriptHost::start_helper() {
@@ -204,15 +205,15 @@ bool ProcessScriptHost::send_request(const ScriptMapping& mapping, std::string_v
     return false;
 }
 
-ScriptReport ProcessScriptHost::run_parse(const ScriptMapping& mapping) {
+exchange::ComponentReport ProcessScriptHost::run_parse(const ScriptMapping& mapping) {
     // A helper that died since the last parse is replaced for this one; a new one that cannot take
     // the request ends the run as a script that wrote nothing.
     if (!send_request(mapping, kRequestLine) && !send_request(mapping, kRequestLine)) return {};
-    if (auto answer = await_answer(mapping)) return {{*answer}};
+    if (auto answer = await_answer(mapping)) return exchange::read_report({*answer});
     // The parse was stopped at the limit, or its helper died in it: a new helper writes the mail's
     // unreadable result, so that the program reads the mail as unreadable and goes on.
     if (!send_request(mapping, kStoppedLine)) return {};
-    if (auto answer = await_answer(mapping)) return {{*answer}};
+    if (auto answer = await_answer(mapping)) return exchange::read_report({*answer});
     return {};
 }
 

@@ -40,7 +40,7 @@ public:
     ProcessScriptHost(const ProcessScriptHost&) = delete;
     ProcessScriptHost& operator=(const ProcessScriptHost&) = delete;
 
-    ScriptReport run_and_wait(const std::string& script_name) override;
+    exchange::ComponentReport run_and_wait(const std::string& script_name) override;
 
     // The resident parse helper's process, 0 when none runs (tests).
     pid_t parse_helper() const { return helper_pid_; }
@@ -49,8 +49,8 @@ public:
 
 private:
     pid_t spawn(const char* subcommand, bool resident, int stdin_fd, int stdout_fd);
-    ScriptReport run_process(const ScriptMapping& mapping);
-    ScriptReport run_parse(const ScriptMapping& mapping);
+    exchange::ComponentReport run_process(const ScriptMapping& mapping);
+    exchange::ComponentReport run_parse(const ScriptMapping& mapping);
     // Sends the helper (started when none runs) one request line; false, and no helper, when it is
     // gone.
     bool send_request(const ScriptMapping& mapping, std::string_view line);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/component_report.h"
 #include "platform/clock.h"
 #include "platform/screen_area.h"
 
@@ -44,19 +45,14 @@ public:
     virtual MsgAnswer show(const MessageBoxRequest& request) = 0;
 };
 
-// What a script's run told beside its files, on a channel that needs no disk: its lines, in order.
-// None where it told nothing (a script that says nothing, one that died or was stopped at its limit).
-struct ScriptReport {
-    std::vector<std::string> lines;
-};
-
 // Starts a script by its file name in the program folder and waits for its process to end,
-// dispatching window messages meanwhile (never running a queued event); what it told. A script that
-// cannot be started raises a runtime error.
+// dispatching window messages meanwhile (never running a queued event); what it told beside its
+// files, on a channel that needs no disk (nothing where it told nothing: a script that died or was
+// stopped at its limit). A script that cannot be started raises a runtime error.
 class ScriptHost {
 public:
     virtual ~ScriptHost() = default;
-    virtual ScriptReport run_and_wait(const std::string& script_name) = 0;
+    virtual exchange::ComponentReport run_and_wait(const std::string& script_name) = 0;
 };
 
 // Window messages (painting, input that becomes queued events, close requests) and the screen.

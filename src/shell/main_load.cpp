@@ -116,7 +116,7 @@ void prove_script_host() {
     main.changed();
     files::write_line(exchange::kRequestFile, exchange::kRequestWord);
     pf::pause(20);
-    exchange::raise_if_not_written(exchange::read_report(pf::services().script_host->run_and_wait("sam000.wsf").lines),
+    exchange::raise_if_not_written(pf::services().script_host->run_and_wait("sam000.wsf"),
                                    "the mail component's check");
     pf::pause(20);
     for (int attempt = 1;; ++attempt) {

@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 
+#include "answering/answer_steps.h"
 #include "answering/check_record.h"
 #include "answering/reply_log.h"
 #include "common/globals.h"
@@ -71,6 +72,7 @@ void START_UP_SEQUENCE() {
     // screen; what the user has not seen is told again from the files that hold it).
     transfer::forget_answering_notices();
     answering::forget_remembered_steps();
+    answering::forget_unknown_forwards();
 
     // A disk out of inodes refuses the folders of a fresh program folder while it shows free bytes:
     // the start goes on without them, as on a full disk, and the main window's first load says why.

@@ -137,7 +137,7 @@ ParseResult PARSE_MAIL(const std::string& request, ParseCaller caller, const std
     for (const auto& step : form.before_launch) run_step(step, request, caller_step);
     // A result the disk refused the component is no unreadable mail: each caller tells it as a write
     // of its own that failed.
-    exchange::raise_if_not_written(exchange::read_report(pf::services().script_host->run_and_wait(form.script).lines),
+    exchange::raise_if_not_written(pf::services().script_host->run_and_wait(form.script),
                                    "the mail component's parse");
     pf::pause(form.pause_after_script);
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/sjis.h"
+#include "transfer/send_outcome.h"
 #include "transfer/status_panel.h"
 
 namespace tv::transfer {
@@ -41,6 +42,18 @@ std::string answering_notice_text(const AnsweringNotices& n) {
         wholes.push_back("受信したメール"_sj + mail_count(n.unreadable) + "を読み取れないため、転送していません。"_sj + see_the_box());
         parts.push_back("読み取れない"_sj + mail_count(n.unreadable));
     }
+    if (n.forwards_kept > 0) {
+        wholes.push_back(unknown_cause(kForwardsBeforeKept) + "受信したメール"_sj + mail_count(n.forwards_kept) +
+                         "の転送を未送信メールに保存しました。未送信メールを確認して下さい。"_sj);
+        parts.push_back("未送信の転送"_sj + mail_count(n.forwards_kept));
+    }
+    if (n.replies_unknown > 0) {
+        // A reply goes at most once a day: the line says it may not have gone, and that it will not
+        // go again today.
+        wholes.push_back(unknown_cause() + "受信したメール"_sj + mail_count(n.replies_unknown) +
+                         "への返信は届いていないことがあります。今日は返信し直しません。"_sj);
+        parts.push_back("結果不明の返信"_sj + mail_count(n.replies_unknown));
+    }
     if (!n.check.whole.empty()) {
         wholes.push_back(n.check.whole);
         parts.push_back(n.check.part);
@@ -49,7 +62,8 @@ std::string answering_notice_text(const AnsweringNotices& n) {
     // Two sentences would not fit on the line: one list says them all.
     std::string list;
     for (const auto& part : parts) list += (list.empty() ? "" : "、"_sj) + part;
-    return "転送していないメール："_sj + list + "。"_sj + see_the_box();
+    std::string what = n.replies_unknown > 0 ? "確認するメール："_sj : "転送していないメール："_sj;
+    return what + list + "。"_sj + see_the_box();
 }
 
 namespace {
@@ -78,6 +92,16 @@ void keep_unread_note_notice(std::optional<std::size_t> mails) {
 
 void keep_unnoted_notice(std::size_t unnoted) {
     standing().notices.unnoted = unnoted;
+    set_standing_line();
+}
+
+void keep_reply_unknown_notice() {
+    ++standing().notices.replies_unknown;
+    set_standing_line();
+}
+
+void keep_forward_kept_notice() {
+    ++standing().notices.forwards_kept;
     set_standing_line();
 }
 

@@ -1,5 +1,6 @@
 // What the answering mode tells of mail it did not forward, or that waits to be forwarded. The mode
-// runs while its user is away: such a notice stands on the status line through every later check,
+// runs while its user is away: such a notice stands on the status line through every later check
+// and every later send,
 // and the right-click hint does not replace it, until the user stops the mode. Each check ends by
 // drawing what stands, so the user who comes back finds every such mail told, with its number.
 #pragma once
@@ -28,6 +29,11 @@ struct AnsweringNotices {
     std::size_t unnoted = 0;
     std::size_t unreadable = 0;  // mails the mode could not read, not forwarded
     CheckNotice check;           // the last check's own, if it had one
+    // Replies whose send told nothing: they may not have gone, and their senders are not answered
+    // again that day.
+    std::size_t replies_unknown = 0;
+    // Forwards whose send told nothing time after time, kept among the unsent instead.
+    std::size_t forwards_kept = 0;
 };
 
 // A number of mails as the notices count them: "3通".
@@ -44,6 +50,14 @@ void keep_unread_note_notice(std::optional<std::size_t> mails);
 
 // The `unnoted` mails the answering log tells of (AnsweringNotices), as the program's start finds them.
 void keep_unnoted_notice(std::size_t unnoted);
+
+// How often the sends of one forward may tell nothing before the mail is kept among the unsent.
+inline constexpr int kForwardsBeforeKept = 3;
+
+// A reply of a check whose send told nothing; a forward kept among the unsent after its sends told
+// nothing time after time. Each stands, the counts adding up, until the user stops the mode.
+void keep_reply_unknown_notice();
+void keep_forward_kept_notice();
 
 // At the end of a check: draws what stands with `unreadable` and `unnoted` mails and the check's own
 // notice, which stand until the next check; leaves the status line as the check left it when nothing

@@ -17,7 +17,6 @@
 #include "store/mail_stores.h"
 #include "store/receive_list.h"
 #include "store/parse_exchange.h"
-#include "store/write_failure.h"
 #include "transfer/account.h"
 #include "transfer/status_panel.h"
 #include "transfer/transfer_result.h"
@@ -31,25 +30,29 @@ namespace pf = tv::platform;
 
 namespace {
 
-using exchange::kResultDone;
-using exchange::kResultError;
 using exchange::kSendRequestFile;
 using exchange::kSendResultFile;
 constexpr int kResultPolls = 2000;
 
-bool begins(const std::string& text, std::string_view word) { return result_begins(text, word); }
-
-// Every item of the result file joined, once it is not blank; bounded by passes.
-std::string poll_result() {
-    for (int pass = 1; pass <= kResultPolls; ++pass) {
-        auto items = files::read_items(kSendResultFile);
-        if (!items) raise_error(err::kNotFound, "the send result is missing");
-        std::string result;
-        for (const auto& item : *items) result += item;
-        pf::pause(20);
-        if (!is_blank(result)) return result;
+// The result file once it is not blank (every item joined), bounded by passes; what the component
+// said of it where it could not write it. A read that fails reads as no result, not as a failure
+// of the send: what became of the mail is decided from what there is.
+SendResultFile read_send_result(const exchange::ComponentReport& report) {
+    if (report.not_written > 0) return {std::nullopt, report.not_written, false};
+    try {
+        for (int pass = 1; pass <= kResultPolls; ++pass) {
+            auto items = files::read_items(kSendResultFile);
+            if (!items) return {std::nullopt, 0, true};
+            std::string result;
+            for (const auto& item : *items) result += item;
+            pf::pause(20);
+            if (!is_blank(result)) return {result, 0, false};
+        }
+    } catch (const RuntimeError&) {
+        files::close_all_files();
+        return {std::nullopt, 0, true};
     }
-    return script_environment_error();
+    return {script_environment_error(), 0, false};
 }
 
 // The row of a new sent file: the recipient named from the address book when it is there.
@@ -76,11 +79,12 @@ void restore_main_window(bool manual) {
     main.changed();
 }
 
-// A send as it goes: what became of the mail so far, and what the component told of it.
+// A send as it goes: what became of the mail so far, and whether the component ran and what it
+// came to, once that is decided.
 struct SendState {
     SendResult result;
     bool component_ran = false;
-    exchange::ComponentReport report;
+    std::optional<SendVerdict> verdict;
 };
 
 // Keeps the request as unsent mail, when there is one. A store that cannot take it (a full disk)
@@ -94,22 +98,10 @@ void keep(SendResult& sent) {
     }
 }
 
-// What became of a mail that did not go.
-const std::string& unsent_text(const SendResult& sent) {
-    if (not_kept(sent.outcome) && sent.failure && sent.failure->disk_full()) {
-        return "メールを送信できませんでした。空き容量が足りないため、未送信メールにも保存できませんでした。   "_sj;
-    }
-    return not_kept(sent.outcome) ? "メールを送信できませんでした。未送信メールにも保存できませんでした。   "_sj
-                                  : "メールを送信できませんでした。未送信メールに保存しました。   "_sj;
-}
+std::string unsent_text(const SendResult& sent) { return unsent_words(!not_kept(sent.outcome), sent.failure); }
 
-// A silent send whose mail the store could not take says so on the status line; a manual send's
-// caller, which still holds the mail, tells the user.
-void tell_silently_not_kept(bool manual, const SendResult& sent) {
-    if (!manual && not_kept(sent.outcome)) draw_status_panel(status_text(trim(unsent_text(sent))));
-}
-
-// A mail that did not go: kept as unsent, and the user is told.
+// A mail that did not go: kept as unsent, and the user is told. A manual send's caller, which still
+// holds a mail the store could not take, tells the user of that.
 void keep_unsent(bool manual, SendResult& sent) {
     keep(sent);
     if (!manual) {
@@ -134,13 +126,16 @@ bool begin_send(bool manual, SendResult& sent) {
     }
 }
 
-// The result, where the component said that it could not write its file: none is coming.
-std::string result_without_file(const exchange::ComponentReport& report) {
-    if (report.sent) return std::string(kResultDone);
-    if (report.not_sent) {
-        return std::string(kResultError) + "メールを送信できませんでした。"_sj + store::failure_reason(report.not_written);
+// The decided outcome as the send acts on it: a manual send takes a mail whose fate is not known for
+// one that did not go (the user still holds it, and keeps it as unsent), and tells a result that
+// never came on a disk without room as the disk's fault.
+SendVerdict as_acted_on(bool manual, SendVerdict verdict) {
+    if (!manual || verdict.went != MailWent::Unknown) return verdict;
+    verdict.went = MailWent::NotSent;
+    if (verdict.words) {
+        verdict.words = from_byte(trim(result_on_full_disk(script_environment_error(), "メールを送信できませんでした。"_sj)), 6);
     }
-    return script_environment_error();
+    return verdict;
 }
 
 // `state` follows the mail as the send goes, so that a send cut short by an error knows it.
@@ -179,13 +174,11 @@ void run_send(bool manual, SendState& state) {
     pf::pause(20);
     if (manual) draw_send_segments(5, 12);
     state.component_ran = true;
-    state.report = exchange::read_report(pf::services().script_host->run_and_wait("sam042.wsf").lines);
-    const exchange::ComponentReport& report = state.report;
-    // Known before anything is read: nothing after it takes the mail back.
-    if (report.sent) sent.outcome = SendOutcome::Sent;
+    exchange::ComponentReport report = pf::services().script_host->run_and_wait("sam042.wsf");
     if (manual) draw_send_segments(13, 28);
-    std::string result = report.not_written > 0 ? result_without_file(report) : poll_result();
-    if (manual) result = result_on_full_disk(result, "メールを送信できませんでした。"_sj);
+    // Known before the lists are drawn: nothing after it takes the mail back.
+    state.verdict = as_acted_on(manual, decide_send(report, read_send_result(report)));
+    const SendVerdict& verdict = *state.verdict;
     if (manual) draw_send_segments(29, 40);
     pf::pause(20);
     store::LIST_FOLDER_FILES("SOUSINBOX", sent_names);
@@ -198,49 +191,45 @@ void run_send(bool manual, SendState& state) {
     if (manual) draw_send_segments(40, 43);
     main.font = pf::mincho(14);
 
-    std::string trimmed = trim(result);
-    // What the component said decides; its result file tells only where it said nothing.
-    bool done = report.knows_send() ? report.sent : begins(result, kResultDone);
-    bool error = report.knows_send() ? report.not_sent : begins(result, kResultError);
-    // A silent send that cannot tell whether its mail went (no word, no result) keeps no copy that
-    // could go again: its caller decides.
-    bool unknown = !manual && !report.knows_send() && !done && (!error || result == script_environment_error());
-    if (unknown) {
-        if (error) draw_status_panel(status_text(from_byte(trimmed, 6)));
-        sent.outcome = SendOutcome::Unknown;
-        error = false;
-    } else if (error) {
-        draw_status_panel(status_text(from_byte(trimmed, 6)));
-        main.pointer = pf::MousePointer::Hourglass;
-        keep(sent);
-        tell_silently_not_kept(manual, sent);
-        main.pointer = pf::MousePointer::Arrow;
-    } else if (done) {
-        draw_status_panel(status_text("メールを送信しました！"_sj), true);
-        sent.outcome = SendOutcome::Sent;
-        if (files::file_exists(kSendRequestFile)) {
-            pf::pause(20);
-            files::remove_if_exists(kSendRequestFile);
-            pf::pause(20);
-        }
+    // What the component wrote of a mail that did not go, or whose fate is not known, is shown.
+    bool told = verdict.went != MailWent::Sent && verdict.words;
+    switch (verdict.went) {
+        case MailWent::Sent:
+            draw_status_panel(status_text(sent_words()), true);
+            sent.outcome = SendOutcome::Sent;
+            if (files::file_exists(kSendRequestFile)) {
+                pf::pause(20);
+                files::remove_if_exists(kSendRequestFile);
+                pf::pause(20);
+            }
+            break;
+        case MailWent::NotSent:
+            if (!told) break;
+            draw_status_panel(status_text(*verdict.words));
+            main.pointer = pf::MousePointer::Hourglass;
+            keep(sent);
+            // A silent send whose mail the store could not take says so; a manual send's caller,
+            // which still holds the mail, tells the user.
+            if (!manual && not_kept(sent.outcome)) draw_status_panel(status_text(trim(unsent_text(sent))));
+            main.pointer = pf::MousePointer::Arrow;
+            break;
+        case MailWent::Unknown:
+            // Only a silent send gets here: it keeps no copy that could go again; its caller decides.
+            if (told) draw_status_panel(status_text(*verdict.words));
+            sent.outcome = SendOutcome::Unknown;
+            break;
     }
     if (manual) {
         restore_main_window(true);
         main.enabled = false;
         main.changed();
         pf::EVENT_PUMP();
-        if (error) {
-            std::string text = from_byte(trimmed, 6);
-            if (upper_ascii(result).find("CANT CONNECT SERVER") != std::string::npos) {
-                text = "サーバーに接続できませんでした。  "_sj + "\r\n\r\n" + text;
-            }
-            pf::inform("MAINFORM", program_caption(), text);
-        }
+        if (told) pf::inform("MAINFORM", program_caption(), refused_box_words(*verdict.words));
         main.enabled = true;
         main.changed();
     }
-    // Neither "DONE" nor "ERROR" of a manual send: the mail did not go either; keep it.
-    if (!done && !error && !unknown) keep_unsent(manual, sent);
+    // A mail that did not go whose result tells nothing to show: kept, and told as such.
+    if (verdict.went == MailWent::NotSent && !told) keep_unsent(manual, sent);
     g.MANUAL_TRANSFER = 0;
 }
 
@@ -248,10 +237,12 @@ void run_send(bool manual, SendState& state) {
 // not begun, or whose fate is not known, is left for its caller; the rest is kept as unsent.
 void after_failure(bool manual, SendState& state, const RuntimeError& failure) {
     SendResult& sent = state.result;
-    if (sent.outcome == SendOutcome::Sent) return;
-    if (!manual && !state.component_ran) {
+    MailWent went = state.verdict ? state.verdict->went : MailWent::Unknown;
+    if (went == MailWent::Sent) {
+        sent.outcome = SendOutcome::Sent;
+    } else if (!manual && !state.component_ran) {
         sent = {SendOutcome::NotHandedOver, failure};
-    } else if (!manual && !state.report.not_sent) {
+    } else if (!manual && went == MailWent::Unknown) {
         sent.outcome = SendOutcome::Unknown;
     } else {
         keep_unsent(manual, sent);

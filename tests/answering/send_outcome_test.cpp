@@ -97,5 +97,58 @@ TEST(SendOutcome, AMailWhoseSendToldNothingIsForwardedAgainAndNotAnsweredAgain) 
     EXPECT_TRUE(files::list_folder_files("SYSTEM_F\\BADSOU").empty());
 }
 
+// The reply to a's mail tells nothing (its send died at its connect, say): it may not have gone, and
+// a goes unanswered for the day. The line says so after the check, though b's forward and reply went
+// after it; after the right-click hint's time; after a later check whose mail went; until the user
+// stops the mode.
+TEST(SendOutcome, AReplyWhoseSendToldNothingIsToldUntilTheUserIsBack) {
+    AnsweringProgram p;
+    p.receives = {{AnsweringProgram::mail("a@example.jp", "m1"), AnsweringProgram::mail("b@example.jp", "m2")},
+                  {AnsweringProgram::mail("c@example.jp", "m3")}};
+    p.h.scripts().on("sam042.wsf", [&] {
+        p.requests.push_back(p.h.read("SYSTEM_F\\DEL_SOUSIN.txt"));
+        if (files::split_lines(p.requests.back())[0] != "TO:a@example.jp") p.h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
+    });
+    p.start_mode();
+    const std::string told = "送信の結果が分からないため、受信したメール1通への返信は届いていないことがあります。今日は返信し直しません。 *** "_sj;
+    for (int seconds : {5, 30, 60, 60}) {
+        p.run_seconds(seconds);
+        EXPECT_EQ(Harness::last_status_text().rfind(told, 0), 0u) << seconds << " s: " << to_utf8(Harness::last_status_text());
+    }
+    AnsweringProgram::Sends s = p.sends();
+    EXPECT_EQ(s.forwards.size(), 3u);
+    EXPECT_EQ(s.replies, (std::map<std::string, int>{{"TO:a@example.jp", 1}, {"TO:b@example.jp", 1}, {"TO:c@example.jp", 1}}));
+    EXPECT_TRUE(files::list_folder_files("SYSTEM_F\\BADSOU").empty());
+    // The user is back: the line has been seen, and the next run of the mode does not tell it again.
+    p.restore_window();
+    p.start_mode();
+    p.run_seconds(5);
+    EXPECT_EQ(Harness::last_status_text().find("返信"_sj), std::string::npos) << to_utf8(Harness::last_status_text());
+}
+
+// The forward's send dies at every check before it says anything: the mail is forwarded at three
+// checks, then kept among the unsent, where the user finds it, and the line says so; its sender is
+// answered once, and no later check forwards it again.
+TEST(SendOutcome, AForwardWhoseSendNeverTellsIsKeptAmongTheUnsentAfterThreeTries) {
+    AnsweringProgram p;
+    p.receives = {{AnsweringProgram::mail("a@example.jp", "m1")}};
+    p.h.scripts().on("sam042.wsf", [&] {
+        p.requests.push_back(p.h.read("SYSTEM_F\\DEL_SOUSIN.txt"));
+        if (files::split_lines(p.requests.back())[2].starts_with("SUBJECT:<返>"_sj)) p.h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
+    });
+    p.start_mode();
+    p.run_seconds(5);
+    for (int check = 2; check <= 5; ++check) p.run_seconds(60);
+    AnsweringProgram::Sends s = p.sends();
+    EXPECT_EQ(s.forwards, (std::map<std::string, int>{{"SUBJECT:<転>m1"_sj, 3}}));
+    EXPECT_EQ(s.replies, (std::map<std::string, int>{{"TO:a@example.jp", 1}}));
+    auto kept = files::list_folder_files("SYSTEM_F\\BADSOU");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(files::split_lines(p.h.read("SYSTEM_F\\BADSOU\\" + kept[0]))[2], "SUBJECT:<転>m1"_sj);
+    const std::string told = "送信の結果が3回続けて分からないため、受信したメール1通の転送を未送信メールに保存しました。"_sj;
+    EXPECT_EQ(Harness::last_status_text().rfind(told, 0), 0u) << to_utf8(Harness::last_status_text());
+    EXPECT_FALSE(p.h.exists("SYSTEM_F\\TALVENOR.txt"));
+}
+
 }  // namespace
 }  // namespace tv::test

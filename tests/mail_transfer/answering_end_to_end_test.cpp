@@ -282,8 +282,8 @@ class ScriptWatch : public pf::ScriptHost {
 public:
     ScriptWatch(pf::ScriptHost& host, std::function<void(const std::string&)> after)
         : host_(host), after_(std::move(after)) {}
-    pf::ScriptReport run_and_wait(const std::string& script_name) override {
-        pf::ScriptReport report = host_.run_and_wait(script_name);
+    exchange::ComponentReport run_and_wait(const std::string& script_name) override {
+        exchange::ComponentReport report = host_.run_and_wait(script_name);
         after_(script_name);
         return report;
     }

@@ -63,6 +63,30 @@ TEST(AnsweringDiskFaults, AMailThatWentGoesOnceWhateverBecameOfItsResult) {
     }
 }
 
+// The reply cannot go (the server refuses its recipient), and the disk refuses the component's result
+// of it (that write alone): the component says the mail did not go, so the reply is kept among the
+// unsent, where the user finds it, and not lost for the day as a reply whose fate is not known.
+TEST(AnsweringDiskFaults, AReplyThatDidNotGoIsKeptThoughItsResultWasRefused) {
+    for (int error : {ENOSPC, EIO}) {
+        SCOPED_TRACE(error == ENOSPC ? "ENOSPC" : "EIO");
+        ModeOnServers m;
+        std::string refused = unique_name("refuse");
+        m.mailbox.add({"From: " + refused + "@example.com\r\nTo: " + m.own_address() +
+                       "\r\nSubject: lunch\r\nDate: Thu, 10 Dec 2026 08:50:00 +0900\r\n\r\nshall we?\r\n"});
+        {
+            PreloadedFaults faults(m.h.folder, error);
+            faults.fail_write("T_OUT_DONE.txt", 4);
+            m.first_check();
+            EXPECT_TRUE(faults.came());
+        }
+        EXPECT_EQ(subjects(delivered_to(m.phone)), std::vector<std::string>{"<転>lunch"});
+        auto kept = files::list_folder_files("SYSTEM_F\\BADSOU");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(files::split_lines(m.h.read("SYSTEM_F\\BADSOU\\" + kept[0]))[0], "TO:" + refused + "@example.com");
+        EXPECT_EQ(Harness::last_status_text().find("分からない"_sj), std::string::npos) << to_utf8(Harness::last_status_text());
+    }
+}
+
 // A mail written in the compose window and sent as the disk refuses the send's result (its second
 // write, the component's) and every write after it: it went, so no box tells it as not sent, the
 // window closes, and no copy waits among the unsent to be sent again.

@@ -57,7 +57,7 @@ TEST(FullDisk, MailStoredBeforeTheDiskFilledIsListedUnread) {
     struct Receiving : pf::ScriptHost {
         pf::ScriptHost* real;
         FullDiskProgram* program;
-        pf::ScriptReport run_and_wait(const std::string& script) override {
+        exchange::ComponentReport run_and_wait(const std::string& script) override {
             if (script != "sam045.wsf") return real->run_and_wait(script);
             for (int i : {4, 5}) program->h.write("JUSINBOX\\20261202_10000" + std::to_string(i) + ".eml", FullDiskProgram::mail(i));
             program->fill();
@@ -116,7 +116,7 @@ struct ReceivingOntoAFailingDisk : pf::ScriptHost {
         real = p.scripts.get();
         pf::services().script_host = this;
     }
-    pf::ScriptReport run_and_wait(const std::string& script) override {
+    exchange::ComponentReport run_and_wait(const std::string& script) override {
         if (script != "sam045.wsf") return real->run_and_wait(script);
         for (int i = 4; i < 4 + mails; ++i) {
             program->h.write("JUSINBOX\\20261202_10000" + std::to_string(i) + ".eml", FullDiskProgram::mail(i));

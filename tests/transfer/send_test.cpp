@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
+#include "harness/file_faults.h"
 #include "harness/outside_folder.h"
 #include "platform/events.h"
 #include "transfer/send.h"
@@ -127,6 +129,47 @@ TEST_F(SendTest, WhatTheComponentSaysDecidesWithoutItsResult) {
             if (c.outcome == SendOutcome::Sent) {
                 EXPECT_TRUE(f.h.boxes().shown().empty());
             }
+        }
+    }
+}
+
+// The component says the mail went, and then its result never comes, or cannot be read, or the send
+// fails after it: the mail went all the same. A silent send takes it for sent (a forward does not go
+// again), a manual one neither tells it as failed nor keeps a copy among the unsent that would go a
+// second time.
+TEST_F(SendTest, AMailTheComponentSaysWentIsSentWhateverBecameOfItsResult) {
+    struct Case {
+        const char* name;
+        std::function<void()> script;
+    };
+    test::FileFaults faults;
+    const std::vector<Case> cases{
+        {"\"sent\" said, then no result", [] {}},
+        {"\"sent\" said, then a failed read of the result",
+         [] {
+             std::filesystem::remove(files::resolve("SYSTEM_F\\T_OUT_DONE.txt"));
+             std::filesystem::create_directory(files::resolve("SYSTEM_F\\T_OUT_DONE.txt"));
+         }},
+        {"\"sent\" said with its result, then the send fails",
+         [&faults, this] {
+             f.h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
+             faults.refuse(files::FileChange::Remove, "DEL_SOUSIN.txt");
+         }},
+    };
+    for (const Case& c : cases) {
+        for (bool manual : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (manual ? ", manual" : ", silent"));
+            f.h.boxes().clear();
+            f.h.scripts().on("sam042.wsf", c.script);
+            f.h.scripts().report("sam042.wsf", {"sent"});
+            send(manual);
+            faults.clear();
+            std::filesystem::remove(files::resolve("SYSTEM_F\\T_OUT_DONE.txt"));
+            files::remove_if_exists("SYSTEM_F\\DEL_SOUSIN.txt");
+            EXPECT_EQ(outcome, SendOutcome::Sent);
+            EXPECT_TRUE(unsent().empty());
+            EXPECT_TRUE(f.h.boxes().shown().empty());
+            EXPECT_EQ(f.status_texts().back().rfind("メールを送信しました！ *** "_sj, 0), 0u) << to_utf8(f.status_texts().back());
         }
     }
 }

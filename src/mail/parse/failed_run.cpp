@@ -10,11 +10,11 @@ namespace tv::mail {
 RunEnd failed_run(const char* command, const std::exception& e) {
     std::fprintf(stderr, "talvenor-mail %s: %s\n", command, e.what());
     auto* runtime = dynamic_cast<const RuntimeError*>(&e);
-    return {false, runtime ? runtime->system_error() : 0};
+    return {false, {.not_written = runtime ? runtime->system_error() : 0}};
 }
 
 int reported(RunEnd end) {
-    if (end.not_written > 0) report_line(not_written_line(end.not_written));
+    if (end.report.not_written > 0) report_line(exchange::not_written_line(end.report.not_written));
     return end.done ? 0 : 1;
 }
 

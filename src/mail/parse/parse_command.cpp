@@ -69,7 +69,7 @@ RunEnd run_parse() {
         // A file the disk refused or failed is no unreadable mail: the program is told, and the
         // mail keeps the reading it has.
         RunEnd end = failed_run("parse", e);
-        if (end.not_written > 0) return end;
+        if (end.report.not_written > 0) return end;
     }
     try {
         replace_file(exchange::kParseResultFile, result_lines(unreadable_mail(local_time_text(std::time(nullptr)))));

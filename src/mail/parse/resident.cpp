@@ -40,7 +40,7 @@ int run_parse_resident() {
             bool stopped = std::string_view(pending).substr(0, end + 1) == kStopped;
             pending.erase(0, end + 1);
             RunEnd ran = stopped ? run_parse_stopped() : run_parse();
-            std::string answer = ran.not_written > 0 ? not_written_line(ran.not_written) + "\n" : std::string(kAnswer);
+            std::string answer = ran.report.not_written > 0 ? exchange::not_written_line(ran.report.not_written) + "\n" : std::string(kAnswer);
             if (::send(STDIN_FILENO, answer.data(), answer.size(), MSG_NOSIGNAL) < 0) return 0;
         }
     }

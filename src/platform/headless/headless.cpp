@@ -46,7 +46,7 @@ MsgAnswer RecordingMessageBox::show(const MessageBoxRequest& request) {
     }
 }
 
-ScriptReport FakeScriptHost::run_and_wait(const std::string& script_name) {
+exchange::ComponentReport FakeScriptHost::run_and_wait(const std::string& script_name) {
     ++total_;
     ++starts_[script_name];
     if (failing_.count(script_name)) raise_error(err::kBadName, "cannot start " + script_name);
@@ -56,7 +56,7 @@ ScriptReport FakeScriptHost::run_and_wait(const std::string& script_name) {
     if (while_waiting) while_waiting(script_name);
     if (auto* windows = services().window_system) windows->dispatch_pending_messages();
     auto told = reports_.find(script_name);
-    return told == reports_.end() ? ScriptReport{} : told->second;
+    return told == reports_.end() ? exchange::ComponentReport{} : exchange::read_report(told->second);
 }
 
 int FakeScriptHost::starts(const std::string& script_name) const {

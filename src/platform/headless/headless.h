@@ -66,11 +66,11 @@ private:
 class FakeScriptHost : public ScriptHost {
 public:
     using Action = std::function<void()>;
-    ScriptReport run_and_wait(const std::string& script_name) override;
+    exchange::ComponentReport run_and_wait(const std::string& script_name) override;
 
     void on(const std::string& script_name, Action action) { actions_[script_name] = std::move(action); }
     // What each later run of the script tells beside its files (an action may change it); none at first.
-    void report(const std::string& script_name, std::vector<std::string> lines) { reports_[script_name] = {std::move(lines)}; }
+    void report(const std::string& script_name, std::vector<std::string> lines) { reports_[script_name] = std::move(lines); }
     // The script cannot be started: its start raises error 55.
     void fail_to_start(const std::string& script_name) { failing_[script_name] = true; }
     int starts(const std::string& script_name) const;
@@ -81,7 +81,7 @@ public:
 
 private:
     std::map<std::string, Action> actions_;
-    std::map<std::string, ScriptReport> reports_;
+    std::map<std::string, std::vector<std::string>> reports_;
     std::map<std::string, bool> failing_;
     std::map<std::string, int> starts_;
     int total_ = 0;

@@ -1,0 +1,56 @@
+#include "transfer/send_outcome.h"
+
+#include "common/exchange_files.h"
+#include "common/sjis.h"
+#include "store/write_failure.h"
+#include "transfer/transfer_result.h"
+
+namespace tv::transfer {
+
+using namespace tv::literals;
+
+namespace {
+
+const std::string& did_not_go() { return "メールを送信できませんでした。"_sj; }
+
+// The text of a result line after its "DONE" or "ERROR".
+std::string words_of(const std::string& result) { return from_byte(trim(result), 6); }
+
+}  // namespace
+
+SendVerdict decide_send(const exchange::ComponentReport& report, const SendResultFile& result) {
+    if (report.sent) return {MailWent::Sent, {}};
+    const std::optional<std::string>& text = result.text;
+    if (report.not_sent) {
+        if (result.not_written > 0) return {MailWent::NotSent, did_not_go() + store::failure_reason(result.not_written)};
+        if (!text) return {MailWent::NotSent, std::nullopt};
+        return {MailWent::NotSent, words_of(*text)};
+    }
+    // The component said nothing of the mail: it may have died as it went.
+    if (result.not_written > 0) return {MailWent::Unknown, words_of(script_environment_error())};
+    if (!text) return {MailWent::Unknown, std::nullopt};
+    if (result_begins(*text, exchange::kResultDone)) return {MailWent::Sent, {}};
+    if (!result_begins(*text, exchange::kResultError)) return {MailWent::Unknown, std::nullopt};
+    // The stand-in for a result that never came is no word from the component.
+    return {*text == script_environment_error() ? MailWent::Unknown : MailWent::NotSent, words_of(*text)};
+}
+
+const std::string& sent_words() { return "メールを送信しました！"_sj; }
+
+std::string unsent_words(bool kept, const std::optional<RuntimeError>& failure) {
+    if (kept) return did_not_go() + "未送信メールに保存しました。   "_sj;
+    if (failure && failure->disk_full()) return did_not_go() + "空き容量が足りないため、未送信メールにも保存できませんでした。   "_sj;
+    return did_not_go() + "未送信メールにも保存できませんでした。   "_sj;
+}
+
+std::string refused_box_words(const std::string& words) {
+    if (upper_ascii(words).find("CANT CONNECT SERVER") == std::string::npos) return words;
+    return "サーバーに接続できませんでした。  "_sj + "\r\n\r\n" + words;
+}
+
+std::string unknown_cause(int times) {
+    if (times <= 1) return "送信の結果が分からないため、"_sj;
+    return "送信の結果が"_sj + std::to_string(times) + "回続けて分からないため、"_sj;
+}
+
+}  // namespace tv::transfer

@@ -1,0 +1,74 @@
+// What became of a mail the send took: whether it went is decided once, from what the mail component
+// told (common/component_report.h), which needs no disk, and from its result file where it told
+// nothing; the send's callers get that value, and every word said of it is here.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "common/component_report.h"
+#include "common/errors.h"
+
+namespace tv::transfer {
+
+// Whether the mail went, and why the send says so.
+enum class MailWent {
+    Sent,     // it went
+    NotSent,  // it did not go
+    Unknown,  // the component told nothing and wrote no result that tells: it may have gone
+};
+
+struct SendVerdict {
+    MailWent went = MailWent::Unknown;
+    // What the component wrote of it (its result after "DONE" or "ERROR", or the broken script
+    // environment where it wrote nothing), for the status line and the box; none where nothing it
+    // wrote can be shown (its result could not be read, or reads as neither).
+    std::optional<std::string> words;
+};
+
+// The send's result file as the program read it.
+struct SendResultFile {
+    std::optional<std::string> text;  // its items joined; none where it was not read
+    int not_written = 0;              // the component said the disk refused or failed it (errno)
+    bool unreadable = false;          // missing, or the program's read of it failed
+};
+
+// The one decision: what the component said decides; its result file tells only where it said
+// nothing. A result the component never wrote is no word that the mail did not go.
+SendVerdict decide_send(const exchange::ComponentReport& report, const SendResultFile& result);
+
+// What became of the mail in the end.
+enum class SendOutcome {
+    Sent,           // it went
+    KeptUnsent,     // it did not go, and waits in the unsent store (with its attachments)
+    NoRequest,      // there was no request: nothing went, nothing was kept
+    NotKept,        // it did not go, and the unsent store could not take it: only the request holds it
+    NotHandedOver,  // a silent send that could not begin (its request files were refused): nothing
+                    // went, and the request holds it
+    Unknown,        // a silent send whose component told nothing and wrote no result: it may have
+                    // gone; the request holds it
+};
+
+struct SendResult {
+    SendOutcome outcome = SendOutcome::NoRequest;
+    // The failure that kept the mail from being handed over, or from the unsent store.
+    std::optional<RuntimeError> failure;
+};
+
+// Whether the mail neither went nor was kept, though there was one.
+inline bool not_kept(SendOutcome outcome) { return outcome == SendOutcome::NotKept; }
+
+// The words of a send's outcome.
+// The status line of a mail that went.
+const std::string& sent_words();
+// The box or status line of a mail that did not go, `kept` or not among the unsent (the failure
+// that kept it out, if one did).
+std::string unsent_words(bool kept, const std::optional<RuntimeError>& failure);
+// The box of a manual send the component refused: its words, the server named where it could not
+// be reached.
+std::string refused_box_words(const std::string& words);
+// The start of an answering line whose mail's send told nothing, `times` times in a row where more
+// than once: "送信の結果が分からないため、".
+std::string unknown_cause(int times = 1);
+
+}  // namespace tv::transfer
