@@ -37,7 +37,7 @@ def status_of(output):
 
 # What a status line says of mail not forwarded, or that waits (the mail left on the server too).
 NOTICE_WORDS = ("転送していません", "転送できません", "次のチェックで転送", "の転送と", "転送していないメール",
-                "サーバーに残って", "サーバーのメール")
+                "サーバーに残って", "サーバーのメール", "サーバーにメール")
 
 
 def tells_of_mail(status):

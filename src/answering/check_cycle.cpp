@@ -19,6 +19,7 @@
 #include "store/mail_stores.h"
 #include "store/parse_exchange.h"
 #include "store/silent_reindex.h"
+#include "transfer/new_mail.h"
 #include "transfer/receive.h"
 
 namespace tv::answering {
@@ -63,7 +64,8 @@ void receive(Check& check) {
     pf::EVENT_PUMP();
     // The mails the receive stores are told as waiting where nothing else can count them.
     std::size_t in_box = files::list_folder_files(store::receive_box().mail_folder).size();
-    std::optional<RuntimeError> stopped = transfer::JUSIN();
+    transfer::ReceiveEnd ended = transfer::JUSIN();
+    const std::optional<RuntimeError>& stopped = ended.stopped;
     check.received = true;
     std::size_t now_in_box = files::list_folder_files(store::receive_box().mail_folder).size();
     // A receive the disk stopped before it stored a mail took none off the server: the line says
@@ -72,6 +74,9 @@ void receive(Check& check) {
         note_disk_fault(*stopped);
         tell_not_written(CheckFile::AnyFile, stopped->system_error(), 0);
     }
+    // One that took the server's mail and whose result the disk refused leaves nothing there: where
+    // the check says nothing else, its end names the disk.
+    if (ended.result_refused) note_disk_fault(*ended.result_refused);
     check.logged = log_mails_left_unlogged(now_in_box > in_box ? now_in_box - in_box : 0);
     // The receive gives the main window back at its end; the check still holds it until it ends.
     enable_main(false);
@@ -261,7 +266,9 @@ void TIMER3_TIMER() {
         return;
     }
     begin_check_notices();
+    transfer::take_refused_reading();  // only this check's readings are its own
     run_check();
+    if (int refused = transfer::take_refused_reading()) note_reading_refused(refused);
     // The mode runs while its user is away: what it did not forward is told after every check.
     end_check_notices();
 }

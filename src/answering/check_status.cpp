@@ -43,6 +43,12 @@ int& met_disk_fault() {
     return met;
 }
 
+// The same of the first reading of its mail that the disk refused the mail component.
+int& refused_reading() {
+    static int refused = 0;
+    return refused;
+}
+
 void say(transfer::CheckNotice notice) {
     std::string line = transfer::status_text(notice.whole);
     transfer::draw_status_panel(line, false, transfer::status_points(line));
@@ -54,7 +60,7 @@ void say(transfer::CheckNotice notice) {
 transfer::CheckNotice not_written_notice(CheckFile file, int system_error, std::size_t waiting) {
     if (waiting == 0) {
         // Whether mail waits on the server is not known.
-        return {cause(file, system_error) + "受信していません。サーバーのメールは次のチェックで受信します。"_sj,
+        return {cause(file, system_error) + "受信していません。サーバーにメールがあれば、次のチェックで受信します。"_sj,
                 "受信できないメール"_sj};
     }
     return {cause(file, system_error) + "受信したメール"_sj + transfer::mail_count(waiting) + "を転送できません。"_sj,
@@ -91,6 +97,12 @@ transfer::CheckNotice received_wait_notice(CheckFile file, int system_error) {
 void begin_check_notices() {
     check_notice() = {};
     met_disk_fault() = 0;
+    refused_reading() = 0;
+}
+
+void note_reading_refused(int system_error) {
+    if (refused_reading() == 0) refused_reading() = system_error;
+    if (met_disk_fault() == 0) met_disk_fault() = system_error;
 }
 
 void note_disk_fault(const RuntimeError& failure) {
@@ -151,8 +163,11 @@ void end_check_notices() {
     // of its own mail.
     if (check_notice().whole.empty()) {
         if (std::size_t unread = mails_awaiting_reading(); unread > 0) {
-            check_notice() = {"受信したメール"_sj + transfer::mail_count(unread) +
-                                  "はまだ読み取れていないため、転送していません。次のチェックで読み取ります。"_sj,
+            std::string mails = "受信したメール"_sj + transfer::mail_count(unread);
+            check_notice() = {refused_reading() != 0
+                                  ? cause(CheckFile::AnyFile, refused_reading()) + mails +
+                                        "を読み取れず、転送していません。次のチェックで読み取ります。"_sj
+                                  : mails + "はまだ読み取れていないため、転送していません。次のチェックで読み取ります。"_sj,
                               "読み取れていない"_sj + transfer::mail_count(unread)};
         }
     }

@@ -44,6 +44,10 @@ void tell_forwards_wait(CheckFile file, int system_error, std::size_t forwards, 
 // of its mail, its end says so.
 void note_disk_fault(const RuntimeError& failure);
 
+// The disk refused or failed the mail component a reading of the check's mail (`system_error`): the
+// mails that wait for their reading are told with the disk's reason.
+void note_reading_refused(int system_error);
+
 // The check's received mail waits for the next check, however many there are.
 void tell_received_wait(CheckFile file, int system_error);
 

@@ -96,8 +96,9 @@ std::string in_box(const std::string& name) { return files::join(store::receive_
 // The mails whose parse gave nothing are parsed again, each record replaced by what the parse gives
 // now. One whose parse gives nothing still waits for the next check, but at the third check that
 // had room for it (the receive's own counts) the check gives up on it: its record stays, marked
-// unreadable. A record whose mail left the receive box goes. Raises when the log cannot be read or
-// rewritten.
+// unreadable. A check whose disk refused or failed the reading (by the component's word) counts as
+// none: nothing is wrong with that mail. A record whose mail left the receive box goes. Raises when
+// the log cannot be read or rewritten.
 void parse_again_what_gave_nothing() {
     std::vector<AnsweringLogItems> waiting;
     for (auto& items : read_answering_log()) {
@@ -108,9 +109,10 @@ void parse_again_what_gave_nothing() {
         std::optional<AnsweringLogItems> parsed;
         if (files::file_exists(in_box(name))) {
             if (is_told_record(items)) continue;
-            parsed = transfer::stored_mail_record(name);
+            transfer::StoredMailRecord read = transfer::stored_mail_record(name);
+            parsed = std::move(read.items);
             if (awaits_parse(*parsed)) {
-                if (!transfer::parse_had_room(name)) continue;
+                if (read.refused != 0 || !transfer::parse_had_room(name)) continue;
                 bool gives_up = unparsed_checks(items) + 1 >= kParseTries;
                 std::string steps = items[kLogSteps].empty() ? std::string(kStepUnparsed)
                                                              : items[kLogSteps] + " " + std::string(kStepUnparsed);

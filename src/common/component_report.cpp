@@ -1,6 +1,5 @@
 #include "common/component_report.h"
 
-#include <cstdlib>
 #include <system_error>
 
 #include "common/errors.h"
@@ -9,16 +8,29 @@
 
 namespace tv::exchange {
 
+namespace {
+
+// The number after `word` and a blank where `line` is that, else -1.
+int number_after(std::string_view line, std::string_view word) {
+    if (!line.starts_with(word) || line.size() <= word.size() + 1 || line[word.size()] != ' ') return -1;
+    int value = 0;
+    for (char c : line.substr(word.size() + 1)) {
+        if (c < '0' || c > '9' || value > 100000000) return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
 ComponentReport read_report(const std::vector<std::string>& lines) {
     ComponentReport report;
     for (const std::string& line : lines) {
         std::string_view said = line;
         if (said == command::kReportSent) report.sent = true;
         if (said == command::kReportNotSent) report.not_sent = true;
-        if (said.starts_with(command::kReportNotWritten) && said.size() > command::kReportNotWritten.size() &&
-            said[command::kReportNotWritten.size()] == ' ') {
-            report.not_written = std::atoi(line.c_str() + command::kReportNotWritten.size() + 1);
-        }
+        if (int e = number_after(said, command::kReportNotWritten); e > 0) report.not_written = e;
+        if (int n = number_after(said, command::kReportReceived); n >= 0) report.received = n;
     }
     return report;
 }

@@ -86,6 +86,10 @@ inline constexpr std::string_view kReportNotWritten = "failed";
 // the disk then refuses the sent-mail file and the result.
 inline constexpr std::string_view kReportSent = "sent";
 inline constexpr std::string_view kReportNotSent = "not sent";
+// The receive says, before it writes its result, that its run went, this word, a blank and how many
+// mails it stored (0 where the server had none new): the program knows what waits on the server even
+// when the disk then refuses the result.
+inline constexpr std::string_view kReportReceived = "received";
 }  // namespace command
 
 }  // namespace tv::exchange

@@ -1,5 +1,7 @@
 #include "transfer/new_mail.h"
 
+#include <utility>
+
 #include "common/answering_files.h"
 #include "common/answering_log.h"
 #include "common/errors.h"
@@ -170,18 +172,29 @@ LoggedBody logged_body(const ParseResult& result) {
 
 namespace {
 
-// The parse of a new mail of the receive box. For the answering mode, a reading the disk refused
-// the mail component (its result file, say) is a parse that gave nothing: the mail waits for a later
-// check to read it, as one whose reading did not fit does, while the check's other mails go.
-ParseResult parse_new_mail(const std::string& name, bool for_answering) {
+int& refused_reading() {
+    static int refused = 0;
+    return refused;
+}
+
+// The parse of a new mail of the receive box, and the errno value of the disk's refusal of it, else
+// 0. For the answering mode, a reading the disk refused the mail component (its result file, say)
+// is a parse that gave nothing, by no fault of the mail: it waits for a later check to read it,
+// while the check's other mails go.
+struct NewMailParse {
+    ParseResult result;
+    int refused = 0;
+};
+NewMailParse parse_new_mail(const std::string& name, bool for_answering) {
     try {
         // The marks of an earlier mail must never pass for this one's.
-        return store::PARSE_MAIL(store::request_path(store::receive_box().mail_folder, name), store::ParseCaller::Receive,
-                                 [] { files::remove_if_exists(exchange::kParseMarksFile); });
-    } catch (const ComponentNotWritten&) {
+        return {store::PARSE_MAIL(store::request_path(store::receive_box().mail_folder, name), store::ParseCaller::Receive,
+                                  [] { files::remove_if_exists(exchange::kParseMarksFile); })};
+    } catch (const ComponentNotWritten& e) {
         if (!for_answering) throw;
         files::close_all_files();
-        return ParseResult(ParseResult::Status::CutShort, {});
+        if (refused_reading() == 0) refused_reading() = e.system_error();
+        return {ParseResult(ParseResult::Status::CutShort, {}), e.system_error()};
     }
 }
 
@@ -199,9 +212,12 @@ TakenLines taken_lines(const ParseResult& result) {
             trim(CLEAN_SUBJECT_LINE(trim(kept(result.subject_line())))), logged_body(result)};
 }
 
-AnsweringLogItems record_of(const std::string& name, const ParseResult& result, const TakenLines& taken) {
-    // A parse that gave nothing though it had room is the first of the tries the check gives it.
-    std::string steps = result.without_content() && parse_had_room(name) ? std::string(kStepUnparsed) : std::string();
+AnsweringLogItems record_of(const std::string& name, const NewMailParse& parse, const TakenLines& taken) {
+    // A parse that gave nothing though it had room is the first of the tries the check gives it; one
+    // the disk refused is none.
+    const ParseResult& result = parse.result;
+    bool tried = result.without_content() && parse.refused == 0 && parse_had_room(name);
+    std::string steps = tried ? std::string(kStepUnparsed) : std::string();
     return {taken.date, taken.sender, taken.subject, taken.logged.body, joined_marks(result), taken.logged.attachments,
             name, steps};
 }
@@ -211,7 +227,8 @@ AnsweringLogItems record_of(const std::string& name, const ParseResult& result, 
 NewMail take_new_mail(const std::string& name, const NewMailTaking& taking) {
     const bool manual = taking.manual;
     const std::string& mark = taking.mark;
-    ParseResult result = parse_new_mail(name, taking.for_answering);
+    NewMailParse parse = parse_new_mail(name, taking.for_answering);
+    const ParseResult& result = parse.result;
     if (manual && pf::forms().is_loaded("FORM5")) {
         draw_receive_sender(result.without_content() ? std::string() : shorten_400(trim(result.sender_line())));
     }
@@ -231,7 +248,7 @@ NewMail take_new_mail(const std::string& name, const NewMailTaking& taking) {
 
     if (taking.for_answering) {
         pf::pause(20);
-        append_answering_record(record_of(name, result, taken));
+        append_answering_record(record_of(name, parse, taken));
         pf::pause(20);
     }
     store::write_record_items(store::receive_box().record_folder, name, taken.date, taken.sender, taken.subject, flag);
@@ -239,15 +256,17 @@ NewMail take_new_mail(const std::string& name, const NewMailTaking& taking) {
     return {row, unsaved_attachment(result)};
 }
 
-AnsweringLogItems stored_mail_record(const std::string& name) {
-    ParseResult result = parse_new_mail(name, true);
-    return record_of(name, result, taken_lines(result));
+StoredMailRecord stored_mail_record(const std::string& name) {
+    NewMailParse parse = parse_new_mail(name, true);
+    return {record_of(name, parse, taken_lines(parse.result)), parse.refused};
 }
 
-void log_stored_mail(const std::string& name) { append_answering_record(stored_mail_record(name)); }
+void log_stored_mail(const std::string& name) { append_answering_record(stored_mail_record(name).items); }
 
 bool parse_had_room(const std::string& name) {
     return store::room_to_parse(files::join(store::receive_box().mail_folder, name));
 }
+
+int take_refused_reading() { return std::exchange(refused_reading(), 0); }
 
 }  // namespace tv::transfer

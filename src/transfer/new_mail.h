@@ -56,7 +56,14 @@ NewMail take_new_mail(const std::string& file_name, const NewMailTaking& taking)
 
 // The answering-log record of a mail of the receive box, parsed again as the receive takes it: for
 // a mail an answering check received but could not write down then, or whose parse gave nothing.
-AnsweringLogItems stored_mail_record(const std::string& file_name);
+// `refused`: the errno value of the disk's refusal or failure of the mail component's reading of it
+// (its result file), 0 where the disk let it. Nothing is wrong with such a mail: it waits for a check
+// whose disk lets it be read, and the refusal counts as no try of it.
+struct StoredMailRecord {
+    AnsweringLogItems items;
+    int refused = 0;
+};
+StoredMailRecord stored_mail_record(const std::string& file_name);
 
 // Writes that record (appended to the log).
 void log_stored_mail(const std::string& file_name);
@@ -66,5 +73,9 @@ void log_stored_mail(const std::string& file_name);
 // cannot be written), which another try will most likely meet again. Such a record is written down
 // as a check's try ("unparsed" in its steps).
 bool parse_had_room(const std::string& file_name);
+
+// The errno value of the first reading of a mail for the answering mode that the disk refused or
+// failed the mail component since the last call, 0 for none: the check names the disk on its line.
+int take_refused_reading();
 
 }  // namespace tv::transfer

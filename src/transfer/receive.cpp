@@ -6,6 +6,7 @@
 #include <set>
 
 #include "common/account_file.h"
+#include "common/component_report.h"
 #include "common/errors.h"
 #include "common/exchange_files.h"
 #include "common/globals.h"
@@ -43,6 +44,21 @@ namespace pf = tv::platform;
 namespace {
 
 const std::string& not_received() { return "メールを受信できませんでした。"_sj; }
+
+// A box's text as one status line: its lines joined by a blank.
+std::string one_line(const std::string& text) {
+    std::string line;
+    for (const std::string& part : files::split_lines(text)) {
+        if (is_blank(part)) continue;
+        if (!line.empty()) line += ' ';
+        line += trim(part);
+    }
+    return line;
+}
+
+// What a receive that failed on a write the disk refused or failed says: the box's words, and the
+// status line's, which give the same reason.
+std::string not_received_text(int system_error) { return store::not_written_text(not_received(), system_error); }
 
 using exchange::kReceiveResultFile;
 using exchange::kResultDone;
@@ -153,9 +169,9 @@ void report_result(const std::string& result, bool manual, const std::string& no
     main.font = pf::mincho(14);
     std::string trimmed = trim(result);
     if (begins(result, kResultError)) {
-        draw_status_panel(status_text(from_byte(trimmed, 6) + note));
+        draw_status_panel(status_text(one_line(from_byte(trimmed, 6)) + note));
     } else if (begins(result, kResultDone)) {
-        draw_status_panel(status_text(from_byte(trimmed, 5) + note));
+        draw_status_panel(status_text(one_line(from_byte(trimmed, 5)) + note));
     }
     if (manual && numeric_value(globals().ARRIVAL_SOUND) > 0 && begins(result, kResultDone)) {
         if (auto* sound = pf::services().sound) sound->play_and_wait(files::resolve("SYSTEM_F\\JUSIN.WAV").string());
@@ -222,7 +238,25 @@ void mend_lists_after_failure() {
     }
 }
 
-void run_receive(bool manual) {
+// The result of a run whose own result the disk refused or failed (`report.not_written`): none is
+// coming, and the component's word tells whether the run went.
+std::string refused_result(const exchange::ComponentReport& report) {
+    if (report.received >= 0) return std::string(kResultDone) + received_count_text(static_cast<std::size_t>(report.received));
+    return std::string(kResultError) + not_received_text(report.not_written);
+}
+
+// How a receive whose run ended so ended: the disk's refusal of its result is the failure that
+// stopped one that did not say it went, which may have left mail on the server.
+ReceiveEnd receive_end(const exchange::ComponentReport& report) {
+    ReceiveEnd end;
+    if (report.not_written > 0) {
+        RuntimeError refused(files::runtime_error_number(report.not_written), "the receive's result", report.not_written);
+        (report.received >= 0 ? end.result_refused : end.stopped) = refused;
+    }
+    return end;
+}
+
+ReceiveEnd run_receive(bool manual) {
     Globals& g = globals();
     pf::Form& main = pf::form("MAINFORM");
     remember_first_lines();
@@ -241,12 +275,13 @@ void run_receive(bool manual) {
         }
         main.changed();
         g.MANUAL_TRANSFER = 0;
-        return;
+        return {};
     }
     pf::Control& mails = store::work_list("LIST2");
     std::string result;
     UnsavedAttachment unsaved = UnsavedAttachment::None;
     NotRead unread;
+    exchange::ComponentReport report;
     const bool answering = g.ANSWER_CHECK_RUNNING > 0;
     bool stored_any = false;  // a try of this receive brought mail into the box
     // Mail of an answering check that a kill left unnamed is named before this receive's comes.
@@ -279,10 +314,10 @@ void run_receive(bool manual) {
         files::write_line(kReceiveResultFile, "");
         pf::pause(20);
         if (manual) draw_receive_blocks(5, 18);
-        pf::services().script_host->run_and_wait("sam045.wsf");
+        report = exchange::read_report(pf::services().script_host->run_and_wait("sam045.wsf").lines);
         pf::pause(20);
         if (manual) draw_receive_blocks(19, 24);
-        result = poll_result();
+        result = report.not_written > 0 ? refused_result(report) : poll_result();
         if (manual) draw_receive_blocks(25, 27);
         pf::pause(20);
         store::LIST_FOLDER_FILES(store::receive_box().mail_folder, mails);
@@ -341,7 +376,7 @@ void run_receive(bool manual) {
             if (!duplicates.empty()) {
                 remove_duplicates(duplicates, new_mails, manual, unsaved);
                 tell_mails_not_read(unread);
-                return;
+                return receive_end(report);
             }
             // The cache can wait: the next start builds it again, and the exit writes it.
             taken_where_room(manual, unread, write_cache_after_receive);
@@ -361,13 +396,17 @@ void run_receive(bool manual) {
     }
     if (manual) result = result_on_full_disk(result, not_received());
     std::string note = unsaved_attachment_note(unsaved);
-    // An answering check's receive that failed before it took any mail leaves the mail on the
-    // server: the line that stays until the next check says the mail is not lost.
-    if (answering && !stored_any && begins(result, kResultError)) note += " サーバーのメールは次のチェックで受信します。"_sj;
+    // The run went, but the disk refused its result: the line names the disk.
+    bool went_refused = report.not_written > 0 && report.received >= 0;
+    if (went_refused) note += " " + store::failure_reason(report.not_written);
+    // An answering check's receive that failed before it took any mail may leave mail on the server:
+    // the line that stays until the next check says such mail is not lost.
+    if (answering && !stored_any && begins(result, kResultError)) note += " サーバーにメールがあれば、次のチェックで受信します。"_sj;
     report_result(result, manual, note);
     // A receive never reports success over an attachment it could not save.
     tell_unsaved_attachments(unsaved, manual);
     tell_mails_not_read(unread);
+    return receive_end(report);
 }
 
 }  // namespace
@@ -396,36 +435,36 @@ void BUTTON3_ON() {
     JUSIN();
 }
 
-std::optional<RuntimeError> JUSIN() {
+ReceiveEnd JUSIN() {
     Globals& g = globals();
     // A transfer never starts inside another (an event pumped inside one), nor while a mail is
     // parsed: the new mails could not be parsed.
-    if (receive_refused()) return std::nullopt;
+    if (receive_refused()) return {};
     TransferGuard guard;
     bool manual = g.MANUAL_TRANSFER > 0;
-    std::optional<RuntimeError> stopped;
+    ReceiveEnd end;
     try {
-        run_receive(manual);
+        end = run_receive(manual);
     } catch (const RuntimeError& e) {
         files::close_all_files();
         pf::pause(20);
         pf::form("MAINFORM").pointer = pf::MousePointer::Arrow;
         if (!manual) {
-            stopped = e;
+            end.stopped = e;
             pf::EVENT_PUMP();
             store::D_SAIK_AOUTO();
         } else {
             mend_lists_after_failure();
             store::close_progress_window();
-            // The status line must not keep what an earlier receive told.
-            draw_status_panel(status_text(not_received()));
-            message(e.file_system_fault() ? store::not_written_text(not_received(), e.system_error())
-                                          : "メールを受信できませんでした。   "_sj);
+            // The status line must not keep what an earlier receive told, and says why as the box does.
+            std::string told = e.file_system_fault() ? not_received_text(e.system_error()) : not_received();
+            draw_status_panel(status_text(one_line(told)));
+            message(e.file_system_fault() ? told : "メールを受信できませんでした。   "_sj);
         }
     }
     closing_steps(manual);
     forget_receive_under_way();
-    return stopped;
+    return end;
 }
 
 }  // namespace tv::transfer

@@ -237,7 +237,7 @@ TEST(CheckMails, AReceiveTriedAgainForwardsTheMailOfEveryTry) {
 // server unreachable): the line that stays until the next check says the server's mail comes then,
 // and the next check forwards it. A receive that stored part of it says no such thing of the rest.
 TEST(CheckMails, AReceiveThatTookNoMailSaysTheServersMailComesAtTheNextCheck) {
-    const std::string later = "サーバーのメールは次のチェックで受信します。"_sj;
+    const std::string later = "サーバーにメールがあれば、次のチェックで受信します。"_sj;
     struct Case {
         const char* name;
         std::size_t stored;
@@ -261,6 +261,39 @@ TEST(CheckMails, AReceiveThatTookNoMailSaysTheServersMailComesAtTheNextCheck) {
         EXPECT_EQ(line.find(later) != std::string::npos, c.told) << line;
         m.p.run_seconds(65);
         EXPECT_EQ(m.forwards(), (std::map<std::string, int>{{"m1", 1}, {"m2", 1}, {"m3", 1}}));
+    }
+}
+
+// A receive whose result the disk refused the component: the check's line names the disk. Where the
+// component said its run went (the server had nothing new), it says nothing of mail on the server;
+// where it did not, it says that mail on the server, if any, comes at the next check, which forwards
+// it.
+TEST(CheckMails, AReceiveWhoseResultTheDiskRefusedNamesTheDisk) {
+    struct Case {
+        const char* name;
+        bool server_mail;
+        std::vector<std::string> report;
+        std::string line;
+    };
+    const std::vector<Case> cases{
+        {"an empty server", false, {"received 0", "failed 28"},
+         "ディスクの空き容量が足りません。空き容量を増やすまで、メールの受信や転送ができないことがあります。 *** "_sj},
+        {"a run that did not say it went", true, {"failed 5"},
+         "ディスクの読み書きに失敗したため、受信していません。サーバーにメールがあれば、次のチェックで受信します。 *** "_sj},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CheckMails m;
+        if (c.server_mail) m.put("m1");
+        m.part_runs = {{0, ""}};
+        m.p.h.scripts().report("sam045.wsf", c.report);
+        m.p.start_mode();
+        m.p.run_seconds(5);
+        EXPECT_EQ(Harness::last_status_text().rfind(c.line, 0), 0u) << Harness::last_status_text();
+        m.p.h.scripts().report("sam045.wsf", {});
+        m.p.run_seconds(65);
+        const std::map<std::string, int> forwarded = c.server_mail ? std::map<std::string, int>{{"m1", 1}} : std::map<std::string, int>{};
+        EXPECT_EQ(m.forwards(), forwarded);
     }
 }
 
@@ -374,7 +407,7 @@ TEST(CheckMails, SomethingElseInPlaceOfTheLogOrTheNoteIsNeitherReadNorWritten) {
         m.p.start_mode();
         m.p.run_seconds(5);
         EXPECT_EQ(m.p.h.scripts().starts("sam045.wsf"), 1);
-        const std::string said = "に書き込めないため、受信していません。サーバーのメールは次のチェックで受信します。 *** "_sj;
+        const std::string said = "に書き込めないため、受信していません。サーバーにメールがあれば、次のチェックで受信します。 *** "_sj;
         EXPECT_EQ(Harness::last_status_text().rfind(c.file_said + said, 0), 0u) << Harness::last_status_text();
         m.put("own901");
         m.button_receive();

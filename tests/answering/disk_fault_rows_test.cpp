@@ -139,7 +139,7 @@ TEST(DiskFaults, AReceiveTheDiskStoppedSaysNothingWasReceived) {
             ASSERT_TRUE(faults.came());
         }
         EXPECT_TRUE(p.requests.empty());
-        const std::string said = cause_of(error) + "受信していません。サーバーのメールは次のチェックで受信します。 *** "_sj;
+        const std::string said = cause_of(error) + "受信していません。サーバーにメールがあれば、次のチェックで受信します。 *** "_sj;
         EXPECT_EQ(Harness::last_status_text().rfind(said, 0), 0u) << Harness::last_status_text();
         p.run_seconds(60);
         AnsweringProgram::Sends s = p.sends();

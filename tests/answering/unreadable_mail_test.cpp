@@ -2,7 +2,7 @@
 // every later check, and by its record, which stays in the answering log until the mail leaves the
 // receive box. A parse that gives nothing though the disk has room (it crashes, hangs, or cannot
 // write its result) is tried at three checks, the receive's the first, not at every check for ever;
-// one that gives nothing for want of room waits for it.
+// one that gives nothing for want of room, or whose reading the disk refused, waits for it.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -109,27 +109,37 @@ TEST(UnreadableMail, IsSaidAndNotTriedAtEveryCheck) {
     }
 }
 
-// The mail component cannot put down one mail's reading (the disk fails it, or refuses it as not
-// permitted) at any check, and says so. That mail is set aside as one whose parse gave nothing: the
-// check's other mails go, later checks receive and forward as ever, and the third check that tried
-// it tells the one mail as not read; no line blames the answering log.
-TEST(UnreadableMail, AMailWhoseReadingTheComponentCannotWriteIsSetAsideAndTheOthersGo) {
-    for (int error : {EIO, EACCES}) {
-        SCOPED_TRACE(error == EIO ? "EIO" : "EACCES");
+// The mail component cannot put down the check's readings (the disk is full, refuses the file, fails
+// it, or the folder refuses it as not permitted) for three checks, and says so. Nothing is wrong with
+// the mails: none is set aside, every check's line names the disk, and the first check whose disk
+// lets them be read forwards and answers them; later checks receive and forward as ever.
+TEST(UnreadableMail, AMailWhoseReadingTheDiskRefusedWaitsForTheDisk) {
+    struct Case {
+        int error;
+        std::string cause;
+    };
+    const std::vector<Case> cases{
+        {ENOSPC, "ディスクの空き容量が足りないため、"_sj},
+        {EDQUOT, "ディスクの空き容量が足りないため、"_sj},
+        {EIO, "ディスクの読み書きに失敗したため、"_sj},
+        {EROFS, "ファイルが読み取り専用のため、"_sj},
+        {EACCES, "ファイルに書き込めないため、"_sj},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
         AnsweringProgram p;
-        p.receives = {{AnsweringProgram::mail("s1@example.jp", "m1"), AnsweringProgram::mail("s2@example.jp", "m2"),
-                       AnsweringProgram::mail("s3@example.jp", "m3")},
+        p.receives = {{AnsweringProgram::mail("s1@example.jp", "m1"), AnsweringProgram::mail("s2@example.jp", "m2")},
+                      {AnsweringProgram::mail("s3@example.jp", "m3")},
+                      {},
                       {AnsweringProgram::mail("s4@example.jp", "m4")}};
+        bool disk_refuses = true;
         int m2_parses = 0;
         p.h.scripts().on("sam046.wsf", [&] {
             std::string request = files::read_first_line("SYSTEM_F\\CHECK.txt");
-            bool refused = request.ends_with(kM2);
-            p.h.scripts().report("sam046.wsf", refused ? std::vector<std::string>{"failed " + std::to_string(error)}
-                                                       : std::vector<std::string>{"done"});
-            if (refused) {
-                ++m2_parses;
-                return;
-            }
+            m2_parses += request.ends_with(kM2);
+            p.h.scripts().report("sam046.wsf", disk_refuses ? std::vector<std::string>{"failed " + std::to_string(c.error)}
+                                                            : std::vector<std::string>{"done"});
+            if (disk_refuses) return;
             std::vector<std::string> lines = *files::read_lines(request);
             lines.emplace_back(exchange::kEndLine);
             p.h.write_lines("SYSTEM_F\\YOMITORI.txt", lines);
@@ -137,28 +147,26 @@ TEST(UnreadableMail, AMailWhoseReadingTheComponentCannotWriteIsSetAsideAndTheOth
         p.start_mode();
         p.run_seconds(5);
         std::vector<std::string> statuses{Harness::last_status_text()};
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 2; ++i) {
             p.run_seconds(60);
             statuses.push_back(Harness::last_status_text());
         }
+        EXPECT_TRUE(p.requests.empty());
+        for (std::size_t i = 0; i < statuses.size(); ++i) {
+            std::string waits = c.cause + "受信したメール"_sj + (i == 0 ? "2" : "3") + "通を読み取れず、転送していません。"_sj;
+            EXPECT_EQ(statuses[i].rfind(waits, 0), 0u) << "check " << i + 1 << ": " << statuses[i];
+        }
+        disk_refuses = false;
+        p.run_seconds(60);
+        p.run_seconds(60);
         std::vector<std::string> sent;
-        for (const char* m : {"m1", "m3", "m4"}) {
+        for (const char* m : {"m1", "m2", "m3", "m4"}) {
             sent.push_back("SUBJECT:<転>"_sj + m);
             sent.push_back("SUBJECT:<返>Ｒｅ："_sj + m);
         }
         EXPECT_EQ(subjects(p.requests), sent);
-        EXPECT_EQ(m2_parses, 3);
-        const std::string said = "受信したメール1通を読み取れないため、転送していません。受信ボックスで確認して下さい。 *** "_sj;
-        const std::string waits = "受信したメール1通はまだ読み取れていないため、転送していません。"_sj;
-        for (std::size_t i = 0; i < statuses.size(); ++i) {
-            EXPECT_EQ(statuses[i].rfind(said, 0) == 0, i >= 2) << "check " << i + 1 << ": " << statuses[i];
-            EXPECT_EQ(statuses[i].rfind(waits, 0) == 0, i < 2) << "check " << i + 1 << ": " << statuses[i];
-            EXPECT_EQ(statuses[i].find("TALVENOR"), std::string::npos) << statuses[i];
-        }
-        auto records = read_answering_log();
-        ASSERT_EQ(records.size(), 1u);
-        EXPECT_EQ(records[0][kLogMailName], kM2);
-        EXPECT_TRUE(has_mark(records[0][kLogSteps], kStepUnreadable));
+        EXPECT_EQ(m2_parses, 4);
+        EXPECT_FALSE(p.h.exists(kLog));
     }
 }
 

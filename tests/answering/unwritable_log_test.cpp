@@ -124,7 +124,7 @@ TEST(UnwritableLog, TheMailStaysOnTheServerUntilTheLogCanBeWritten) {
         // server is not known).
         const std::string said = "ログファイル（SYSTEM_F\\TALVENOR.txt）に書き込めないため、"_sj +
                                  (c.log_left ? "受信したメール1通は次のチェックで転送します。 *** "_sj
-                                             : "受信していません。サーバーのメールは次のチェックで受信します。 *** "_sj);
+                                             : "受信していません。サーバーにメールがあれば、次のチェックで受信します。 *** "_sj);
         EXPECT_EQ(Harness::last_status_text().rfind(said, 0), 0u) << Harness::last_status_text();
         EXPECT_EQ(p.h.exists(kLog), c.log_left);
         if (c.log_left) {
@@ -409,7 +409,7 @@ TEST(UnwritableLog, ANamedPipeInPlaceOfTheLogIsNeverOpened) {
     EXPECT_FALSE(reader_waited);
     EXPECT_EQ(p.h.scripts().starts("sam045.wsf"), 0);
     const std::string said = "ログファイル（SYSTEM_F\\TALVENOR.txt）に書き込めないため、受信していません。"
-                             "サーバーのメールは次のチェックで受信します。 *** "_sj;
+                             "サーバーにメールがあれば、次のチェックで受信します。 *** "_sj;
     EXPECT_EQ(Harness::last_status_text().rfind(said, 0), 0u) << Harness::last_status_text();
 
     ::unlink(pipe.c_str());

@@ -4,6 +4,7 @@
 
 #include "common/globals.h"
 #include "common/sjis.h"
+#include "common/text_file.h"
 #include "harness/full_disk_program.h"
 #include "transfer_fixture.h"
 
@@ -156,8 +157,18 @@ TEST(FailingDisk, MailThatCameButCannotBeReadIsToldAsReceived) {
     }
 }
 
+// A box's text as the status line gives it: its lines joined by a blank.
+std::string as_one_line(const std::string& text) {
+    std::string line;
+    for (const std::string& part : files::split_lines(text)) {
+        if (is_blank(part)) continue;
+        line += (line.empty() ? "" : " ") + trim(part);
+    }
+    return line;
+}
+
 // A receive that fails before anything came does not leave the count of the receive before it on
-// the status line.
+// the status line, which gives the reason as the box does.
 TEST(FailingDisk, AFailedReceiveLeavesNoEarlierCountOnTheStatusLine) {
     for (const Fault& fault : faults()) {
         SCOPED_TRACE(FailingDisk::errno_name(fault.error));
@@ -172,7 +183,10 @@ TEST(FailingDisk, AFailedReceiveLeavesNoEarlierCountOnTheStatusLine) {
         p.h.click("MAINFORM", "BUTTON3");
         ASSERT_FALSE(p.h.program_ended());
         ASSERT_EQ(p.h.boxes().shown().size(), 1u);
-        EXPECT_EQ(Harness::last_status_text().rfind("メールを受信できませんでした。 *** "_sj, 0), 0u);
+        EXPECT_EQ(Harness::last_status_text().rfind(as_one_line(p.h.boxes().shown()[0].text) + " *** ", 0), 0u)
+            << Harness::last_status_text();
+        EXPECT_NE(p.h.boxes().shown()[0].text.find(fault.error == ENOSPC ? "ディスクの空き容量"_sj : fault.reason.substr(0, 20)),
+                  std::string::npos);
         p.h.boxes().clear();
         std::vector<std::string> subjects = FullDiskProgram::expected_subjects();
         subjects.push_back("SUBJECT: mail 4");

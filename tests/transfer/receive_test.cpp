@@ -290,6 +290,48 @@ TEST(Receive, ErrorMessagesOfAManualReceive) {
     }
 }
 
+// The disk refused the component its result (it says "failed" and the error's number): the receive
+// tells the disk, never a broken script environment, and waits for no result. Where the component
+// also said that its run went ("received" and its count), the mail it stored is taken as received;
+// where it did not, nothing tells what became of the server's mail.
+TEST(Receive, AResultTheDiskRefusedNamesTheDisk) {
+    struct Case {
+        const char* name;
+        bool manual;
+        std::vector<std::string> report;
+        std::size_t mails;
+        std::string status;  // how the status line begins
+        std::string box;     // the one box shown, or none
+    };
+    const std::string full = "ディスクの空き容量が足りないため、メールを受信できませんでした。\r\n空き容量を増やしてから、もう一度お試し下さい。"_sj;
+    const std::vector<Case> cases{
+        {"an empty server, the button", true, {"received 0", "failed 28"}, 0,
+         "新着メールはありませんでした。 ディスクの空き容量が足りません。 *** "_sj, ""},
+        {"an empty server, the answering check", false, {"received 0", "failed 28"}, 0,
+         "新着メールはありませんでした。 ディスクの空き容量が足りません。 *** "_sj, ""},
+        {"a mail stored, a failing disk", true, {"received 1", "failed 5"}, 1,
+         "1通のメールを受信しました。 ディスクの読み書きに失敗しました（ディスクの入出力エラー）。 *** "_sj, ""},
+        {"a run that did not say it went", true, {"failed 28"}, 0,
+         "ディスクの空き容量が足りないため、メールを受信できませんでした。 空き容量を増やしてから、もう一度お試し下さい。 *** "_sj, full},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransferFixture f;
+        std::vector<std::vector<std::string>> mails;
+        for (std::size_t i = 0; i < c.mails; ++i) mails.push_back(TransferFixture::mail("DATE: 2026/12/10 09:00:09", "late"));
+        f.runs = {{mails, ""}};
+        f.h.scripts().report("sam045.wsf", c.report);
+        start_receive(f, c.manual);
+        EXPECT_EQ(f.h.scripts().starts("sam045.wsf"), 1);
+        EXPECT_EQ(test::Harness::last_status_text().rfind(c.status, 0), 0u) << test::Harness::last_status_text();
+        EXPECT_EQ(test::Harness::last_status_text().find("サーバー"_sj), std::string::npos);
+        std::vector<std::string> boxes;
+        for (const auto& box : f.h.boxes().shown()) boxes.push_back(box.text);
+        EXPECT_EQ(boxes, c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box});
+        EXPECT_EQ(f.rows().size(), c.mails);
+    }
+}
+
 TEST(Receive, AResultThatNeverComesEndsTheWait) {
     TransferFixture f;  // the script writes nothing
     f.h.click("MAINFORM", "BUTTON3");

@@ -92,6 +92,7 @@ std::string receive_mail() {
         }
     }
     pop3.quit();
+    report_line(std::string(exchange::command::kReportReceived) + " " + std::to_string(fetched.size()));
     return done_line(received_count_text(fetched.size()));
 }
 
