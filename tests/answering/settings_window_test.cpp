@@ -158,7 +158,7 @@ TEST_F(SettingsWindow, OkTakesOnlyAForwardAddressTheSendTakes) {
          why + "アドレスが一つではありません。 山田 <taro@example.jp>, 花子 <hanako@example.jp>"_sj},
         {"taro@example.jp; 花子 <hanako@example.jp>", nullptr,
          why + "アドレスが一つではありません。 taro@example.jp; 花子 <hanako@example.jp>"_sj},
-        {"", "fwd@example.jp\r\nme@example.jp\r\n", why + "アドレスが一つではありません。 fwd@example.jp, me@example.jp"},
+        {"", "fwd@example.jp\r\nme@example.jp\r\n", why + "アドレスが一つではありません。 fwd@example.jp, me@example.jp"_sj},
         {"fwd@example.jp!", nullptr,
          why + "宛先のアドレスの後に「!」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい。 fwd@example.jp!"_sj},
         {"山田様 <fwd@example.jp>", nullptr, "", "山田様 <fwd@example.jp>"_sj},
