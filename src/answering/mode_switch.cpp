@@ -2,6 +2,7 @@
 
 #include "answering/check_record.h"
 #include "answering/main_window.h"
+#include "answering/stored_forward_address.h"
 #include "common/account_file.h"
 #include "common/answering_files.h"
 #include "common/globals.h"
@@ -55,6 +56,13 @@ void BUTTON30_ON() {
     if (trim(g.FORWARD_ADDRESS).empty()) {
         return pf::inform("MAINFORM", "転送先アドレス"_sj, "転送先アドレスが設定されていません。   "_sj + "\r\n\r\n" + see_settings());
     }
+    // One an earlier version stored that no forward could go to: the mode would keep every forward
+    // unsent, told only on the status line.
+    if (std::string fault = forward_address_fault(g.FORWARD_ADDRESS); !fault.empty()) {
+        return pf::inform("MAINFORM", "転送先アドレス"_sj, fault + "\r\n\r\n" + see_settings());
+    }
+    // Kept mails the send refuses wait for the user: told, the mode starts all the same.
+    if (std::string kept = unsendable_kept_mails(); !kept.empty()) pf::inform("MAINFORM", "未送信メール"_sj, kept);
     if (numeric_value(g.FORWARD_STOPPED) > 0 && numeric_value(g.REPLY_STOPPED) > 0) {
         return pf::inform("MAINFORM", "停止中"_sj, "メールの「自動転送」と「自動返信」は、現在停止中です。   "_sj + "\r\n\r\n" + see_settings());
     }

@@ -2,6 +2,7 @@
 
 #include "answering/reply_text_files.h"
 #include "answering/settings_parts.h"
+#include "answering/stored_forward_address.h"
 #include "common/answering_settings.h"
 #include "common/errors.h"
 #include "common/globals.h"
@@ -240,6 +241,11 @@ void FORM11_START() {
         if (i >= 0) select_item(combo, i);
     }
     show_preview();
+    // A forward address an earlier version stored that no forward could go to is told where it is
+    // mended.
+    if (std::string fault = forward_address_fault(g.FORWARD_ADDRESS); !fault.empty()) {
+        pf::inform(kForm, "BAD ADDRESS", fault);
+    }
 }
 
 void COMBO1_CHANGE() {
@@ -247,13 +253,14 @@ void COMBO1_CHANGE() {
 }
 
 // Every forward goes to the forward address through the send, which reads it as a To text: one
-// the send would refuse is refused here, and nothing is stored. A blank one is told at the start.
+// the send would refuse, or one of two recipients, is refused here, and nothing is stored. A blank
+// one is told at the start, and so is one an earlier version stored.
 bool forward_address_refused() {
     std::string address = trim(control("EDIT18").text);
     if (address.empty()) return false;
-    std::string fault = read_recipient_line(address).fault;
+    std::string fault = forward_address_fault(address);
     if (fault.empty()) return false;
-    pf::inform(kForm, "BAD ADDRESS", "この転送先アドレスには転送できません。   "_sj + "\r\n\r\n" + fault);
+    pf::inform(kForm, "BAD ADDRESS", fault);
     return true;
 }
 

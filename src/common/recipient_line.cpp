@@ -380,16 +380,113 @@ bool ends_a_domain(std::string_view label, std::span<const TypedDomainChar> char
     return host_signs && chars.back().kind != DomainChar::kHyphen;
 }
 
+// Whether the characters are a label a host name's letters could type: each one, folded from full
+// width, an ASCII letter, digit or hyphen ("jp", "ｃｏｍ"; not "みんな", "ｺﾑ", "jp様").
+bool host_letters(std::span<const TypedDomainChar> chars, std::string_view domain) {
+    return !chars.empty() && std::ranges::all_of(chars, [&](const TypedDomainChar& c) {
+        std::string f = folded(domain.substr(c.at, c.end - c.at));
+        return f.size() == 1 && (g_ascii_isalnum(f[0]) || f[0] == '-');
+    });
+}
+
+// Where a sentence dot after another dot of a domain ends it: what follows is the user's sentence,
+// unless the dot stands inside a suffix the public suffix list registers names under.
+class SentenceDots {
+public:
+    SentenceDots(std::string_view domain, std::span<const TypedDomainChar> chars) : domain_(domain), chars_(chars) {}
+
+    // The index of the first sentence dot that ends the domain; chars.size() where none does.
+    // A dot ends it where it follows another dot and is of another kind ("example.jp。com",
+    // "example．jp。Thanks") or stands between labels of two scripts ("例え。jp。みんな",
+    // "例え。テスト。com"), and the labels beside it do not complete a registered suffix: a carrier's
+    // "docomo.ne。jp" and "example.co。jp" ("ne.jp", "co.jp"), "mail.yahoo。co.jp" (no sentence goes on
+    // with "co.jp") are one domain. A domain typed with one kind of dot in one script
+    // ("ｍａｉｌ．ｙａｈｏｏ．ｃｏｍ", "例え。みんな") is read whole.
+    std::size_t typed_end() const {
+        std::vector<std::string_view> dots;
+        for (std::size_t k = 0; k < chars_.size(); ++k) {
+            if (!chars_[k].dot()) continue;
+            std::string_view dot = text(k, k + 1);
+            bool after_a_dot = !dots.empty();
+            bool other_kind = std::ranges::any_of(dots, [&](std::string_view d) { return d != dot; });
+            dots.push_back(dot);
+            if (chars_[k].kind != DomainChar::kSentenceDot || !after_a_dot) continue;
+            std::size_t before = label_before(k), after_end = label_end(k + 1);
+            bool scripts_differ = after_end == k + 1 || host_letters(span(before, k), domain_) !=
+                                                            host_letters(span(k + 1, after_end), domain_);
+            if ((other_kind || scripts_differ) && !completes_a_suffix(k)) return k;
+        }
+        return chars_.size();
+    }
+
+    // Where what follows the sentence dot at `k`, to the end, is one top-level label typed in a host
+    // name's letters ("i.softbank｡jp", "example.jp。com"): the domain read with that dot as a dot,
+    // folded ("i.softbank.jp"), which the user may have meant as well as the domain before the dot.
+    std::string dotted_whole(std::size_t k) const {
+        if (k >= chars_.size() || label_end(k + 1) != chars_.size()) return "";
+        if (!host_letters(span(k + 1, chars_.size()), domain_) || !is_top_level_domain(text(k + 1, chars_.size()))) {
+            return "";
+        }
+        std::string out;
+        for (const TypedDomainChar& c : chars_) out += c.dot() ? "." : folded(domain_.substr(c.at, c.end - c.at));
+        return lower_ascii(out);
+    }
+
+private:
+    std::string_view text(std::size_t from, std::size_t to) const {
+        return to > from ? domain_.substr(chars_[from].at, chars_[to - 1].end - chars_[from].at) : std::string_view();
+    }
+    std::span<const TypedDomainChar> span(std::size_t from, std::size_t to) const {
+        return chars_.subspan(from, to - from);
+    }
+    std::size_t label_before(std::size_t k) const {
+        while (k > 0 && !chars_[k - 1].dot()) --k;
+        return k;
+    }
+    std::size_t label_end(std::size_t k) const {
+        while (k < chars_.size() && !chars_[k].dot()) ++k;
+        return k;
+    }
+
+    // Whether the label before the dot at `k` and the labels after it ("ne" and "jp"), or the labels
+    // after it alone where they are two or more ("co.jp"), are a registered suffix. The last label may
+    // have a word glued to it ("jp様"): its host name's letters count.
+    bool completes_a_suffix(std::size_t k) const {
+        std::size_t before = label_before(k);
+        if (before == k) return false;
+        std::vector<std::string> with_before{std::string(text(before, k))}, after;
+        for (std::size_t from = k + 1; from < chars_.size() && after.size() < 4;) {
+            std::size_t end = label_end(from);
+            if (end == from) break;
+            std::size_t letters = from;
+            while (letters < end && host_letters(span(letters, letters + 1), domain_)) ++letters;
+            for (std::size_t last : {end, letters}) {
+                if (last == from) continue;
+                std::vector<std::string> labels = after;
+                labels.emplace_back(text(from, last));
+                std::vector<std::string> joined = with_before;
+                joined.insert(joined.end(), labels.begin(), labels.end());
+                if (is_registered_suffix(joined) || (labels.size() >= 2 && is_registered_suffix(labels))) return true;
+            }
+            after.emplace_back(text(from, end));
+            from = end + 1;
+        }
+        return false;
+    }
+
+    std::string_view domain_;
+    std::span<const TypedDomainChar> chars_;
+};
+
 }  // namespace
 
 // The domain's characters are read as typed, every width of dot a dot ("．", "。", "｡" as GMime folds
-// them). A sentence dot after a domain typed with ASCII dots ends it: what follows is the user's
-// sentence ("example.jp" of "example.jp。みんな", "example.jp｡com"); a domain typed with one kind of
-// dot alone ("ｅｘａｍｐｌｅ．ｃｏ．ｊｐ", "例え。jp") is read whole. The real domain is then the longest
-// stretch from the domain's start that holds a dot and ends in a label that can end a domain:
-// "example.jp" of "example.jp様", "example.ｊｐ" of "example.ｊｐｓａｍａ"; in a domain without a dot,
-// its longest such start ("example" of "example様"). Where none is ("例え.テスト様", "server.ｌｏｃａｌ"),
-// the last label is named.
+// them). A sentence dot after another dot may end it (SentenceDots): what follows is the user's
+// sentence ("example.jp" of "example.jp。みんな", "example.jp｡com", "example．jp。Thanks"). The real
+// domain is then the longest stretch from the domain's start that holds a dot and ends in a label that
+// can end a domain: "example.jp" of "example.jp様", "example.ｊｐ" of "example.ｊｐｓａｍａ"; in a domain
+// without a dot, its longest such start ("example" of "example様"). Where none is ("例え.テスト様",
+// "server.ｌｏｃａｌ"), the last label is named.
 DomainEnd domain_end(std::string_view address) {
     std::size_t at = find_last_char(address, '@');
     if (at == std::string::npos) return {};
@@ -399,13 +496,9 @@ DomainEnd domain_end(std::string_view address) {
         std::string_view c = domain.substr(i, char_length(domain, i));
         chars.push_back({i, i + c.size(), domain_char(c)});
     }
-    // The domain as typed: up to the first sentence dot after an ASCII dot.
-    std::size_t typed = chars.size();
-    bool ascii_dot = false;
-    for (std::size_t k = 0; k < chars.size() && typed == chars.size(); ++k) {
-        if (chars[k].kind == DomainChar::kSentenceDot && ascii_dot) typed = k;
-        ascii_dot = ascii_dot || chars[k].kind == DomainChar::kAsciiDot;
-    }
+    // The domain as typed: up to the sentence dot that ends it.
+    SentenceDots sentence_dots(domain, chars);
+    std::size_t typed = sentence_dots.typed_end();
     std::size_t typed_end = typed < chars.size() ? chars[typed].at : domain.size();
     // Where the label that holds chars[k - 1] starts (an index of chars); npos where no dot stands
     // before it.
@@ -442,7 +535,8 @@ DomainEnd domain_end(std::string_view address) {
         std::size_t inside = k;
         while (inside > 0 && special(chars[inside - 1])) --inside;
         if (std::any_of(chars.begin(), chars.begin() + static_cast<std::ptrdiff_t>(inside), special)) return {};
-        return {std::string(domain.substr(chars[k - 1].end)), ""};
+        std::string dotted = typed < chars.size() && k == typed ? sentence_dots.dotted_whole(typed) : "";
+        return {std::string(domain.substr(chars[k - 1].end)), "", std::move(dotted)};
     }
     std::size_t named = typed;
     while (named > 0 && chars[named - 1].dot()) --named;
@@ -469,6 +563,8 @@ enum class PartFault {
     kAddressInName,
     kAddressInComment,
     kGluedAfterAddress,
+    kSentenceAfterAddress,  // a sentence dot and what follows it
+    kDotOrSentence,         // a sentence dot before a top-level label: the whole domain, or a sentence
     kNoSuchDomain,
     kApartBySigns
 };
@@ -482,7 +578,7 @@ struct FaultWords {
     const char* own;
 };
 
-constexpr std::array<FaultWords, 8> kFaultWords{{
+constexpr std::array<FaultWords, 10> kFaultWords{{
     {PartFault::kUnreadable, "宛先が正しくありません", "メールアドレスが正しくありません"},
     {PartFault::kAddress, "宛先のアドレスが正しくありません", "メールアドレスが正しくありません"},
     {PartFault::kFullWidthAt, "宛先の「＠」が全角です。半角の「@」で入力して下さい",
@@ -495,6 +591,11 @@ constexpr std::array<FaultWords, 8> kFaultWords{{
     {PartFault::kGluedAfterAddress,
      "宛先のアドレスの後に「{}」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい",
      "メールアドレスの後に「{}」が付いています。名前は送信者名の欄に入力して下さい"},
+    {PartFault::kSentenceAfterAddress, "宛先のアドレスの後に「{}」が付いています。アドレスの後に続けた文なら消して下さい",
+     "メールアドレスの後に「{}」が付いています。アドレスの後に続けた文なら消して下さい"},
+    {PartFault::kDotOrSentence,
+     "宛先のアドレスに半角でないドットがあります。{}かを確かめ、ドットは半角の「.」で入力して下さい",
+     "メールアドレスに半角でないドットがあります。{}かを確かめ、ドットは半角の「.」で入力して下さい"},
     {PartFault::kNoSuchDomain, "宛先のアドレスの末尾の「{}」は実在するドメインではありません。アドレスを確かめて下さい",
      "メールアドレスの末尾の「{}」は実在するドメインではありません。アドレスを確かめて下さい"},
     {PartFault::kApartBySigns, "複数の宛先は半角の「,」で区切って下さい", "メールアドレスは一つだけ入力して下さい"},
@@ -509,6 +610,13 @@ std::string fault_text(PartFault fault, std::string_view part, std::string_view 
         return text + "。 "_sj + left_whole_chars(part, kShownPartBytes);
     }
     return std::string(part);
+}
+
+// Whether the text begins with a sentence dot ("。", "｡", "．"), which ends a sentence typed after an
+// address.
+bool starts_with_sentence_dot(std::string_view text) {
+    if (text.empty() || text[0] == '.') return false;
+    return folded(text.substr(0, char_length(text, 0))) == ".";
 }
 
 // Whether the text holds a full-width at sign, which looks like "@" but is none.
@@ -612,8 +720,15 @@ PartReading read_part(std::string_view part, Reading reading) {
             own == compared_form(typed.address) || (read && own == compared_form(read->recipient.address));
         if (!named_by_address) return {{}, PartFault::kAddressInName};
     }
-    if (DomainEnd end = domain_end(typed.address); !end.after.empty()) {
-        return {{}, PartFault::kGluedAfterAddress, typed.bracketed, std::move(end.after)};
+    if (DomainEnd end = domain_end(typed.address); !end.dotted.empty()) {
+        // Both readings, each folded: "「taro@i.softbank.jp」か「taro@i.softbank」".
+        std::string local = typed.address.substr(0, find_last_char(typed.address, '@') + 1);
+        std::string before = end.dotted.substr(0, end.dotted.rfind('.'));
+        std::string readings = "「"_sj + local + end.dotted + "」か「"_sj + local + before + "」"_sj;
+        return {{}, PartFault::kDotOrSentence, typed.bracketed, std::move(readings)};
+    } else if (!end.after.empty()) {
+        PartFault fault = starts_with_sentence_dot(end.after) ? PartFault::kSentenceAfterAddress : PartFault::kGluedAfterAddress;
+        return {{}, fault, typed.bracketed, std::move(end.after)};
     } else if (!end.unknown_label.empty()) {
         return {{}, PartFault::kNoSuchDomain, typed.bracketed, std::move(end.unknown_label)};
     }
@@ -699,17 +814,26 @@ RecipientLine read_line(std::string_view text, FaultSubject subject) {
     PartReading one = read_earlier_form(typed);
     if (goes_in_earlier_form(one)) return {{std::move(one.recipient)}, ""};
     // A line that would go so but for a word after its address says that, not what the list reads.
-    if (one.bracketed && (one.fault == PartFault::kGluedAfterAddress || one.fault == PartFault::kNoSuchDomain)) {
+    bool about_the_end = one.fault == PartFault::kGluedAfterAddress || one.fault == PartFault::kSentenceAfterAddress ||
+                         one.fault == PartFault::kDotOrSentence || one.fault == PartFault::kNoSuchDomain;
+    if (one.bracketed && about_the_end) {
         line.fault = fault_text(one.fault, without_trailing_separators(typed), one.glued, subject);
     }
     return line;
 }
 
-// Why a box of one address cannot take `text`, in the words of `subject` (one_address_fault).
-std::string one_address_fault(std::string_view text, FaultSubject subject) {
+// Why a box of one recipient cannot take `text`, in the words of `subject`: the line's fault, or
+// that it holds more than one.
+std::string one_recipient_fault(std::string_view text, FaultSubject subject) {
     RecipientLine line = read_line(text, subject);
     if (!line.fault.empty()) return line.fault;
     if (line.recipients.size() > 1) return "アドレスが一つではありません。 "_sj + left_whole_chars(text, kShownPartBytes);
+    return "";
+}
+
+// Why a box of one address cannot take `text`, in the words of `subject` (one_address_fault).
+std::string one_address_fault(std::string_view text, FaultSubject subject) {
+    if (std::string fault = one_recipient_fault(text, subject); !fault.empty()) return fault;
     // It goes in brackets after a name: the picker's To text, the sender's line.
     if (!read_list("<" + std::string(text) + ">", subject).fault.empty()) {
         return fault_text(PartFault::kAddress, text, "", subject);
@@ -717,10 +841,13 @@ std::string one_address_fault(std::string_view text, FaultSubject subject) {
     return "";
 }
 
-// What a box of one address says of a word typed after it: its place is the box's name box.
+// What a box of one address says of a word typed after it: its place is the box's name box; or of a
+// sentence after a sentence dot, which goes.
 std::string word_after_refusal(std::string_view address, std::string_view word, const OneAddressBox& box) {
-    return box.address_word + "の後に「"_sj + std::string(word) + "」が付いています。名前は"_sj + box.name_box +
-           "の欄に入力して下さい。   "_sj + "\r\n\r\n" + std::string(address);
+    std::string what = starts_with_sentence_dot(word) ? "アドレスの後に続けた文なら消して下さい。   "_sj
+                                                      : "名前は"_sj + box.name_box + "の欄に入力して下さい。   "_sj;
+    return box.address_word + "の後に「"_sj + std::string(word) + "」が付いています。"_sj + what + "\r\n\r\n" +
+           std::string(address);
 }
 
 }  // namespace
@@ -737,6 +864,8 @@ RecipientLine read_recipient_line(std::string_view text) { return read_line(text
 
 std::string one_address_fault(std::string_view text) { return one_address_fault(text, FaultSubject::kRecipient); }
 
+std::string one_recipient_fault(std::string_view text) { return one_recipient_fault(text, FaultSubject::kRecipient); }
+
 std::string one_address_refusal(std::string_view address, const OneAddressBox& box) {
     // What follows the last address names a word after it where that address is the text's first part
     // ("jiro@example.jp,山田様"). Where it stands in a later part, or a separator ends the text, the
@@ -746,8 +875,10 @@ std::string one_address_refusal(std::string_view address, const OneAddressBox& b
     bool separator_at_end = without_trailing_separators(typed) != trim(typed);
     std::size_t last_at = find_last_char(typed, '@');
     bool in_first_part = last_at != std::string::npos && last_at < part_spans(typed).front().second;
-    if (std::string glued = domain_end(address).after; in_first_part && !separator_at_end && !glued.empty()) {
-        return word_after_refusal(address, glued, box);
+    // A top-level label after a sentence dot may be the domain's own: the line names the whole domain.
+    DomainEnd end = domain_end(address);
+    if (in_first_part && !separator_at_end && !end.after.empty() && end.dotted.empty()) {
+        return word_after_refusal(address, end.after, box);
     }
     std::string fault = one_address_fault(address, box.subject);
     if (fault.empty()) return "";
@@ -755,9 +886,12 @@ std::string one_address_refusal(std::string_view address, const OneAddressBox& b
 }
 
 std::optional<Recipient> sending_mailbox(std::string_view from_value, const Recipient& account) {
+    auto goes_from = [](const std::string& address) {
+        return is_sendable_address(address) && domain_end(address).goes();
+    };
     Recipient from = read_mailbox(from_value);
-    if (is_sendable_address(from.address)) return from;
-    if (is_sendable_address(account.address)) return account;
+    if (goes_from(from.address)) return from;
+    if (goes_from(account.address)) return account;
     return std::nullopt;
 }
 

@@ -63,11 +63,14 @@ std::string tabs_as_blanks(std::string_view text);
 // it: a top-level label typed in ASCII goes as typed where a host name could hold it, letters, digits
 // and hyphens ending in a letter or digit ("taro@example.jp1", ".local"; not "jp!" or "jp/"), one typed
 // with any character outside ASCII only where it is a top-level domain that exists
-// (is_top_level_domain: "example.ｊｐ", "例え.みんな"). A sentence dot ("。", "｡", "．") after a domain
-// typed with ASCII dots ends it, whatever follows ("taro@example.jp。com", "…jp｡ｺﾑ"). Anything else
-// would send the mail to a domain nobody gave: GMime reads every width of dot as a dot and folds a
-// label to ASCII or its xn-- form. Every box that takes an address refuses such an address with what
-// follows its real domain, and the import leaves it out.
+// (is_top_level_domain: "example.ｊｐ", "例え.みんな"). A sentence dot ("。", "｡", "．") after another
+// dot of the domain, of another kind or between labels of two scripts, ends it, whatever follows
+// ("taro@example.jp。com", "…jp｡ｺﾑ", "taro@example．jp。Thanks", "taro@例え。jp。みんな"), but where the
+// labels beside it complete a suffix the public suffix list registers names under: a carrier's
+// "taro@docomo.ne。jp", "taro@example.co。jp", "taro@mail.yahoo。co.jp" go to the domain with ASCII
+// dots, as GMime reads every width of dot as a dot. Anything else would send the mail to a domain
+// nobody gave: GMime folds a label to ASCII or its xn-- form. Every box that takes an address refuses
+// such an address with what follows its real domain, and the import leaves it out.
 struct DomainEnd {
     // What was typed after the real domain: a word or a sign ("様" of "taro@example.jp様", "!",
     // "。よろしくお願いします", "。みんな", "ｓａｍａ" of "taro@example.ｊｐｓａｍａ"), or a full-width dot
@@ -75,9 +78,20 @@ struct DomainEnd {
     std::string after;
     // Where no real domain can be found ("info@例え.テスト様", "taro@例え"): the last label, as typed.
     std::string unknown_label;
+    // Where `after` is a sentence dot and one top-level label in a host name's letters
+    // ("taro@i.softbank｡jp", "taro@example.jp。com"): the whole domain with that dot as a dot, folded
+    // ("i.softbank.jp"). Either may be meant; taking the label away may leave a real domain nobody
+    // meant ("docomo.ne" is Niger's), so a refusal names this one.
+    std::string dotted;
     bool goes() const { return after.empty() && unknown_label.empty(); }
 };
 DomainEnd domain_end(std::string_view address);
+
+// Why a box that holds one recipient's To text (the answering mode's forward address, which every
+// forward is sent to as it stands, a name or comment beside it) cannot take `text`: the line's
+// fault, or that it holds more than one recipient ("山田 <taro@…>, 花子 <hanako@…>"); empty when
+// the send takes it so.
+std::string one_recipient_fault(std::string_view text);
 
 // Why a box that takes one person's address (the address book's, the account's) cannot take
 // `text`, an address typed alone: the line's fault, that it holds more than one (lines pasted into
@@ -107,7 +121,9 @@ std::string one_address_refusal(std::string_view address, const OneAddressBox& b
 
 // The mailbox a send goes out from: its request's sender line as the program writes it from the
 // account ("name<address>", the value after "FROM:"), read as it stands, else the account's own
-// name and address; nullopt where neither is an address an SMTP envelope takes.
+// name and address; nullopt where neither is an address an SMTP envelope takes whose domain is the
+// one typed (domain_end: an account stored by an earlier version as "me2@example.jp!" goes out from
+// nowhere, and the send says so, naming it).
 std::optional<Recipient> sending_mailbox(std::string_view from_value, const Recipient& account);
 
 // What the account window says of the account's address (`account`, with the sender line

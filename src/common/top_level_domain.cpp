@@ -35,12 +35,19 @@ std::string folded_label(std::string_view label) {
 
 }  // namespace
 
-bool is_top_level_domain(std::string_view label) {
-    std::string folded = folded_label(label);
+bool is_top_level_domain(std::string_view label) { return is_registered_suffix({std::string(label)}); }
+
+bool is_registered_suffix(const std::vector<std::string>& labels) {
+    std::string domain;
+    for (const std::string& label : labels) {
+        std::string folded = folded_label(label);
+        if (folded.empty()) return false;
+        domain += (domain.empty() ? "" : ".") + folded;
+    }
     const psl_ctx_t* list = suffix_list();
     // Without PSL_TYPE_NO_STAR_RULE every unknown label would count, by the list's implicit "*" rule;
     // a TLD listed only by a wildcard under it ("*.ck") counts, as libpsl takes its parent as a suffix.
-    return !folded.empty() && list && psl_is_public_suffix2(list, folded.c_str(), PSL_TYPE_ICANN | PSL_TYPE_NO_STAR_RULE);
+    return !domain.empty() && list && psl_is_public_suffix2(list, domain.c_str(), PSL_TYPE_ICANN | PSL_TYPE_NO_STAR_RULE);
 }
 
 }  // namespace tv

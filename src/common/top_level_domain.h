@@ -2,7 +2,9 @@
 // publicsuffix package) knows them: every delegated one, those in a script's own letters included.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tv {
 
@@ -11,5 +13,10 @@ namespace tv {
 // ("ｊｐ", "Jｐ", "ＣＯＭ" are "jp" and "com"; "みんな", "コム", "ｺﾑ" are theirs). A reserved test name
 // ("テスト") is none. The list is read once.
 bool is_top_level_domain(std::string_view label);
+
+// Whether `labels` (CP932, each one label as typed, without dots), joined by dots, is a suffix under
+// which the list says names are registered: "jp", "ne.jp", "co.jp", "lg.jp", "みんな"; not
+// "softbank.jp" or "yahoo.co" (names registered under one). Each label is folded as above.
+bool is_registered_suffix(const std::vector<std::string>& labels);
 
 }  // namespace tv

@@ -36,6 +36,13 @@ TEST(ModeSwitch, EachRefusalShowsItsMessageAndLeavesTheModeOff) {
          },
          {},
          {"転送先アドレス"_sj}},
+        // Forward addresses an earlier version stored that no forward goes to: the mode would keep every
+        // forward unsent, told only on the status line.
+        {"a word after a sentence dot stored",
+         [](AnsweringProgram&) { globals().FORWARD_ADDRESS = "fwd@example.jp。みんな"_sj; }, {}, {"転送先アドレス"_sj}},
+        {"two recipients stored",
+         [](AnsweringProgram&) { globals().FORWARD_ADDRESS = "山田 <taro@example.jp>, 花子 <hanako@example.jp>"_sj; }, {},
+         {"転送先アドレス"_sj}},
         {"both stopped", [](AnsweringProgram&) { globals().FORWARD_STOPPED = globals().REPLY_STOPPED = "1"; }, {},
          {"停止中"_sj}},
         {"no reply text, No", [](AnsweringProgram&) { files::remove_file("SYSTEM_F\\HENSINYOU\\thanks.txt"); },
@@ -57,6 +64,22 @@ TEST(ModeSwitch, EachRefusalShowsItsMessageAndLeavesTheModeOff) {
         bool listed = c.titles[0] != "作成中"_sj;
         EXPECT_EQ(p.h.rows("MAINFORM", "LIST21").size(), listed ? 1u : 0u) << c.name;
     }
+}
+
+// Kept mails whose To text the send refuses (an earlier version kept or took them) are told as the
+// mode starts, and the mode starts all the same; a kept mail the send takes is not told.
+TEST(ModeSwitch, KeptMailsTheSendRefusesAreToldAtTheStart) {
+    AnsweringProgram p;
+    p.h.write_lines("SYSTEM_F\\BADSOU\\20261210090000_DEL_SOUSIN.txt",
+                    {"TO:fwd@example.jp。みんな"_sj, "FROM:a<a@example.jp>", "SUBJECT:s", "b", "FILE:", "MAIL_END"});
+    p.h.write_lines("SYSTEM_F\\BADSOU\\20261210090001_DEL_SOUSIN.txt",
+                    {"TO:taro@docomo.ne。jp"_sj, "FROM:a<a@example.jp>", "SUBJECT:s", "b", "FILE:", "MAIL_END"});
+    p.h.click("MAINFORM", "BUTTON30");
+    std::vector<std::string> titles;
+    for (const auto& box : p.h.boxes().shown()) titles.push_back(box.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"未送信メール"_sj, "タルベノールスタート"_sj}));
+    EXPECT_EQ(p.h.boxes().shown()[0].text.rfind("未送信のメールのうち1通は、宛先に送信できません。"_sj, 0), 0u);
+    EXPECT_TRUE(p.mode_waiting());
 }
 
 TEST(ModeSwitch, StartWaitsMinimisedAndRestoringStopsIt) {

@@ -122,8 +122,9 @@ TEST_F(SettingsWindow, APasteIntoTheForwardAddressGoesInExactlyOrNotAtAll) {
 
 // Every forward is sent to the forward address as a To text: OK refuses one the send would refuse,
 // says why, and stores nothing; the window stays open for a correction. A word typed after the
-// address would send every forward to a domain nobody gave. Lines pasted into the box stand apart.
-// A blank address is stored, as before: the start of the mode asks for one.
+// address would send every forward to a domain nobody gave. Lines pasted into the box stand apart,
+// and two recipients are refused. A blank address is stored, as before: the start of the mode asks
+// for one.
 TEST_F(SettingsWindow, OkTakesOnlyAForwardAddressTheSendTakes) {
     const std::string why = "この転送先アドレスには転送できません。   \r\n\r\n"_sj;
     const struct {
@@ -140,18 +141,29 @@ TEST_F(SettingsWindow, OkTakesOnlyAForwardAddressTheSendTakes) {
         {"fwd@example.jp、me@example.jp", nullptr,
          why + "複数の宛先は半角の「,」で区切って下さい。 fwd@example.jp、me@example.jp"_sj},
         {"fwd@example.jp。山田", nullptr,
-         why + "宛先のアドレスの後に「。山田」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい。 fwd@example.jp。山田"_sj},
+         why + "宛先のアドレスの後に「。山田」が付いています。アドレスの後に続けた文なら消して下さい。 fwd@example.jp。山田"_sj},
         {"fwd@例え.テスト", nullptr,
          why + "宛先のアドレスの末尾の「テスト」は実在するドメインではありません。アドレスを確かめて下さい。 fwd@例え.テスト"_sj},
         // A sentence dot ends a domain typed with ASCII dots, a top-level domain after it too; no host
         // name ends in an ASCII sign.
         {"fwd@example.jp。みんな", nullptr,
-         why + "宛先のアドレスの後に「。みんな」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい。 fwd@example.jp。みんな"_sj},
+         why + "宛先のアドレスの後に「。みんな」が付いています。アドレスの後に続けた文なら消して下さい。 fwd@example.jp。みんな"_sj},
+        // A top-level label in ASCII after it may be the domain's own: both readings are named.
+        {"fwd@i.softbank｡jp", nullptr,
+         why + "宛先のアドレスに半角でないドットがあります。「fwd@i.softbank.jp」か「fwd@i.softbank」かを確かめ、ドットは半角の「.」で入力して下さい。 fwd@i.softbank｡jp"_sj},
+        // A carrier's domain whose suffix the dot stands in is the domain meant.
+        {"fwd@docomo.ne。jp", nullptr, "", "fwd@docomo.ne。jp"_sj},
+        // Two recipients are refused, as the book's box refuses them: the mode would forward to one.
+        {"山田 <taro@example.jp>, 花子 <hanako@example.jp>", nullptr,
+         why + "アドレスが一つではありません。 山田 <taro@example.jp>, 花子 <hanako@example.jp>"_sj},
+        {"taro@example.jp; 花子 <hanako@example.jp>", nullptr,
+         why + "アドレスが一つではありません。 taro@example.jp; 花子 <hanako@example.jp>"_sj},
+        {"", "fwd@example.jp\r\nme@example.jp\r\n", why + "アドレスが一つではありません。 fwd@example.jp, me@example.jp"_sj},
         {"fwd@example.jp!", nullptr,
          why + "宛先のアドレスの後に「!」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい。 fwd@example.jp!"_sj},
         {"山田様 <fwd@example.jp>", nullptr, "", "山田様 <fwd@example.jp>"_sj},
         {"fwd@example.jｐ", nullptr, "", "fwd@example.jｐ"_sj},
-        {"", "fwd@example.jp\r\nme@example.jp\r\n", "", "fwd@example.jp, me@example.jp"},
+        {"fwd@example.jp (転送用)", nullptr, "", "fwd@example.jp (転送用)"_sj},
         {"", nullptr, "", ""},
     };
     for (const auto& c : cases) {
@@ -177,6 +189,29 @@ TEST_F(SettingsWindow, OkTakesOnlyAForwardAddressTheSendTakes) {
         EXPECT_TRUE(window().visible);
         EXPECT_EQ(h.read(kSettingsFile), stored);
         h.click("FORM11", "BUTTON31");
+    }
+}
+
+// A forward address an earlier version stored that no forward goes to (two recipients, a word after
+// a sentence dot) is told as the window opens, where it is mended; mended, it is stored.
+TEST(StoredForwardAddress, IsToldWhereItIsMended) {
+    for (const char* stored : {"fwd@example.jp。みんな", "山田 <taro@example.jp>, 花子 <hanako@example.jp>"}) {
+        SCOPED_TRACE(stored);
+        Harness h;
+        SettingsFields f = default_answering_settings();
+        f[kForwardAddress] = sj(stored);
+        h.write(kSettingsFile, answering_settings_record(f));
+        h.start();
+        h.click("MAINFORM", "TALVENORSETTEI");
+        ASSERT_EQ(h.boxes().shown().size(), 1u);
+        EXPECT_EQ(h.boxes().shown()[0].title, "BAD ADDRESS");
+        EXPECT_EQ(h.boxes().shown()[0].text.rfind("この転送先アドレスには転送できません。"_sj, 0), 0u);
+        EXPECT_TRUE(pf::form("FORM11").visible);
+        pf::input::change_text(pf::form("FORM11").control("EDIT18"), "fwd@example.jp");
+        h.settle();
+        h.click("FORM11", "BUTTON37");
+        EXPECT_FALSE(pf::forms().is_loaded("FORM11"));
+        EXPECT_EQ(trim((*read_answering_settings())[kForwardAddress]), "fwd@example.jp");
     }
 }
 

@@ -112,13 +112,15 @@ TEST_F(AddressBookWindowTest, AnAddressTheSendWouldNotTakeIsRefused) {
          "このｅメール・アドレスには送信できません。   \r\n\r\n宛先のアドレスが正しくありません。 taro@example.jp;"_sj},
         // A word after a dot after the domain; a label outside ASCII that is no top-level domain.
         {"taro@example.jp。山田", nullptr,
-         "ｅメール・アドレスの後に「。山田」が付いています。名前は表示名の欄に入力して下さい。   \r\n\r\ntaro@example.jp。山田"_sj},
+         "ｅメール・アドレスの後に「。山田」が付いています。アドレスの後に続けた文なら消して下さい。   \r\n\r\ntaro@example.jp。山田"_sj},
         {"taro@例え.テスト様", nullptr,
          "このｅメール・アドレスには送信できません。   \r\n\r\n"
          "宛先のアドレスの末尾の「テスト様」は実在するドメインではありません。アドレスを確かめて下さい。 taro@例え.テスト様"_sj},
         // An ASCII word after a sentence dot; an ASCII sign after the domain.
         {"taro@example.jp。com", nullptr,
-         "ｅメール・アドレスの後に「。com」が付いています。名前は表示名の欄に入力して下さい。   \r\n\r\ntaro@example.jp。com"_sj},
+         "このｅメール・アドレスには送信できません。   \r\n\r\n"
+         "宛先のアドレスに半角でないドットがあります。「taro@example.jp.com」か「taro@example.jp」かを確かめ、"
+         "ドットは半角の「.」で入力して下さい。 taro@example.jp。com"_sj},
         {"taro@example.jp/", nullptr,
          "ｅメール・アドレスの後に「/」が付いています。名前は表示名の欄に入力して下さい。   \r\n\r\ntaro@example.jp/"_sj},
     };

@@ -195,10 +195,10 @@ TEST_F(RecipientTextsTest, AKeptMailWhoseToTheSendRefusesCanBeCorrected) {
          "宛先のアドレスの後に「様」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい。 "_sj,
          "山田様<taro@example.jp>"_sj},
         {"山田<taro@example.jp。山田>"_sj,
-         "宛先のアドレスの後に「。山田」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい。 "_sj,
+         "宛先のアドレスの後に「。山田」が付いています。アドレスの後に続けた文なら消して下さい。 "_sj,
          "山田<taro@example.jp>"_sj},
         {"山田<taro@example.jp｡ｺﾑ>"_sj,
-         "宛先のアドレスの後に「｡ｺﾑ」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい。 "_sj,
+         "宛先のアドレスの後に「｡ｺﾑ」が付いています。アドレスの後に続けた文なら消して下さい。 "_sj,
          "山田<taro@example.jp>"_sj},
     };
     for (const auto& c : cases) {

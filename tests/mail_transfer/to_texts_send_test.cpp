@@ -62,5 +62,31 @@ TEST(ToTexts, TheSendGoesToTheAddressesOfEachRowOrRefusesIt) {
     EXPECT_GE(sent, 20);
 }
 
+// An account address an earlier version stored that the account window now refuses never goes out
+// as the envelope's sender ("me2@example.jp!" went as MAIL FROM): the send refuses, naming it. A
+// carrier's address typed with a sentence dot goes from its domain.
+TEST(ToTexts, AStoredAccountAddressTheWindowRefusesSendsNothing) {
+    const struct {
+        const char* address;  // UTF-8
+        bool goes;
+    } cases[] = {{"me2@example.jp!", false}, {"me2@example.jp。みんな", false}, {"me2@docomo.ne。jp", true}};
+    TestMailbox login;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        MailFolder folder;
+        Account account = server_account(login);
+        account.sender_address = sj(c.address);
+        folder.write_account(account);
+        std::string subject = unique_name("account");
+        folder.h.write_lines("SYSTEM_F\\DEL_SOUSIN.txt", {"TO:hanako@example.jp", "FROM:Taro<" + sj(c.address) + ">",
+                                                          "SUBJECT:" + subject, "hello", "FILE:", "MAIL_END"});
+        int status = folder.run("send");
+        std::string result = folder.send_result();
+        EXPECT_EQ(status, c.goes ? 0 : 1) << to_utf8(result);
+        if (!c.goes) EXPECT_NE(result.find(sj(c.address)), std::string::npos) << to_utf8(result);
+        EXPECT_EQ(delivered_with(subject).size(), c.goes ? 1u : 0u);
+    }
+}
+
 }  // namespace
 }  // namespace tv::test

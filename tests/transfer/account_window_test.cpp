@@ -139,14 +139,14 @@ TEST_F(AccountWindowTest, OkTakesOnlyAnAddressTheSendTakes) {
          "taro@example.jpｓａｍａ"_sj},
         {"", "taro@example.jp\r\n山田", why + "メールアドレスが正しくありません。 山田"_sj},
         {"taro@example.jp。,", nullptr,
-         why + "メールアドレスの後に「。」が付いています。名前は送信者名の欄に入力して下さい。 taro@example.jp。"_sj},
+         why + "メールアドレスの後に「。」が付いています。アドレスの後に続けた文なら消して下さい。 taro@example.jp。"_sj},
         {"", "taro@example.jp\r\nhanako@example.jp", why + "アドレスが一つではありません。 taro@example.jp, hanako@example.jp"_sj},
         {"taro@example.jp,", nullptr, why + "メールアドレスが正しくありません。 taro@example.jp,"_sj},
         {"me2@example.jp。様", nullptr,
-         "メールアドレスの後に「。様」が付いています。名前は送信者名の欄に入力して下さい。   \r\n\r\nme2@example.jp。様"_sj},
+         "メールアドレスの後に「。様」が付いています。アドレスの後に続けた文なら消して下さい。   \r\n\r\nme2@example.jp。様"_sj},
         // A top-level domain after a sentence dot is a word after the address, never an address to type.
         {"me2@example.jp｡ｺﾑ", nullptr,
-         "メールアドレスの後に「｡ｺﾑ」が付いています。名前は送信者名の欄に入力して下さい。   \r\n\r\nme2@example.jp｡ｺﾑ"_sj},
+         "メールアドレスの後に「｡ｺﾑ」が付いています。アドレスの後に続けた文なら消して下さい。   \r\n\r\nme2@example.jp｡ｺﾑ"_sj},
         {"me4@example.jp!", nullptr,
          "メールアドレスの後に「!」が付いています。名前は送信者名の欄に入力して下さい。   \r\n\r\nme4@example.jp!"_sj},
         // The recipient line reads these; no send goes out from them as they stand.
