@@ -194,7 +194,8 @@ TEST_F(UnsentListTest, ACopyLeftOfASentMailIsToldAsSentAndGoesLater) {
         EXPECT_EQ(h.boxes().shown().back().text,
                   sent ? "メールを送信しました。   \r\nただし、未送信メールに残っているこのメールを削除できませんでした。\r\n"_sj +
                              c.reason + "\r\n\r\n" +
-                             "残っているメールは送信済みです。もう一度送信すると、同じメールが二度送信されます。   "_sj
+                             "残っているメールは送信済みです。もう一度送信すると、同じメールが二度送信されます。   "_sj + "\r\n" +
+                             "残っているメールは、削除できるようになった後、自動的に削除されます。   "_sj
                        : "開いていた未送信メールを削除できませんでした。\r\n"_sj + c.reason + "\r\n\r\n" +
                              "同じメールを未送信メールに保存し直したため、未送信メールに同じメールが二つあります。   "_sj);
         EXPECT_TRUE(h.exists("SYSTEM_F\\BADSOU\\" + kSecond));
@@ -263,7 +264,7 @@ TEST_F(UnsentListTest, ACopyOfASentMailStaysKnownAsSentAcrossRestarts) {
         if (run < 3) {
             EXPECT_EQ(requests.size(), 1u);
             EXPECT_TRUE(close("FORM9"));
-            EXPECT_TRUE(close("FORM10"));
+            h.click("FORM10", "BUTTON92");
         } else {
             EXPECT_EQ(requests.size(), 2u);  // the user chose to send it again, told that it went
         }
