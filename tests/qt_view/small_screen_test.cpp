@@ -66,11 +66,11 @@ TEST_F(SmallScreen, TheComposeWindowShowsWholeAndTakesWhatIsTypedFirstInItsToBox
     EXPECT_EQ(form("FORM9").control("EDIT12").text, "taro@example.jp");
 }
 
-// On a screen where the main window's lists give up rows (1024 x 768 less a panel, 800 x 600), the
+// On a screen where the main window's lists give up rows (1024 x 768 less panels, 800 x 600), the
 // receive list opens as on a large screen: fifteen mails, which its own height shows whole, from the
 // first row, not scrolled down by what the screen took.
 TEST(SmallScreenLists, TheReceiveListOpensAtItsFirstRow) {
-    for (auto [width, height] : {std::pair{1024, 738}, std::pair{800, 600}}) {
+    for (auto [width, height] : {std::pair{1024, 640}, std::pair{800, 600}}) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
         std::filesystem::path config =
             std::filesystem::temp_directory_path() / ("talvenor-lists-" + std::to_string(getpid()) + ".json");
