@@ -128,6 +128,9 @@ struct Globals {
     int COMPOSE_TICKS = 0;       // TIMER2 ticks since the last draft was handed over (1, 2, stays 2)
     int UNSENT_MODE = 0;         // 1 while the unsent-mail list or a mail reopened from it is open
     std::string UNSENT_FILE_NAME;    // the reopened mail's name in SYSTEM_F\BADSOU
+    // Copies of unsent mail that went and that the disk did not let go, as this run knows them (its
+    // note beside the store may be what the disk refused too).
+    std::vector<std::string> SENT_UNSENT_COPIES;
     std::string PICKER_SEARCH_MODE;  // the destination picker's search mode ("0" or "1")
 };
 

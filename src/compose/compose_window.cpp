@@ -111,6 +111,9 @@ void define(pf::Form& f) {
         if (spec.exact_parts) e.exact_parts = spec.exact_parts;
     }
     f.control("EDIT12").pasted_line_separator = ',';  // recipients pasted on lines of their own
+    // A long quote can fill the body: what is typed then must not go missing from the mail unseen.
+    f.control("EDIT11").full_notice = "本文がいっぱいのため、入力した文字を本文に入れられませんでした。"_sj + "\r\n" +
+                                      "本文は32,767バイト（全角で16,383文字）までです。引用した文などを削ってから入力して下さい。   "_sj;
     f.shrinkable = {"EDIT11"};
     for (int i = 0; const char* name : kTabOrder) f.control(name).tab_index = i++;
     f.control("EDIT13").tab_stop = false;

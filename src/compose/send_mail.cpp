@@ -9,6 +9,7 @@
 #include "compose/compose_window.h"
 #include "compose/composed_mail.h"
 #include "compose/messages.h"
+#include "compose/reopened_unsent.h"
 #include "compose/unsent_list.h"
 #include "platform/drawing_styles.h"
 #include "platform/events.h"
@@ -76,34 +77,6 @@ void show_status_window() {
     status.set_topmost(true);
 }
 
-// The reopened unsent mail that its send could not delete: what became of the mail comes first, for
-// the user must not take the copy left in the list for a mail still to send.
-void tell_copy_not_deleted(bool sent, const RuntimeError& failure) {
-    std::string text = sent ? "メールを送信しました。   "_sj + "\r\n" + "ただし、未送信メールに残っているこのメールを削除できませんでした。"_sj
-                            : "開いていた未送信メールを削除できませんでした。"_sj;
-    if (failure.file_system_fault()) text += "\r\n" + store::failure_reason(failure.system_error());
-    text += "\r\n\r\n" + (sent ? "残っているメールは送信済みです。もう一度送信すると、同じメールが二度送信されます。   "_sj
-                               : "同じメールを未送信メールに保存し直したため、未送信メールに同じメールが二つあります。   "_sj);
-    pf::inform("MAINFORM", failure.file_system_fault() ? store::not_written_title(failure.system_error()) : "FILE ERROR !",
-               text);
-}
-
-// The stored unsent mail the window was opened on goes once the mail is sent or kept again as a
-// new unsent mail; when neither happened it stays.
-void drop_reopened_unsent_mail(transfer::SendOutcome outcome) {
-    if (!edits_unsent_mail() || outcome == transfer::SendOutcome::NoRequest) return;
-    std::string name = trim(globals().UNSENT_FILE_NAME);
-    if (name.empty()) return;
-    try {
-        delete_unsent_copy(name);
-    } catch (const RuntimeError& e) {
-        files::close_all_files();
-        bool sent = outcome == transfer::SendOutcome::Sent;
-        remember_undeleted_copy(name, sent);
-        tell_copy_not_deleted(sent, e);
-    }
-}
-
 // The mail neither went nor could be kept as unsent (a full or failing disk: `failure`): the compose
 // window comes back with everything in it, and the user is told why. A reopened unsent mail stays in
 // the store.
@@ -127,6 +100,7 @@ void BUTTON27_ON() {
     if (!pf::forms().is_loaded("FORM9")) return;
     ComposedMail mail = composed_mail();
     if (!ready_to(ComposeAction::Send, mail)) return;
+    if (edits_unsent_mail() && !send_again_confirmed("FORM9", globals().UNSENT_FILE_NAME)) return;
     if (!write_request(request_lines(mail, from_line()), not_sent_text())) return;
 
     // From here the mail goes.

@@ -1,7 +1,8 @@
 #include "compose/unsent_list.h"
 
 #include <array>
-#include <map>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "common/errors.h"
@@ -38,10 +39,10 @@ pf::Control& rows() { return window().control("LIST30"); }
 
 void list_store() { names().set_items(files::list_folder_files(transfer::kUnsentFolder)); }
 
-// The copies of reopened unsent mail that their sends could not delete, by name: true where the mail
-// was sent.
-std::map<std::string, bool>& undeleted_copies() {
-    static std::map<std::string, bool> copies;
+// The copies of reopened unsent mail kept again as new unsent mail that the disk did not let go, by
+// name. (The copies of mails that went are the store's to keep track of, across runs.)
+std::set<std::string>& undeleted_copies() {
+    static std::set<std::string> copies;
     return copies;
 }
 
@@ -49,6 +50,10 @@ std::map<std::string, bool>& undeleted_copies() {
 // row i still belongs to name i.
 void build_rows(bool pump_between_files) {
     rows().clear();
+    std::set<std::string> sent;
+    for (const auto& name : names().items()) {
+        if (transfer::is_sent_copy(name)) sent.insert(name);
+    }
     for (const auto& name : names().items()) {
         UnsentMail mail;
         try {
@@ -56,9 +61,7 @@ void build_rows(bool pump_between_files) {
         } catch (const RuntimeError&) {
             files::close_all_files();
         }
-        if (auto copy = undeleted_copies().find(trim(name)); copy != undeleted_copies().end() && copy->second) {
-            mail.subject = "【送信済み】"_sj + mail.subject;
-        }
+        if (sent.count(name) > 0) mail.subject = "【送信済み】"_sj + mail.subject;
         if (pump_between_files) pf::EVENT_PUMP();
         if (!pf::forms().is_loaded("FORM10")) return;
         rows().add_item(unsent_row(mail));
@@ -86,12 +89,27 @@ void delete_unsent_copy(const std::string& name) {
     undeleted_copies().erase(trim(name));
 }
 
-void remember_undeleted_copy(const std::string& name, bool sent) { undeleted_copies()[trim(name)] = sent; }
+std::optional<RuntimeError> remember_undeleted_copy(const std::string& name, bool sent) {
+    if (!sent) {
+        undeleted_copies().insert(trim(name));
+        return std::nullopt;
+    }
+    return store::refused_write([&] { transfer::write_down_sent_copy(name); });
+}
 
 void delete_undeleted_copies() {
-    std::vector<std::string> names;
-    for (const auto& copy : undeleted_copies()) names.push_back(copy.first);
+    std::vector<std::string> names(undeleted_copies().begin(), undeleted_copies().end());
     for (const std::string& name : names) store::written([&] { delete_unsent_copy(name); });
+    transfer::delete_sent_copies();
+}
+
+bool send_again_confirmed(const std::string& owner, const std::string& name) {
+    if (trim(name).empty() || !transfer::is_sent_copy(name)) return true;
+    return pf::message_box(owner, "送信済みメール"_sj,
+                           "このメールは送信済みです。"_sj + "\r\n" +
+                               "もう一度送信すると、同じメールが二度送信されます。   "_sj + "\r\n\r\n" +
+                               "もう一度送信しますか？　　"_sj,
+                           pf::MsgButtons::YesNo, pf::MsgIcon::Exclamation) == pf::MsgAnswer::Yes;
 }
 
 std::string unsent_row(const UnsentMail& mail) {

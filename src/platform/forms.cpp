@@ -147,6 +147,13 @@ void Control::set_checked(bool value) {
 
 void Control::set_top_index(int i) {
     if (items_.empty()) return;
+    int last_top = std::max(0, count() - std::max({1, visible_rows, own_rows}));
+    top_index_ = std::clamp(i, 0, last_top);
+    changed();
+}
+
+void Control::scroll_shown(int i) {
+    if (items_.empty()) return;
     int last_top = std::max(0, count() - std::max(1, visible_rows));
     top_index_ = std::clamp(i, 0, last_top);
     changed();

@@ -89,6 +89,9 @@ public:
     // a paste brings between two of them stands for (pasted_lines.h). 0: there a pasted line break
     // stands for a blank (in a box of several lines it goes in as it came).
     char pasted_line_separator = 0;
+    // Edit: what the user is told (CP932) where typing or a paste would go past max_length; such input
+    // is refused whole, before any of it is lost (full_edit.h). Empty: what fits goes in, with a beep.
+    std::string full_notice;
     // The program replaces the text, and the view shows it. No event.
     void set_text(std::string value);
     // Timer: its period in ms; it raises its event every tenth period.
@@ -140,9 +143,15 @@ public:
     // Selects row i (-1: none), raising no event; a list scrolls only as far as needed to show it.
     void select(int i);
     int top_index() const { return top_index_; }
-    // Scrolls so that row i is the top row as far as the list allows; -1 on an empty list is ignored.
+    // Scrolls so that row i is the top row as far as the list allows at its own height; -1 on an empty
+    // list is ignored. A small screen that shows fewer of its rows scrolls it no further, so a list
+    // opens alike on every screen: one whose rows all fit at its own height opens at its first row.
     void set_top_index(int i);
+    // The user's scroll: as far as the rows shown allow.
+    void scroll_shown(int i);
     int visible_rows = 10;
+    // Whole rows at the list's own height (set by a view; 0: as many as it shows).
+    int own_rows = 0;
     // Set by a view that shows the list: the pixel height of one row and the top of the first row
     // below the list's top edge. 0 while no view shows it (hit tests then use their own pitch).
     int shown_row_height = 0;

@@ -5,6 +5,7 @@
 #include "common/sjis.h"
 #include "platform/events.h"
 #include "platform/exact_paste.h"
+#include "platform/full_edit.h"
 #include "platform/pasted_lines.h"
 #include "platform/platform.h"
 
@@ -69,7 +70,7 @@ bool second_click_row(Control& list, int row) {
 
 void scroll_list(Control& list, int row) {
     if (!accepts_input(list) || row == list.top_index()) return;
-    list.set_top_index(row);
+    list.scroll_shown(row);
 }
 
 bool press_list_key(Control& list, ListKey key) {
@@ -170,7 +171,12 @@ bool paste(Control& control) {
     TextSpan typed{from, text.cp932.size()};
     separate_pasted_lines(control, text, typed);
     std::size_t to = 0;
+    std::string wanted = text.cp932;
     text.cp932 = within_limit(control.text, text.cp932, control.max_length, std::string::npos, &to);
+    if (refused_when_full(control, wanted, text.cp932)) {
+        tell_full(control);
+        return false;
+    }
     if (auto refused = refused_stand_in(control, text, from, to)) {
         tell_refused_paste(control, text, *refused);
         return false;
@@ -183,6 +189,10 @@ bool paste(Control& control) {
 bool change_text(Control& control, const std::string& text, std::size_t caret) {
     if (!accepts_input(control) || control.read_only) return false;
     std::string value = within_limit(control.text, text, control.max_length, caret);
+    if (refused_when_full(control, text, value)) {
+        tell_full(control);
+        return false;
+    }
     control.text = value;
     control.changed();
     return post(control.name() + "_CHANGE");

@@ -28,6 +28,7 @@
 #include "transfer/interrupted_receive.h"
 #include "transfer/status_panel.h"
 #include "transfer/transfer_windows.h"
+#include "transfer/unsent_store.h"
 
 namespace tv::shell {
 
@@ -180,6 +181,8 @@ void MAINFORM_START() {
     main.changed();
     transfer::BASP_CHECK();
 
+    // Copies of mails that went, which the disk did not let go before, go at the first start that can.
+    transfer::delete_sent_copies();
     pf::Control& unsent = main.control("LIST32");
     unsent.clear();
     pf::pause(20);

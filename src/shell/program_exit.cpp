@@ -20,6 +20,7 @@
 #include "store/mail_stores.h"
 #include "store/receive_list.h"
 #include "store/write_failure.h"
+#include "transfer/unsent_store.h"
 
 namespace tv::shell {
 
@@ -39,7 +40,8 @@ bool exit_confirmed() {
         answered_no("メール作成中"_sj, "メールを作成中です。  終了してよろしいですか？   "_sj)) {
         return false;
     }
-    if (!files::list_folder_files("SYSTEM_F\\BADSOU").empty() &&
+    // A copy of a mail that went, which the disk did not let go, is no mail that waits.
+    if (!transfer::waiting_unsent_mail().empty() &&
         answered_no("未送信メール"_sj,
                     "送信していないメールがあります。「未送信メール」ボタンで確認して下さい。   "_sj + "\r\n\r\n" +
                         "プログラムを終了しますか？　　"_sj)) {

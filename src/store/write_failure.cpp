@@ -42,6 +42,17 @@ std::string failure_reason(int system_error) {
     return "ファイルに書き込めませんでした（"_sj + reason_words(system_error) + "）。"_sj;
 }
 
+std::string delete_failure_reason(int system_error) {
+    switch (write_fault(system_error)) {
+        case WriteFault::DiskFailed: case WriteFault::DiskFull: return failure_reason(system_error);
+        case WriteFault::None: return "ファイルを削除できませんでした。"_sj;
+        case WriteFault::NotWritable: case WriteFault::InTheWay: break;
+    }
+    bool refused = system_error == EACCES || system_error == EPERM;
+    return "ファイルを削除できませんでした（"_sj + (refused ? "削除が許可されていません"_sj : reason_words(system_error)) +
+           "）。"_sj;
+}
+
 std::string failure_cause(const std::string& file, int system_error) {
     switch (write_fault(system_error)) {
         case WriteFault::DiskFull: return "ディスクの空き容量が足りないため、"_sj;

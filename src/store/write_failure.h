@@ -22,6 +22,9 @@ constexpr WriteFault write_fault(int system_error) { return file_fault(system_er
 // "ディスクの読み書きに失敗しました（ディスクの入出力エラー）。" and the like, with the system's own words where no
 // rendering of ours is kept.
 std::string failure_reason(int system_error);
+// Why a file could not be deleted, in one line (CP932): "ファイルを削除できませんでした（読み取り専用です）。" and
+// the like; a disk that fails is told as above.
+std::string delete_failure_reason(int system_error);
 // The same as the cause that begins a sentence on a status line, naming `file` (CP932) where the
 // disk as a whole is not to blame: "ディスクの空き容量が足りないため、", "ディスクの読み書きに失敗したため、",
 // "`file`が読み取り専用のため、", else "`file`に書き込めないため、".

@@ -1,10 +1,13 @@
 #include "transfer/unsent_store.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "common/atomic_file.h"
 #include "common/errors.h"
 #include "common/exchange_files.h"
+#include "common/globals.h"
 #include "common/paths.h"
 #include "common/program_tree.h"
 #include "common/request_lines.h"
@@ -73,14 +76,45 @@ void discard_partial_copy(const std::string& name) {
     discard_kept_attachments(name);
 }
 
+std::vector<std::string>& sent_this_run() { return globals().SENT_UNSENT_COPIES; }
+
+bool among(const std::vector<std::string>& names, const std::string& name) {
+    return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return files::same_name(n, name); });
+}
+
+// The note's names and the run's. A note the disk cannot read counts as empty: the run's names stand.
+std::vector<std::string> sent_copies() {
+    std::vector<std::string> names = sent_this_run();
+    std::optional<std::vector<std::string>> noted;
+    try {
+        noted = files::read_lines(kSentCopiesNote);
+    } catch (const RuntimeError&) {
+        files::close_all_files();
+    }
+    for (const std::string& line : noted.value_or(std::vector<std::string>{})) {
+        std::string name = trim(line);
+        if (!name.empty() && !among(names, name)) names.push_back(name);
+    }
+    return names;
+}
+
+void write_sent_copies(const std::vector<std::string>& names) {
+    if (names.empty()) {
+        files::remove_if_exists(kSentCopiesNote);
+    } else {
+        files::write_lines_atomic(kSentCopiesNote, names);
+    }
+}
+
 }  // namespace
 
 std::string new_unsent_name() {
     pf::DateTime t = pf::now();
     for (;;) {
         std::string name = pf::format_stamp(t) + "_DEL_SOUSIN.txt";
+        // A name the note still holds would read as a mail that went.
         if (!files::file_exists(files::join(kUnsentFolder, name)) &&
-            !files::folder_exists(kept_attachments_folder(name))) {
+            !files::folder_exists(kept_attachments_folder(name)) && !is_sent_copy(name)) {
             return name;
         }
         t = pf::add_seconds(t, 1);
@@ -113,5 +147,48 @@ std::string keep_request_as_unsent() {
 }
 
 void discard_kept_attachments(const std::string& name) { files::remove_folder_tree(kept_attachments_folder(name)); }
+
+void write_down_sent_copy(const std::string& name) {
+    std::string copy = trim(name);
+    if (!among(sent_this_run(), copy)) sent_this_run().push_back(copy);
+    std::vector<std::string> names = sent_copies();
+    write_sent_copies(names);
+}
+
+bool is_sent_copy(const std::string& name) { return among(sent_copies(), trim(name)); }
+
+std::vector<std::string> waiting_unsent_mail() {
+    std::vector<std::string> names = files::list_folder_files(kUnsentFolder);
+    std::vector<std::string> sent = sent_copies();
+    std::erase_if(names, [&](const std::string& name) { return among(sent, trim(name)); });
+    return names;
+}
+
+void delete_sent_copies() {
+    std::vector<std::string> noted = sent_copies();
+    if (noted.empty()) return;
+    std::vector<std::string> left;
+    for (const std::string& name : noted) {
+        try {
+            files::remove_if_exists(files::join(kUnsentFolder, name));
+        } catch (const RuntimeError&) {
+            files::close_all_files();
+            left.push_back(name);
+            continue;
+        }
+        try {
+            discard_kept_attachments(name);
+        } catch (const RuntimeError&) {
+            files::close_all_files();  // a folder left behind lists as no mail
+        }
+    }
+    sent_this_run() = left;
+    if (left.size() == noted.size()) return;
+    try {
+        write_sent_copies(left);
+    } catch (const RuntimeError&) {
+        files::close_all_files();  // a name left in the note names no file: nothing reads it as mail
+    }
+}
 
 }  // namespace tv::transfer

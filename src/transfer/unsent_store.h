@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tv::transfer {
 
@@ -28,5 +29,23 @@ std::string keep_request_as_unsent();
 
 // Deletes the attachment folder of an unsent mail (after the mail was sent or deleted).
 void discard_kept_attachments(const std::string& name);
+
+// An unsent mail that was sent but whose copy the disk did not let the program delete is written
+// down by name in a note beside the store (the store itself may be what refuses the change), so that
+// every later start knows the copy went: it is deleted once the disk lets it go, never counted among
+// the mail that waits, and never sent again unasked. Older stores, without the note, read as before.
+inline constexpr const char* kSentCopiesNote = "SYSTEM_F\\.sent_unsent";
+
+// Writes down that the unsent mail `name` went. The run holds it even where the note cannot be
+// written; that failure (a full or read-only disk) raises its runtime error.
+void write_down_sent_copy(const std::string& name);
+// Whether the unsent mail `name` is a copy of a mail that went.
+bool is_sent_copy(const std::string& name);
+// The store's mails that wait to be sent: its listing less the copies of mails that went.
+std::vector<std::string> waiting_unsent_mail();
+// Deletes each copy of a mail that went, with its attachments, where the disk lets it go now; the
+// note keeps the others and forgets the names no longer in the store. Nothing raises: what the disk
+// refuses waits for the next try.
+void delete_sent_copies();
 
 }  // namespace tv::transfer

@@ -2,6 +2,8 @@
 // the address book, the reply subject, the quote, and the compose window they open.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "common/exchange_files.h"
 #include "common/sjis.h"
 #include "compose_fixture.h"
@@ -122,6 +124,61 @@ TEST_F(ReplyTest, ALongSubjectIsShortenedAndAnUnreadableMailRefused) {
     h.boxes().clear();
     h.run_trapped([] { pf::handlers().run("BUTTON32_ON"); });
     EXPECT_EQ(titles(), Lines{"NOT SELECT"});
+}
+
+// A reply to a long mail fills the body past its limit: what the user types or pastes then is refused
+// whole and told before it is lost, never dropped unseen from the mail; once the user has cut the quote,
+// what fits goes in and goes with the mail.
+TEST_F(ReplyTest, TypingIntoAFullBodyIsToldAndNothingTypedGoesMissing) {
+    Lines long_body;
+    for (int i = 1; i <= 2000; ++i) long_body.push_back("line " + std::to_string(i) + " of a long mail about the plans");
+    h.write_lines("JUSINBOX\\20261201_100000.eml", mail("hanako@example.jp", "long", long_body));
+    reply_to_row(0);
+    tick();
+    pf::Control& body = box("EDIT11");
+    const std::string quoted = body.text;
+    ASSERT_GT(quoted.size(), 32767u);
+    const std::string full_text = "本文がいっぱいのため、入力した文字を本文に入れられませんでした。\r\n"_sj
+                                  "本文は32,767バイト（全角で16,383文字）までです。引用した文などを削ってから入力して下さい。   "_sj;
+    struct Case {
+        const char* name;
+        std::function<void()> input;
+    };
+    const std::string thanks = "ありがとうございます。"_sj;
+    h.platform.clipboard.content = "Thanks, see you then.";
+    const Case cases[] = {
+        {"typed above the quote", [&] { pf::input::change_text(body, thanks + "\r\n" + quoted, thanks.size()); }},
+        {"typed at its end", [&] { pf::input::type_text(body, thanks); }},
+        {"pasted", [&] { pf::input::paste(body); }},
+    };
+    for (const Case& c : cases) {
+        h.boxes().clear();
+        c.input();
+        h.settle();
+        EXPECT_EQ(body.text, quoted) << c.name;
+        ASSERT_EQ(h.boxes().shown().size(), 1u) << c.name;
+        EXPECT_EQ(h.boxes().shown()[0].title, "TEXT FULL !") << c.name;
+        EXPECT_EQ(h.boxes().shown()[0].text, full_text) << c.name;
+    }
+
+    // The user cuts the quote to three bytes below the limit: a word that does not fit is refused
+    // whole (not cut to its first character), one that fits goes in and goes with the mail.
+    std::string cut = quoted.substr(0, 32767 - 3);
+    type("EDIT11", cut);
+    ASSERT_EQ(body.text, cut);
+    h.boxes().clear();
+    pf::input::type_text(body, thanks);
+    EXPECT_EQ(body.text, cut);
+    EXPECT_EQ(titles(), Lines{"TEXT FULL !"});
+    h.boxes().clear();
+    pf::input::type_text(body, "OK");
+    EXPECT_EQ(body.text, cut + "OK");
+    EXPECT_TRUE(h.boxes().shown().empty());
+    h.click("FORM9", "BUTTON27");
+    ASSERT_EQ(requests.size(), 1u);
+    bool went = false;
+    for (const auto& line : requests[0]) went = went || line.ends_with("OK");
+    EXPECT_TRUE(went);
 }
 
 TEST_F(ReplyTest, FromTheTrashAndAFolder) {

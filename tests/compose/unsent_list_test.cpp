@@ -173,8 +173,8 @@ TEST_F(UnsentListTest, ACopyLeftOfASentMailIsToldAsSentAndGoesLater) {
     };
     const Case cases[] = {
         {EIO, "ディスクの読み書きに失敗しました（ディスクの入出力エラー）。"_sj, "DONE"},
-        {EROFS, "ファイルに書き込めませんでした（読み取り専用です）。"_sj, "DONE"},
-        {EACCES, "ファイルに書き込めませんでした（書き込みが許可されていません）。"_sj, "DONE"},
+        {EROFS, "ファイルを削除できませんでした（読み取り専用です）。"_sj, "DONE"},
+        {EACCES, "ファイルを削除できませんでした（削除が許可されていません）。"_sj, "DONE"},
         {EIO, "ディスクの読み書きに失敗しました（ディスクの入出力エラー）。"_sj, "ERRORCANT CONNECT SERVER"},
     };
     for (const Case& c : cases) {
@@ -194,7 +194,8 @@ TEST_F(UnsentListTest, ACopyLeftOfASentMailIsToldAsSentAndGoesLater) {
         EXPECT_EQ(h.boxes().shown().back().text,
                   sent ? "メールを送信しました。   \r\nただし、未送信メールに残っているこのメールを削除できませんでした。\r\n"_sj +
                              c.reason + "\r\n\r\n" +
-                             "残っているメールは送信済みです。もう一度送信すると、同じメールが二度送信されます。   "_sj
+                             "残っているメールは送信済みです。もう一度送信すると、同じメールが二度送信されます。   "_sj + "\r\n" +
+                             "残っているメールは、削除できるようになった後、自動的に削除されます。   "_sj
                        : "開いていた未送信メールを削除できませんでした。\r\n"_sj + c.reason + "\r\n\r\n" +
                              "同じメールを未送信メールに保存し直したため、未送信メールに同じメールが二つあります。   "_sj);
         EXPECT_TRUE(h.exists("SYSTEM_F\\BADSOU\\" + kSecond));
@@ -221,6 +222,63 @@ TEST_F(UnsentListTest, ACopyLeftOfASentMailIsToldAsSentAndGoesLater) {
                                                          "MAIL_END"});
         h.write("SYSTEM_F\\BADSOU\\20261202100000_DEL_SOUSIN\\a.txt", "kept attachment");
     }
+}
+
+// A sent mail whose stored copy the disk would not let go stays known as sent when the program ends and
+// starts again: its row is marked, the exit takes it for no mail that waits, and sending it again asks
+// first (No sends nothing); the first start whose disk lets it go deletes it with its attachments.
+TEST_F(UnsentListTest, ACopyOfASentMailStaysKnownAsSentAcrossRestarts) {
+    for (const auto& name : {kFirst, kThird}) files::remove_file("SYSTEM_F\\BADSOU\\" + name);
+    test::FileFaults faults;
+    faults.refuse(files::FileChange::Remove, kSecond, EACCES);
+    open_list();
+    reopen(0);
+    h.boxes().clear();
+    h.click("FORM9", "BUTTON27");
+    ASSERT_EQ(requests.size(), 1u);
+    ASSERT_EQ(titles(), Lines{"FILE ERROR !"});
+    EXPECT_NE(h.boxes().shown()[0].text.find("ファイルを削除できませんでした（削除が許可されていません）。"_sj), std::string::npos);
+    EXPECT_EQ(h.boxes().shown()[0].text.find("書き込め"_sj), std::string::npos);
+
+    auto exit_and_start = [&] {
+        h.boxes().clear();
+        h.run_trapped([] { pf::input::request_close(pf::form("MAINFORM")); });
+        ASSERT_TRUE(h.program_ended());
+        // The only mail left went: nothing waits to be sent.
+        EXPECT_TRUE(h.boxes().shown().empty());
+        ASSERT_TRUE(h.restart());
+        h.boxes().clear();
+    };
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        open_list();
+        ASSERT_EQ(rows().count(), 1);
+        EXPECT_EQ(trim(rows().item(0).substr(54)), "【送信済み】with a file"_sj);
+        reopen(0);
+        h.boxes().clear();
+        h.boxes().answer_next(run < 3 ? pf::MsgAnswer::No : pf::MsgAnswer::Yes);
+        h.click("FORM9", "BUTTON27");
+        ASSERT_FALSE(h.boxes().shown().empty());
+        EXPECT_EQ(h.boxes().shown()[0].title, "送信済みメール"_sj);
+        EXPECT_NE(h.boxes().shown()[0].text.find("このメールは送信済みです。"_sj), std::string::npos);
+        if (run < 3) {
+            EXPECT_EQ(requests.size(), 1u);
+            EXPECT_TRUE(close("FORM9"));
+            h.click("FORM10", "BUTTON92");
+        } else {
+            EXPECT_EQ(requests.size(), 2u);  // the user chose to send it again, told that it went
+        }
+        EXPECT_TRUE(h.exists("SYSTEM_F\\BADSOU\\" + kSecond));
+        exit_and_start();
+    }
+
+    h.run_trapped([] { pf::input::request_close(pf::form("MAINFORM")); });
+    ASSERT_TRUE(h.program_ended());
+    faults.clear();
+    ASSERT_TRUE(h.restart());
+    EXPECT_TRUE(unsent_files().empty());
+    EXPECT_FALSE(h.exists("SYSTEM_F\\BADSOU\\20261202100000_DEL_SOUSIN\\a.txt"));
+    EXPECT_EQ(main().control("BUTTON72").font_weight, 400);
 }
 
 // The exit deletes such a copy where the disk lets it go by then: the next start knows nothing of it.

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/exact_paste.h"
+#include "platform/full_edit.h"
 #include "platform/input.h"
 #include "platform/pasted_lines.h"
 #include "platform/qt/cp932_validator.h"
@@ -94,6 +95,17 @@ bool ControlView::refuse_paste(const TypedText& text, std::size_t from, std::siz
         });
     });
     return true;
+}
+
+void ControlView::tell_full_later() {
+    Control* c = control();
+    if (!c) return;
+    QTimer::singleShot(0, widget(), [&view = view_, form_name = c->form().name(), name = c->name()] {
+        view.user_input([form_name, name] {
+            if (!forms().is_loaded(form_name) || !form(form_name).has(name)) return;
+            tell_full(form(form_name).control(name));
+        });
+    });
 }
 
 void ControlView::take_line_input(QLineEdit* line, QString& accepted) {
@@ -233,6 +245,12 @@ private:
         if (separated) caret = typed_part.end;
         std::size_t typed_end = 0;
         std::string kept = input::within_limit(before, typed.cp932, c->max_length, caret, &typed_end);
+        if (refused_when_full(*c, typed.cp932, kept)) {
+            TextSpan refused = input::typed_part(before, typed.cp932, caret);
+            show_typed(accepted_, static_cast<int>(lines_to_qstring(before.substr(0, refused.begin)).size()));
+            tell_full_later();
+            return;
+        }
         if (typed.replaced) {
             TextSpan pasted = input::typed_part(before, typed.cp932, caret);
             if (refuse_paste(TypedText{kept, typed.replaced, typed.lost, typed.stand_ins}, pasted.begin, typed_end)) {

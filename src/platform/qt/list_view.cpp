@@ -158,6 +158,8 @@ public:
         // the program scrolls only as needed.
         if (shown.shown_row_height > 0 && list_->height() > 0) {
             shown.visible_rows = std::max(1, (list_->height() - 2 * list_->frameWidth()) / shown.shown_row_height);
+            // The height the form gives the list, before a small screen's fit takes any of it.
+            shown.own_rows = std::max(1, (c.height - 2 * list_->frameWidth()) / shown.shown_row_height);
         }
         if (!c.visible) {
             // Hidden lists (folder listings) are work lists: their rows are not mirrored.

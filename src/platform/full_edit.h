@@ -1,0 +1,19 @@
+// Input past an edit's byte limit. A plain edit takes what fits and beeps; an edit whose subsystem
+// says what its fullness means (Control::full_notice: a mail's body) refuses the whole input that
+// does not fit and tells so in a box, so that nothing typed goes missing unseen.
+#pragma once
+
+#include <string_view>
+
+#include "platform/forms.h"
+
+namespace tv::platform {
+
+// Whether the input that made `wanted` of the edit's text, which its limit cut to `kept`, is refused
+// whole and told (tell_full).
+bool refused_when_full(const Control& control, std::string_view wanted, std::string_view kept);
+
+// The box over the control's window with its full_notice.
+void tell_full(const Control& control);
+
+}  // namespace tv::platform
