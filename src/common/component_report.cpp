@@ -1,5 +1,6 @@
 #include "common/component_report.h"
 
+#include <charconv>
 #include <system_error>
 
 #include "common/errors.h"
@@ -10,15 +11,13 @@ namespace tv::exchange {
 
 namespace {
 
-// The number after `word` and a blank where `line` is that, else -1.
+// The number after `word` and a blank where `line` is that and nothing else, else -1.
 int number_after(std::string_view line, std::string_view word) {
     if (!line.starts_with(word) || line.size() <= word.size() + 1 || line[word.size()] != ' ') return -1;
-    int value = 0;
-    for (char c : line.substr(word.size() + 1)) {
-        if (c < '0' || c > '9' || value > 100000000) return -1;
-        value = value * 10 + (c - '0');
-    }
-    return value;
+    std::string_view digits = line.substr(word.size() + 1);
+    int value = -1;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return error == std::errc{} && end == digits.data() + digits.size() && value >= 0 ? value : -1;
 }
 
 }  // namespace

@@ -314,7 +314,7 @@ ReceiveEnd run_receive(bool manual) {
         files::write_line(kReceiveResultFile, "");
         pf::pause(20);
         if (manual) draw_receive_blocks(5, 18);
-        report = exchange::read_report(pf::services().script_host->run_and_wait("sam045.wsf").lines);
+        report = pf::services().script_host->run_and_wait("sam045.wsf");
         pf::pause(20);
         if (manual) draw_receive_blocks(19, 24);
         result = report.not_written > 0 ? refused_result(report) : poll_result();
