@@ -340,6 +340,7 @@ TEST_F(Rules, ALoneLatinPairIsLatinAndAJapaneseRunIsJapanese) {
         {"a quote before a letter and a digit", "Please bring the \x93Q3 report\x94.", "us-ascii",
          "Please bring the “Q3 report”."},
         {"a dagger between brackets", "[\x87]", "us-ascii", "[‡]"},
+        {"quotes round one letter", "extern \x93" "C\x94 block", "us-ascii", "extern “C” block"},
         {"per mille between letters", "ab\x89" "cd", "us-ascii", "ab‰cd"},
         // Short Japanese under a Latin label: a sign, a kanji after digits, a half-width word.
         {"an EUC-JP yen sign before digits", "\xb2\xc1\xb3\xca \xa1\xef" "1,200", "iso-8859-1", "価格 ￥1,200"},

@@ -78,11 +78,21 @@ bool ascii_digit(char c) { return in(static_cast<unsigned char>(c), '0', '9'); }
 bool western_sign_at(std::string_view bytes, std::size_t i) {
     auto c = static_cast<unsigned char>(bytes[i]);
     if (!windows1252_sign(c)) return false;
-    auto ascii_at = [&](std::size_t k) { return k >= bytes.size() || !past_ascii(bytes[k]); };
-    if ((i >= 1 && !ascii_at(i - 1)) || (i >= 2 && !ascii_at(i - 2)) || !ascii_at(i + 1) || !ascii_at(i + 2)) {
+    bool closing = c == 0x92 || c == 0x94 || c == 0x9B;
+    // A quote stands beside its partner round one character ("“A”", "‘z’") or doubled ("’’"); a
+    // CP932 pair's lead byte seldom does so.
+    unsigned char partner = c == 0x91 ? 0x92 : c == 0x92 ? 0x91 : c == 0x93 ? 0x94 : c == 0x94 ? 0x93 : 0;
+    auto ascii_at = [&](std::size_t k, std::ptrdiff_t away) {
+        if (k >= bytes.size()) return true;
+        auto b = static_cast<unsigned char>(bytes[k]);
+        bool quoted = partner != 0 && b == partner && away == (closing ? -2 : 2);
+        bool doubled = closing && b == c && (away == 1 || away == -1);
+        return b < 0x80 || quoted || doubled;
+    };
+    if ((i >= 1 && !ascii_at(i - 1, -1)) || (i >= 2 && !ascii_at(i - 2, -2)) || !ascii_at(i + 1, 1) ||
+        !ascii_at(i + 2, 2)) {
         return false;
     }
-    bool closing = c == 0x92 || c == 0x94 || c == 0x9B;
     return !closing || (i >= 1 && !std::isspace(static_cast<unsigned char>(bytes[i - 1])));
 }
 
