@@ -93,6 +93,10 @@ bool western_sign_at(std::string_view bytes, std::size_t i) {
         !ascii_at(i + 2, 2)) {
         return false;
     }
+    // Nor does Western text put "~", "^", "`", "|", "\\", "@" or "_" right after such a sign: "‰~"
+    // is CP932 "円".
+    constexpr std::string_view kNotAfterSigns = "~^`|\\@_";
+    if (i + 1 < bytes.size() && kNotAfterSigns.find(bytes[i + 1]) != std::string_view::npos) return false;
     return !closing || (i >= 1 && !std::isspace(static_cast<unsigned char>(bytes[i - 1])));
 }
 
@@ -340,11 +344,12 @@ std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes la
         std::string_view latin_bytes = bytes.substr(run.begin, run.past_ascii);
         bool doubled = latin_bytes.size() == 2 && latin_bytes[0] == latin_bytes[1];
         // A letter and a sign that Western text puts at a word's end ("Café°", "m²") go on the
-        // word as the letter does; so does Spanish "¡" or "¿" before a capital ("¡Éxito").
+        // word as the letter does; so does Spanish "¡" or "¿" before one of its capitals ("¡Éxito").
         bool sign_ends_word = latin_bytes.size() == 2 && sign_after_words(byte_at(latin_end - 1)) &&
                               (latin_end == bytes.size() || !ascii_letter_or_digit(bytes[latin_end]));
+        constexpr std::string_view kSpanishCapitals = "\xC1\xC9\xCD\xD1\xD3\xDA";  // Á É Í Ñ Ó Ú
         bool spanish_opening = latin_bytes.size() == 2 && (byte_at(run.begin) == 0xA1 || byte_at(run.begin) == 0xBF) &&
-                               latin1_case(byte_at(run.begin + 1)) == LetterCase::Capital;
+                               kSpanishCapitals.find(latin_bytes[1]) != std::string_view::npos;
         std::size_t letters_begin = spanish_opening ? run.begin + 1 : run.begin;
         std::size_t letters_end = sign_ends_word ? latin_end - 1 : latin_end;
         bool western_letters = latin_text && side_by_side &&
