@@ -426,6 +426,7 @@ TEST_F(Rules, Windows1252BytesOutOfWordsAreTheOnesNoWordHoldsThere) {
         {"a sign of 80-9F glued to a pair: two signs and a run of three", "A\x96\xbc\x91\x4f" "a", 3},
         {"three signs and letters side by side", "A\xb4\xa9\xba\xdb" "a", 1},
         {"three letters going on a word", "bl\xf3\xf0\xe6\xf0r", 0},
+        {"three letters alone in one case", "\xfc\xe7\xfc", 0},
         {"a dash between letters", "A\x96Z", 0},
         {"quotes and an ellipsis among ASCII", "\x93" "Black Friday\x94 deals off\x85", 0},
         {"the florin sign", "5\x83", 1},

@@ -166,6 +166,23 @@ bool letters_of_a_word(std::string_view bytes, std::size_t begin, std::size_t en
     return small;
 }
 
+// Whether the bytes [begin, end) are letters of ISO 8859-1 written as a word is: small letters, a
+// capital before them or none, or capitals alone ("üçü", "Ñandú", "ÉÉÉ").
+bool letters_in_case(std::string_view bytes, std::size_t begin, std::size_t end) {
+    bool small = false, capital_after_letter = false;
+    for (std::size_t i = begin; i < end; ++i) {
+        LetterCase c = latin1_case(static_cast<unsigned char>(bytes[i]));
+        if (c == LetterCase::None) return false;
+        capital_after_letter = capital_after_letter || (c == LetterCase::Capital && small);
+        if (c == LetterCase::Capital && i > begin && latin1_case(static_cast<unsigned char>(bytes[i - 1])) ==
+                                                         LetterCase::Small) {
+            return false;
+        }
+        small = small || c == LetterCase::Small;
+    }
+    return !capital_after_letter;
+}
+
 // Whether the bytes not read (`unread`, then `next`) end in a CP932 lead byte whose second byte is
 // the ASCII byte after them: most often a CP932 character the reading took apart ("97 5C" is "予"),
 // where a character cut before ASCII ("需" cut before "R1K", E9 9C) pairs its own bytes.
@@ -400,7 +417,9 @@ std::size_t windows1252_out_of_words(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
         std::size_t end = i;
         while (end < bytes.size() && past_ascii(bytes[end])) ++end;
-        if (end - i >= 3 && !letters_of_a_word(bytes, i, end)) ++count;
+        bool glued = (i > 0 && ascii_letter(bytes[i - 1])) || (end < bytes.size() && ascii_letter(bytes[end]));
+        bool word = glued ? letters_of_a_word(bytes, i, end) : letters_in_case(bytes, i, end);
+        if (end - i >= 3 && !word) ++count;
         i = std::max(end, i + 1);
     }
     return count;
