@@ -332,6 +332,22 @@ TEST_F(Rules, ALoneLatinPairIsLatinAndAJapaneseRunIsJapanese) {
         {"a CP932 kanji alone, the apostrophe and a capital", "\x92\x41", "us-ascii", "但"},
         {"a CP932 kanji alone, a small letter and a capital", "\xe0\x41", "us-ascii", "漓"},
         {"but a small letter ending a word", "voil\xe0", "us-ascii", "voilà"},
+        // Typographic quotes, apostrophes and dashes among English words are Western text: CP932
+        // would glue a kanji to the letters and eat the letter after it ("Don稚", "轍3 report").
+        {"an apostrophe between letters", "I can\x92t come, I\x92m away.", "us-ascii", "I can’t come, I’m away."},
+        {"quotes, a dash, an ellipsis", "Don\x92t miss our \x93" "Black Friday\x94 deals \x96 up to 50 % off\x85",
+         "ascii", "Don’t miss our “Black Friday” deals – up to 50 % off…"},
+        {"a quote before a letter and a digit", "Please bring the \x93Q3 report\x94.", "us-ascii",
+         "Please bring the “Q3 report”."},
+        {"a dagger between brackets", "[\x87]", "us-ascii", "[‡]"},
+        {"quotes round one letter", "extern \x93" "C\x94 block", "us-ascii", "extern “C” block"},
+        {"per mille between letters", "ab\x89" "cd", "us-ascii", "ab‰cd"},
+        // Short Japanese under a Latin label: a sign, a kanji after digits, a half-width word.
+        {"an EUC-JP yen sign before digits", "\xb2\xc1\xb3\xca \xa1\xef" "1,200", "iso-8859-1", "価格 ￥1,200"},
+        {"the same alone", "\xa1\xef" "1,200", "us-ascii", "￥1,200"},
+        {"CP932 yen after digits", "\x89\xbf\x8a\x69 1,200\x89\x7e", "iso-8859-1", "価格 1,200円"},
+        {"a half-width word before digits", "\xbc\xdb" "748", "windows-1252", "ｼﾛ748"},
+        {"a half-width word after a number", "No.574 \xbc\xdb", "iso-8859-1", "No.574 ｼﾛ"},
     };
     for (const Case& c : cases) EXPECT_EQ(decode_to_utf8(c.bytes, c.label), c.utf8) << c.what << " under " << c.label;
 }
@@ -349,6 +365,7 @@ TEST_F(Rules, ALoneLatinRunIsOneOrTwoBytesAloneInItsWord) {
     constexpr auto kCp932 = TextCode::Cp932;
     constexpr auto kEucJp = TextCode::EucJp;
     constexpr auto kSigns = LatinBytes::Latin1AndSigns;
+    constexpr auto kWestern = LatinBytes::Latin1AndWesternSigns;
     const Case cases[] = {
         {"one byte of ISO 8859-1", "10\xd7" "20", kCp932, LatinBytes::Latin1, 1},
         {"two bytes of it", "10\xd7\xd7" "20", kCp932, LatinBytes::Latin1, 1},
@@ -379,6 +396,20 @@ TEST_F(Rules, ALoneLatinRunIsOneOrTwoBytesAloneInItsWord) {
         {"a letter and a sign read as a rare kanji", "x\xd0\xa4y", kEucJp, LatinBytes::Latin1, 1},
         {"a small letter before a capital, a CP932 kanji", "\xe0" "A", kCp932, LatinBytes::Latin1, 0},
         {"the same letter going on a word", "x\xe0" "a", kCp932, LatinBytes::Latin1, 1},
+        // Under the 7-bit labels a sign of 80-9F counts where Western text writes it among ASCII.
+        {"an apostrophe between letters, 7-bit", "Don\x92t", kCp932, kWestern, 1},
+        {"the same after a blank: it closes nothing", "a \x92t", kCp932, kWestern, 0},
+        {"an opening quote before a letter, 7-bit", "the \x93Q3 report", kCp932, kWestern, 1},
+        {"a dash between letters, 7-bit", "A\x96Z index", kCp932, kWestern, 1},
+        {"the same sign after a CP932 pair", "\x8a\x7d\x91\x71x", kCp932, kWestern, 0},
+        // Where the code makes of the run what Japanese text writes there, it is not Latin text.
+        {"EUC-JP full-width yen before digits", "\xa1\xef" "1,200", kEucJp, LatinBytes::Latin1, 0},
+        {"the same two signs read as no Japanese sign", "\xa1\xa1" "1,200", kEucJp, LatinBytes::Latin1, 1},
+        {"a Spanish opening sign before a capital", "\xa1\xc9xito", kEucJp, LatinBytes::Latin1, 1},
+        {"a CP932 kanji after digits", "1,200\x89\x7e", kCp932, kSigns, 0},
+        {"the same kanji after a letter", "ab\x89\x63" "d", kCp932, kSigns, 1},
+        {"a half-width word beside digits", "\xbc\xdb" "748", kCp932, LatinBytes::Latin1, 0},
+        {"the same word glued to a letter", "Re:\xbc\xdbx", kCp932, LatinBytes::Latin1, 1},
     };
     for (const Case& c : cases) EXPECT_EQ(lone_latin_runs(c.bytes, c.code, c.latin), c.runs) << c.what;
 }
@@ -392,7 +423,12 @@ TEST_F(Rules, Windows1252BytesOutOfWordsAreTheOnesNoWordHoldsThere) {
         std::size_t count;
     };
     const Case cases[] = {
-        {"a sign of 80-9F", "A\x96Z", 1},
+        {"a sign of 80-9F glued to a pair: two signs and a run of three", "A\x96\xbc\x91\x4f" "a", 3},
+        {"three signs and letters side by side", "A\xb4\xa9\xba\xdb" "a", 1},
+        {"three letters going on a word", "bl\xf3\xf0\xe6\xf0r", 0},
+        {"three letters alone in one case", "\xfc\xe7\xfc", 0},
+        {"a dash between letters", "A\x96Z", 0},
+        {"quotes and an ellipsis among ASCII", "\x93" "Black Friday\x94 deals off\x85", 0},
         {"the florin sign", "5\x83", 1},
         {"a letter of 80-9F before a small letter", "\x8a" "e", 0},
         {"the same before a capital", "\x8a" "C", 1},

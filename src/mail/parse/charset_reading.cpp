@@ -137,7 +137,8 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
             if (r.unread > 0) cost += kUnreadCost;
             if (hint->code == TextCode::Windows1252) {
                 // The 7-bit label's 8-bit Western text is ISO 8859-1 as often as windows-1252.
-                LatinBytes latin = hint->label == LabelSays::Code ? LatinBytes::Latin1AndSigns : LatinBytes::Latin1;
+                LatinBytes latin =
+                    hint->label == LabelSays::Code ? LatinBytes::Latin1AndSigns : LatinBytes::Latin1AndWesternSigns;
                 cost += static_cast<std::int64_t>(lone_latin_runs(head, code, latin)) * kLoneRunCost;
             }
             cost += static_cast<std::int64_t>(kanji_before_half_width(r.text)) * kKanjiBeforeHalfWidthCost;

@@ -47,6 +47,8 @@ std::size_t unread_length(std::string_view rest, const Shape& shape) {
 
 bool in(unsigned char c, unsigned char low, unsigned char high) { return c >= low && c <= high; }
 
+bool in32(char32_t c, char32_t low, char32_t high) { return c >= low && c <= high; }
+
 bool ascii_letter(char c) { return in(static_cast<unsigned char>(c) | 0x20, 'a', 'z'); }
 
 // A sign windows-1252 puts at 80-9F: all but its letters there and the five bytes it leaves out.
@@ -63,6 +65,65 @@ bool windows1252_letter(unsigned char c) {
 }
 
 bool ascii_letter_or_digit(char c) { return ascii_letter(c) || in(static_cast<unsigned char>(c), '0', '9'); }
+
+bool ascii_digit(char c) { return in(static_cast<unsigned char>(c), '0', '9'); }
+
+// Whether the byte at `i`, one of windows-1252's signs at 80-9F, stands as Western text writes it:
+// a typographic quote, apostrophe, dash, ellipsis, bullet, dagger, per mille, euro or trade mark
+// sign set among ASCII (the two bytes on each side ASCII, so that no CP932 pair's second byte is
+// among them: in "笠倉" 8A 7D 91 71 the 91 follows a pair), a closing quote or apostrophe after
+// something it closes ("Don’t", "“Q3 report”", "[‡]", "ab‰cd"). CP932 reads such a byte with the
+// ASCII byte after it as a kanji glued among English letters ("Don稚", "轍3 report"), which is no
+// Japanese; a closing sign at the start or after a blank is as often a CP932 kanji ("但" 92 41).
+bool western_sign_at(std::string_view bytes, std::size_t i) {
+    auto c = static_cast<unsigned char>(bytes[i]);
+    if (!windows1252_sign(c)) return false;
+    bool closing = c == 0x92 || c == 0x94 || c == 0x9B;
+    // A quote stands beside its partner round one character ("“A”", "‘z’") or doubled ("’’"); a
+    // CP932 pair's lead byte seldom does so.
+    unsigned char partner = c == 0x91 ? 0x92 : c == 0x92 ? 0x91 : c == 0x93 ? 0x94 : c == 0x94 ? 0x93 : 0;
+    auto ascii_at = [&](std::size_t k, std::ptrdiff_t away) {
+        if (k >= bytes.size()) return true;
+        auto b = static_cast<unsigned char>(bytes[k]);
+        bool quoted = partner != 0 && b == partner && away == (closing ? -2 : 2);
+        bool doubled = closing && b == c && (away == 1 || away == -1);
+        return b < 0x80 || quoted || doubled;
+    };
+    if ((i >= 1 && !ascii_at(i - 1, -1)) || (i >= 2 && !ascii_at(i - 2, -2)) || !ascii_at(i + 1, 1) ||
+        !ascii_at(i + 2, 2)) {
+        return false;
+    }
+    // Nor does Western text put "~", "^", "`", "|", "\\", "@" or "_" right after such a sign: "‰~"
+    // is CP932 "円".
+    constexpr std::string_view kNotAfterSigns = "~^`|\\@_";
+    if (i + 1 < bytes.size() && kNotAfterSigns.find(bytes[i + 1]) != std::string_view::npos) return false;
+    return !closing || (i >= 1 && !std::isspace(static_cast<unsigned char>(bytes[i - 1])));
+}
+
+// Whether `utf8` is one sign Japanese text writes that another charset's reading of two Latin
+// bytes makes: CJK punctuation and brackets ("（", "「", "【"), full-width signs ("￥", "＃"), "※",
+// arrows and the marks of lists ("★", "■", "○").
+bool japanese_sign(std::string_view utf8) {
+    std::size_t length = utf8_char_length(utf8);
+    if (length == 0 || length != utf8.size()) return false;
+    char32_t c = utf8_code_point(utf8, length);
+    return in32(c, 0x3001, 0x303F) || c == 0x30FB || in32(c, 0xFF01, 0xFF0F) || in32(c, 0xFF1A, 0xFF20) ||
+           in32(c, 0xFF3B, 0xFF40) || in32(c, 0xFF5B, 0xFF60) || in32(c, 0xFFE0, 0xFFE5) || c == 0x203B ||
+           in32(c, 0x2190, 0x2193) || in32(c, 0x25A0, 0x25EF) || c == 0x2605 || c == 0x2606;
+}
+
+// Whether `utf8` is a word of half-width katakana letters (not its punctuation "｡｢｣､･").
+bool half_width_word(std::string_view utf8) {
+    std::size_t letters = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t length = utf8_char_length(utf8.substr(i));
+        if (length == 0) return false;
+        if (!in32(utf8_code_point(utf8.substr(i), length), 0xFF66, 0xFF9F)) return false;
+        i += length;
+        ++letters;
+    }
+    return letters > 0;
+}
 
 enum class LetterCase { None, Small, Capital };
 
@@ -103,6 +164,23 @@ bool letters_of_a_word(std::string_view bytes, std::size_t begin, std::size_t en
         letter_before = letter_before || c != LetterCase::None;
     }
     return small;
+}
+
+// Whether the bytes [begin, end) are letters of ISO 8859-1 written as a word is: small letters, a
+// capital before them or none, or capitals alone ("üçü", "Ñandú", "ÉÉÉ").
+bool letters_in_case(std::string_view bytes, std::size_t begin, std::size_t end) {
+    bool small = false, capital_after_letter = false;
+    for (std::size_t i = begin; i < end; ++i) {
+        LetterCase c = latin1_case(static_cast<unsigned char>(bytes[i]));
+        if (c == LetterCase::None) return false;
+        capital_after_letter = capital_after_letter || (c == LetterCase::Capital && small);
+        if (c == LetterCase::Capital && i > begin && latin1_case(static_cast<unsigned char>(bytes[i - 1])) ==
+                                                         LetterCase::Small) {
+            return false;
+        }
+        small = small || c == LetterCase::Small;
+    }
+    return !capital_after_letter;
 }
 
 // Whether the bytes not read (`unread`, then `next`) end in a CP932 lead byte whose second byte is
@@ -239,7 +317,9 @@ std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes la
                 if (c < 0x80) continue;
                 ++run.past_ascii;
                 run.latin1 = run.latin1 && c >= 0xA0;
-                run.signs = run.signs && (c >= 0xA0 || (latin == LatinBytes::Latin1AndSigns && windows1252_sign(c)));
+                bool sign = latin == LatinBytes::Latin1AndSigns ? windows1252_sign(c)
+                            : latin == LatinBytes::Latin1AndWesternSigns && western_sign_at(bytes, i + k);
+                run.signs = run.signs && (c >= 0xA0 || sign);
             }
             run.end = i + n;
         }
@@ -278,16 +358,36 @@ std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes la
         // Set apart by blanks, such a run is no word of either ("Size ±¯ cm", "ﾁﾖ (No.342)").
         bool glued_to_latin = (run.begin > 0 && ascii_letter_or_digit(bytes[run.begin - 1])) ||
                               (latin_end < bytes.size() && ascii_letter_or_digit(bytes[latin_end]));
+        std::string_view latin_bytes = bytes.substr(run.begin, run.past_ascii);
+        bool doubled = latin_bytes.size() == 2 && latin_bytes[0] == latin_bytes[1];
+        // A letter and a sign that Western text puts at a word's end ("Café°", "m²") go on the
+        // word as the letter does; so does Spanish "¡" or "¿" before one of its capitals ("¡Éxito").
+        bool sign_ends_word = latin_bytes.size() == 2 && sign_after_words(byte_at(latin_end - 1)) &&
+                              (latin_end == bytes.size() || !ascii_letter_or_digit(bytes[latin_end]));
+        constexpr std::string_view kSpanishCapitals = "\xC1\xC9\xCD\xD1\xD3\xDA";  // Á É Í Ñ Ó Ú
+        bool spanish_opening = latin_bytes.size() == 2 && (byte_at(run.begin) == 0xA1 || byte_at(run.begin) == 0xBF) &&
+                               kSpanishCapitals.find(latin_bytes[1]) != std::string_view::npos;
+        std::size_t letters_begin = spanish_opening ? run.begin + 1 : run.begin;
+        std::size_t letters_end = sign_ends_word ? latin_end - 1 : latin_end;
+        bool western_letters = latin_text && side_by_side &&
+                               (doubled || letters_of_a_word(bytes, letters_begin, letters_end));
+        std::string japanese = latin_text ? read_in(bytes.substr(run.begin, run.end - run.begin), code).text : "";
         if (latin_text && glued_to_latin && side_by_side && (run.past_ascii == 2 || letter_alone)) {
-            std::string_view latin_bytes = bytes.substr(run.begin, run.past_ascii);
-            bool doubled = latin_bytes.size() == 2 && latin_bytes[0] == latin_bytes[1];
-            // A letter and a sign that Western text puts at a word's end ("Café°", "m²") go on the
-            // word as the letter does.
-            bool sign_ends_word = latin_bytes.size() == 2 && sign_after_words(byte_at(latin_end - 1)) &&
-                                  (latin_end == bytes.size() || !ascii_letter_or_digit(bytes[latin_end]));
-            std::size_t letters_end = sign_ends_word ? latin_end - 1 : latin_end;
-            latin_text = doubled || letters_of_a_word(bytes, run.begin, letters_end) ||
-                         !dictionary_kanji(read_in(bytes.substr(run.begin, run.end - run.begin), code).text);
+            latin_text = western_letters || !dictionary_kanji(japanese);
+        }
+        // Where the code makes of the run what Japanese text writes there and the label's reading
+        // makes no Western word of it, the run is Japanese: a sign of Japanese text ("￥1,200",
+        // "（n/d）", EUC-JP "¡ï1,200" and "¡Ên/d¡Ë"), a kanji after digits (CP932 "1,200円", not
+        // "1,200‰~"), a word of half-width katakana beside digits or blanks ("ｼﾛ748", "No.574 ｼﾛ";
+        // glued to letters it is as often two Latin letters, "Re:ÏÙx").
+        if (latin_text && !western_letters) {
+            bool after_digit = run.begin > 0 && ascii_digit(bytes[run.begin - 1]);
+            bool glued_to_letter = (run.begin > 0 && ascii_letter(bytes[run.begin - 1])) ||
+                                   (run.end < bytes.size() && ascii_letter(bytes[run.end]));
+            bool sign = run.past_ascii == 2 && side_by_side && japanese_sign(japanese);
+            bool counted = run.past_ascii == 1 && run.end == run.begin + 2 && after_digit && dictionary_kanji(japanese);
+            bool half_width = run.past_ascii == 2 && side_by_side && !glued_to_letter && half_width_word(japanese);
+            if (sign || counted || half_width) latin_text = false;
         }
         bool alone = (r == 0 || !one_word(runs[r - 1], run)) &&
                      (r + 1 == runs.size() || !one_word(run, runs[r + 1]));
@@ -302,6 +402,7 @@ std::size_t windows1252_out_of_words(std::string_view bytes) {
     std::size_t count = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         unsigned char c = at(i), next = at(i + 1);
+        if (western_sign_at(bytes, i)) continue;
         if (c == 0x92) {
             if (!(i > 0 && letter(at(i - 1)) && letter(next))) ++count;
         } else if (windows1252_sign(c) || c == 0x83 || c == 0x88 || c == 0x98) {  // "ƒ", "ˆ", "˜" too
@@ -310,6 +411,16 @@ std::size_t windows1252_out_of_words(std::string_view bytes) {
                    (in(next, 'A', 'Z') || next == '@' || in(next, 0x5B, 0x60) || in(next, 0x7B, 0x7E))) {
             ++count;
         }
+    }
+    // Three characters past ASCII side by side are letters of a word or nothing Western ("A´©ºÛa" is
+    // EUC-JP "A刊裁a"): of the Western words with one, hardly any hold three in a row.
+    for (std::size_t i = 0; i < bytes.size();) {
+        std::size_t end = i;
+        while (end < bytes.size() && past_ascii(bytes[end])) ++end;
+        bool glued = (i > 0 && ascii_letter(bytes[i - 1])) || (end < bytes.size() && ascii_letter(bytes[end]));
+        bool word = glued ? letters_of_a_word(bytes, i, end) : letters_in_case(bytes, i, end);
+        if (end - i >= 3 && !word) ++count;
+        i = std::max(end, i + 1);
     }
     return count;
 }
