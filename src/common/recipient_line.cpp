@@ -886,13 +886,22 @@ std::string one_address_refusal(std::string_view address, const OneAddressBox& b
 }
 
 std::optional<Recipient> sending_mailbox(std::string_view from_value, const Recipient& account) {
-    auto goes_from = [](const std::string& address) {
-        return is_sendable_address(address) && domain_end(address).goes();
+    // The envelope's form of a mailbox whose domain is the one typed: a sentence dot that the domain
+    // reads as its own ("me2@docomo.ne。jp") goes as an ASCII dot, as the recipients' do.
+    auto goes_from = [](const Recipient& mailbox) -> std::optional<Recipient> {
+        const std::string& address = mailbox.address;
+        std::size_t at = find_last_char(address, '@');
+        if (at == std::string::npos || !domain_end(address).goes()) return std::nullopt;
+        std::string envelope = address.substr(0, at + 1);
+        for (std::size_t i = at + 1; i < address.size(); i += char_length(address, i)) {
+            std::string_view c = std::string_view(address).substr(i, char_length(address, i));
+            envelope += domain_char(c) == DomainChar::kSentenceDot ? std::string_view(".") : c;
+        }
+        if (!is_sendable_address(envelope)) return std::nullopt;
+        return Recipient{mailbox.name, envelope};
     };
-    Recipient from = read_mailbox(from_value);
-    if (goes_from(from.address)) return from;
-    if (goes_from(account.address)) return account;
-    return std::nullopt;
+    if (auto from = goes_from(read_mailbox(from_value))) return from;
+    return goes_from(account);
 }
 
 std::string sender_refusal(std::string_view from_value, const Recipient& account, const OneAddressBox& box) {
