@@ -26,6 +26,7 @@
 #include "store/write_failure.h"
 #include "transfer/component_check.h"
 #include "transfer/interrupted_receive.h"
+#include "transfer/send.h"
 #include "transfer/status_panel.h"
 #include "transfer/transfer_windows.h"
 #include "transfer/unsent_store.h"
@@ -183,14 +184,7 @@ void MAINFORM_START() {
 
     // Copies of mails that went, which the disk did not let go before, go at the first start that can.
     transfer::delete_sent_copies();
-    pf::Control& unsent = main.control("LIST32");
-    unsent.clear();
-    pf::pause(20);
-    store::LIST_FOLDER_FILES("SYSTEM_F\\BADSOU", unsent);
-    pf::pause(20);
-    pf::Control& unsent_button = main.control("BUTTON72");
-    unsent_button.font_weight = unsent.count() > 0 ? 700 : 400;
-    unsent_button.changed();
+    transfer::refresh_unsent_button();
 
     if (g.MAINFORM_RERUN <= 0) {
         pf::EXTATTACH("MAINFORM", "LIST3");

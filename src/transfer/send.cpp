@@ -259,7 +259,8 @@ void refresh_unsent_button() {
     store::LIST_FOLDER_FILES(kUnsentFolder, unsent);
     pf::pause(20);
     pf::Control& button = main.control("BUTTON72");
-    button.font_weight = unsent.count() > 0 ? 700 : 400;
+    // A copy of a mail that went, which the disk kept from being deleted, is no mail that waits.
+    button.font_weight = waiting_unsent_mail().empty() ? 400 : 700;
     button.changed();
 }
 

@@ -11,7 +11,7 @@ namespace tv::transfer {
 // it does not know, where its caller wrote it: that caller decides.
 SendResult SOUSIN();
 
-// Refreshes LIST32 and draws BUTTON72 bold while unsent mail waits.
+// Refreshes LIST32 and draws BUTTON72 bold while unsent mail waits (not for copies of mails that went).
 void refresh_unsent_button();
 
 }  // namespace tv::transfer

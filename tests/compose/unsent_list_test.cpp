@@ -251,6 +251,7 @@ TEST_F(UnsentListTest, ACopyOfASentMailStaysKnownAsSentAcrossRestarts) {
     };
     for (int run = 1; run <= 3; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
+        EXPECT_EQ(main().control("BUTTON72").font_weight, 400);  // nothing waits: the button is not bold
         open_list();
         ASSERT_EQ(rows().count(), 1);
         EXPECT_EQ(trim(rows().item(0).substr(54)), "【送信済み】with a file"_sj);
