@@ -21,11 +21,12 @@ constexpr std::string_view kHeader = "whole records 1\n";
 // written, so that any later write of it, even one of the same size in place, gives it another time.
 constexpr std::int64_t kTimeStepNs = 2'000'000'000;
 
-// In SYSTEM_F, named after the store's list cache, not among the store's own files: a dot-file in a
-// store is what a write cut by a kill leaves there, and the start and the tests look for those.
+// In SYSTEM_F, named after the store's list cache ("WHOLE_F_JU.txt"), not among the store's own files,
+// and no dot-file: a dot-file is what a write cut by a kill leaves behind, and the start and the checks
+// look for those.
 std::string note_path(const MailStore& store) {
     std::string_view cache = store.cache;
-    return files::join("SYSTEM_F", ".whole_records_" + std::string(cache.substr(cache.rfind('\\') + 1)));
+    return files::join("SYSTEM_F", "WHOLE_" + std::string(cache.substr(cache.rfind('\\') + 1)));
 }
 
 // One number and the blank after it, taken from the front of `entry`.

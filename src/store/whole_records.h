@@ -1,4 +1,4 @@
-// The records a start found whole, by their stamps (common/file_stamps.h), kept in a dot-file of
+// The records a start found whole, by their stamps (common/file_stamps.h), kept in a file of
 // SYSTEM_F for each store: the next start reads again only what changed since, a record a power cut or a
 // kill left cut among them, as its stamp changed with it.
 #pragma once
