@@ -97,6 +97,16 @@ TEST(FullDisk, AnOptionThatCannotBeWrittenStaysAsItWas) {
     }
 }
 
+// The main window open and usable, and the one box that says the disk is full.
+void expect_opened_and_told_full(FullDiskProgram& p) {
+    EXPECT_TRUE(pf::form("MAINFORM").visible);
+    EXPECT_TRUE(pf::form("MAINFORM").enabled);
+    ASSERT_EQ(p.h.boxes().shown().size(), 1u);
+    EXPECT_EQ(p.h.boxes().shown()[0].title, "DISK FULL !");
+    EXPECT_EQ(p.h.boxes().shown()[0].text,
+              FullDiskProgram::disk_full_text("メールの受信や表示、設定の変更ができません。"_sj));
+}
+
 // A start on a full disk opens with the lists as they were; the mail component cannot prove
 // itself there, and the user is told why little else can be done.
 TEST(FullDisk, AStartOnAFullDiskOpensAndSaysSo) {
@@ -106,12 +116,7 @@ TEST(FullDisk, AStartOnAFullDiskOpensAndSaysSo) {
     p.close_main_window();
     p.fill();
     ASSERT_TRUE(p.start());
-    EXPECT_TRUE(pf::form("MAINFORM").visible);
-    EXPECT_TRUE(pf::form("MAINFORM").enabled);
-    ASSERT_EQ(p.h.boxes().shown().size(), 1u);
-    EXPECT_EQ(p.h.boxes().shown()[0].title, "DISK FULL !");
-    EXPECT_EQ(p.h.boxes().shown()[0].text,
-              FullDiskProgram::disk_full_text("メールの受信や表示、設定の変更ができません。"_sj));
+    expect_opened_and_told_full(p);
     EXPECT_EQ(p.row_marks(), FullDiskProgram::expected_marks());
     EXPECT_EQ(p.record_subjects(), FullDiskProgram::expected_subjects());
     p.h.boxes().clear();
@@ -145,12 +150,7 @@ TEST(FullDisk, AStartThatCannotMakeItsFoldersOpensAndSaysSo) {
             p.fill();
         }
         ASSERT_TRUE(p.start());
-        EXPECT_TRUE(pf::form("MAINFORM").visible);
-        EXPECT_TRUE(pf::form("MAINFORM").enabled);
-        ASSERT_EQ(p.h.boxes().shown().size(), 1u);
-        EXPECT_EQ(p.h.boxes().shown()[0].title, "DISK FULL !");
-        EXPECT_EQ(p.h.boxes().shown()[0].text,
-                  FullDiskProgram::disk_full_text("メールの受信や表示、設定の変更ができません。"_sj));
+        expect_opened_and_told_full(p);
         if (!c.fresh) EXPECT_EQ(p.row_marks(), FullDiskProgram::expected_marks());
         p.h.boxes().clear();
         if (c.fresh) {
