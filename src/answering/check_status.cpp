@@ -181,6 +181,9 @@ void end_check_notices() {
     transfer::draw_answering_notices(unseen_unreadable_mails(), unnoted_mails(), check_notice());
 }
 
-void keep_told_mails_at_start() { transfer::keep_unnoted_notice(unnoted_mails()); }
+void keep_told_mails_at_start() {
+    transfer::keep_unnoted_notice(unnoted_mails());
+    transfer::keep_replies_unknown_at_start();
+}
 
 }  // namespace tv::answering

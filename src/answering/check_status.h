@@ -59,8 +59,8 @@ void tell_check_stops(CheckFile file, int system_error, std::size_t unlogged);
 // that had no record yet were not forwarded.
 void tell_note_unreadable();
 
-// The program's start: the mails of older versions' killed checks that the answering log tells of
-// stand on the status line.
+// The program's start: the mails of older versions' killed checks that the answering log tells of,
+// and the replies an earlier run told as not known to have gone, stand on the status line.
 void keep_told_mails_at_start();
 
 // The end of every check: the status line tells what stands, with the mails of the log the mode

@@ -101,6 +101,7 @@ void MAINFORM_RESIZE() {
         write_down_remembered_steps_where_room();
         transfer::AnsweringNotices seen = transfer::forget_answering_notices();
         if (seen.unreadable > 0 || seen.unnoted > 0) write_down_told_seen();
+        if (seen.replies_unknown > 0) transfer::forget_replies_unknown();
         g.AWAY_MAIL_ARRIVED = 0;
         enable_main(true);
         set_normal_icon(IconPauses::Resize);

@@ -12,6 +12,9 @@ inline constexpr const char* kAnsweringReceiveNote = "SYSTEM_F\\.answering_recei
 // Where an older version kept the records a finished check could not reach; the next check takes
 // them into the answering log.
 inline constexpr const char* kWaitingLog = "SYSTEM_F\\TALVENOR_WAIT.txt";
+// How many replies of the mode's checks told nothing of their send, until the user is back (the mode
+// stopped): a kill or an exit before then does not take the notice off the status line for good.
+inline constexpr const char* kRepliesUnknownNote = "SYSTEM_F\\HENSIN_FUMEI.txt";
 // Daily reply logs, "<yyyymmdd>_TODAY_HENSIN.txt".
 inline constexpr const char* kReplyLogFolder = "SYSTEM_F\\TODAY_HENSIN";
 // Reply texts and reply attachments.

@@ -1,8 +1,13 @@
 #include "transfer/answering_notices.h"
 
+#include <charconv>
 #include <vector>
 
+#include "common/answering_files.h"
+#include "common/errors.h"
+#include "common/paths.h"
 #include "common/sjis.h"
+#include "common/text_file.h"
 #include "transfer/send_outcome.h"
 #include "transfer/status_panel.h"
 
@@ -95,10 +100,46 @@ void keep_unnoted_notice(std::size_t unnoted) {
     set_standing_line();
 }
 
+namespace {
+
+// Where the disk refuses the note, the run still tells it.
+void note_replies_unknown(std::size_t count) {
+    try {
+        if (count == 0) {
+            files::remove_if_exists(kRepliesUnknownNote);
+        } else {
+            files::write_lines_atomic(kRepliesUnknownNote, {std::to_string(count)});
+        }
+    } catch (const RuntimeError&) {
+        files::close_all_files();
+    }
+}
+
+}  // namespace
+
 void keep_reply_unknown_notice() {
-    ++standing().notices.replies_unknown;
+    note_replies_unknown(++standing().notices.replies_unknown);
     set_standing_line();
 }
+
+void keep_replies_unknown_at_start() {
+    std::optional<std::vector<std::string>> lines;
+    try {
+        lines = files::read_lines(kRepliesUnknownNote);
+    } catch (const RuntimeError&) {
+        files::close_all_files();
+    }
+    if (!lines || lines->empty()) return;
+    const std::string& line = lines->front();
+    std::size_t count = 0;
+    auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), count);
+    // A note cut short or damaged still says that some reply may not have gone.
+    if (error != std::errc() || end != line.data() + line.size() || count == 0) count = 1;
+    standing().notices.replies_unknown = count;
+    set_standing_line();
+}
+
+void forget_replies_unknown() { note_replies_unknown(0); }
 
 void keep_forward_kept_notice() {
     ++standing().notices.forwards_kept;

@@ -58,6 +58,10 @@ inline constexpr int kForwardsBeforeKept = 3;
 // nothing time after time. Each stands, the counts adding up, until the user stops the mode.
 void keep_reply_unknown_notice();
 void keep_forward_kept_notice();
+// The replies told so stand in a note until the user is back: a start tells those of an earlier run
+// that a kill or an exit took off the screen; the mode's stop forgets them.
+void keep_replies_unknown_at_start();
+void forget_replies_unknown();
 
 // At the end of a check: draws what stands with `unreadable` and `unnoted` mails and the check's own
 // notice, which stand until the next check; leaves the status line as the check left it when nothing

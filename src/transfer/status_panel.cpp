@@ -33,7 +33,11 @@ void draw_status_panel(const std::string& text, bool grey_below, int points) {
 int status_points(const std::string& line) {
     // A byte is half a character wide; the text begins at 25 and the panel's frame is at 1008.
     constexpr int kRoom = 1008 - 25;
-    return static_cast<int>(line.size()) * 7 <= kRoom ? 14 : 12;
+    // The longest lines, several notices of the answering mode listed at once, need the smallest.
+    for (int points : {14, 12}) {
+        if (static_cast<int>(line.size()) * points / 2 <= kRoom) return points;
+    }
+    return 10;
 }
 
 void draw_hint_panel() {

@@ -85,15 +85,17 @@ bool among(const std::vector<std::string>& names, const std::string& name) {
 // The note's names and the run's. A note the disk cannot read counts as empty: the run's names stand.
 std::vector<std::string> sent_copies() {
     std::vector<std::string> names = sent_this_run();
-    std::optional<std::vector<std::string>> noted;
-    try {
-        noted = files::read_lines(kSentCopiesNote);
-    } catch (const RuntimeError&) {
-        files::close_all_files();
-    }
-    for (const std::string& line : noted.value_or(std::vector<std::string>{})) {
-        std::string name = trim(line);
-        if (!name.empty() && !among(names, name)) names.push_back(name);
+    for (const char* note : {kSentCopiesNote, kEarlierSentCopiesNote}) {
+        std::optional<std::vector<std::string>> noted;
+        try {
+            noted = files::read_lines(note);
+        } catch (const RuntimeError&) {
+            files::close_all_files();
+        }
+        for (const std::string& line : noted.value_or(std::vector<std::string>{})) {
+            std::string name = trim(line);
+            if (!name.empty() && !among(names, name)) names.push_back(name);
+        }
     }
     return names;
 }
@@ -104,6 +106,8 @@ void write_sent_copies(const std::vector<std::string>& names) {
     } else {
         files::write_lines_atomic(kSentCopiesNote, names);
     }
+    // Its names are in the note now.
+    files::remove_if_exists(kEarlierSentCopiesNote);
 }
 
 }  // namespace

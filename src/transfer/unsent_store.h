@@ -33,8 +33,10 @@ void discard_kept_attachments(const std::string& name);
 // An unsent mail that was sent but whose copy the disk did not let the program delete is written
 // down by name in a note beside the store (the store itself may be what refuses the change), so that
 // every later start knows the copy went: it is deleted once the disk lets it go, never counted among
-// the mail that waits, and never sent again unasked. Older stores, without the note, read as before.
-inline constexpr const char* kSentCopiesNote = "SYSTEM_F\\.sent_unsent";
+// the mail that waits, and never sent again unasked. Older stores, without the note, read as before;
+// the note an earlier build kept as a hidden file is read too, and goes at the next write.
+inline constexpr const char* kSentCopiesNote = "SYSTEM_F\\SENT_UNSENT.txt";
+inline constexpr const char* kEarlierSentCopiesNote = "SYSTEM_F\\.sent_unsent";
 
 // Writes down that the unsent mail `name` went. The run holds it even where the note cannot be
 // written; that failure (a full or read-only disk) raises its runtime error.

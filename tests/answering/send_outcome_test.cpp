@@ -126,6 +126,34 @@ TEST(SendOutcome, AReplyWhoseSendToldNothingIsToldUntilTheUserIsBack) {
     EXPECT_EQ(Harness::last_status_text().find("返信"_sj), std::string::npos) << to_utf8(Harness::last_status_text());
 }
 
+// A kill (or an exit) before the user is back does not take the reply's notice off for good: the
+// next start tells it, before and after the mode's checks, until the user stops the mode.
+TEST(SendOutcome, AReplyWhoseSendToldNothingIsToldAgainAfterARestart) {
+    AnsweringProgram p;
+    p.receives = {{AnsweringProgram::mail("a@example.jp", "m1")}};
+    p.h.scripts().on("sam042.wsf", [&] {
+        p.requests.push_back(p.h.read("SYSTEM_F\\DEL_SOUSIN.txt"));
+        if (files::split_lines(p.requests.back())[0] != "TO:a@example.jp") p.h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
+    });
+    p.start_mode();
+    p.run_seconds(5);
+    const std::string told = "送信の結果が分からないため、受信したメール1通への返信は届いていないことがあります。今日は返信し直しません。 *** "_sj;
+    ASSERT_EQ(Harness::last_status_text().rfind(told, 0), 0u) << to_utf8(Harness::last_status_text());
+    ASSERT_TRUE(p.h.restart());
+    EXPECT_EQ(Harness::last_status_text().rfind(told, 0), 0u) << to_utf8(Harness::last_status_text());
+    p.start_mode();
+    p.run_seconds(65);
+    EXPECT_EQ(Harness::last_status_text().rfind(told, 0), 0u) << to_utf8(Harness::last_status_text());
+    EXPECT_EQ(p.sends().replies, (std::map<std::string, int>{{"TO:a@example.jp", 1}}));
+    // The user is back: told no more, in this run or the next.
+    p.restore_window();
+    ASSERT_TRUE(p.h.restart());
+    EXPECT_EQ(Harness::last_status_text().find("返信"_sj), std::string::npos) << to_utf8(Harness::last_status_text());
+    p.start_mode();
+    p.run_seconds(5);
+    EXPECT_EQ(Harness::last_status_text().find("返信"_sj), std::string::npos) << to_utf8(Harness::last_status_text());
+}
+
 // The forward's send dies at every check before it says anything: the mail is forwarded at three
 // checks, then kept among the unsent, where the user finds it, and the line says so; its sender is
 // answered once, and no later check forwards it again.

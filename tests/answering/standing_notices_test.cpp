@@ -281,7 +281,8 @@ TEST(StandingNotices, AMailNotReadIsToldAgainAfterAKillUntilTheUserHasSeenIt) {
 }
 
 // Whatever stands together, with the longest causes and four-digit counts, the line reads whole in
-// the panel: drawn from 25 to at most its frame at 1008, at 7 pixels a byte, or at 6 where it is long.
+// the panel: drawn from 25 to at most its frame at 1008, at 7 pixels a byte, or at 6 where it is long,
+// or at 5 where it is longer still.
 TEST(StandingNotices, EveryLineReadsWholeOnThePanel) {
     Harness h;
     std::vector<transfer::CheckNotice> checks{{}};
@@ -299,17 +300,20 @@ TEST(StandingNotices, EveryLineReadsWholeOnThePanel) {
     }
     for (int error : {ENOSPC, EIO, EROFS, EACCES}) checks.push_back(answering::disk_fault_notice(error));
     // No note; a damaged one; one with its count; an older version's, told by the log.
+    // With replies whose send told nothing, and forwards kept among the unsent after it, or not.
     for (int note = 0; note < 4; ++note) {
         for (std::size_t unreadable : {0, 9999}) {
-            for (const auto& check : checks) {
-                transfer::AnsweringNotices n{note == 1 || note == 2,
-                                             note == 2 ? std::optional<std::size_t>(9999) : std::nullopt,
-                                             note == 3 ? std::size_t{9999} : 0, unreadable, check};
-                std::string text = transfer::answering_notice_text(n);
-                std::string line = transfer::status_text(text);
-                int points = transfer::status_points(line);
-                EXPECT_LE(25 + static_cast<int>(line.size()) * points / 2, 1008) << to_utf8(line);
-                EXPECT_EQ(text.empty(), note == 0 && unreadable == 0 && check.whole.empty());
+            for (std::size_t unknown : {0, 9999}) {
+                for (const auto& check : checks) {
+                    transfer::AnsweringNotices n{note == 1 || note == 2,
+                                                 note == 2 ? std::optional<std::size_t>(9999) : std::nullopt,
+                                                 note == 3 ? std::size_t{9999} : 0, unreadable, check, unknown, unknown};
+                    std::string text = transfer::answering_notice_text(n);
+                    std::string line = transfer::status_text(text);
+                    int points = transfer::status_points(line);
+                    EXPECT_LE(25 + static_cast<int>(line.size()) * points / 2, 1008) << to_utf8(line);
+                    EXPECT_EQ(text.empty(), note == 0 && unreadable == 0 && unknown == 0 && check.whole.empty());
+                }
             }
         }
     }

@@ -282,6 +282,27 @@ TEST_F(UnsentListTest, ACopyOfASentMailStaysKnownAsSentAcrossRestarts) {
     EXPECT_EQ(main().control("BUTTON72").font_weight, 400);
 }
 
+// The note an earlier build kept as a hidden file still marks its copy as sent, and the start that
+// deletes the copy leaves neither note behind.
+TEST_F(UnsentListTest, AnEarlierBuildsHiddenNoteOfSentCopiesIsStillRead) {
+    h.write_lines("SYSTEM_F\\.sent_unsent", {kSecond});
+    {
+        test::FileFaults faults;
+        faults.refuse(files::FileChange::Remove, kSecond, EACCES);
+        open_list();
+        ASSERT_EQ(rows().count(), 3);
+        EXPECT_EQ(trim(rows().item(1).substr(54)), "【送信済み】with a file"_sj);
+        EXPECT_TRUE(close("FORM10"));
+    }
+    h.boxes().answer_next(pf::MsgAnswer::Yes);  // two mails wait: end all the same
+    h.run_trapped([] { pf::input::request_close(pf::form("MAINFORM")); });
+    ASSERT_TRUE(h.program_ended());
+    ASSERT_TRUE(h.restart());
+    EXPECT_EQ(unsent_files(), (Lines{kFirst, kThird}));
+    EXPECT_FALSE(h.exists("SYSTEM_F\\.sent_unsent"));
+    EXPECT_FALSE(h.exists("SYSTEM_F\\SENT_UNSENT.txt"));
+}
+
 // The exit deletes such a copy where the disk lets it go by then: the next start knows nothing of it.
 TEST_F(UnsentListTest, TheExitDeletesACopyLeftOfASentMail) {
     test::FileFaults faults;
