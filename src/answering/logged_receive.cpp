@@ -110,7 +110,7 @@ void parse_again_what_gave_nothing() {
         if (files::file_exists(in_box(name))) {
             if (is_told_record(items)) continue;
             transfer::StoredMailRecord read = transfer::stored_mail_record(name);
-            parsed = std::move(read.items);
+            parsed = read.items;
             if (awaits_parse(*parsed)) {
                 if (read.refused != 0 || !transfer::parse_had_room(name)) continue;
                 bool gives_up = unparsed_checks(items) + 1 >= kParseTries;
@@ -118,6 +118,13 @@ void parse_again_what_gave_nothing() {
                                                              : items[kLogSteps] + " " + std::string(kStepUnparsed);
                 write_answering_step(items, gives_up ? kStepUnreadable : std::string_view(steps));
                 continue;
+            }
+            // Read at last: its record and row in the box, blank since, say what it is. Where the
+            // disk refuses that, the mail is forwarded all the same.
+            try {
+                transfer::write_stored_mail_record(name, read);
+            } catch (const RuntimeError&) {
+                files::close_all_files();
             }
         }
         edit_answering_log([&](std::vector<AnsweringLogItems>& records) {

@@ -9,6 +9,7 @@
 #include "platform/events.h"
 #include "platform/forms.h"
 #include "store/mail_stores.h"
+#include "store/unread_mark.h"
 
 namespace tv::store {
 
@@ -76,6 +77,25 @@ bool add_rows_of_new_mail() {
     mails.set_items(std::move(now));
     write_receive_cache();
     return true;
+}
+
+void renew_row_of_mail(const std::string& name) {
+    pf::Control& list = receive_list();
+    pf::Control& mails = work_list("LIST2");
+    if (list.count() != mails.count()) return;
+    for (int i = 1; i <= mails.count(); ++i) {
+        if (!files::same_name(listed_name(mails, i), name)) continue;
+        std::vector<std::string> rows = list.items();
+        std::string& row = rows[static_cast<std::size_t>(i - 1)];
+        row = marked_row(row_of_mail(name, RowDate::Record), row_marks(row));
+        int top = list.top_index();
+        int selected = list.selected();
+        list.set_items(std::move(rows));
+        if (selected >= 0) list.select(selected);
+        list.set_top_index(top);
+        write_receive_cache();
+        return;
+    }
 }
 
 void follow_finished_change(const std::vector<std::string>& left, const std::vector<std::string>& came) {

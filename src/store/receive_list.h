@@ -37,6 +37,11 @@ bool add_rows_of_new_mail();
 // window's load.
 void follow_finished_change(const std::vector<std::string>& left, const std::vector<std::string>& came);
 
+// The row of the listed mail `name` made again from its record, which was written again since the
+// mail was listed; its marks kept, the cache written from the rows. Nothing where the mail is not
+// listed, or the list is not in step with the box.
+void renew_row_of_mail(const std::string& name);
+
 // The database rebuild's refill.
 void REFILL_RECEIVE_LIST();
 

@@ -258,7 +258,15 @@ NewMail take_new_mail(const std::string& name, const NewMailTaking& taking) {
 
 StoredMailRecord stored_mail_record(const std::string& name) {
     NewMailParse parse = parse_new_mail(name, true);
-    return {record_of(name, parse, taken_lines(parse.result)), parse.refused};
+    return {record_of(name, parse, taken_lines(parse.result)), parse.refused,
+            parse.result.attachment_flag(stored_lines(parse.result))};
+}
+
+void write_stored_mail_record(const std::string& name, const StoredMailRecord& read) {
+    const AnsweringLogItems& items = read.items;
+    store::write_record_items(store::receive_box().record_folder, name, items[kLogDate], items[kLogSender],
+                              items[kLogSubject], read.flag);
+    store::renew_row_of_mail(name);
 }
 
 void log_stored_mail(const std::string& name) { append_answering_record(stored_mail_record(name).items); }

@@ -62,8 +62,15 @@ NewMail take_new_mail(const std::string& file_name, const NewMailTaking& taking)
 struct StoredMailRecord {
     AnsweringLogItems items;
     int refused = 0;
+    std::string flag;  // the attachment flag of the mail's record in the box
 };
 StoredMailRecord stored_mail_record(const std::string& file_name);
+
+// The mail's record in the receive box and its row in the receive list (marks kept, the list's cache
+// written) made again from `read`: a reading the disk refused gave the mail a blank record and a row
+// of its file name, which a later reading that gave the mail's lines replaces. Raises the disk's
+// failure of a write.
+void write_stored_mail_record(const std::string& file_name, const StoredMailRecord& read);
 
 // Writes that record (appended to the log).
 void log_stored_mail(const std::string& file_name);

@@ -167,6 +167,19 @@ TEST(UnreadableMail, AMailWhoseReadingTheDiskRefusedWaitsForTheDisk) {
         EXPECT_EQ(subjects(p.requests), sent);
         EXPECT_EQ(m2_parses, 4);
         EXPECT_FALSE(p.h.exists(kLog));
+        // The mails read late are listed as what they are, not by their file names, in the list and
+        // its cache, the answering mark kept.
+        std::vector<std::string> rows = p.h.rows("MAINFORM", "LIST3");
+        std::optional<std::vector<std::string>> cached = files::read_lines("SYSTEM_F\\F_JU.txt");
+        ASSERT_TRUE(cached);
+        ASSERT_EQ(rows.size(), 4u);
+        ASSERT_EQ(cached->size(), 4u);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            std::string subject = "<樽>m"_sj + std::to_string(i + 1);
+            EXPECT_NE(rows[i].find(subject), std::string::npos) << to_utf8(rows[i]);
+            EXPECT_NE(rows[i].find("s" + std::to_string(i + 1) + "@example.jp"), std::string::npos) << to_utf8(rows[i]);
+            EXPECT_EQ((*cached)[i].substr(0, rows[i].size()), rows[i]);
+        }
     }
 }
 
