@@ -6,6 +6,7 @@
 #include "answering/check_status.h"
 #include "answering/logged_receive.h"
 #include "answering/main_window.h"
+#include "answering/stored_forward_address.h"
 #include "common/answering_log.h"
 #include "common/errors.h"
 #include "common/globals.h"
@@ -235,6 +236,7 @@ void run_check() {
                 tell_what_waits(check, CheckFile::SendNotKnown, 0);
                 return;
             }
+            send_mended_forwards();
             finish(check);
             return;
         } catch (const RuntimeError& e) {

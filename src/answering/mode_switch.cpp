@@ -6,6 +6,7 @@
 #include "common/account_file.h"
 #include "common/answering_files.h"
 #include "common/globals.h"
+#include "common/sender_entry.h"
 #include "common/sjis.h"
 #include "platform/events.h"
 #include "platform/forms.h"
@@ -60,6 +61,13 @@ void BUTTON30_ON() {
     // unsent, told only on the status line.
     if (std::string fault = forward_address_fault(g.FORWARD_ADDRESS); !fault.empty()) {
         return pf::inform("MAINFORM", "転送先アドレス"_sj, fault + "\r\n\r\n" + see_settings());
+    }
+    // Book entries an earlier version stored whose address no sender holds: told, the mode starts
+    // all the same.
+    for (const SenderBook& book : kSenderBooks) {
+        if (std::string told = unmatchable_entries(book, "アドレス帳を開いて直して下さい。   "_sj); !told.empty()) {
+            pf::inform("MAINFORM", sj(book.title), told);
+        }
     }
     // Kept mails the send refuses wait for the user: told, the mode starts all the same.
     if (std::string kept = unsendable_kept_mails(); !kept.empty()) pf::inform("MAINFORM", "未送信メール"_sj, kept);

@@ -290,12 +290,20 @@ void BUTTON37_ON() {
     fields[kReplyStopped] = g.REPLY_STOPPED;
     // Where the disk refuses or fails them the settings stay as they were, and so does the window,
     // for the user to try again or to cancel.
+    int mended_forwards = 0;
     if (!store::written_or_told(kForm, "設定を保存できませんでした。"_sj, [&] {
             write_spam_words(control("LIST17").items());
+            // The forwards kept for the old address go to the mended one only once it is stored.
+            mended_forwards = note_mended_forward_address(before.FORWARD_ADDRESS, g.FORWARD_ADDRESS);
             write_answering_settings(fields);
         })) {
         g = before;
         return;
+    }
+    if (mended_forwards > 0) {
+        pf::inform(kForm, "転送先アドレス"_sj,
+                   "未送信のメールのうち転送の"_sj + std::to_string(mended_forwards) +
+                       "通は、次のチェックでこの転送先アドレスに転送します。   "_sj);
     }
     g.REPLY_TEXT_FILE = file;
     leave(false);

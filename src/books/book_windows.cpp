@@ -8,6 +8,7 @@
 #include "common/globals.h"
 #include "common/paths.h"
 #include "common/recipient_line.h"
+#include "common/sender_entry.h"
 #include "common/sjis.h"
 #include "platform/drawing_styles.h"
 #include "platform/enter_key.h"
@@ -151,7 +152,8 @@ void ADD_OR_EDIT(const BookWindow& w) {
         pf::inform(w.form, "BAD DATA", "表示名及びｅメール・アドレス、両方を入力して下さい。   "_sj);
         return;
     }
-    if (std::string refusal = w.exact_address ? address_refusal(typed.address) : ""; !refusal.empty()) {
+    std::string refusal = w.exact_address ? address_refusal(typed.address) : sender_entry_fault(typed.address);
+    if (!refusal.empty()) {
         pf::inform(w.form, "BAD DATA", refusal);
         return;
     }
@@ -263,6 +265,14 @@ void fill_book_list(const BookWindow& w, int pause_ms) {
         behind.push_back(record);
     }
     list.set_items(std::move(items));
+}
+
+void tell_unmatchable_entries(const BookWindow& w, const char* book_file) {
+    for (const SenderBook& book : kSenderBooks) {
+        if (std::string(book.file) != book_file || !pf::forms().is_loaded(w.form)) continue;
+        std::string told = unmatchable_entries(book, "リストから選んで直して下さい。   "_sj);
+        if (!told.empty()) pf::inform(w.form, "BAD DATA", told);
+    }
 }
 
 void set_busy(const char* form, bool busy) {

@@ -34,6 +34,10 @@ extern const BookWindow kSenderBookWindow;
 // gone or a later fill of the same window has started.
 void fill_book_list(const BookWindow& window, int pause_ms = 0);
 
+// Tells, when the window opens, the entries of its sender book (`book_file`) whose address no
+// sender holds, as an earlier version stored them.
+void tell_unmatchable_entries(const BookWindow& window, const char* book_file);
+
 // A change of the book keeps its window busy: hourglass and no input until the list is refilled;
 // input made meanwhile is dropped when the window is enabled again.
 void set_busy(const char* form, bool busy);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "books/book_windows.h"
+#include "common/address_book.h"
 #include "common/flag_files.h"
 #include "common/globals.h"
 #include "common/paths.h"
@@ -77,6 +78,7 @@ void FORM12_START() {
         box.changed();
     }
     fill_book_list(kRejectBookWindow);
+    tell_unmatchable_entries(kRejectBookWindow, kRejectBook);
 }
 
 void CHECK5_ON() { store_option(kOptions[0]); }

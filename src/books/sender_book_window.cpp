@@ -1,6 +1,7 @@
 #include "books/sender_book_window.h"
 
 #include "books/book_windows.h"
+#include "common/address_book.h"
 #include "common/globals.h"
 #include "common/sjis.h"
 #include "platform/drawing_styles.h"
@@ -62,6 +63,7 @@ void FORM14_START() {
     draw_column_heads(f);
     draw_usage_text(f);
     fill_book_list(kSenderBookWindow);
+    tell_unmatchable_entries(kSenderBookWindow, globals().SENDER_BOOK_KIND == 2 ? kPriorityRejectBook : kSpecificSenderBook);
 }
 
 void BUTTON48_ON() { close_book_window("FORM14"); }

@@ -82,6 +82,57 @@ TEST(ModeSwitch, KeptMailsTheSendRefusesAreToldAtTheStart) {
     EXPECT_TRUE(p.mode_waiting());
 }
 
+// Sender-book entries an earlier version stored whose address no sender's address holds (the mode
+// finds an entry in the sender byte for byte) are told as the mode starts, one box for the book with
+// the first of them; the mode starts all the same. A part of an address matches and is not told.
+TEST(ModeSwitch, BookEntriesNoSenderMatchesAreToldAtTheStart) {
+    const struct {
+        const char* book;
+        const char* address;  // UTF-8
+        const char* told;     // the box's title, the book's name; nullptr: none
+        const char* fault;    // the first line of the entry's fault
+    } cases[] = {
+        {"SYSTEM_F\\KYOHI_ADDRESS.txt", "taro@example．jp。Thanks", "転送(返信)拒否アドレス帳",
+         "ｅメール・アドレスの後に「。Thanks」が付いています。アドレスの後に続けた文なら消して下さい。   "},
+        {"SYSTEM_F\\YUUSEN_ADDRESS.txt", "taro@example.jp, hanako@example.jp", "優先的返信拒否アドレス帳",
+         "ｅメール・アドレスが一つではありません。一件に一つずつ入力して下さい。   "},
+        {"SYSTEM_F\\TOKUTEI_ADDRESS.txt", "taro@example.jp　hanako@example.jp", "特定差出人アドレス帳",
+         "ｅメール・アドレスが一つではありません。一件に一つずつ入力して下さい。   "},
+        {"SYSTEM_F\\TOKUTEI_ADDRESS.txt", "taro@i.softbank｡jp", "特定差出人アドレス帳",
+         "ｅメール・アドレスに半角でないドットがあります。差出人のアドレスのドットは半角の「.」です。   "},
+        {"SYSTEM_F\\KYOHI_ADDRESS.txt", "taro@docomo.ne。jp", "転送(返信)拒否アドレス帳",
+         "ｅメール・アドレスに半角でないドットがあります。差出人のアドレスのドットは半角の「.」です。   "},
+        {"SYSTEM_F\\KYOHI_ADDRESS.txt", "taro@example.jp様", "転送(返信)拒否アドレス帳",
+         "ｅメール・アドレスの後に「様」が付いています。名前は表示名の欄に入力して下さい。   "},
+        {"SYSTEM_F\\KYOHI_ADDRESS.txt", "taro@example.jp", nullptr, ""},
+        {"SYSTEM_F\\YUUSEN_ADDRESS.txt", "@example.jp", nullptr, ""},
+        {"SYSTEM_F\\TOKUTEI_ADDRESS.txt", "taro@", nullptr, ""},
+        {"SYSTEM_F\\TOKUTEI_ADDRESS.txt", "<taro@example.jp>", nullptr, ""},
+        {"SYSTEM_F\\KYOHI_ADDRESS.txt", "spam.example", nullptr, ""},
+        {"SYSTEM_F\\KYOHI_ADDRESS.txt", "\"taro..x\"@docomo.ne.jp", nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        AnsweringProgram p;
+        // A second entry of the same kind is counted, the first one named.
+        p.h.write_lines(c.book, {"\" \",\" \"", "\"Taro\",\"" + sj(c.address) + "\"", "\"Jiro\",\"" + sj(c.address) + "\"",
+                                 "\"Hanako\",\"hanako@example.jp\""});
+        p.h.boxes().answer_next(MsgAnswer::Yes);
+        p.h.click("MAINFORM", "BUTTON30");
+        std::vector<std::string> titles;
+        for (const auto& box : p.h.boxes().shown()) titles.push_back(box.title);
+        if (!c.told) {
+            EXPECT_EQ(titles, std::vector<std::string>{"タルベノールスタート"_sj});
+        } else {
+            ASSERT_EQ(titles, (std::vector<std::string>{sj(c.told), "タルベノールスタート"_sj}));
+            EXPECT_EQ(p.h.boxes().shown()[0].text,
+                      sj(c.told) + "の2件は、アドレスが差出人に一致しません。   \r\nアドレス帳を開いて直して下さい。   \r\n\r\n"_sj +
+                          sj(c.fault) + "\r\n\r\n" + sj(c.address));
+        }
+        EXPECT_TRUE(p.mode_waiting());
+    }
+}
+
 TEST(ModeSwitch, StartWaitsMinimisedAndRestoringStopsIt) {
     AnsweringProgram p;
     p.h.boxes().answer_next(MsgAnswer::Yes);

@@ -533,6 +533,43 @@ TEST_F(OtherBookWindowTest, EachWindowEditsItsOwnBookInFileOrder) {
     EXPECT_EQ(h.read(kAddressBook), "");  // untouched
 }
 
+// An entry of a sender book whose address no sender's address holds, as an earlier version stored
+// it, is told when its window opens; the add box refuses such an address and keeps what was typed.
+TEST_F(OtherBookWindowTest, AnAddressNoSenderHoldsIsToldAtOpeningAndRefused) {
+    for (const auto& c : std::span(kBookWindows).subspan(1)) {
+        SCOPED_TRACE(c.book);
+        const std::string stored = kPlaceholder + record("Taro", "taro@example．jp。Thanks"_sj) + record("Zed", "z@example.jp");
+        h.write(c.book, stored);
+        open(c.menu);
+        expect_box("BAD DATA", sj(c.caption) + "の1件は、アドレスが差出人に一致しません。   \r\n"_sj +
+                                   "リストから選んで直して下さい。   \r\n\r\n"_sj +
+                                   "ｅメール・アドレスの後に「。Thanks」が付いています。アドレスの後に続けた文なら消して下さい。   "_sj +
+                                   "\r\n\r\ntaro@example．jp。Thanks"_sj);
+        pf::Form& f = pf::form(c.form);
+        EXPECT_EQ(h.rows(c.form, c.list).size(), 2u);
+        f.control(c.name_box).text = "Abe";
+        f.control(c.address_box).text = "abe@i.softbank｡jp"_sj;
+        h.click(c.form, c.button);
+        ASSERT_EQ(h.boxes().shown().size(), 1u);
+        EXPECT_EQ(h.boxes().shown()[0].title, "BAD DATA");
+        h.boxes().clear();
+        EXPECT_EQ(h.read(c.book), stored);
+        EXPECT_EQ(f.control(c.address_box).text, "abe@i.softbank｡jp"_sj);
+        // Mended from the list, the entry is stored and the window tells nothing more.
+        h.click_row(c.form, c.list, 0);
+        f.control(c.address_box).text = "taro@example.jp";
+        h.click(c.form, c.button);
+        EXPECT_TRUE(h.boxes().shown().empty());
+        EXPECT_EQ(h.read(c.book), kPlaceholder + record("Taro", "taro@example.jp") + record("Zed", "z@example.jp"));
+        pf::input::request_close(f);
+        h.settle();
+        open(c.menu);
+        EXPECT_TRUE(h.boxes().shown().empty());
+        pf::input::request_close(pf::form(c.form));
+        h.settle();
+    }
+}
+
 // A paste of a name and an address with a letter CP932 cannot hold. The address book's address is
 // one to send to: such a paste is refused there and the letter named. The other books hold senders
 // as a received mail names them, where the letter came in as "?" too; a name keeps its "?".

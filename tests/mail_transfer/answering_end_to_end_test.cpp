@@ -196,6 +196,74 @@ TEST(AnsweringEndToEnd, OnlyPeopleGetTheAutomaticReply) {
     EXPECT_EQ(log->size(), 2u);
 }
 
+// Forwards an earlier version kept among the unsent because its forward address went nowhere go to
+// the address the user mends, at the next check and once; what the user wrote to the old address and
+// a forward kept for another reason stay as they were.
+TEST(AnsweringEndToEnd, ForwardsKeptForARefusedAddressGoToTheMendedOne) {
+    TestMailbox mailbox;
+    MailFolder folder;
+    Harness& h = folder.h;
+    Account account = server_account(mailbox);
+    folder.write_account(account);
+    ::setenv("TALVENOR_CA_FILE", servers().get("CA_FILE").c_str(), 1);
+    std::string old_phone = unique_name("oldphone"), phone = unique_name("phone"), other = unique_name("other");
+    const std::string refused = old_phone + "@example.com。みんな"_sj;
+    SettingsFields settings = default_answering_settings();
+    settings[kInterval] = "60";
+    settings[kForwardAddress] = refused;
+    settings[kForwardStopped] = "0";
+    settings[kReplyStopped] = "1";
+    settings[kReplyTextFile] = "thanks.txt";
+    h.write("SYSTEM_F\\SETTEI\\SETTEI_F.txt", answering_settings_record(settings));
+    h.write_lines("SYSTEM_F\\HENSINYOU\\thanks.txt", {"ただいま留守にしております。"_sj});
+    const std::string from = "FROM:" + account.sender_name + "<" + account.sender_address + ">";
+    auto forward = [&](const std::string& to, const std::string& subject) {
+        return std::vector<std::string>{"TO:" + to, from, "SUBJECT:<転>"_sj + subject, "<日時>"_sj, "2026/12/09 08:50:00",
+                                        "<差出人>"_sj, "hanako@example.jp", "<本文>"_sj, "hello", "FILE:", "MAIL_END"};
+    };
+    const std::map<std::string, std::vector<std::string>> kept{
+        {"20261209085001_DEL_SOUSIN.txt", forward(refused, "first")},
+        {"20261209085002_DEL_SOUSIN.txt", forward(refused, "second")},
+        {"20261209085003_DEL_SOUSIN.txt", {"TO:" + refused, from, "SUBJECT:mine", "my own words", "FILE:", "MAIL_END"}},
+        {"20261209085004_DEL_SOUSIN.txt", forward(other + "@example.com", "server down")},
+    };
+    for (const auto& [name, lines] : kept) h.write_lines("SYSTEM_F\\BADSOU\\" + name, lines);
+    ASSERT_TRUE(h.start());
+    pf::ProcessScriptHost scripts(TALVENOR_MAIL_EXE, h.folder);
+    pf::services().script_host = &scripts;
+
+    // Mended in the settings window: told when the kept forwards go.
+    h.click("MAINFORM", "TALVENORSETTEI");
+    h.boxes().clear();
+    pf::input::change_text(pf::form("FORM11").control("EDIT18"), phone + "@example.com");
+    h.settle();
+    h.click("FORM11", "BUTTON37");
+    ASSERT_FALSE(pf::forms().is_loaded("FORM11"));
+    ASSERT_EQ(h.boxes().shown().size(), 1u);
+    EXPECT_EQ(h.boxes().shown()[0].text,
+              "未送信のメールのうち転送の2通は、次のチェックでこの転送先アドレスに転送します。   "_sj);
+    h.boxes().clear();
+
+    // The start tells only the user's own mail as one to mend.
+    h.boxes().answer_next(pf::MsgAnswer::Yes);
+    h.click("MAINFORM", "BUTTON30");
+    ASSERT_TRUE(pf::form("MAINFORM").control("TIMER3").timer_enabled);
+    ASSERT_EQ(h.boxes().shown().size(), 2u);
+    EXPECT_EQ(h.boxes().shown()[0].text.rfind("未送信のメールのうち1通は"_sj, 0), 0u);
+    h.run_until(pf::add_seconds(h.clock().now(), 5));
+    EXPECT_EQ(subjects(delivered_to(phone)), subjects_of({"<転>first", "<転>second"}));
+    for (const auto& delivered : delivered_to(phone)) EXPECT_EQ(parse_message(delivered).to, phone + "@example.com");
+    h.run_until(pf::add_seconds(h.clock().now(), 60));
+    EXPECT_EQ(delivered_to(phone).size(), 2u);
+    EXPECT_TRUE(delivered_to(other).empty());
+    EXPECT_EQ(files::list_folder_files("SYSTEM_F\\BADSOU"),
+              (std::vector<std::string>{"20261209085003_DEL_SOUSIN.txt", "20261209085004_DEL_SOUSIN.txt"}));
+    for (const char* name : {"20261209085003_DEL_SOUSIN.txt", "20261209085004_DEL_SOUSIN.txt"}) {
+        EXPECT_EQ(*files::read_lines(std::string("SYSTEM_F\\BADSOU\\") + name), kept.at(name)) << name;
+    }
+    EXPECT_FALSE(files::file_exists("SYSTEM_F\\MENDED_FORWARD.txt"));
+}
+
 // A forward address written with a comment, or with a tab pasted after it, is forwarded to: no
 // forward piles up as unsent mail.
 TEST(AnsweringEndToEnd, AForwardAddressWithACommentOrATabIsForwardedTo) {

@@ -1,0 +1,30 @@
+// The address of a sender book's entry (the reject, priority-reject and specific-sender books): the
+// answering mode finds it in a received mail's sender text byte for byte, so an address that no
+// sender's address can hold never matches. Such an address is what an earlier version stored as
+// typed: a word or a sign after the domain ("taro@example．jp。Thanks"), two addresses in one entry,
+// a sentence dot in the domain ("taro@i.softbank｡jp"; a carrier's "taro@docomo.ne。jp" too, which a
+// sender writes with ASCII dots). A part of an address ("@example.jp", "taro@") matches and is no fault.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tv {
+
+// What the book's window says of such an address (CP932), ending with the address; empty where a
+// sender can hold it.
+std::string sender_entry_fault(std::string_view address);
+
+// A sender book as its window and the mode's start name it.
+struct SenderBook {
+    const char* file;
+    const char* title;  // UTF-8, as the window's title shows it
+};
+extern const SenderBook kSenderBooks[3];
+
+// What is told of a book whose stored entries hold such addresses: how many, what to do (`mend`,
+// CP932), and the first one's fault; empty where there are none. A book that cannot be read has none
+// to tell.
+std::string unmatchable_entries(const SenderBook& book, const std::string& mend);
+
+}  // namespace tv
