@@ -254,6 +254,32 @@ TEST(ParseCommand, ReadsAMailSavedWithItsMboxSeparatorLine) {
     EXPECT_EQ(lines[4], "Body: hello");
 }
 
+// Western text and Japanese under us-ascii read alike in a plain and an HTML body, whose tags are
+// more ASCII around the same words.
+TEST(ParseCommand, LatinAndJapaneseUnderUsAsciiReadAlikeInPlainAndHtmlBodies) {
+    struct Case {
+        std::string bytes;
+        std::string cp932;  // "?" for what CP932 lacks
+    };
+    const Case cases[] = {
+        {"Don\x92t", "Don\x81\x66t"},
+        {"We\x92ll send the \x93Q3 report\x94 \x96 soon\x85", "We\x81\x66ll send the \x81\x67Q3 report\x81\x68 ? soon\x81\x63"},
+        {"bl\xf3\xf0\xe6\xf0r", "bl????r"},
+        {"x\xcb\xf6\xea\xe3" "a", "x" + "末裔"_sj + "a"},
+    };
+    for (const Case& c : cases) {
+        for (const char* type : {"text/plain", "text/html"}) {
+            bool html = std::string(type) == "text/html";
+            Harness h;
+            auto lines = parse_text(h, "From: a@example.com\r\nSubject: s\r\nDate: Mon, 1 Jan 2024 00:00:00 +0000\r\n"
+                                       "MIME-Version: 1.0\r\nContent-Type: " + std::string(type) +
+                                           "; charset=us-ascii\r\nContent-Transfer-Encoding: 8bit\r\n\r\n" +
+                                           (html ? "<p>" + c.bytes + "</p>" : c.bytes) + "\r\n");
+            EXPECT_EQ(lines[4], "Body: " + (html ? "<p>" + c.cp932 + "</p>" : c.cp932)) << type;
+        }
+    }
+}
+
 // A sender that gave empty angle brackets has no address: its name, even one that looks like an
 // address, keeps the brackets after it, so that nobody takes the name for the address.
 TEST(ParseCommand, ASenderWithoutAnAddressKeepsItsEmptyBrackets) {

@@ -410,8 +410,42 @@ TEST_F(Rules, ALoneLatinRunIsOneOrTwoBytesAloneInItsWord) {
         {"the same kanji after a letter", "ab\x89\x63" "d", kCp932, kSigns, 1},
         {"a half-width word beside digits", "\xbc\xdb" "748", kCp932, LatinBytes::Latin1, 0},
         {"the same word glued to a letter", "Re:\xbc\xdbx", kCp932, LatinBytes::Latin1, 1},
+        // A longer run counts where its bytes are letters going on the word and the code reads more
+        // of them than kanji of the dictionary's words.
+        {"four letters going on a word, EUC-JP rare kanji", "bl\xf3\xf0\xe6\xf0r", kEucJp, kWestern, 1},
+        {"the same shape, EUC-JP kanji of the dictionary's words", "x\xe0\xe8\xe0\xe1" "a", kEucJp, kWestern, 0},
+        {"a capital after a small letter", "x\xcb\xf6\xea\xe3" "a", kEucJp, kWestern, 0},
+        {"four letters out of case", "x\xe1\xd6\xc5\xe0" "a", kEucJp, kWestern, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(lone_latin_runs(c.bytes, c.code, c.latin), c.runs) << c.what;
+}
+
+// Letters of ISO 8859-1 side by side in a word under the 7-bit labels, each beside Japanese bytes of
+// the same shape in the same place: the Western word where the Japanese reading is rare kanji, the
+// Japanese where it is a word's.
+TEST_F(Rules, WesternLettersInARowAndJapaneseOfTheirShapeUnderUsAscii) {
+    struct Pair {
+        std::string western_bytes;
+        const char* western;
+        std::string japanese_bytes;  // EUC-JP but where marked
+        const char* japanese;
+    };
+    const Pair pairs[] = {
+        {"bl\xf3\xf0\xe6\xf0r", "blóðæðr", "x\xcb\xf6\xea\xe3" "a", "x末裔a"},
+        {"Re: bl\xf3\xf0\xe6\xf0r 3", "Re: blóðæðr 3", "Re: x\xe0\xe8\xe0\xe1" "a 3", "Re: x琥珀a 3"},
+        {"Al\xfe\xfd\xf0ubla\xf0i\xf0.pdf", "Alþýðublaðið.pdf", "ID\xc2\xd0\xb6\xcb" "de.pdf", "ID対極de.pdf"},
+        {"IDd\xe9\xe7\xfbtde", "IDdéçûtde", "ID\xe0\xe8\xe0\xe1" "de", "ID琥珀de"},
+        {"H\xf6\xf0r", "Höðr", "x\x89\xef\x8b\x63" "a", "x会議a"},  // CP932
+    };
+    for (const char* label : {"us-ascii", "ascii", "ANSI_X3.4-1968"}) {
+        for (const Pair& p : pairs) {
+            EXPECT_EQ(decode_to_utf8(p.western_bytes, label), p.western) << label;
+            EXPECT_EQ(decode_to_utf8(p.japanese_bytes, label), p.japanese) << label;
+        }
+    }
+    // An 8-bit Latin label's reading of so short a run stands: the Western word, and the Japanese
+    // as the label reads it.
+    for (const Pair& p : pairs) EXPECT_EQ(decode_to_utf8(p.western_bytes, "iso-8859-1"), p.western);
 }
 
 // What windows-1252 reads under us-ascii as no Western word holds it where it stands, beside the
@@ -426,6 +460,8 @@ TEST_F(Rules, Windows1252BytesOutOfWordsAreTheOnesNoWordHoldsThere) {
         {"a sign of 80-9F glued to a pair: two signs and a run of three", "A\x96\xbc\x91\x4f" "a", 3},
         {"three signs and letters side by side", "A\xb4\xa9\xba\xdb" "a", 1},
         {"three letters going on a word", "bl\xf3\xf0\xe6\xf0r", 0},
+        {"the same after capitals that begin the word", "IDd\xe9\xe7\xfbtde", 0},
+        {"a capital after a small letter", "x\xcb\xf6\xea\xe3" "a", 1},
         {"three letters alone in one case", "\xfc\xe7\xfc", 0},
         {"a dash between letters", "A\x96Z", 0},
         {"quotes and an ellipsis among ASCII", "\x93" "Black Friday\x94 deals off\x85", 0},

@@ -47,7 +47,8 @@ constexpr int kLatinLabelBonus = 0;
 
 // What a reading the label does not name costs for each run of one or two bytes past ASCII alone
 // in its word that the label reads as Latin text (lone_latin_runs: "10×20" is not CP932 "10ﾗ20",
-// "A–Z" not "A忙", "gemäß" not "gem葹", "Size ±± 1" not EUC-JP "Size 臼 1"): as a character not read
+// "A–Z" not "A忙", "gemäß" not "gem葹", "Size ±± 1" not EUC-JP "Size 臼 1"; and a longer run of letters
+// going on a word that the code reads as rare kanji, "blóðæðr" not "bl齔胛r"): as a character not read
 // by a reading that needs the label to be wrong. A label's reading of a byte or a pair is the
 // label's evidence, and one character that also reads as something else is none against it; only
 // a run of characters may override it. So much that whatever windows-1252 makes of such a run (a

@@ -63,7 +63,9 @@ enum class LatinBytes { Latin1, Latin1AndSigns, Latin1AndWesternSigns };
 // the dictionary's words, it counts only as a doubled byte ("±±", "ÀÀ") or as letters going on the
 // word of ASCII letters glued to them in one case, a sign that ends words after them or none
 // ("Íñigo", "Café°"): two signs ("M°½" is EUC-JP "M綾") or letters out of case ("àA" is CP932 "漓")
-// are that kanji as often.
+// are that kanji as often. A run of three bytes or more counts where its bytes are letters going on
+// the word glued to them ("blóðæðr", "alþýðu") and `code` reads more of them than kanji of the
+// dictionary's words ("bl齔胛r"; EUC-JP "x末裔a" is "xËöêãa" and stays Japanese).
 std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes latin);
 
 // How many bytes of `bytes` windows-1252 reads as no Western word holds them where they stand: a
