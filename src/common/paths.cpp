@@ -356,9 +356,9 @@ bool same_name(std::string_view a, std::string_view b) { return lower_ascii(a) =
 
 namespace {
 
-// Calls `each` with every plain file directly in the folder, no dot-file; false when the folder was
-// there but could not be read to its end.
-bool for_each_folder_file(std::string_view folder, const std::function<void(const stdfs::path&)>& each) {
+// Calls `each` with every plain file directly in the folder, no dot-file, until it returns false;
+// false when the folder was there but could not be read to its end.
+bool for_each_folder_file(std::string_view folder, const std::function<bool(const stdfs::path&)>& each) {
     std::error_code ec;
     stdfs::directory_iterator it(resolve(folder), ec);
     if (ec) return ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
@@ -366,7 +366,7 @@ bool for_each_folder_file(std::string_view folder, const std::function<void(cons
         std::string name = it->path().filename().string();
         if (name.empty() || name[0] == '.') continue;
         std::error_code sec;
-        if (it->is_regular_file(sec)) each(it->path());
+        if (it->is_regular_file(sec) && !each(it->path())) break;
     }
     return !ec;
 }
@@ -384,15 +384,26 @@ std::vector<std::string> list_folder_files(std::string_view folder) {
     std::vector<std::string> names;
     for_each_folder_file(folder, [&](const stdfs::path& disk) {
         if (auto cp932 = from_utf8(disk.filename().string())) names.push_back(std::move(*cp932));
+        return true;
     });
     sort_names(names);
     return names;
+}
+
+bool folder_lists_files(std::string_view folder) {
+    bool found = false;
+    for_each_folder_file(folder, [&](const stdfs::path& disk) {
+        found = from_utf8(disk.filename().string()).has_value();
+        return !found;
+    });
+    return found;
 }
 
 std::optional<std::vector<DiskFile>> list_folder_disk_files(std::string_view folder) {
     std::vector<DiskFile> files;
     bool whole = for_each_folder_file(folder, [&](const stdfs::path& disk) {
         files.push_back(DiskFile{shown_name(disk.filename().string()), disk});
+        return true;
     });
     if (!whole) return std::nullopt;
     std::sort(files.begin(), files.end(), [](const DiskFile& a, const DiskFile& b) {

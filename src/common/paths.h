@@ -102,6 +102,8 @@ bool same_name(std::string_view a, std::string_view b);
 // Bare CP932 names of the plain files directly in a folder (no sub-folders, no dot-files), in the
 // one listing order. A missing folder gives an empty list; names CP932 cannot hold are left out.
 std::vector<std::string> list_folder_files(std::string_view folder);
+// Whether list_folder_files would list anything there, without listing the whole folder.
+bool folder_lists_files(std::string_view folder);
 
 // A plain file by its name on the disk, whatever that name is, and the CP932 name it shows as (a
 // character CP932 cannot hold as "?"; a name that is no UTF-8 as CP932 where it reads so, else each

@@ -64,13 +64,19 @@ StoreCheck check_store(const MailStore& store) {
         check.unreadable = e;
         return check;
     }
-    const WholeRecords noted = read_whole_records(store);
-    WholeRecords whole;
+    const NotedRecords noted(store);
+    // The note is written again only where what is found whole differs from it: a record read and
+    // found whole, or one noted that is gone or changed.
+    std::vector<bool> whole(listed.size());
+    std::size_t trusted = 0;
+    bool read_whole = false;
     std::vector<std::string> cut;
     const std::filesystem::path folder = files::resolve(store.record_folder);
-    for (auto& [name, stamp] : listed) {
-        if (auto note = noted.find(name); note != noted.end() && note->second == stamp) {
-            whole.emplace(std::move(name), stamp);
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const auto& [name, stamp] = listed[i];
+        if (const files::FileStamp* note = noted.find(name); note && *note == stamp) {
+            whole[i] = true;
+            ++trusted;
             continue;
         }
         std::optional<std::string> bytes;
@@ -83,12 +89,20 @@ StoreCheck check_store(const MailStore& store) {
         }
         if (!bytes) continue;  // gone meanwhile
         if (record_reads_whole(*bytes)) {
-            whole.emplace(std::move(name), stamp);
+            whole[i] = true;
+            read_whole = true;
         } else {
-            cut.push_back(std::move(name));
+            cut.push_back(name);
         }
     }
-    if (whole != noted) note_whole_records(store, whole);
+    if (read_whole || trusted != noted.size()) {
+        std::vector<std::pair<std::string, files::FileStamp>> records;
+        records.reserve(listed.size());
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            if (whole[i]) records.push_back(std::move(listed[i]));
+        }
+        note_whole_records(store, records);
+    }
     if (!cut.empty()) check.cut = mails_of(store, cut);
     return check;
 }

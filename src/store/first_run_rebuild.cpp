@@ -32,10 +32,11 @@ void forget_records(const MailStore& store, const platform::Control& mails, int 
 void FIRST_RUN_REBUILD() {
     for (const char* name : {"LIST2", "LIST33", "LIST34"}) work_list(name).clear();
     for (const MailStore& store : mail_stores()) {
-        int records = LIST_FOLDER_FILES(store.record_folder, work_list("LIST33"));
+        // Only whether any record is there counts: a store of 20,000 is not listed at each start for it.
+        if (files::folder_lists_files(store.record_folder)) continue;
         platform::Control& mails = work_list(store.mail_list);
         int count = LIST_FOLDER_FILES(store.mail_folder, mails);
-        if (!needs_first_run_rebuild(records, count)) continue;
+        if (!needs_first_run_rebuild(0, count)) continue;
         const std::string& wait = "しばらくお待ち下さい・・・・・・"_sj;
         SHOW_REBUILD_PROGRESS(ProgressForm::FirstRun, sj(store.first_run_banner),
                               store.long_wait_line ? wait + "      " : wait);

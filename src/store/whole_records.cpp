@@ -40,8 +40,7 @@ bool take_number(std::string_view& entry, Number& number) {
 
 }  // namespace
 
-WholeRecords read_whole_records(const MailStore& store) {
-    WholeRecords records;
+NotedRecords::NotedRecords(const MailStore& store) {
     std::optional<std::string> data;
     try {
         data = files::read_bytes(note_path(store));
@@ -49,9 +48,11 @@ WholeRecords read_whole_records(const MailStore& store) {
         if (!e.file_system_fault()) throw;
     }
     std::optional<files::FileStamp> note = files::file_stamp(note_path(store));
-    if (!data || !note || !std::string_view(*data).starts_with(kHeader)) return records;
+    if (!data || !note || !std::string_view(*data).starts_with(kHeader)) return;
+    note_ = std::move(*data);
     // Each entry "size modified changed inode name" ends in a NUL, which no file name holds.
-    std::string_view rest = std::string_view(*data).substr(kHeader.size());
+    std::string_view rest = std::string_view(note_).substr(kHeader.size());
+    stamps_.reserve(static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\0')));
     for (std::size_t end = rest.find('\0'); end != std::string_view::npos; end = rest.find('\0')) {
         std::string_view entry = rest.substr(0, end);
         rest.remove_prefix(end + 1);
@@ -59,18 +60,30 @@ WholeRecords read_whole_records(const MailStore& store) {
         if (take_number(entry, stamp.size) && take_number(entry, stamp.modified_ns) && take_number(entry, stamp.changed_ns) &&
             take_number(entry, stamp.inode) && !entry.empty() &&
             std::max(stamp.modified_ns, stamp.changed_ns) < note->modified_ns - kTimeStepNs) {
-            records.insert_or_assign(std::string(entry), stamp);
+            stamps_.insert_or_assign(entry, stamp);
         }
     }
-    return records;
 }
 
-void note_whole_records(const MailStore& store, const WholeRecords& records) {
+const files::FileStamp* NotedRecords::find(std::string_view name) const {
+    auto found = stamps_.find(name);
+    return found == stamps_.end() ? nullptr : &found->second;
+}
+
+void note_whole_records(const MailStore& store, const std::vector<std::pair<std::string, files::FileStamp>>& records) {
     std::string data(kHeader);
-    data.reserve(records.size() * 64);
+    data.reserve(kHeader.size() + records.size() * 80);
+    char number[24];
+    auto put = [&](auto value) {
+        data.append(number, std::to_chars(number, number + sizeof number, value).ptr);
+        data += ' ';
+    };
     for (const auto& [name, stamp] : records) {
-        data += std::to_string(stamp.size) + ' ' + std::to_string(stamp.modified_ns) + ' ' + std::to_string(stamp.changed_ns) +
-                ' ' + std::to_string(stamp.inode) + ' ' + name;
+        put(stamp.size);
+        put(stamp.modified_ns);
+        put(stamp.changed_ns);
+        put(stamp.inode);
+        data += name;
         data += '\0';
     }
     written([&] { files::write_bytes_atomic(note_path(store), data, 0600, files::Durability::Transient); });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "common/exchange_files.h"
@@ -51,6 +52,10 @@ struct RebuildTest : ::testing::Test {
 TEST_F(RebuildTest, FirstRunRebuildsOnlyStoresWithMailAndNoRecord) {
     const auto& stores = mail_stores();
     mails(stores[0], 3);                                                   // rebuilt
+    // No record: a write a kill left, a sub-folder, a name the program cannot list.
+    h.write(std::string(stores[0].record_folder) + "\\.20261201_100001.dxd.tmp", "x");
+    h.make_folder(std::string(stores[0].record_folder) + "\\sub");
+    std::ofstream(files::resolve(stores[4].record_folder) / "\xF0\x9F\x98\x80.dxd") << "x";
     mails(stores[2], 2);                                                   // JOB: has a record, left alone
     h.write(std::string(stores[2].record_folder) + "\\20261201_100001.dxd", "x");
     h.write(std::string(stores[3].record_folder) + "\\old.dxd", "x");      // PRIVATE: records, no mail
