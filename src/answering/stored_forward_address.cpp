@@ -20,7 +20,7 @@ using namespace tv::literals;
 
 namespace {
 
-std::string unsent_path(const std::string& name) { return std::string(transfer::kUnsentFolder) + "\\" + name; }
+std::string unsent_path(const std::string& name) { return files::join(transfer::kUnsentFolder, name); }
 
 std::vector<std::string> noted_addresses() {
     return files::read_lines(kMendedForwardNote).value_or(std::vector<std::string>{});

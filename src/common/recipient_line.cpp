@@ -487,6 +487,11 @@ private:
 // can end a domain: "example.jp" of "example.jp様", "example.ｊｐ" of "example.ｊｐｓａｍａ"; in a domain
 // without a dot, its longest such start ("example" of "example様"). Where none is ("例え.テスト様",
 // "server.ｌｏｃａｌ"), the last label is named.
+bool starts_with_sentence_dot(std::string_view text) {
+    if (text.empty() || text[0] == '.') return false;
+    return folded(text.substr(0, char_length(text, 0))) == ".";
+}
+
 DomainEnd domain_end(std::string_view address) {
     std::size_t at = find_last_char(address, '@');
     if (at == std::string::npos) return {};
@@ -610,13 +615,6 @@ std::string fault_text(PartFault fault, std::string_view part, std::string_view 
         return text + "。 "_sj + left_whole_chars(part, kShownPartBytes);
     }
     return std::string(part);
-}
-
-// Whether the text begins with a sentence dot ("。", "｡", "．"), which ends a sentence typed after an
-// address.
-bool starts_with_sentence_dot(std::string_view text) {
-    if (text.empty() || text[0] == '.') return false;
-    return folded(text.substr(0, char_length(text, 0))) == ".";
 }
 
 // Whether the text holds a full-width at sign, which looks like "@" but is none.

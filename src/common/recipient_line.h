@@ -87,6 +87,10 @@ struct DomainEnd {
 };
 DomainEnd domain_end(std::string_view address);
 
+// Whether the text begins with a sentence dot ("。", "｡", "．"), which ends a sentence typed after an
+// address and is no dot of a domain a sender's address holds.
+bool starts_with_sentence_dot(std::string_view text);
+
 // Why a box that holds one recipient's To text (the answering mode's forward address, which every
 // forward is sent to as it stands, a name or comment beside it) cannot take `text`: the line's
 // fault, or that it holds more than one recipient ("山田 <taro@…>, 花子 <hanako@…>"); empty when

@@ -16,13 +16,11 @@ namespace {
 
 const std::string& address_word() { return "ｅメール・アドレス"_sj; }
 
-bool is_sentence_dot(std::string_view c) { return c == "。"_sj || c == "｡"_sj || c == "．"_sj; }
-
 bool domain_holds_sentence_dot(std::string_view address) {
     std::size_t at = find_last_char(address, '@');
     if (at == std::string_view::npos) return false;
     for (std::size_t i = at + 1; i < address.size(); i += char_length(address, i)) {
-        if (is_sentence_dot(address.substr(i, char_length(address, i)))) return true;
+        if (starts_with_sentence_dot(address.substr(i))) return true;
     }
     return false;
 }

@@ -97,6 +97,17 @@ TEST(SendOutcome, AMailWhoseSendToldNothingIsForwardedAgainAndNotAnsweredAgain) 
     EXPECT_TRUE(files::list_folder_files("SYSTEM_F\\BADSOU").empty());
 }
 
+// Every send goes but the replies to a, whose sends tell nothing and leave no result.
+void replies_to_a_tell_nothing(AnsweringProgram& p) {
+    p.h.scripts().on("sam042.wsf", [&p] {
+        p.requests.push_back(p.h.read("SYSTEM_F\\DEL_SOUSIN.txt"));
+        if (files::split_lines(p.requests.back())[0] != "TO:a@example.jp") p.h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
+    });
+}
+
+const std::string kReplyToldUnknown =
+    "送信の結果が分からないため、受信したメール1通への返信は届いていないことがあります。今日は返信し直しません。 *** "_sj;
+
 // The reply to a's mail tells nothing (its send died at its connect, say): it may not have gone, and
 // a goes unanswered for the day. The line says so after the check, though b's forward and reply went
 // after it; after the right-click hint's time; after a later check whose mail went; until the user
@@ -105,12 +116,9 @@ TEST(SendOutcome, AReplyWhoseSendToldNothingIsToldUntilTheUserIsBack) {
     AnsweringProgram p;
     p.receives = {{AnsweringProgram::mail("a@example.jp", "m1"), AnsweringProgram::mail("b@example.jp", "m2")},
                   {AnsweringProgram::mail("c@example.jp", "m3")}};
-    p.h.scripts().on("sam042.wsf", [&] {
-        p.requests.push_back(p.h.read("SYSTEM_F\\DEL_SOUSIN.txt"));
-        if (files::split_lines(p.requests.back())[0] != "TO:a@example.jp") p.h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
-    });
+    replies_to_a_tell_nothing(p);
     p.start_mode();
-    const std::string told = "送信の結果が分からないため、受信したメール1通への返信は届いていないことがあります。今日は返信し直しません。 *** "_sj;
+    const std::string& told = kReplyToldUnknown;
     for (int seconds : {5, 30, 60, 60}) {
         p.run_seconds(seconds);
         EXPECT_EQ(Harness::last_status_text().rfind(told, 0), 0u) << seconds << " s: " << to_utf8(Harness::last_status_text());
@@ -131,13 +139,10 @@ TEST(SendOutcome, AReplyWhoseSendToldNothingIsToldUntilTheUserIsBack) {
 TEST(SendOutcome, AReplyWhoseSendToldNothingIsToldAgainAfterARestart) {
     AnsweringProgram p;
     p.receives = {{AnsweringProgram::mail("a@example.jp", "m1")}};
-    p.h.scripts().on("sam042.wsf", [&] {
-        p.requests.push_back(p.h.read("SYSTEM_F\\DEL_SOUSIN.txt"));
-        if (files::split_lines(p.requests.back())[0] != "TO:a@example.jp") p.h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
-    });
+    replies_to_a_tell_nothing(p);
     p.start_mode();
     p.run_seconds(5);
-    const std::string told = "送信の結果が分からないため、受信したメール1通への返信は届いていないことがあります。今日は返信し直しません。 *** "_sj;
+    const std::string& told = kReplyToldUnknown;
     ASSERT_EQ(Harness::last_status_text().rfind(told, 0), 0u) << to_utf8(Harness::last_status_text());
     ASSERT_TRUE(p.h.restart());
     EXPECT_EQ(Harness::last_status_text().rfind(told, 0), 0u) << to_utf8(Harness::last_status_text());
