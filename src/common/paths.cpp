@@ -1,5 +1,6 @@
 #include "common/paths.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -356,19 +357,32 @@ bool same_name(std::string_view a, std::string_view b) { return lower_ascii(a) =
 
 namespace {
 
-// Calls `each` with every plain file directly in the folder, no dot-file, until it returns false;
-// false when the folder was there but could not be read to its end.
-bool for_each_folder_file(std::string_view folder, const std::function<bool(const stdfs::path&)>& each) {
-    std::error_code ec;
-    stdfs::directory_iterator it(resolve(folder), ec);
-    if (ec) return ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
-    for (stdfs::directory_iterator end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (name.empty() || name[0] == '.') continue;
-        std::error_code sec;
-        if (it->is_regular_file(sec) && !each(it->path())) break;
+// Calls `each` with the name of every plain file directly in the folder (links followed), no
+// dot-file, until it returns false; false when the folder was there but could not be read to its
+// end. The folder's own listing says what a file is; only a link or a file system that does not say
+// is asked, as a box of thousands is listed at every start.
+bool for_each_folder_file(const stdfs::path& disk, const std::function<bool(std::string_view)>& each) {
+    DIR* dir = ::opendir(disk.c_str());
+    if (!dir) return errno == ENOENT || errno == ENOTDIR;
+    const int fd = ::dirfd(dir);
+    int error = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            error = errno;
+            break;
+        }
+        if (entry->d_name[0] == '.') continue;
+        bool plain = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            plain = ::fstatat(fd, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (plain && !each(entry->d_name)) break;
     }
-    return !ec;
+    ::closedir(dir);
+    return error == 0;
 }
 
 // A name on the disk as the program shows it: UTF-8 in CP932, a character CP932 cannot hold as "?";
@@ -382,8 +396,8 @@ std::string shown_name(const std::string& disk_name) {
 
 std::vector<std::string> list_folder_files(std::string_view folder) {
     std::vector<std::string> names;
-    for_each_folder_file(folder, [&](const stdfs::path& disk) {
-        if (auto cp932 = from_utf8(disk.filename().string())) names.push_back(std::move(*cp932));
+    for_each_folder_file(resolve(folder), [&](std::string_view disk_name) {
+        if (auto cp932 = from_utf8(disk_name)) names.push_back(std::move(*cp932));
         return true;
     });
     sort_names(names);
@@ -392,8 +406,8 @@ std::vector<std::string> list_folder_files(std::string_view folder) {
 
 bool folder_lists_files(std::string_view folder) {
     bool found = false;
-    for_each_folder_file(folder, [&](const stdfs::path& disk) {
-        found = from_utf8(disk.filename().string()).has_value();
+    for_each_folder_file(resolve(folder), [&](std::string_view disk_name) {
+        found = from_utf8(disk_name).has_value();
         return !found;
     });
     return found;
@@ -401,8 +415,9 @@ bool folder_lists_files(std::string_view folder) {
 
 std::optional<std::vector<DiskFile>> list_folder_disk_files(std::string_view folder) {
     std::vector<DiskFile> files;
-    bool whole = for_each_folder_file(folder, [&](const stdfs::path& disk) {
-        files.push_back(DiskFile{shown_name(disk.filename().string()), disk});
+    const stdfs::path disk = resolve(folder);
+    bool whole = for_each_folder_file(disk, [&](std::string_view disk_name) {
+        files.push_back(DiskFile{shown_name(std::string(disk_name)), disk / disk_name});
         return true;
     });
     if (!whole) return std::nullopt;

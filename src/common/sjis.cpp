@@ -189,7 +189,13 @@ bool contains_whole_chars(std::string_view s, std::string_view part) {
 
 std::string to_utf8(std::string_view cp932) { return to_utf8_converter().substituting(cp932, "\xEF\xBF\xBD"); }
 
-std::optional<std::string> from_utf8(std::string_view utf8) { return from_utf8_converter().strict(utf8); }
+std::optional<std::string> from_utf8(std::string_view utf8) {
+    // ASCII is the same bytes in both, and most names and lines are ASCII.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return std::string(utf8);
+    }
+    return from_utf8_converter().strict(utf8);
+}
 
 std::optional<std::string> path_from_utf8(std::string_view utf8) {
     auto cp932 = from_utf8(utf8);

@@ -29,22 +29,24 @@ void write_with_flags(std::string_view path, std::string_view bytes, int flags) 
 std::vector<std::string> split_lines(std::string_view data, std::size_t max_line_bytes) {
     if (!data.empty() && data.back() == '\x1A') data.remove_suffix(1);
     std::vector<std::string> lines;
-    std::string line;
-    bool open = false;  // bytes seen since the last line end
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        char c = data[i];
-        if (c == '\r') {
-            lines.push_back(std::move(line));
-            line.clear();
-            open = false;
-            if (i + 1 < data.size() && data[i + 1] == '\n') ++i;
-            continue;
+    // A line at a time, not a byte: a list's cache of thousands of rows is read at every start.
+    std::size_t at = 0;
+    while (at < data.size()) {
+        const std::size_t end = data.find('\r', at);
+        const std::string_view bytes = data.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+        std::string line;
+        if (bytes.find('\0') == std::string_view::npos) {
+            line.assign(bytes.substr(0, max_line_bytes));
+        } else {
+            for (char c : bytes) {
+                if (c != '\0' && line.size() < max_line_bytes) line.push_back(c);
+            }
         }
-        open = true;
-        if (c == '\0') continue;
-        if (line.size() < max_line_bytes) line.push_back(c);
+        lines.push_back(std::move(line));
+        if (end == std::string_view::npos) break;
+        at = end + 1;
+        if (at < data.size() && data[at] == '\n') ++at;
     }
-    if (open) lines.push_back(std::move(line));
     return lines;
 }
 

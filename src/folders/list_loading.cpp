@@ -1,5 +1,8 @@
 #include "folders/list_loading.h"
 
+#include <string>
+#include <vector>
+
 #include "common/folder_list_row.h"
 #include "common/paths.h"
 #include "common/summary_record.h"
@@ -48,10 +51,11 @@ bool load_received_rows(int folder_no) {
     store::LIST_FOLDER_FILES(store.record_folder, records);
     pf::pause(20);
     if (files::file_exists(store.cache)) {
-        int cached = count_list_cache(store.cache);
+        std::vector<std::string> cached = load_list_cache(store.cache);
         if (folder_no != 0) pf::pause(20);
-        if (cached == mails.count() && cached == records.count()) {
-            rows.set_items(load_list_cache(store.cache));
+        const int cached_rows = static_cast<int>(cached.size());
+        if (cached_rows == mails.count() && cached_rows == records.count()) {
+            rows.set_items(std::move(cached));
             return false;
         }
         files::remove_if_exists(store.cache);

@@ -1,5 +1,9 @@
 #include "shell/main_load.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "answering/check_status.h"
 #include "common/component_report.h"
 #include "common/errors.h"
@@ -44,17 +48,18 @@ enum class Fill { Trusted, Records, Display };
 
 // A cache out of step with the box is not trusted, but stays until the list built instead replaces
 // it: where the disk refuses that list, the next start still finds the marks it holds.
-Fill choose_fill(const pf::Control& mails, const pf::Control& records) {
-    if (files::file_exists(store::kReceiveCache)) {
-        int cached = count_list_cache(store::kReceiveCache);
-        if (cached == mails.count() && cached == records.count()) return Fill::Trusted;
+Fill choose_fill(const std::optional<std::vector<std::string>>& cached, const pf::Control& mails,
+                 const pf::Control& records) {
+    if (cached) {
+        int rows = static_cast<int>(cached->size());
+        if (rows == mails.count() && rows == records.count()) return Fill::Trusted;
     }
     return store::records_pair_with_mails(mails, records) ? Fill::Records : Fill::Display;
 }
 
-void trusted_load(pf::Control& list) {
+void trusted_load(pf::Control& list, std::vector<std::string> rows) {
     for (int i = 0; i < 100; ++i) pf::pause(10);
-    for (auto& row : load_list_cache(store::kReceiveCache)) list.add_item(std::move(row));
+    for (auto& row : rows) list.add_item(std::move(row));
 }
 
 void draw_wait_window() {
@@ -207,9 +212,10 @@ void MAINFORM_START() {
     pf::pause(20);
 
     // A list built anew keeps the marks of the rows the cache held for the same mails.
-    std::vector<std::string> cached;
-    if (files::file_exists(store::kReceiveCache)) cached = load_list_cache(store::kReceiveCache);
-    Fill fill = choose_fill(mails, records);
+    std::optional<std::vector<std::string>> cache;
+    if (files::file_exists(store::kReceiveCache)) cache = load_list_cache(store::kReceiveCache);
+    Fill fill = choose_fill(cache, mails, records);
+    std::vector<std::string> cached = cache ? std::move(*cache) : std::vector<std::string>{};
     // Inside another parse exchange no mail can be parsed, nor on a disk without room for reading
     // one: the rows come from the records, and a later load with room reads the mail.
     if (fill == Fill::Display && (store::parse_exchange_running() || !store::room_for_files())) fill = Fill::Records;
@@ -220,7 +226,7 @@ void MAINFORM_START() {
     }
     switch (fill) {
         case Fill::Trusted:
-            trusted_load(list);
+            trusted_load(list, std::move(cached));
             break;
         case Fill::Records: {
             store::fill_receive_list_from_records({RowDate::Record, true});

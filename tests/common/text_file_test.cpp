@@ -38,6 +38,8 @@ TEST(LineReader, ReadingRules) {
     }
     // Embedded NUL needs an explicit length.
     EXPECT_EQ(split_lines(std::string("a\0b\r\n", 5)), (std::vector<std::string>{"ab"}));
+    // A NUL is dropped before the line's length counts, and a line of NULs alone is still a line.
+    EXPECT_EQ(split_lines(std::string("a\0\0bcd\r\n\0", 9), 3), (std::vector<std::string>{"abc", ""}));
 }
 
 TEST(LineReader, OverlongLineIsCutAndTheRestDropped) {
