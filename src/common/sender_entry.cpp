@@ -1,5 +1,6 @@
 #include "common/sender_entry.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/address_book.h"
@@ -21,6 +22,41 @@ bool domain_holds_sentence_dot(std::string_view address) {
     if (at == std::string_view::npos) return false;
     for (std::size_t i = at + 1; i < address.size(); i += char_length(address, i)) {
         if (starts_with_sentence_dot(address.substr(i))) return true;
+    }
+    return false;
+}
+
+// Whether the CP932 character `c` is the full-width form of a letter, a digit or the hyphen of a
+// domain ("ｅ", "０", "－"): a sender's domain is written in the ASCII ones, as the internet's names
+// read the full-width ones so.
+bool full_width_domain_letter(std::string_view c) {
+    if (c.size() != 2) return false;
+    const unsigned lead = static_cast<unsigned char>(c[0]), trail = static_cast<unsigned char>(c[1]);
+    if (lead == 0x81) return trail == 0x7C;
+    return lead == 0x82 && ((trail >= 0x4F && trail <= 0x58) || (trail >= 0x60 && trail <= 0x79) ||
+                            (trail >= 0x81 && trail <= 0x9A));
+}
+
+bool domain_holds_full_width_letter(std::string_view address) {
+    std::size_t at = find_last_char(address, '@');
+    if (at == std::string_view::npos) return false;
+    for (std::size_t i = at + 1; i < address.size(); i += char_length(address, i)) {
+        if (full_width_domain_letter(address.substr(i, char_length(address, i)))) return true;
+    }
+    return false;
+}
+
+// Whether the text is an address typed with a full-width "＠" (ASCII before it, a dotted domain
+// after it). A name may hold one ("山田＠営業部"), and an entry may be a part of a sender's name.
+bool address_with_full_width_at(std::string_view text) {
+    const std::string& at = "＠"_sj;
+    for (std::size_t i = 0; i < text.size(); i += char_length(text, i)) {
+        if (text.substr(i, at.size()) != at) continue;
+        std::string_view local = text.substr(0, i), domain = text.substr(i + at.size());
+        bool ascii_local = !local.empty() && std::all_of(local.begin(), local.end(), [](char c) {
+            return c > ' ' && static_cast<unsigned char>(c) < 0x7F;
+        });
+        return ascii_local && domain.find('.') != std::string_view::npos;
     }
     return false;
 }
@@ -55,7 +91,10 @@ std::string told(const std::string& why, std::string_view address) { return why 
 
 std::string sender_entry_fault(std::string_view text) {
     std::string address = trim(text);
-    if (find_first_char(address, '@') == std::string::npos) return "";
+    if (find_first_char(address, '@') == std::string::npos) {
+        if (!address_with_full_width_at(address)) return "";
+        return told(address_word() + "の「＠」が全角です。差出人のアドレスの「@」は半角です。"_sj, address);
+    }
     if (read_recipient_line(address).recipients.size() > 1 || addresses_apart_by_blanks(address)) {
         return told(address_word() + "が一つではありません。一件に一つずつ入力して下さい。"_sj, address);
     }
@@ -66,6 +105,9 @@ std::string sender_entry_fault(std::string_view text) {
     }
     if (!end.after.empty() || domain_holds_sentence_dot(address)) {
         return told(address_word() + "に半角でないドットがあります。差出人のアドレスのドットは半角の「.」です。"_sj, address);
+    }
+    if (domain_holds_full_width_letter(address)) {
+        return told(address_word() + "のドメインに全角の英数字があります。差出人のアドレスのドメインは半角です。"_sj, address);
     }
     return "";
 }

@@ -3,7 +3,8 @@
 // sender's address can hold never matches. Such an address is what an earlier version stored as
 // typed: a word or a sign after the domain ("taro@example．jp。Thanks"), two addresses in one entry,
 // a sentence dot in the domain ("taro@i.softbank｡jp"; a carrier's "taro@docomo.ne。jp" too, which a
-// sender writes with ASCII dots). A part of an address ("@example.jp", "taro@") matches and is no fault.
+// sender writes with ASCII dots), a full-width "＠", or full-width letters in the domain
+// ("taro@ｅｘａｍｐｌｅ.jp"). A part of an address ("@example.jp", "taro@") matches and is no fault.
 #pragma once
 
 #include <string>
