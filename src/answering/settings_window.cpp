@@ -301,9 +301,12 @@ void BUTTON37_ON() {
         return;
     }
     if (mended_forwards > 0) {
+        // While forwarding is stopped they wait for it too.
+        const bool stopped = numeric_value(g.FORWARD_STOPPED) == 1;
         pf::inform(kForm, "転送先アドレス"_sj,
-                   "未送信のメールのうち転送の"_sj + std::to_string(mended_forwards) +
-                       "通は、次のチェックでこの転送先アドレスに転送します。   "_sj);
+                   "未送信のメールのうち転送の"_sj + std::to_string(mended_forwards) + "通は、"_sj +
+                       (stopped ? "自動転送を実行した後のチェックで"_sj : "次のチェックで"_sj) +
+                       "この転送先アドレスに転送します。   "_sj);
     }
     g.REPLY_TEXT_FILE = file;
     leave(false);

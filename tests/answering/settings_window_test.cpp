@@ -215,6 +215,35 @@ TEST(StoredForwardAddress, IsToldWhereItIsMended) {
     }
 }
 
+// Forwards kept among the unsent for a refused forward address go to the mended one: the box at OK
+// says when, which waits for forwarding to run where it is stopped.
+TEST(StoredForwardAddress, MendedItSaysWhenTheKeptForwardsGo) {
+    const std::string refused = "fwd@example.jp。みんな"_sj;
+    const std::vector<std::string> kept{"TO:" + refused, "FROM:me <me@example.jp>", "SUBJECT:<転>lunch"_sj,
+                                        "<日時>"_sj, "2026/12/09 08:50:00", "<差出人>"_sj, "hanako@example.jp",
+                                        "<本文>"_sj, "hello", "FILE:", "MAIL_END"};
+    for (const char* stopped : {"0", "1"}) {
+        SCOPED_TRACE(stopped);
+        Harness h;
+        SettingsFields f = default_answering_settings();
+        f[kForwardAddress] = refused;
+        f[kForwardStopped] = stopped;
+        h.write(kSettingsFile, answering_settings_record(f));
+        h.write_lines("SYSTEM_F\\BADSOU\\20261209085001_DEL_SOUSIN.txt", kept);
+        h.start();
+        h.click("MAINFORM", "TALVENORSETTEI");
+        h.boxes().clear();
+        pf::input::change_text(pf::form("FORM11").control("EDIT18"), "fwd@example.jp");
+        h.settle();
+        h.click("FORM11", "BUTTON37");
+        ASSERT_EQ(h.boxes().shown().size(), 1u);
+        EXPECT_EQ(h.boxes().shown()[0].text,
+                  std::string(stopped) == "0"
+                      ? "未送信のメールのうち転送の1通は、次のチェックでこの転送先アドレスに転送します。   "_sj
+                      : "未送信のメールのうち転送の1通は、自動転送を実行した後のチェックでこの転送先アドレスに転送します。   "_sj);
+    }
+}
+
 TEST_F(SettingsWindow, SwitchClicksAndIntervalsAsTheRecordStoresThem) {
     struct Case {
         std::vector<std::pair<int, int>> clicks;
