@@ -480,6 +480,11 @@ private:
 
 }  // namespace
 
+bool starts_with_sentence_dot(std::string_view text) {
+    if (text.empty() || text[0] == '.') return false;
+    return folded(text.substr(0, char_length(text, 0))) == ".";
+}
+
 // The domain's characters are read as typed, every width of dot a dot ("．", "。", "｡" as GMime folds
 // them). A sentence dot after another dot may end it (SentenceDots): what follows is the user's
 // sentence ("example.jp" of "example.jp。みんな", "example.jp｡com", "example．jp。Thanks"). The real
@@ -487,11 +492,6 @@ private:
 // can end a domain: "example.jp" of "example.jp様", "example.ｊｐ" of "example.ｊｐｓａｍａ"; in a domain
 // without a dot, its longest such start ("example" of "example様"). Where none is ("例え.テスト様",
 // "server.ｌｏｃａｌ"), the last label is named.
-bool starts_with_sentence_dot(std::string_view text) {
-    if (text.empty() || text[0] == '.') return false;
-    return folded(text.substr(0, char_length(text, 0))) == ".";
-}
-
 DomainEnd domain_end(std::string_view address) {
     std::size_t at = find_last_char(address, '@');
     if (at == std::string::npos) return {};

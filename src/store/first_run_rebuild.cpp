@@ -32,11 +32,12 @@ void forget_records(const MailStore& store, const platform::Control& mails, int 
 void FIRST_RUN_REBUILD() {
     for (const char* name : {"LIST2", "LIST33", "LIST34"}) work_list(name).clear();
     for (const MailStore& store : mail_stores()) {
-        // Only whether any record is there counts: a store of 20,000 is not listed at each start for it.
+        // A store is rebuilt where it has mail and no record; only whether any record is there counts,
+        // so that a store of 20,000 is not listed at each start for it.
         if (files::folder_lists_files(store.record_folder)) continue;
         platform::Control& mails = work_list(store.mail_list);
         int count = LIST_FOLDER_FILES(store.mail_folder, mails);
-        if (!needs_first_run_rebuild(0, count)) continue;
+        if (count == 0) continue;
         const std::string& wait = "しばらくお待ち下さい・・・・・・"_sj;
         SHOW_REBUILD_PROGRESS(ProgressForm::FirstRun, sj(store.first_run_banner),
                               store.long_wait_line ? wait + "      " : wait);

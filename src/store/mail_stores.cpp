@@ -58,7 +58,6 @@ bool records_pair_with_mails(const platform::Control& mails, const platform::Con
     return true;
 }
 
-bool needs_first_run_rebuild(int record_count, int mail_count) { return record_count == 0 && mail_count > 0; }
 
 void CLEAR_STORE_RECORDS(const MailStore& store, const platform::Control& mails) {
     platform::Control& records = work_list("LIST33");

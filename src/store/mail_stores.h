@@ -43,9 +43,6 @@ std::string listed_name(const platform::Control& work_list, int i);
 // after mail i (case-blind). Only then may a list be built from the records.
 bool records_pair_with_mails(const platform::Control& mails, const platform::Control& records);
 
-// A store is rebuilt at start when it has mail and no record.
-bool needs_first_run_rebuild(int record_count, int mail_count);
-
 // Deletes every record that LIST33 names but that is no mail's of `mails` (a work list of the
 // store's mail), with a 20 ms pause before and after. The record of a listed mail stays until its
 // rebuild writes it anew, so that a rebuild the disk stops half-way leaves every mail a record.
