@@ -174,6 +174,50 @@ TEST_F(SendTest, AMailTheComponentSaysWentIsSentWhateverBecameOfItsResult) {
     }
 }
 
+// A silent send (a forward, a reply) whose mail may have gone: the component said neither "sent" nor
+// "not sent", and nothing it wrote says which, or the send was cut short before anything told. No
+// copy is kept among the unsent that could go a second time, and the request stays for the caller
+// to decide; nor is one kept whose request files the disk refused, which handed nothing over.
+TEST_F(SendTest, ASilentSendThatMayHaveGoneOrNeverBeganKeepsNoCopy) {
+    struct Case {
+        const char* name;
+        std::function<void()> set_up;
+        SendOutcome outcome;
+    };
+    test::FileFaults faults;
+    const std::vector<Case> cases{
+        {"its result refused, no word of the mail",
+         [this] {
+             f.h.scripts().on("sam042.wsf", [] {});
+             f.h.scripts().report("sam042.wsf", {"failed 28"});
+         },
+         SendOutcome::Unknown},
+        {"a result neither DONE nor ERROR", [this] { script("done?", false); }, SendOutcome::Unknown},
+        {"its request files refused",
+         [this, &faults] {
+             script("DONE");
+             faults.refuse(files::FileChange::Write, "T_OUT_DONE.txt", ENOSPC);
+         },
+         SendOutcome::NotHandedOver},
+        // Last: the script host keeps failing it.
+        {"cut short by an error before anything told", [this] { f.h.scripts().fail_to_start("sam042.wsf"); },
+         SendOutcome::Unknown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.h.boxes().clear();
+        f.h.scripts().report("sam042.wsf", {});
+        std::filesystem::remove(files::resolve("SYSTEM_F\\T_OUT_DONE.txt"));
+        c.set_up();
+        send(false);
+        faults.clear();
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_TRUE(unsent().empty());
+        EXPECT_EQ(f.h.read("SYSTEM_F\\DEL_SOUSIN.txt"), test::crlf(kRequest));
+        EXPECT_TRUE(f.h.boxes().shown().empty());
+    }
+}
+
 TEST_F(SendTest, WithoutAnAccountTheMailIsKept) {
     files::remove_file("SYSTEM_F\\MAIL_DATA.txt");
     script("DONE");
