@@ -83,6 +83,10 @@ transfer::CheckNotice forwards_wait_notice(CheckFile file, int system_error, std
 }
 
 transfer::CheckNotice disk_fault_notice(int system_error) {
+    if (store::out_of_files(system_error)) {
+        return {"ディスクにこれ以上ファイルを作成できません。不要なファイルを削除するまで、メールの受信や転送ができないことがあります。"_sj,
+                "ディスクのファイル数の上限"_sj};
+    }
     if (store::write_fault(system_error) == store::WriteFault::DiskFull) {
         return {"ディスクの空き容量が足りません。空き容量を増やすまで、メールの受信や転送ができないことがあります。"_sj,
                 "ディスクの空き容量不足"_sj};

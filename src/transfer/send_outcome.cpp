@@ -39,7 +39,11 @@ const std::string& sent_words() { return "メールを送信しました！"_sj;
 
 std::string unsent_words(bool kept, const std::optional<RuntimeError>& failure) {
     if (kept) return did_not_go() + "未送信メールに保存しました。   "_sj;
-    if (failure && failure->disk_full()) return did_not_go() + "空き容量が足りないため、未送信メールにも保存できませんでした。   "_sj;
+    if (failure && failure->disk_full()) {
+        int e = failure->system_error();
+        return did_not_go() + (store::out_of_files(e) ? store::full_disk_cause(e) : "空き容量が足りないため、"_sj) +
+               "未送信メールにも保存できませんでした。   "_sj;
+    }
     return did_not_go() + "未送信メールにも保存できませんでした。   "_sj;
 }
 
