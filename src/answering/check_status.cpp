@@ -49,6 +49,12 @@ int& refused_reading() {
     return refused;
 }
 
+// The same of the check's sent mails whose copies the sent box could not take.
+transfer::CopiesNotKept& copies_not_kept() {
+    static transfer::CopiesNotKept copies;
+    return copies;
+}
+
 void say(transfer::CheckNotice notice) {
     std::string line = transfer::status_text(notice.whole);
     transfer::draw_status_panel(line, false, transfer::status_points(line));
@@ -102,7 +108,10 @@ void begin_check_notices() {
     check_notice() = {};
     met_disk_fault() = 0;
     refused_reading() = 0;
+    copies_not_kept() = {};
 }
+
+void note_copies_not_kept(const transfer::CopiesNotKept& copies) { copies_not_kept() = copies; }
 
 void note_reading_refused(int system_error) {
     if (refused_reading() == 0) refused_reading() = system_error;
@@ -174,6 +183,11 @@ void end_check_notices() {
                                   : mails + "はまだ読み取れていないため、転送していません。次のチェックで読み取ります。"_sj,
                               "読み取れていない"_sj + transfer::mail_count(unread)};
         }
+    }
+    if (check_notice().whole.empty() && copies_not_kept().mails > 0) {
+        const transfer::CopiesNotKept& copies = copies_not_kept();
+        check_notice() = {transfer::copy_not_kept_line(copies.system_error, copies.mails),
+                          transfer::copy_not_kept_part(copies.mails)};
     }
     if (check_notice().whole.empty()) {
         if (met_disk_fault() != 0) {
