@@ -91,7 +91,7 @@ transfer::CheckNotice unread_notice(std::size_t unread, const RefusedChecks& ref
         return {because + mails + "を読み取れず、転送していません。次のチェックで読み取ります。"_sj, part};
     }
     return {because + mails + "を"_sj + std::to_string(refused.checks) +
-                "回続けて読み取れず、転送していません。受信ボックスで確認して下さい。読み取れるようになれば転送します。"_sj,
+                "回続けて読み取れず、転送していません。受信ボックスで確認して下さい。読み取れ次第、転送します。"_sj,
             part};
 }
 

@@ -157,7 +157,7 @@ TEST(UnreadableMail, AMailWhoseReadingTheDiskRefusedWaitsForTheDisk) {
             std::string waits = c.cause + "受信したメール"_sj + (i == 0 ? "2" : "3") + "通を"_sj +
                                 (i < 2 ? "読み取れず、転送していません。次のチェックで読み取ります。 *** "_sj
                                        : "3回続けて読み取れず、転送していません。受信ボックスで確認して下さい。"
-                                         "読み取れるようになれば転送します。 *** "_sj);
+                                         "読み取れ次第、転送します。 *** "_sj);
             EXPECT_EQ(statuses[i].rfind(waits, 0), 0u) << "check " << i + 1 << ": " << to_utf8(statuses[i]);
         }
         disk_refuses = false;
