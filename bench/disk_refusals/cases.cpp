@@ -19,6 +19,7 @@
 #include "common/paths.h"
 #include "common/sjis.h"
 #include "common/text_file.h"
+#include "harness/file_faults.h"
 #include "harness/harness.h"
 #include "harness/preloaded_faults.h"
 #include "harness/small_disk.h"
@@ -137,6 +138,31 @@ TEST(DiskRefusals, NoInodeWithBytesFree) {
     p.close();
     say_boxes(p.h, "exit");
     say(std::string("exit: program ") + (p.h.program_ended() ? "ended" : "running"));
+}
+
+// The words of one refused write (an option's file), the refusal's error set by the file layer's
+// seam, on a disk in each state: room, no free byte, no free inode, neither.
+TEST(DiskRefusals, AnOptionRefusedByDiskState) {
+    std::printf("CASE an option refused, by error and by the disk's state\n");
+    for (const char* state : {"room", "no byte free", "no inode free", "neither"}) {
+        for (int error : {ENOSPC, EDQUOT, EIO}) {
+            Program p;
+            if (!p.disk.mounted()) return say("skipped: " + p.disk.why());
+            lay_new_folder(p.h, Account{});
+            if (!p.start()) return say("the start with room ended");
+            p.h.boxes().clear();
+            std::string s = state;
+            // Bytes first: the filler of bytes is a file of its own; those of inodes are empty.
+            if (s == "no byte free" || s == "neither") p.disk.fill_leaving(0);
+            if (s == "no inode free" || s == "neither") p.disk.fill_inodes();
+            {
+                FileFaults faults;
+                faults.refuse(files::FileChange::Create, "", error);
+                p.h.click("MAINFORM", "KARA");
+            }
+            say_boxes(p.h, s + ", " + (error == ENOSPC ? "ENOSPC" : error == EDQUOT ? "EDQUOT" : "EIO"));
+        }
+    }
 }
 
 // A mail sent from the compose window as the disk turns read-only right after it went: the sent-mail

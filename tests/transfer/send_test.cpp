@@ -226,7 +226,8 @@ TEST_F(SendTest, AMailThatWentWithoutItsCopyIsSentAndToldSo) {
 // A silent send (a forward, a reply) whose mail may have gone: the component said neither "sent" nor
 // "not sent", and nothing it wrote says which, or the send was cut short before anything told. No
 // copy is kept among the unsent that could go a second time, and the request stays for the caller
-// to decide; nor is one kept whose request files the disk refused, which handed nothing over.
+// to decide; nor is one kept that handed nothing over: its request files refused, or its account
+// unreadable.
 TEST_F(SendTest, ASilentSendThatMayHaveGoneOrNeverBeganKeepsNoCopy) {
     struct Case {
         const char* name;
@@ -248,14 +249,23 @@ TEST_F(SendTest, ASilentSendThatMayHaveGoneOrNeverBeganKeepsNoCopy) {
              faults.refuse(files::FileChange::Write, "T_OUT_DONE.txt", ENOSPC);
          },
          SendOutcome::NotHandedOver},
+        {"its account unreadable before it began",
+         [] {
+             std::filesystem::remove(files::resolve("SYSTEM_F\\MAIL_DATA.txt"));
+             std::filesystem::create_directory(files::resolve("SYSTEM_F\\MAIL_DATA.txt"));
+         },
+         SendOutcome::NotHandedOver},
         // Last: the script host keeps failing it.
         {"cut short by an error before anything told", [this] { f.h.scripts().fail_to_start("sam042.wsf"); },
          SendOutcome::Unknown},
     };
+    const std::string account = f.h.read("SYSTEM_F\\MAIL_DATA.txt");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         f.h.boxes().clear();
         f.h.scripts().report("sam042.wsf", {});
+        std::filesystem::remove_all(files::resolve("SYSTEM_F\\MAIL_DATA.txt"));
+        f.h.write("SYSTEM_F\\MAIL_DATA.txt", account);
         std::filesystem::remove(files::resolve("SYSTEM_F\\T_OUT_DONE.txt"));
         c.set_up();
         send(false);
