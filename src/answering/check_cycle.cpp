@@ -22,6 +22,7 @@
 #include "store/silent_reindex.h"
 #include "transfer/new_mail.h"
 #include "transfer/receive.h"
+#include "transfer/send.h"
 
 namespace tv::answering {
 
@@ -268,9 +269,11 @@ void TIMER3_TIMER() {
         return;
     }
     begin_check_notices();
-    transfer::take_refused_reading();  // only this check's readings are its own
+    transfer::take_refused_reading();  // only this check's readings and sends are its own
+    transfer::take_copies_not_kept();
     run_check();
     if (int refused = transfer::take_refused_reading()) note_reading_refused(refused);
+    note_copies_not_kept(transfer::take_copies_not_kept());
     // The mode runs while its user is away: what it did not forward is told after every check.
     end_check_notices();
 }

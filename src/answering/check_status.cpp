@@ -49,6 +49,58 @@ int& refused_reading() {
     return refused;
 }
 
+// How many checks in a row the disk refused or failed the readings of their mail with the same error
+// (of this run: a restart counts anew), and that error.
+struct RefusedChecks {
+    int system_error = 0;
+    int checks = 0;
+};
+RefusedChecks& refused_checks() {
+    static RefusedChecks run;
+    return run;
+}
+
+// After this many such checks the line says where the mail is: a disk that fails, or a folder that
+// refuses, may never let it be read.
+constexpr int kRefusedChecksTold = 3;
+
+// This check's refusal, if any, counted into the run of them.
+const RefusedChecks& count_refused_check(int system_error) {
+    RefusedChecks& run = refused_checks();
+    if (system_error == 0) {
+        run = {};
+    } else if (run.system_error == system_error) {
+        ++run.checks;
+    } else {
+        run = {system_error, 1};
+    }
+    return run;
+}
+
+// What the check says of its `unread` mails whose readings wait: the disk's refusal named where it
+// refused them, and after a few checks of the same refusal, that they are in the receive box (they
+// are still read at every later check: nothing is wrong with them).
+transfer::CheckNotice unread_notice(std::size_t unread, const RefusedChecks& refused) {
+    std::string mails = "受信したメール"_sj + transfer::mail_count(unread);
+    std::string part = "読み取れていない"_sj + transfer::mail_count(unread);
+    if (refused.system_error == 0) {
+        return {mails + "はまだ読み取れていないため、転送していません。次のチェックで読み取ります。"_sj, part};
+    }
+    std::string because = cause(CheckFile::AnyFile, refused.system_error);
+    if (refused.checks < kRefusedChecksTold) {
+        return {because + mails + "を読み取れず、転送していません。次のチェックで読み取ります。"_sj, part};
+    }
+    return {because + mails + "を"_sj + std::to_string(refused.checks) +
+                "回続けて読み取れず、転送していません。受信ボックスで確認して下さい。読み取れ次第、転送します。"_sj,
+            part};
+}
+
+// The same of the check's sent mails whose copies the sent box could not take.
+transfer::CopiesNotKept& copies_not_kept() {
+    static transfer::CopiesNotKept copies;
+    return copies;
+}
+
 void say(transfer::CheckNotice notice) {
     std::string line = transfer::status_text(notice.whole);
     transfer::draw_status_panel(line, false, transfer::status_points(line));
@@ -83,6 +135,10 @@ transfer::CheckNotice forwards_wait_notice(CheckFile file, int system_error, std
 }
 
 transfer::CheckNotice disk_fault_notice(int system_error) {
+    if (store::out_of_files(system_error)) {
+        return {"ディスクにこれ以上ファイルを作成できません。不要なファイルを削除するまで、メールの受信や転送ができないことがあります。"_sj,
+                "ディスクのファイル数の上限"_sj};
+    }
     if (store::write_fault(system_error) == store::WriteFault::DiskFull) {
         return {"ディスクの空き容量が足りません。空き容量を増やすまで、メールの受信や転送ができないことがあります。"_sj,
                 "ディスクの空き容量不足"_sj};
@@ -98,7 +154,10 @@ void begin_check_notices() {
     check_notice() = {};
     met_disk_fault() = 0;
     refused_reading() = 0;
+    copies_not_kept() = {};
 }
+
+void note_copies_not_kept(const transfer::CopiesNotKept& copies) { copies_not_kept() = copies; }
 
 void note_reading_refused(int system_error) {
     if (refused_reading() == 0) refused_reading() = system_error;
@@ -161,15 +220,14 @@ void end_check_notices() {
     // untold behind what a send said. Else a check that met a full or failing disk, or ends on a
     // full one, says so in place of the hint or of what a transfer said, where it has said nothing
     // of its own mail.
+    const RefusedChecks& refused = count_refused_check(refused_reading());
     if (check_notice().whole.empty()) {
-        if (std::size_t unread = mails_awaiting_reading(); unread > 0) {
-            std::string mails = "受信したメール"_sj + transfer::mail_count(unread);
-            check_notice() = {refused_reading() != 0
-                                  ? cause(CheckFile::AnyFile, refused_reading()) + mails +
-                                        "を読み取れず、転送していません。次のチェックで読み取ります。"_sj
-                                  : mails + "はまだ読み取れていないため、転送していません。次のチェックで読み取ります。"_sj,
-                              "読み取れていない"_sj + transfer::mail_count(unread)};
-        }
+        if (std::size_t unread = mails_awaiting_reading(); unread > 0) check_notice() = unread_notice(unread, refused);
+    }
+    if (check_notice().whole.empty() && copies_not_kept().mails > 0) {
+        const transfer::CopiesNotKept& copies = copies_not_kept();
+        check_notice() = {transfer::copy_not_kept_line(copies.system_error, copies.mails),
+                          transfer::copy_not_kept_part(copies.mails)};
     }
     if (check_notice().whole.empty()) {
         if (met_disk_fault() != 0) {

@@ -10,6 +10,7 @@
 
 #include "common/errors.h"
 #include "transfer/answering_notices.h"
+#include "transfer/send.h"
 
 namespace tv::answering {
 
@@ -47,6 +48,10 @@ void note_disk_fault(const RuntimeError& failure);
 // The disk refused or failed the mail component a reading of the check's mail (`system_error`): the
 // mails that wait for their reading are told with the disk's reason.
 void note_reading_refused(int system_error);
+
+// The check's sends whose mails went and whose copies the sent box could not take: where it says
+// nothing else of its mail, its end says so.
+void note_copies_not_kept(const transfer::CopiesNotKept& copies);
 
 // The check's received mail waits for the next check, however many there are.
 void tell_received_wait(CheckFile file, int system_error);

@@ -30,12 +30,17 @@ ComponentReport read_report(const std::vector<std::string>& lines) {
         if (said == command::kReportNotSent) report.not_sent = true;
         if (int e = number_after(said, command::kReportNotWritten); e > 0) report.not_written = e;
         if (int n = number_after(said, command::kReportReceived); n >= 0) report.received = n;
+        if (int e = number_after(said, command::kReportCopyNotWritten); e >= 0) report.copy_not_written = e;
     }
     return report;
 }
 
 std::string not_written_line(int error_number) {
     return std::string(command::kReportNotWritten) + " " + std::to_string(error_number);
+}
+
+std::string copy_not_written_line(int error_number) {
+    return std::string(command::kReportCopyNotWritten) + " " + std::to_string(error_number);
 }
 
 void raise_if_not_written(const ComponentReport& report, std::string_view what) {

@@ -3,6 +3,7 @@
 // report comes back (the script host gives it to the caller once the run has ended).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,9 @@ struct ComponentReport {
     bool sent = false;      // the send's mail went
     bool not_sent = false;  // the send's mail did not go
     int not_written = 0;    // the errno value of the run's own file the disk refused or failed, else 0
+    // The sent mail's file was not written (the errno value, 0 where the failure gave none): the
+    // mail went, and the sent box lacks it.
+    std::optional<int> copy_not_written;
     int received = -1;      // the mails a receive whose run went stored, -1 where it did not say
     // Whether the send said what became of its mail: else only its result file can tell, if any.
     bool knows_send() const { return sent || not_sent; }
@@ -22,6 +26,8 @@ ComponentReport read_report(const std::vector<std::string>& lines);
 
 // The line that says the run's own file was refused or failed with `error_number` (the errno value).
 std::string not_written_line(int error_number);
+// The line that says the sent mail's file was not written, `error_number` the errno value or 0.
+std::string copy_not_written_line(int error_number);
 
 // Raises ComponentNotWritten (common/errors.h) where the run's own file was refused or failed.
 void raise_if_not_written(const ComponentReport& report, std::string_view what);

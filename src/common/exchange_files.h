@@ -86,6 +86,9 @@ inline constexpr std::string_view kReportNotWritten = "failed";
 // the disk then refuses the sent-mail file and the result.
 inline constexpr std::string_view kReportSent = "sent";
 inline constexpr std::string_view kReportNotSent = "not sent";
+// A send whose mail went says, where its sent-mail file could not be written, this word, a blank and
+// the system's error number (0 where the failure gave none): the mail is not in the sent box.
+inline constexpr std::string_view kReportCopyNotWritten = "copy failed";
 // The receive says, before it writes its result, that its run went, this word, a blank and how many
 // mails it stored (0 where the server had none new): the program knows what waits on the server even
 // when the disk then refuses the result.

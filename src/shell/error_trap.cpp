@@ -73,8 +73,9 @@ void report(int error_number, int system_error) {
     } else if (error_number == err::kDiskFull) {
         // A write the disk had no room for: nothing is wrong with the files, and the receive box's
         // records stay. Room has to be made before the program can go on writing.
-        first = "ディスクの空き容量が足りません。               "_sj;
-        advice = "空き容量を増やしてから、本プログラムを再起動して下さい。              "_sj;
+        int full = system_error != 0 ? system_error : ENOSPC;
+        first = store::failure_reason(full) + "               "_sj;
+        advice = store::full_disk_remedy(full) + "、本プログラムを再起動して下さい。              "_sj;
     } else if (error_number == err::kAccessDenied) {
         // A folder or file of the program that cannot be written (read-only, or held by another
         // program): the network has nothing to do with it, and a restart alone does not mend it.

@@ -47,12 +47,15 @@ namespace {
 enum class Fill { Trusted, Records, Display };
 
 // A cache out of step with the box is not trusted, but stays until the list built instead replaces
-// it: where the disk refuses that list, the next start still finds the marks it holds.
+// it: where the disk refuses that list, the next start still finds the marks it holds. Where this
+// start could not write the box's records (the disk refused them), a cache with a row for each mail
+// is what the box held, marks and all: the next start with room writes the records beside it.
 Fill choose_fill(const std::optional<std::vector<std::string>>& cached, const pf::Control& mails,
                  const pf::Control& records) {
     if (cached) {
         int rows = static_cast<int>(cached->size());
-        if (rows == mails.count() && rows == records.count()) return Fill::Trusted;
+        bool records_refused = records.count() == 0 && start_refusal();
+        if (rows == mails.count() && (rows == records.count() || records_refused)) return Fill::Trusted;
     }
     return store::records_pair_with_mails(mails, records) ? Fill::Records : Fill::Display;
 }
@@ -161,8 +164,9 @@ void prove_script_host() {
 // without it, for what needs no writing, and says why nothing else can be done.
 void script_host_check() {
     const std::string what = "メールの受信や表示、設定の変更ができません。"_sj;
-    // Without its folders the component has nowhere to answer: the disk's refusal of them is the reason.
-    if (const std::optional<RuntimeError>& refused = folder_tree_refusal()) {
+    // Without its folders or records the component has nowhere to answer, or no room: the disk's
+    // refusal of them is the reason.
+    if (const std::optional<RuntimeError>& refused = start_refusal()) {
         store::tell_not_written("MAINFORM", what, *refused);
         return;
     }

@@ -122,10 +122,11 @@ void delete_run_files() {
     pf::pause(20);
 }
 
-// What the user can do before ending so that `kept` (CP932) stays as it is.
-std::string exit_advice(store::WriteFault fault, const std::string& kept) {
-    switch (fault) {
-        case store::WriteFault::DiskFull: return "空き容量を増やしてから終了すると、"_sj + kept + "   ";
+// What the user can do before ending so that `kept` (CP932) stays as it is, the disk having refused
+// with `refused`.
+std::string exit_advice(int refused, const std::string& kept) {
+    switch (store::write_fault(refused)) {
+        case store::WriteFault::DiskFull: return store::full_disk_remedy(refused) + "終了すると、"_sj + kept + "   ";
         case store::WriteFault::NotWritable: return "書き込めるようにしてから終了すると、"_sj + kept + "   ";
         // Waiting mends nothing on a disk that fails: what is on it goes first.
         case store::WriteFault::DiskFailed:
@@ -150,13 +151,13 @@ std::string unkept_question(int refused, bool marks, std::size_t forwards) {
                        : marks               ? "受信ボックスの未読の印"_sj
                                              : forwarded;
     bool full = store::write_fault(refused) == store::WriteFault::DiskFull;
-    std::string text = full ? "ディスクの空き容量が足りないため、"_sj + what + "を保存できません。"_sj
+    std::string text = full ? store::full_disk_cause(refused) + what + "を保存できません。"_sj
                             : what + "を保存できません。"_sj + "\r\n" + store::failure_reason(refused);
     if (forwards > 0) text += "\r\n" + "このまま終了すると、そのメールは次に起動した後、もう一度転送されることがあります。"_sj;
     std::string kept = marks && forwards > 0 ? "未読の印が今のまま残り、メールはもう一度は転送されません。"_sj
                        : marks               ? "未読の印が今のまま残ります。"_sj
                                              : "メールはもう一度は転送されません。"_sj;
-    text += "\r\n" + exit_advice(store::write_fault(refused), kept);
+    text += "\r\n" + exit_advice(refused, kept);
     return text + "\r\n\r\n" + "このまま終了しますか？　　"_sj;
 }
 

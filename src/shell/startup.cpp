@@ -34,11 +34,11 @@ namespace pf = tv::platform;
 
 namespace {
 
-std::optional<RuntimeError> folder_tree_refused;
+std::optional<RuntimeError> refused_at_start;
 
 }  // namespace
 
-const std::optional<RuntimeError>& folder_tree_refusal() { return folder_tree_refused; }
+const std::optional<RuntimeError>& start_refusal() { return refused_at_start; }
 
 void START_UP_SEQUENCE() {
     files::close_all_files();
@@ -76,7 +76,7 @@ void START_UP_SEQUENCE() {
 
     // A disk out of inodes refuses the folders of a fresh program folder while it shows free bytes:
     // the start goes on without them, as on a full disk, and the main window's first load says why.
-    folder_tree_refused = store::refused_write(create_folder_tree);
+    refused_at_start = store::refused_write(create_folder_tree);
     // A move or delete that a kill stopped is finished before any store is read.
     store::finish_unfinished_change();
     remove_atomic_write_leftovers();
@@ -84,7 +84,11 @@ void START_UP_SEQUENCE() {
     files::remove_unfinished_saves();
     // An answering log left by a check that did not finish is kept: the next check finishes it.
     seed_settings_file();
-    store::FIRST_RUN_REBUILD();
+    // A store without records whose mails the disk has no room to read (or fails) stays so: the
+    // start goes on, as without its folders.
+    if (std::optional<RuntimeError> refused = store::refused_write(store::FIRST_RUN_REBUILD); !refused_at_start) {
+        refused_at_start = std::move(refused);
+    }
     store::mend_cut_records();
     answering::purge_reply_logs();
     draw_main_face();

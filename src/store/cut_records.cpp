@@ -120,7 +120,7 @@ void rebuild_records(const MailStore& store, const std::vector<std::string>& cut
 
 void tell_not_mended(int refusal) {
     bool full = write_fault(refusal) == WriteFault::DiskFull;
-    std::string text = (full ? "ディスクの空き容量が足りないため、"_sj : std::string()) +
+    std::string text = (full ? full_disk_cause(refusal) : std::string()) +
                        "読めなくなっていたメールの記録を作り直せませんでした。"_sj;
     if (!full) text += "\r\n" + failure_reason(refusal);
     text += "\r\n" + "メールは一覧にあります。ディスクに書き込めるようになった後、次にプログラムを起動した時に作り直します。   "_sj;

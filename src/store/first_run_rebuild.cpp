@@ -52,6 +52,7 @@ void FIRST_RUN_REBUILD() {
                 // cache would no longer be trusted: where the disk refuses or fails a write the
                 // store stays as it was, without records, for the next start that can write them.
                 if (e.file_system_fault()) forget_records(store, mails, i);
+                CLOSE_REBUILD_PROGRESS();
                 throw;
             }
         }

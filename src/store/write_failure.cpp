@@ -1,5 +1,7 @@
 #include "store/write_failure.h"
 
+#include <sys/statvfs.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
@@ -30,11 +32,39 @@ std::string reason_words(int system_error) {
     }
 }
 
+// What a disk has left: its free bytes, and whether it can take one more file (a disk that counts no
+// inodes always can). Nothing where it cannot be asked.
+struct DiskRoom {
+    std::uintmax_t bytes = 0;
+    bool file_left = true;
+};
+
+std::optional<DiskRoom> disk_room(const std::filesystem::path& folder) {
+    struct statvfs disk {};
+    if (::statvfs(folder.c_str(), &disk) != 0) return std::nullopt;
+    return DiskRoom{static_cast<std::uintmax_t>(disk.f_bavail) * disk.f_frsize, disk.f_files == 0 || disk.f_favail > 0};
+}
+
 }  // namespace
+
+bool out_of_files(int system_error) {
+    if (system_error != ENOSPC) return false;
+    std::optional<DiskRoom> room = disk_room(files::program_folder());
+    return room && !room->file_left && room->bytes > 0;
+}
+
+std::string full_disk_cause(int system_error) {
+    return out_of_files(system_error) ? "ディスクにこれ以上ファイルを作成できないため、"_sj : "ディスクの空き容量が足りないため、"_sj;
+}
+
+std::string full_disk_remedy(int system_error) {
+    return out_of_files(system_error) ? "不要なファイルを削除してから"_sj : "空き容量を増やしてから"_sj;
+}
 
 std::string failure_reason(int system_error) {
     switch (write_fault(system_error)) {
-        case WriteFault::DiskFull: return "ディスクの空き容量が足りません。"_sj;
+        case WriteFault::DiskFull:
+            return out_of_files(system_error) ? "ディスクにこれ以上ファイルを作成できません。"_sj : "ディスクの空き容量が足りません。"_sj;
         case WriteFault::DiskFailed: return "ディスクの読み書きに失敗しました（"_sj + reason_words(system_error) + "）。"_sj;
         case WriteFault::None: return "ファイルに書き込めませんでした。"_sj;
         case WriteFault::NotWritable: case WriteFault::InTheWay: break;
@@ -55,7 +85,7 @@ std::string delete_failure_reason(int system_error) {
 
 std::string failure_cause(const std::string& file, int system_error) {
     switch (write_fault(system_error)) {
-        case WriteFault::DiskFull: return "ディスクの空き容量が足りないため、"_sj;
+        case WriteFault::DiskFull: return full_disk_cause(system_error);
         case WriteFault::DiskFailed: return "ディスクの読み書きに失敗したため、"_sj;
         case WriteFault::None: case WriteFault::NotWritable: case WriteFault::InTheWay: break;
     }
@@ -64,10 +94,10 @@ std::string failure_cause(const std::string& file, int system_error) {
 
 namespace {
 
-// What the user can do, by the kind of failure (UTF-8 source text).
+// What the user can do, by the kind of failure (UTF-8 source text); a full disk's by its remedy.
 const char* advice(WriteFault fault) {
     switch (fault) {
-        case WriteFault::DiskFull: return "空き容量を増やしてから、もう一度お試し下さい。   ";
+        case WriteFault::DiskFull: return "、もう一度お試し下さい。   ";
         case WriteFault::NotWritable: return "プログラムのフォルダに書き込めるようにしてから、もう一度お試し下さい。   ";
         case WriteFault::DiskFailed: return "ディスクに異常がないか確かめてから、もう一度お試し下さい。   ";
         case WriteFault::None: case WriteFault::InTheWay: break;
@@ -77,14 +107,16 @@ const char* advice(WriteFault fault) {
 
 }  // namespace
 
-std::string failure_advice(int system_error) { return sj(advice(write_fault(system_error))); }
+std::string failure_advice(int system_error) {
+    WriteFault fault = write_fault(system_error);
+    return (fault == WriteFault::DiskFull ? full_disk_remedy(system_error) : std::string()) + sj(advice(fault));
+}
 
 std::string not_written_text(const std::string& what, int system_error) {
-    WriteFault fault = write_fault(system_error);
     // A full disk keeps the text error 61 always had: the reason first.
-    std::string told = fault == WriteFault::DiskFull ? "ディスクの空き容量が足りないため、"_sj + what
-                                                     : what + "\r\n" + failure_reason(system_error);
-    return told + "\r\n" + sj(advice(fault));
+    std::string told = write_fault(system_error) == WriteFault::DiskFull ? full_disk_cause(system_error) + what
+                                                                         : what + "\r\n" + failure_reason(system_error);
+    return told + "\r\n" + failure_advice(system_error);
 }
 
 std::string not_written_title(int system_error) {
@@ -120,9 +152,8 @@ namespace {
 constexpr std::uintmax_t kSmallFilesRoom = std::uintmax_t{1} << 20;
 
 bool room_beside(const std::filesystem::path& folder, std::uintmax_t bytes) {
-    std::error_code ec;
-    std::filesystem::space_info space = std::filesystem::space(folder, ec);
-    return ec || space.available >= bytes;
+    std::optional<DiskRoom> room = disk_room(folder);
+    return !room || (room->file_left && room->bytes >= bytes);
 }
 
 }  // namespace

@@ -18,7 +18,16 @@ namespace tv::store {
 using WriteFault = FileFault;
 constexpr WriteFault write_fault(int system_error) { return file_fault(system_error); }
 
-// Why, in one line (CP932): "ディスクの空き容量が足りません。", "ファイルに書き込めませんでした（読み取り専用です）。",
+// Whether a write refused as a full disk (`system_error`) met a disk that can hold no more files:
+// ENOSPC where the program folder's disk has no free inode left but free bytes. Making room there is
+// deleting files, not freeing bytes; the words below tell it so.
+bool out_of_files(int system_error);
+// How a full disk begins a sentence (CP932): "ディスクの空き容量が足りないため、", or for a disk out of
+// files "ディスクにこれ以上ファイルを作成できないため、".
+std::string full_disk_cause(int system_error);
+
+// Why, in one line (CP932): "ディスクの空き容量が足りません。" (out of files: "ディスクにこれ以上ファイルを
+// 作成できません。"), "ファイルに書き込めませんでした（読み取り専用です）。",
 // "ディスクの読み書きに失敗しました（ディスクの入出力エラー）。" and the like, with the system's own words where no
 // rendering of ours is kept.
 std::string failure_reason(int system_error);
@@ -31,10 +40,13 @@ std::string delete_failure_reason(int system_error);
 std::string failure_cause(const std::string& file, int system_error);
 
 // What the user is told: what did not happen (`what`, CP932, e.g. "メールを開けませんでした。"), why,
-// and what to do. A full disk keeps the text of error 61: "ディスクの空き容量が足りないため、" `what`.
+// and what to do. A full disk keeps the text of error 61: full_disk_cause() `what`.
 std::string not_written_text(const std::string& what, int system_error);
 // What the user can do, in one line (CP932): "空き容量を増やしてから、もう一度お試し下さい。   " and the like.
 std::string failure_advice(int system_error);
+// What makes room on a full disk, to begin a sentence (CP932): "空き容量を増やしてから", or for a disk out
+// of files "不要なファイルを削除してから".
+std::string full_disk_remedy(int system_error);
 // The title of its box: "DISK FULL !" or "FILE ERROR !".
 std::string not_written_title(int system_error);
 
@@ -51,8 +63,8 @@ bool written(const std::function<void()>& write);
 // The same where the user acted: a failure is told (tell_not_written) and the program goes on.
 bool written_or_told(const std::string& owner, const std::string& what, const std::function<void()>& write);
 
-// Whether the program folder's disk has room for the program's small files: a MiB. A disk that
-// cannot be asked counts as having room.
+// Whether the program folder's disk has room for the program's small files: a MiB, and a free inode
+// where the disk counts them. A disk that cannot be asked counts as having room.
 bool room_for_files();
 
 // Whether the disk that holds the mail `mail` (a system path) has room for reading it: its parse

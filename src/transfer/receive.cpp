@@ -216,7 +216,7 @@ void tell_mails_not_read(const NotRead& unread) {
     if (unread.mails == 0) return;
     store::close_progress_window();
     bool full = store::write_fault(unread.what) == store::WriteFault::DiskFull;
-    std::string text = (full ? "ディスクの空き容量が足りないため、"_sj : std::string()) + "受信したメールのうち"_sj +
+    std::string text = (full ? store::full_disk_cause(unread.what) : std::string()) + "受信したメールのうち"_sj +
                        std::to_string(unread.mails) + "通を読み込めませんでした（差出人と件名が表示されません）。"_sj;
     if (!full) text += "\r\n" + store::failure_reason(unread.what);
     text += "\r\n" + "メールは受信ボックスに入っています。ディスクに書き込めるようになった後、次にプログラムを起動した時に読み込みます。   "_sj;

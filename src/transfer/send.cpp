@@ -1,5 +1,7 @@
 #include "transfer/send.h"
 
+#include <utility>
+
 #include "common/account_file.h"
 #include "common/address_book.h"
 #include "common/component_report.h"
@@ -17,6 +19,8 @@
 #include "store/mail_stores.h"
 #include "store/receive_list.h"
 #include "store/parse_exchange.h"
+#include "store/progress_window.h"
+#include "store/write_failure.h"
 #include "transfer/account.h"
 #include "transfer/status_panel.h"
 #include "transfer/transfer_result.h"
@@ -138,6 +142,25 @@ SendVerdict as_acted_on(bool manual, SendVerdict verdict) {
     return verdict;
 }
 
+CopiesNotKept& copies_not_kept() {
+    static CopiesNotKept copies;
+    return copies;
+}
+
+// A mail that went whose copy the sent box could not take is told: a manual send in a box, a silent
+// one counted for its caller's line (the answering check's).
+void tell_copy_not_kept(bool manual, const std::optional<SendVerdict>& verdict) {
+    if (!verdict || verdict->went != MailWent::Sent || !verdict->copy_not_kept) return;
+    int e = *verdict->copy_not_kept;
+    if (manual) {
+        store::close_progress_window();
+        pf::inform("MAINFORM", store::not_written_title(e), copy_not_kept_box_words(e));
+        return;
+    }
+    CopiesNotKept& copies = copies_not_kept();
+    if (copies.mails++ == 0) copies.system_error = e;
+}
+
 // `state` follows the mail as the send goes, so that a send cut short by an error knows it.
 void run_send(bool manual, SendState& state) {
     Globals& g = globals();
@@ -225,9 +248,11 @@ void run_send(bool manual, SendState& state) {
         main.changed();
         pf::EVENT_PUMP();
         if (told) pf::inform("MAINFORM", program_caption(), refused_box_words(*verdict.words));
+        tell_copy_not_kept(true, verdict);
         main.enabled = true;
         main.changed();
     }
+    if (!manual) tell_copy_not_kept(false, verdict);
     // A mail that did not go whose result tells nothing to show: kept, and told as such.
     if (verdict.went == MailWent::NotSent && !told) keep_unsent(manual, sent);
     g.MANUAL_TRANSFER = 0;
@@ -240,6 +265,7 @@ void after_failure(bool manual, SendState& state, const RuntimeError& failure) {
     MailWent went = state.verdict ? state.verdict->went : MailWent::Unknown;
     if (went == MailWent::Sent) {
         sent.outcome = SendOutcome::Sent;
+        tell_copy_not_kept(manual, state.verdict);
     } else if (!manual && !state.component_ran) {
         sent = {SendOutcome::NotHandedOver, failure};
     } else if (!manual && went == MailWent::Unknown) {
@@ -250,6 +276,8 @@ void after_failure(bool manual, SendState& state, const RuntimeError& failure) {
 }
 
 }  // namespace
+
+CopiesNotKept take_copies_not_kept() { return std::exchange(copies_not_kept(), {}); }
 
 void refresh_unsent_button() {
     pf::Form& main = pf::form("MAINFORM");

@@ -11,6 +11,14 @@ namespace tv::transfer {
 // it does not know, where its caller wrote it: that caller decides.
 SendResult SOUSIN();
 
+// The silent sends since the last call whose mails went and whose copies the sent box could not take:
+// how many, and the errno value of the first (0 where none was known).
+struct CopiesNotKept {
+    std::size_t mails = 0;
+    int system_error = 0;
+};
+CopiesNotKept take_copies_not_kept();
+
 // Refreshes LIST32 and draws BUTTON72 bold while unsent mail waits (not for copies of mails that went).
 void refresh_unsent_button();
 

@@ -3,6 +3,7 @@
 #include "common/exchange_files.h"
 #include "common/sjis.h"
 #include "store/write_failure.h"
+#include "transfer/answering_notices.h"
 #include "transfer/transfer_result.h"
 
 namespace tv::transfer {
@@ -19,7 +20,7 @@ std::string words_of(const std::string& result) { return from_byte(trim(result),
 }  // namespace
 
 SendVerdict decide_send(const exchange::ComponentReport& report, const SendResultFile& result) {
-    if (report.sent) return {MailWent::Sent, {}};
+    if (report.sent) return {MailWent::Sent, {}, report.copy_not_written};
     const std::optional<std::string>& text = result.text;
     if (report.not_sent) {
         if (result.not_written > 0) return {MailWent::NotSent, did_not_go() + store::failure_reason(result.not_written)};
@@ -39,13 +40,38 @@ const std::string& sent_words() { return "メールを送信しました！"_sj;
 
 std::string unsent_words(bool kept, const std::optional<RuntimeError>& failure) {
     if (kept) return did_not_go() + "未送信メールに保存しました。   "_sj;
-    if (failure && failure->disk_full()) return did_not_go() + "空き容量が足りないため、未送信メールにも保存できませんでした。   "_sj;
+    if (failure && failure->disk_full()) {
+        int e = failure->system_error();
+        return did_not_go() + (store::out_of_files(e) ? store::full_disk_cause(e) : "空き容量が足りないため、"_sj) +
+               "未送信メールにも保存できませんでした。   "_sj;
+    }
     return did_not_go() + "未送信メールにも保存できませんでした。   "_sj;
 }
 
 std::string refused_box_words(const std::string& words) {
     if (upper_ascii(words).find("CANT CONNECT SERVER") == std::string::npos) return words;
     return "サーバーに接続できませんでした。  "_sj + "\r\n\r\n" + words;
+}
+
+namespace {
+
+const std::string& sent_box() { return "送信ボックス（SOUSINBOX）"_sj; }
+
+}  // namespace
+
+std::string copy_not_kept_box_words(int system_error) {
+    return "メールを送信しました。"_sj + "\r\n" + "ただし、送信したメールを送信ボックスに保存できませんでした。"_sj + "\r\n" +
+           store::failure_reason(system_error) + "\r\n" +
+           "送信したメールは送信ボックスに表示されません。もう一度送信すると、同じメールが二度送信されます。   "_sj;
+}
+
+std::string copy_not_kept_line(int system_error, std::size_t mails) {
+    std::string cause = system_error != 0 ? store::failure_cause(sent_box(), system_error) : std::string();
+    return cause + "送信したメール"_sj + mail_count(mails) + "は送信済みですが、送信ボックスに保存できませんでした。"_sj;
+}
+
+std::string copy_not_kept_part(std::size_t mails) {
+    return "送信ボックスに保存できない"_sj + mail_count(mails);
 }
 
 std::string unknown_cause(int times) {

@@ -24,6 +24,9 @@ struct SendVerdict {
     // environment where it wrote nothing), for the status line and the box; none where nothing it
     // wrote can be shown (its result could not be read, or reads as neither).
     std::optional<std::string> words;
+    // A mail that went whose sent-mail file the component could not write (the errno value, 0 where
+    // the failure gave none): the sent box lacks it.
+    std::optional<int> copy_not_kept;
 };
 
 // The send's result file as the program read it.
@@ -67,6 +70,14 @@ std::string unsent_words(bool kept, const std::optional<RuntimeError>& failure);
 // The box of a manual send the component refused: its words, the server named where it could not
 // be reached.
 std::string refused_box_words(const std::string& words);
+// The box of a manual send whose mail went and whose copy the sent box could not take (`system_error`
+// the errno value, 0 where none is known): the mail went, where it is not, and not to send it again.
+std::string copy_not_kept_box_words(int system_error);
+// The answering check's line of `mails` it sent whose copies the sent box could not take, the first
+// refused with `system_error`: the whole sentence, and the same said short among other notices.
+std::string copy_not_kept_line(int system_error, std::size_t mails);
+std::string copy_not_kept_part(std::size_t mails);
+
 // The start of an answering line whose mail's send told nothing, `times` times in a row where more
 // than once: "送信の結果が分からないため、".
 std::string unknown_cause(int times = 1);

@@ -3,6 +3,7 @@
 #include "common/sjis.h"
 #include "platform/platform.h"
 #include "store/progress_window.h"
+#include "store/write_failure.h"
 
 namespace tv::transfer {
 
@@ -31,7 +32,17 @@ const Report kReports[] = {
      "空き容量を増やしてからメールを開くと、添付ファイルを保存します。   "},
 };
 
+// A full disk that has bytes free but can hold no more files.
+const Report kOutOfFiles{
+    UnsavedAttachment::DiskFull, "DISK FULL !",
+    "ディスクにこれ以上ファイルを作成できないため、添付ファイルを保存できませんでした。\r\n"
+    "メールは受信ボックスに入っています。不要なファイルを削除してからメールを開くと、添付ファイルを保存します。   ",
+    "添付ファイルを保存できませんでした（ファイル数の上限）。",
+    "ディスクにこれ以上ファイルを作成できないため、添付ファイルを保存できませんでした。\r\n"
+    "不要なファイルを削除してからメールを開くと、添付ファイルを保存します。   "};
+
 const Report* report_of(UnsavedAttachment unsaved) {
+    if (unsaved == UnsavedAttachment::DiskFull && store::out_of_files(ENOSPC)) return &kOutOfFiles;
     for (const Report& report : kReports) {
         if (report.unsaved == unsaved) return &report;
     }

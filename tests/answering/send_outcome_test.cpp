@@ -9,6 +9,7 @@
 
 #include "answering_program.h"
 #include "common/sjis.h"
+#include "harness/file_faults.h"
 
 namespace tv::test {
 namespace {
@@ -181,6 +182,34 @@ TEST(SendOutcome, AForwardWhoseSendNeverTellsIsKeptAmongTheUnsentAfterThreeTries
     const std::string told = "送信の結果が3回続けて分からないため、受信したメール1通の転送を未送信メールに保存しました。"_sj;
     EXPECT_EQ(Harness::last_status_text().rfind(told, 0), 0u) << to_utf8(Harness::last_status_text());
     EXPECT_FALSE(p.h.exists("SYSTEM_F\\TALVENOR.txt"));
+}
+
+// A forward kept for an address since mended, whose send cannot begin: the disk refuses the send's
+// request files. Nothing went, so nothing is kept in its place as a mail that may have gone: the kept
+// forward stays as it was, and it goes to the mended address at the next check, once.
+TEST(SendOutcome, AMendedForwardWhoseSendCouldNotBeginStaysAsItWasKept) {
+    SettingsFields settings = AnsweringProgram::settings();
+    settings[kReplyStopped] = "1";
+    const std::string kept = "SYSTEM_F\\BADSOU\\20261209085001_DEL_SOUSIN.txt";
+    const std::string kept_text = "TO:old@example.jp\r\nFROM:Taro <taro@example.jp>\r\nSUBJECT:<転>lunch\r\n"
+                                  "<日時>\r\n2026/12/09 08:50:00\r\n<本文>\r\nhello\r\nFILE:\r\nMAIL_END\r\n"_sj;
+    AnsweringProgram p(settings, {{kept, kept_text}, {"SYSTEM_F\\MENDED_FORWARD.txt", "old@example.jp\r\n"}});
+    p.receives = {{AnsweringProgram::mail("hanako@example.jp", "m1")}};
+    {
+        // The blanking of the result file before the check's own forward is its first write.
+        FileFaults faults;
+        faults.refuse_only(files::FileChange::Write, "T_OUT_DONE.txt", 2, ENOSPC);
+        p.start_mode();
+        p.run_seconds(5);
+        ASSERT_TRUE(faults.refused_once());
+    }
+    EXPECT_EQ(p.sends().forwards, (std::map<std::string, int>{{"SUBJECT:<転>m1"_sj, 1}}));
+    EXPECT_EQ(files::list_folder_files("SYSTEM_F\\BADSOU"), std::vector<std::string>{"20261209085001_DEL_SOUSIN.txt"});
+    EXPECT_EQ(p.h.read(kept), kept_text);
+    p.run_seconds(60);
+    EXPECT_EQ(p.sends().forwards, (std::map<std::string, int>{{"SUBJECT:<転>m1"_sj, 1}, {"SUBJECT:<転>lunch"_sj, 1}}));
+    EXPECT_EQ(files::split_lines(p.requests.back())[0], "TO:me@phone.example.jp");
+    EXPECT_TRUE(files::list_folder_files("SYSTEM_F\\BADSOU").empty());
 }
 
 }  // namespace

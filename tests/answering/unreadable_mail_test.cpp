@@ -111,8 +111,9 @@ TEST(UnreadableMail, IsSaidAndNotTriedAtEveryCheck) {
 
 // The mail component cannot put down the check's readings (the disk is full, refuses the file, fails
 // it, or the folder refuses it as not permitted) for three checks, and says so. Nothing is wrong with
-// the mails: none is set aside, every check's line names the disk, and the first check whose disk
-// lets them be read forwards and answers them; later checks receive and forward as ever.
+// the mails: none is set aside, every check's line names the disk, the third says where the mails
+// are (such a disk may never let them be read), and the first check whose disk lets them be read
+// forwards and answers them; later checks receive and forward as ever.
 TEST(UnreadableMail, AMailWhoseReadingTheDiskRefusedWaitsForTheDisk) {
     struct Case {
         int error;
@@ -153,8 +154,11 @@ TEST(UnreadableMail, AMailWhoseReadingTheDiskRefusedWaitsForTheDisk) {
         }
         EXPECT_TRUE(p.requests.empty());
         for (std::size_t i = 0; i < statuses.size(); ++i) {
-            std::string waits = c.cause + "受信したメール"_sj + (i == 0 ? "2" : "3") + "通を読み取れず、転送していません。"_sj;
-            EXPECT_EQ(statuses[i].rfind(waits, 0), 0u) << "check " << i + 1 << ": " << statuses[i];
+            std::string waits = c.cause + "受信したメール"_sj + (i == 0 ? "2" : "3") + "通を"_sj +
+                                (i < 2 ? "読み取れず、転送していません。次のチェックで読み取ります。 *** "_sj
+                                       : "3回続けて読み取れず、転送していません。受信ボックスで確認して下さい。"
+                                         "読み取れ次第、転送します。 *** "_sj);
+            EXPECT_EQ(statuses[i].rfind(waits, 0), 0u) << "check " << i + 1 << ": " << to_utf8(statuses[i]);
         }
         disk_refuses = false;
         p.run_seconds(60);

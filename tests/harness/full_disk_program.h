@@ -70,6 +70,15 @@ public:
         h.boxes().clear();
     }
 
+    // A program folder as a user sets it up before the first start: the shipped settings, the account
+    // and the received mails, nothing the program writes.
+    void lay_new_folder() {
+        h.write("SYSTEM_F\\SETTEI_O.txt", std::string(200, ' '));
+        h.write_lines(exchange::kAccountFile, {"taro@example.jp", "pop.example.jp", "smtp.example.jp", "taro", "secret",
+                                               "Taro", "110", "25", "0", "0"});
+        for (int i = 1; i <= kMails; ++i) h.write(mail_path(i), mail(i));
+    }
+
     // The program started (again) on its folder, the real component behind its scripts; false when
     // the start ended it.
     bool start() {
@@ -140,8 +149,13 @@ public:
         EXPECT_TRUE(h.boxes().shown().empty());
     }
 
-    // The text of a box that says the disk is full: what did not happen, and what to do.
-    static std::string disk_full_text(const std::string& what) {
+    // The text of a box that says the disk is full: what did not happen, and what to do. A disk out of
+    // inodes (bytes free) is told as one that can hold no more files.
+    static std::string disk_full_text(const std::string& what, bool out_of_inodes = false) {
+        if (out_of_inodes) {
+            return "ディスクにこれ以上ファイルを作成できないため、"_sj + what + "\r\n" +
+                   "不要なファイルを削除してから、もう一度お試し下さい。   "_sj;
+        }
         return "ディスクの空き容量が足りないため、"_sj + what + "\r\n" + "空き容量を増やしてから、もう一度お試し下さい。   "_sj;
     }
 

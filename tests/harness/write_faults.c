@@ -5,7 +5,8 @@
 //   LD_PRELOAD=libtalvenor_write_faults.so EIO_ROOT=/program/folder EIO_ERRNO=ENOSPC EIO_P=1
 //     EIO_ARM=/tmp/armed program            (the fault holds while the file EIO_ARM exists)
 //
-// EIO_ERRNO: ENOSPC, EDQUOT, EIO or EROFS (EIO where unset or unknown). EIO_P: the share of calls
+// EIO_ERRNO: ENOSPC, EDQUOT, EIO, EROFS or EACCES (a folder whose permissions refuse the user; EIO
+// where unset or unknown). EIO_P: the share of calls
 // that fail (1: all; 0.05: a disk that fails now and then), drawn from EIO_SEED (the same draws in
 // every run where it is given). EIO_LOG: a file that lists every call made to fail. Calls that fail
 // on a file under EIO_ROOT: write, pwrite, writev, fsync, fdatasync, posix_fallocate, ftruncate,
@@ -63,6 +64,7 @@ static struct settings current(void) {
     if (e && !strcmp(e, "ENOSPC")) s.error_number = ENOSPC;
     if (e && !strcmp(e, "EDQUOT")) s.error_number = EDQUOT;
     if (e && !strcmp(e, "EROFS")) s.error_number = EROFS;
+    if (e && !strcmp(e, "EACCES")) s.error_number = EACCES;
     s.name = getenv("EIO_NAME");
     const char* nth = getenv("EIO_NTH");
     s.nth = nth ? atol(nth) : 0;

@@ -10,11 +10,16 @@ namespace {
 
 namespace pf = tv::platform;
 
-const std::string& exit_question() {
-    static const std::string text = "ディスクの空き容量が足りないため、受信ボックスの未読の印を保存できません。\r\n"
-                                    "空き容量を増やしてから終了すると、未読の印が今のまま残ります。   \r\n\r\n"
-                                    "このまま終了しますか？　　"_sj;
-    return text;
+// The exit's question on a full disk, or (`out_of_inodes`) on one that can hold no more files.
+std::string exit_question(bool out_of_inodes = false) {
+    if (out_of_inodes) {
+        return "ディスクにこれ以上ファイルを作成できないため、受信ボックスの未読の印を保存できません。\r\n"
+               "不要なファイルを削除してから終了すると、未読の印が今のまま残ります。   \r\n\r\n"
+               "このまま終了しますか？　　"_sj;
+    }
+    return "ディスクの空き容量が足りないため、受信ボックスの未読の印を保存できません。\r\n"
+           "空き容量を増やしてから終了すると、未読の印が今のまま残ります。   \r\n\r\n"
+           "このまま終了しますか？　　"_sj;
 }
 
 // The exit rewrites the receive list's cache. The attachments the run saved go first where there
@@ -26,26 +31,32 @@ TEST(FullDisk, TheExitKeepsTheListOrLetsTheUserMakeRoomFirst) {
         bool attachment_saved;  // the run saved an attachment that the exit deletes
         bool asked;
         pf::MsgAnswer answer;
+        bool inodes = false;  // the disk's inodes taken, else its bytes
     };
     const Case cases[] = {
         {"the run's attachment makes room", true, false, pf::MsgAnswer::Yes},
         {"no room: the user ends it", false, true, pf::MsgAnswer::Yes},
         {"no room: the user makes room first", false, true, pf::MsgAnswer::No},
+        {"no inode: the user ends it", false, true, pf::MsgAnswer::Yes, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FullDiskProgram p;
+        FullDiskProgram p(256);
         if (!p.usable()) GTEST_SKIP() << p.disk.why();
         p.set_up();
         if (c.attachment_saved) p.h.write("TENPFIL\\photo.jpg", std::string(64 << 10, 'p'));
-        p.fill();
+        if (c.inodes) {
+            p.disk.fill_inodes();
+        } else {
+            p.fill();
+        }
         p.h.boxes().answer_next(c.answer);
         p.close_main_window();
 
         ASSERT_EQ(p.h.boxes().shown().size(), c.asked ? 1u : 0u);
         if (c.asked) {
             EXPECT_EQ(p.h.boxes().shown()[0].title, "DISK FULL !");
-            EXPECT_EQ(p.h.boxes().shown()[0].text, exit_question());
+            EXPECT_EQ(to_utf8(p.h.boxes().shown()[0].text), to_utf8(exit_question(c.inodes)));
             EXPECT_EQ(p.h.boxes().shown()[0].buttons, pf::MsgButtons::YesNo);
         }
         EXPECT_EQ(p.h.program_ended(), c.answer == pf::MsgAnswer::Yes);
@@ -97,14 +108,15 @@ TEST(FullDisk, AnOptionThatCannotBeWrittenStaysAsItWas) {
     }
 }
 
-// The main window open and usable, and the one box that says the disk is full.
-void expect_opened_and_told_full(FullDiskProgram& p) {
+// The main window open and usable, and the one box that says the disk is full (or, `out_of_inodes`,
+// that it can hold no more files).
+void expect_opened_and_told_full(FullDiskProgram& p, bool out_of_inodes = false) {
     EXPECT_TRUE(pf::form("MAINFORM").visible);
     EXPECT_TRUE(pf::form("MAINFORM").enabled);
     ASSERT_EQ(p.h.boxes().shown().size(), 1u);
     EXPECT_EQ(p.h.boxes().shown()[0].title, "DISK FULL !");
-    EXPECT_EQ(p.h.boxes().shown()[0].text,
-              FullDiskProgram::disk_full_text("メールの受信や表示、設定の変更ができません。"_sj));
+    EXPECT_EQ(to_utf8(p.h.boxes().shown()[0].text),
+              to_utf8(FullDiskProgram::disk_full_text("メールの受信や表示、設定の変更ができません。"_sj, out_of_inodes)));
 }
 
 // A start on a full disk opens with the lists as they were; the mail component cannot prove
@@ -125,8 +137,8 @@ TEST(FullDisk, AStartOnAFullDiskOpensAndSaysSo) {
 
 // A disk out of inodes shows free bytes but takes no new file or folder. A start that must make
 // folders of its tree there (a fresh program folder, or an older one that lacks one) opens and says
-// that the disk is full, as a start on a disk without free bytes does; the next start with room
-// makes them, and no mail, record or mark is lost.
+// that the disk can hold no more files, as a start on a disk without free bytes says it is full; the
+// next start with room makes them, and no mail, record or mark is lost.
 TEST(FullDisk, AStartThatCannotMakeItsFoldersOpensAndSaysSo) {
     struct Case {
         const char* name;
@@ -150,7 +162,7 @@ TEST(FullDisk, AStartThatCannotMakeItsFoldersOpensAndSaysSo) {
             p.fill();
         }
         ASSERT_TRUE(p.start());
-        expect_opened_and_told_full(p);
+        expect_opened_and_told_full(p, c.inodes);
         if (!c.fresh) EXPECT_EQ(p.row_marks(), FullDiskProgram::expected_marks());
         p.h.boxes().clear();
         if (c.fresh) {
@@ -167,35 +179,50 @@ TEST(FullDisk, AStartThatCannotMakeItsFoldersOpensAndSaysSo) {
     }
 }
 
-// A start that must first make the receive box's records (they were gone) and finds no room for
-// reading a mail says that the disk is full and ends, leaving no store with part of its records:
-// the next start with room makes them all, and the list keeps its marks.
-TEST(FullDisk, AFirstRunRebuildWithoutRoomEndsTheStartAndLeavesNoPartOfTheRecords) {
+// A start that must first make the receive box's records (they were gone, or the program folder is
+// new: the shipped files, the account and three mails, nothing else) and finds no room for reading
+// a mail, or no inode for its files, opens and says that the disk is full, or can hold no more
+// files, leaving no store with part of its records: the next start with room makes them all, and
+// the list keeps its marks.
+TEST(FullDisk, AFirstRunRebuildWithoutRoomOpensAndLeavesNoPartOfTheRecords) {
     struct Case {
         const char* name;
+        bool fresh;               // a new program folder, else records gone from a used one
         bool at_the_second_mail;  // else before the first
+        bool inodes;              // the disk's inodes taken, else its bytes
     };
-    for (const Case& c : {Case{"no room for the first request", false}, Case{"no room for the second reading", true}}) {
+    for (const Case& c : {Case{"no room for the first request", false, false, false},
+                          Case{"no room for the second reading", false, true, false},
+                          Case{"no inode for the first reading", false, false, true},
+                          Case{"a new folder, no byte free", true, false, false},
+                          Case{"a new folder, no inode free", true, false, true}}) {
         SCOPED_TRACE(c.name);
-        FullDiskProgram p;
+        FullDiskProgram p(256);
         if (!p.usable()) GTEST_SKIP() << p.disk.why();
-        p.set_up();
-        p.close_main_window();
-        std::filesystem::remove_all(files::resolve("SYSTEM_F\\F_D_F"));
-        std::filesystem::create_directory(files::resolve("SYSTEM_F\\F_D_F"));
-        if (c.at_the_second_mail) {
+        if (c.fresh) {
+            p.lay_new_folder();
+        } else {
+            p.set_up();
+            p.close_main_window();
+            std::filesystem::remove_all(files::resolve("SYSTEM_F\\F_D_F"));
+            std::filesystem::create_directory(files::resolve("SYSTEM_F\\F_D_F"));
+        }
+        if (c.inodes) {
+            for (const char* file : {exchange::kRequestFile, exchange::kParseResultFile}) {
+                std::filesystem::remove(files::resolve(file));
+            }
+            p.disk.fill_inodes();
+        } else if (c.at_the_second_mail) {
             p.fill_at(files::FileChange::Remove, "CHECK.txt", 2);
         } else {
             p.fill({exchange::kRequestFile, exchange::kParseResultFile});
         }
-        EXPECT_FALSE(p.start());
-        ASSERT_EQ(p.h.boxes().shown().size(), 1u);
-        EXPECT_EQ(p.h.boxes().shown()[0].title, "ERROR !  ( ER.No.：61 ) ･･････ タルベノールメーラー Ver.2.12"_sj);
-        EXPECT_EQ(p.h.boxes().shown()[0].text, "ディスクの空き容量が足りません。               \r\n\r\n"
-                                               "空き容量を増やしてから、本プログラムを再起動して下さい。              "_sj);
+        ASSERT_TRUE(p.start());
+        expect_opened_and_told_full(p, c.inodes);
         EXPECT_TRUE(files::list_folder_files("SYSTEM_F\\F_D_F").empty());
         p.h.boxes().clear();
-        p.expect_everything_kept_after_a_start_with_room();
+        p.expect_everything_kept_after_a_start_with_room(FullDiskProgram::expected_subjects(),
+                                                         c.fresh ? std::vector<bool>(3, false) : FullDiskProgram::expected_marks());
     }
 }
 

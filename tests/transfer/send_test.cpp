@@ -174,6 +174,109 @@ TEST_F(SendTest, AMailTheComponentSaysWentIsSentWhateverBecameOfItsResult) {
     }
 }
 
+// The mail went and the component could not write its sent-mail file (the disk turned read-only
+// under it, and refused the result too; or it filled, and the result still fit): the mail is sent,
+// nothing is kept among the unsent, and the user learns that the sent box lacks it: a manual send
+// in a box, a silent one counted for the answering check's line.
+TEST_F(SendTest, AMailThatWentWithoutItsCopyIsSentAndToldSo) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> said;
+        const char* result;  // written by the component, else none
+        int error;
+        std::string title;
+        std::string reason;
+    };
+    const std::vector<Case> cases{
+        {"read-only, no result", {"sent", "copy failed 30", "failed 30"}, nullptr, EROFS, "FILE ERROR !",
+         "ファイルに書き込めませんでした（読み取り専用です）。"_sj},
+        {"full, with its result", {"sent", "copy failed 28"}, "DONEメールを送信しました。送信済みメールは保存できませんでした。",
+         ENOSPC, "DISK FULL !", "ディスクの空き容量が足りません。"_sj},
+    };
+    for (const Case& c : cases) {
+        for (bool manual : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (manual ? ", manual" : ", silent"));
+            f.h.boxes().clear();
+            take_copies_not_kept();
+            f.h.scripts().on("sam042.wsf", [this, &c] {
+                if (c.result) f.h.write("SYSTEM_F\\T_OUT_DONE.txt", sj(c.result) + "\r\n");
+            });
+            f.h.scripts().report("sam042.wsf", c.said);
+            send(manual);
+            EXPECT_EQ(outcome, SendOutcome::Sent);
+            EXPECT_TRUE(unsent().empty());
+            EXPECT_FALSE(f.h.exists("SYSTEM_F\\DEL_SOUSIN.txt"));
+            CopiesNotKept copies = take_copies_not_kept();
+            if (manual) {
+                ASSERT_EQ(f.h.boxes().shown().size(), 1u);
+                EXPECT_EQ(f.h.boxes().shown()[0].title, c.title);
+                EXPECT_EQ(to_utf8(f.h.boxes().shown()[0].text),
+                          to_utf8("メールを送信しました。\r\nただし、送信したメールを送信ボックスに保存できませんでした。\r\n"_sj + c.reason +
+                                  "\r\n送信したメールは送信ボックスに表示されません。もう一度送信すると、同じメールが二度送信されます。   "_sj));
+                EXPECT_EQ(copies.mails, 0u);
+            } else {
+                EXPECT_TRUE(f.h.boxes().shown().empty());
+                EXPECT_EQ(copies.mails, 1u);
+                EXPECT_EQ(copies.system_error, c.error);
+            }
+        }
+    }
+}
+
+// A silent send (a forward, a reply) whose mail may have gone: the component said neither "sent" nor
+// "not sent", and nothing it wrote says which, or the send was cut short before anything told. No
+// copy is kept among the unsent that could go a second time, and the request stays for the caller
+// to decide; nor is one kept that handed nothing over: its request files refused, or its account
+// unreadable.
+TEST_F(SendTest, ASilentSendThatMayHaveGoneOrNeverBeganKeepsNoCopy) {
+    struct Case {
+        const char* name;
+        std::function<void()> set_up;
+        SendOutcome outcome;
+    };
+    test::FileFaults faults;
+    const std::vector<Case> cases{
+        {"its result refused, no word of the mail",
+         [this] {
+             f.h.scripts().on("sam042.wsf", [] {});
+             f.h.scripts().report("sam042.wsf", {"failed 28"});
+         },
+         SendOutcome::Unknown},
+        {"a result neither DONE nor ERROR", [this] { script("done?", false); }, SendOutcome::Unknown},
+        {"its request files refused",
+         [this, &faults] {
+             script("DONE");
+             faults.refuse(files::FileChange::Write, "T_OUT_DONE.txt", ENOSPC);
+         },
+         SendOutcome::NotHandedOver},
+        {"its account unreadable before it began",
+         [] {
+             std::filesystem::remove(files::resolve("SYSTEM_F\\MAIL_DATA.txt"));
+             std::filesystem::create_directory(files::resolve("SYSTEM_F\\MAIL_DATA.txt"));
+         },
+         SendOutcome::NotHandedOver},
+        // Last: the script host keeps failing it.
+        {"cut short by an error before anything told", [this] { f.h.scripts().fail_to_start("sam042.wsf"); },
+         SendOutcome::Unknown},
+    };
+    const std::string account = f.h.read("SYSTEM_F\\MAIL_DATA.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.h.boxes().clear();
+        f.h.scripts().report("sam042.wsf", {});
+        std::filesystem::remove_all(files::resolve("SYSTEM_F\\MAIL_DATA.txt"));
+        f.h.write("SYSTEM_F\\MAIL_DATA.txt", account);
+        std::filesystem::remove(files::resolve("SYSTEM_F\\T_OUT_DONE.txt"));
+        c.set_up();
+        send(false);
+        faults.clear();
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_TRUE(unsent().empty());
+        EXPECT_EQ(f.h.read("SYSTEM_F\\DEL_SOUSIN.txt"), test::crlf(kRequest));
+        EXPECT_TRUE(f.h.boxes().shown().empty());
+    }
+}
+
 TEST_F(SendTest, WithoutAnAccountTheMailIsKept) {
     files::remove_file("SYSTEM_F\\MAIL_DATA.txt");
     script("DONE");

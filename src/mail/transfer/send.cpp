@@ -70,11 +70,14 @@ std::string send_mail() {
     // refuses every file of this run.
     report_line(exchange::command::kReportSent);
 
-    // The mail has gone: a sent-mail file that cannot be written must not make it look unsent.
+    // The mail has gone: a sent-mail file that cannot be written must not make it look unsent. The
+    // program learns it without the disk, which may refuse the result too (it turned read-only).
     try {
         write_sent_mail_file(request, mail.date);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "talvenor-mail send: sent-mail file not written: %s\n", error.what());
+        auto* runtime = dynamic_cast<const RuntimeError*>(&error);
+        report_line(exchange::copy_not_written_line(runtime ? runtime->system_error() : 0));
         return done_line("メールを送信しました。送信済みメールは保存できませんでした。"_sj);
     }
     return done_line("メールを送信しました。"_sj);
