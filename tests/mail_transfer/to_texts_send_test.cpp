@@ -83,7 +83,9 @@ TEST(ToTexts, AStoredAccountAddressTheWindowRefusesSendsNothing) {
         int status = folder.run("send");
         std::string result = folder.send_result();
         EXPECT_EQ(status, c.goes ? 0 : 1) << to_utf8(result);
-        if (!c.goes) EXPECT_NE(result.find(sj(c.address)), std::string::npos) << to_utf8(result);
+        if (!c.goes) {
+            EXPECT_NE(result.find(sj(c.address)), std::string::npos) << to_utf8(result);
+        }
         EXPECT_EQ(delivered_with(subject).size(), c.goes ? 1u : 0u);
     }
 }

@@ -163,7 +163,9 @@ TEST(FullDisk, AStartThatCannotMakeItsFoldersOpensAndSaysSo) {
         }
         ASSERT_TRUE(p.start());
         expect_opened_and_told_full(p, c.inodes);
-        if (!c.fresh) EXPECT_EQ(p.row_marks(), FullDiskProgram::expected_marks());
+        if (!c.fresh) {
+            EXPECT_EQ(p.row_marks(), FullDiskProgram::expected_marks());
+        }
         p.h.boxes().clear();
         if (c.fresh) {
             p.make_room();
