@@ -74,6 +74,8 @@ TEST(ModeSwitch, KeptMailsTheSendRefusesAreToldAtTheStart) {
                     {"TO:fwd@example.jp。みんな"_sj, "FROM:a<a@example.jp>", "SUBJECT:s", "b", "FILE:", "MAIL_END"});
     p.h.write_lines("SYSTEM_F\\BADSOU\\20261210090001_DEL_SOUSIN.txt",
                     {"TO:taro@docomo.ne。jp"_sj, "FROM:a<a@example.jp>", "SUBJECT:s", "b", "FILE:", "MAIL_END"});
+    p.h.write_lines("SYSTEM_F\\BADSOU\\20261210090002_DEL_SOUSIN.txt",
+                    {"TO:山田 <taro@営業。例え。jp>"_sj, "FROM:a<a@example.jp>", "SUBJECT:s", "b", "FILE:", "MAIL_END"});
     p.h.click("MAINFORM", "BUTTON30");
     std::vector<std::string> titles;
     for (const auto& box : p.h.boxes().shown()) titles.push_back(box.title);
