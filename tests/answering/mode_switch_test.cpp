@@ -114,6 +114,22 @@ TEST(ModeSwitch, BookEntriesNoSenderMatchesAreToldAtTheStart) {
          "ｅメール・アドレスのドメインに全角の英数字があります。差出人のアドレスのドメインは半角です。   "},
         {"SYSTEM_F\\KYOHI_ADDRESS.txt", "taro＠example.jp", "転送(返信)拒否アドレス帳",
          "ｅメール・アドレスの「＠」が全角です。差出人のアドレスの「@」は半角です。   "},
+        {"SYSTEM_F\\TOKUTEI_ADDRESS.txt", "＠docomo.ne.jp", "特定差出人アドレス帳",
+         "ｅメール・アドレスの「＠」が全角です。差出人のアドレスの「@」は半角です。   "},
+        // As an input method left in full-width mode types it; the To box refuses it too.
+        {"SYSTEM_F\\KYOHI_ADDRESS.txt", "ｙａｍａｄａ＠ｅｘａｍｐｌｅ．ｊｐ", "転送(返信)拒否アドレス帳",
+         "ｅメール・アドレスが全角で入力されています。差出人のアドレスは半角です。日本語入力をオフにして、半角で入力して下さい。   "},
+        {"SYSTEM_F\\YUUSEN_ADDRESS.txt", "taro@example.jp、hanako@example.jp", "優先的返信拒否アドレス帳",
+         "ｅメール・アドレスが一つではありません。一件に一つずつ入力して下さい。   "},
+        {"SYSTEM_F\\YUUSEN_ADDRESS.txt", "@docomo.ne.jp・@ezweb.ne.jp", "優先的返信拒否アドレス帳",
+         "ｅメール・アドレスが一つではありません。一件に一つずつ入力して下さい。   "},
+        // A sender's text ends with its address (or the ">" after it).
+        {"SYSTEM_F\\TOKUTEI_ADDRESS.txt", "taro@example.jp (山田)", "特定差出人アドレス帳",
+         "ｅメール・アドレスの後に「(山田)」が付いています。名前は表示名の欄に入力して下さい。   "},
+        {"SYSTEM_F\\KYOHI_ADDRESS.txt", "taro@example.jp;", "転送(返信)拒否アドレス帳",
+         "ｅメール・アドレスの後に「;」が付いています。差出人のアドレスの後には付かないので、消して下さい。   "},
+        {"SYSTEM_F\\KYOHI_ADDRESS.txt", "山田 <taro@example.jp>、", "転送(返信)拒否アドレス帳",
+         "ｅメール・アドレスの後に「、」が付いています。差出人のアドレスの後には付かないので、消して下さい。   "},
         {"SYSTEM_F\\KYOHI_ADDRESS.txt", "taro@example.jp", nullptr, ""},
         // A local part a sender may write in full-width letters; a domain of kanji.
         {"SYSTEM_F\\KYOHI_ADDRESS.txt", "ｔａｒｏ@example.jp", nullptr, ""},
@@ -124,6 +140,9 @@ TEST(ModeSwitch, BookEntriesNoSenderMatchesAreToldAtTheStart) {
         {"SYSTEM_F\\YUUSEN_ADDRESS.txt", "@example.jp", nullptr, ""},
         {"SYSTEM_F\\TOKUTEI_ADDRESS.txt", "taro@", nullptr, ""},
         {"SYSTEM_F\\TOKUTEI_ADDRESS.txt", "<taro@example.jp>", nullptr, ""},
+        {"SYSTEM_F\\TOKUTEI_ADDRESS.txt", "山田 <taro@example.jp>", nullptr, ""},
+        // A name with an at sign before words beside the address.
+        {"SYSTEM_F\\KYOHI_ADDRESS.txt", "山田@営業部 <yamada@example.jp>", nullptr, ""},
         {"SYSTEM_F\\KYOHI_ADDRESS.txt", "spam.example", nullptr, ""},
         {"SYSTEM_F\\KYOHI_ADDRESS.txt", "\"taro..x\"@docomo.ne.jp", nullptr, ""},
     };
