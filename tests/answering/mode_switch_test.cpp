@@ -66,6 +66,20 @@ TEST(ModeSwitch, EachRefusalShowsItsMessageAndLeavesTheModeOff) {
     }
 }
 
+// A stored forward address no forward goes to stops the start: the box says that the mode did not
+// start, why, and where to mend the address before starting again.
+TEST(ModeSwitch, AStoredForwardAddressNoForwardGoesToIsToldAsAStartThatDidNotHappen) {
+    AnsweringProgram p;
+    globals().FORWARD_ADDRESS = "fwd@example.jp。みんな"_sj;
+    p.h.click("MAINFORM", "BUTTON30");
+    ASSERT_EQ(p.h.boxes().shown().size(), 1u);
+    EXPECT_EQ(p.h.boxes().shown()[0].text,
+              "転送先アドレスに転送できないため、タルベノールをスタートしませんでした。   \r\n\r\n"_sj
+              "宛先のアドレスの後に「。みんな」が付いています。アドレスの後に続けた文なら消して下さい。 fwd@example.jp。みんな\r\n\r\n"_sj
+              "「タルベノール設定」で転送先アドレスを直してから、もう一度スタートして下さい。   "_sj);
+    EXPECT_FALSE(p.mode_waiting());
+}
+
 // Kept mails whose To text the send refuses (an earlier version kept or took them) are told as the
 // mode starts, and the mode starts all the same; a kept mail the send takes is not told.
 TEST(ModeSwitch, KeptMailsTheSendRefusesAreToldAtTheStart) {
