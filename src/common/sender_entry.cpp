@@ -98,7 +98,8 @@ bool sets_apart(std::string_view c) {
 
 // Parts set apart by such signs, two or more of them an address or a part of one: an at sign of
 // either width and a dot of any width after it ("taro@example.jp、hanako@example.jp",
-// "@docomo.ne.jp　@ezweb.ne.jp"). A sender's text holds one address; a name beside it may hold an at
+// "@docomo.ne.jp　@ezweb.ne.jp"), or glued one after the other ("taro@example.jphanako@example.jp",
+// as two pasted without a break). A sender's text holds one address; a name beside it may hold an at
 // sign before words ("山田@営業部 <yamada@example.jp>").
 bool addresses_apart(std::string_view address) {
     int addresses = 0;
@@ -112,6 +113,7 @@ bool addresses_apart(std::string_view address) {
         if (sets_apart(c)) {
             end_part();
         } else if (c == "@" || c == "＠"_sj) {
+            if (domain) end_part();  // glued to the domain before it: "taro@example.jphanako@example.jp"
             at = true;
         } else if (at && (c == "." || starts_with_sentence_dot(c))) {
             domain = true;
@@ -130,11 +132,14 @@ std::string after_the_address(std::string_view address) {
     std::size_t at = find_last_char(address, '@');
     if (at == std::string_view::npos) return "";
     std::size_t end = at + 1;
+    bool dotted = false;
     while (end < address.size()) {
         std::string_view c = address.substr(end, char_length(address, end));
         if (sets_apart(c) || (c.size() == 1 && std::strchr("()<>\"", c[0]))) break;
+        dotted = dotted || c == "." || starts_with_sentence_dot(c);
         end += c.size();
     }
+    if (!dotted) return "";  // a name's at sign ("Taro @ Sales"), or a part of an address ("taro@")
     std::string after = trim(address.substr(end));
     if (after.starts_with(">")) after = trim(std::string_view(after).substr(1));
     return after;

@@ -137,6 +137,8 @@ TEST(ModeSwitch, BookEntriesNoSenderMatchesAreToldAtTheStart) {
          "ｅメール・アドレスが一つではありません。一件に一つずつ入力して下さい。   "},
         {"SYSTEM_F\\YUUSEN_ADDRESS.txt", "@docomo.ne.jp・@ezweb.ne.jp", "優先的返信拒否アドレス帳",
          "ｅメール・アドレスが一つではありません。一件に一つずつ入力して下さい。   "},
+        {"SYSTEM_F\\YUUSEN_ADDRESS.txt", "taro@example.jphanako@example.jp", "優先的返信拒否アドレス帳",
+         "ｅメール・アドレスが一つではありません。一件に一つずつ入力して下さい。   "},
         // A sender's text ends with its address (or the ">" after it).
         {"SYSTEM_F\\TOKUTEI_ADDRESS.txt", "taro@example.jp (山田)", "特定差出人アドレス帳",
          "ｅメール・アドレスの後に「(山田)」が付いています。名前は表示名の欄に入力して下さい。   "},
@@ -157,6 +159,7 @@ TEST(ModeSwitch, BookEntriesNoSenderMatchesAreToldAtTheStart) {
         {"SYSTEM_F\\TOKUTEI_ADDRESS.txt", "山田 <taro@example.jp>", nullptr, ""},
         // A name with an at sign before words beside the address.
         {"SYSTEM_F\\KYOHI_ADDRESS.txt", "山田@営業部 <yamada@example.jp>", nullptr, ""},
+        {"SYSTEM_F\\KYOHI_ADDRESS.txt", "Taro @ Sales", nullptr, ""},
         {"SYSTEM_F\\KYOHI_ADDRESS.txt", "spam.example", nullptr, ""},
         {"SYSTEM_F\\KYOHI_ADDRESS.txt", "\"taro..x\"@docomo.ne.jp", nullptr, ""},
     };
