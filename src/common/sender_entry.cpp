@@ -174,8 +174,9 @@ std::string sender_entry_fault(std::string_view text) {
         return told(address_word() + "の「＠」が全角です。差出人のアドレスの「@」は半角です。"_sj, address);
     }
     if (std::string after = after_the_address(address); !after.empty()) {
-        std::string why = separators_only(after) ? "差出人のアドレスの後には付かないので、消して下さい。"_sj
-                                                 : "名前は表示名の欄に入力して下さい。"_sj;
+        std::string why = separators_only(after)              ? "差出人のアドレスの後には付かないので、消して下さい。"_sj
+                          : starts_with_sentence_dot(after) ? "アドレスの後に続けた文なら消して下さい。"_sj
+                                                            : "名前は表示名の欄に入力して下さい。"_sj;
         return told(address_word() + "の後に「"_sj + after + "」が付いています。"_sj + why, address);
     }
     DomainEnd end = domain_end(address);
