@@ -558,15 +558,16 @@ DomainEnd domain_typed_to(std::string_view domain, std::span<const TypedDomainCh
         std::string dotted = typed < chars.size() && k == typed ? sentence_dots.dotted_whole(typed) : "";
         return {std::string(domain.substr(chars[k - 1].end)), "", std::move(dotted)};
     }
-    // A sentence dot of another kind after labels that are no whole domain ("営業．例え。jp"): the label
-    // before it is no fault. The domain is told as read on past the dot: with the whole domain where
-    // that is one, with what follows the dot where the whole would go but is no domain that exists
-    // ("。local"), else with what is wrong further on ("営業．例え。jp様" names "様").
-    if (typed < chars.size()) {
+    // A sentence dot that leaves no domain that exists before it, of another kind ("営業．例え。jp") or
+    // after a test name ("例え。テスト。com"): the label before it is no fault of a domain that goes on.
+    // The domain is told as read on past the dot: with the whole domain where that is one, with what
+    // follows the dot where the whole would go but is no domain that exists ("。local"), else with what
+    // is wrong further on ("営業．例え。jp様" names "様"). A sentence dot that ends the text ends it.
+    if (typed + 1 < chars.size() && !chars[typed + 1].dot()) {
         std::size_t from = label_start(typed);
-        bool whole_before = from != std::string::npos && from < typed &&
-                            is_top_level_name(domain.substr(chars[from].at, chars[typed - 1].end - chars[from].at));
-        if (!whole_before) {
+        bool real_before = from != std::string::npos && from < typed &&
+                           is_top_level_domain(domain.substr(chars[from].at, chars[typed - 1].end - chars[from].at));
+        if (!real_before) {
             DomainEnd on = domain_typed_to(domain, chars, sentence_dots, sentence_dots.typed_end(typed + 1));
             if (!on.goes()) return on;
             return {std::string(domain.substr(chars[typed].at)), "", sentence_dots.whole_domain()};
