@@ -1,14 +1,16 @@
 // What each box that takes an address makes of a text typed or pasted into it: the compose window's
 // To box (then the send button), a mail kept as unsent and opened again (then the send button), the
 // answering settings' forward address (then OK), the address book's address (then the add button),
-// the account's address (then OK), and an address-book import of a CSV row and a vCard. Each case
+// the account's address (then OK), an address-book import of a CSV row and a vCard, and the reject
+// book's address (then the add button; and, as an earlier version stored it, what its window tells as
+// it opens: a sender book finds an entry in a sender's text byte for byte). Each case
 // runs on the headless platform in a program folder of its own, with a fake send script; what the
 // mail component would send a To text to is read by the build's own recipient reader.
 //
 //   address-boxes-neighbourhood [K/N] < cases.tsv > results.tsv
 //
 // A case is a line "shape, box, how, before, text" separated by tabs; box is to, kept, forward,
-// book, account, import-csv or import-vcard; how is typed (the text is the box's new text) or
+// book, account, import-csv, import-vcard, sender-book or sender-stored; how is typed (the text is the box's new text) or
 // pasted (the text goes through the clipboard after `before` was typed). In the texts {CR}, {LF}
 // and {TAB} stand for those bytes. Each result line is the case and, after a tab, what became of
 // it. K/N runs the K-th of N shares of the cases. bench/address-boxes/run writes the cases and
@@ -87,6 +89,9 @@ std::string run(const Case& c) {
                 << "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Good\r\nEMAIL:good@example.jp\r\nEND:VCARD\r\n";
         }
     }
+    if (c.box == "sender-stored") {
+        h.write_lines("SYSTEM_F\\KYOHI_ADDRESS.txt", {"\" \",\" \"", "\"山田\",\"" + *from_utf8(unescaped(c.text)) + "\""});
+    }
     if (!h.start()) return "the program did not start";
     h.boxes().clear();
     std::string result;
@@ -134,6 +139,22 @@ std::string run(const Case& c) {
         address = comma == std::string::npos ? address : address.substr(comma + 3, address.size() - comma - 4);
         return result + "stored " + shown(address) + " | picked " +
                envelope(compose::recipient_text(*from_utf8("山田"), address));
+    }
+    if (c.box == "sender-book" || c.box == "sender-stored") {
+        h.click("MAINFORM", "KYOHI_ADDRESS");
+        if (c.box == "sender-stored") {
+            std::string told = boxes_shown(h);
+            return told.empty() ? "stored, untold" : "refused " + told;
+        }
+        pf::input::change_text(pf::form("FORM12").control("EDIT16"), *from_utf8("山田"));
+        h.settle();
+        put_text(h, pf::form("FORM12").control("EDIT17"), c);
+        result = "box " + shown(pf::form("FORM12").control("EDIT17").text) + " | ";
+        h.boxes().clear();
+        h.click("FORM12", "BUTTON36");
+        if (!h.boxes().shown().empty()) return result + "refused " + boxes_shown(h);
+        auto records = files::read_lines("SYSTEM_F\\KYOHI_ADDRESS.txt");
+        return result + "stored " + (records && !records->empty() ? shown(records->back()) : "");
     }
     if (c.box == "account") {
         h.click("MAINFORM", "KANKYOYU");

@@ -59,8 +59,8 @@ void BUTTON30_ON() {
     }
     // One an earlier version stored that no forward could go to: the mode would keep every forward
     // unsent, told only on the status line.
-    if (std::string fault = forward_address_fault(g.FORWARD_ADDRESS); !fault.empty()) {
-        return pf::inform("MAINFORM", "転送先アドレス"_sj, fault + "\r\n\r\n" + see_settings());
+    if (std::string refusal = forward_address_start_refusal(g.FORWARD_ADDRESS); !refusal.empty()) {
+        return pf::inform("MAINFORM", "転送先アドレス"_sj, refusal);
     }
     // Book entries an earlier version stored whose address no sender holds: told, the mode starts
     // all the same.

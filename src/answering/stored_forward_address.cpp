@@ -94,6 +94,13 @@ std::string forward_address_fault(const std::string& address) {
     return "この転送先アドレスには転送できません。   "_sj + "\r\n\r\n" + fault;
 }
 
+std::string forward_address_start_refusal(const std::string& address) {
+    std::string fault = one_recipient_fault(trim(address));
+    if (trim(address).empty() || fault.empty()) return "";
+    return "転送先アドレスに転送できないため、タルベノールをスタートしませんでした。   "_sj + "\r\n\r\n" + fault +
+           "\r\n\r\n" + "「タルベノール設定」で転送先アドレスを直してから、もう一度スタートして下さい。   "_sj;
+}
+
 std::string unsendable_kept_mails() {
     int unsendable = 0;
     std::string first;

@@ -12,6 +12,10 @@ namespace tv::answering {
 // where it is blank or forwards go to it. An earlier version may have stored one so.
 std::string forward_address_fault(const std::string& address);
 
+// What the mode's start says where the stored forward address is such a one: that the mode did not
+// start, why, and where to mend it; empty where forward_address_fault is.
+std::string forward_address_start_refusal(const std::string& address);
+
 // What the mode's start says of the kept unsent mails whose To text the send refuses (empty where
 // none): how many, and the first one's fault. An earlier version kept them, or took their address;
 // they wait until the user mends them from the unsent list.

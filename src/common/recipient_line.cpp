@@ -397,12 +397,15 @@ public:
 
     // The index of the first sentence dot that ends the domain; chars.size() where none does.
     // A dot ends it where it follows another dot and is of another kind ("example.jp。com",
-    // "example．jp。Thanks") or stands between labels of two scripts ("例え。jp。みんな",
-    // "例え。テスト。com"), and the labels beside it do not complete a registered suffix: a carrier's
-    // "docomo.ne。jp" and "example.co。jp" ("ne.jp", "co.jp"), "mail.yahoo。co.jp" (no sentence goes on
-    // with "co.jp") are one domain. A domain typed with one kind of dot in one script
-    // ("ｍａｉｌ．ｙａｈｏｏ．ｃｏｍ", "例え。みんな") is read whole.
-    std::size_t typed_end() const {
+    // "example．jp。Thanks"), or ends the text, or stands between labels of two scripts after a whole
+    // domain, one whose last label is a top-level name ("例え。jp。みんな", "例え。テスト。com"); and the
+    // labels beside it do not complete a registered suffix: a carrier's "docomo.ne。jp" and
+    // "example.co。jp" ("ne.jp", "co.jp"), "mail.yahoo。co.jp" (no sentence goes on with "co.jp") are
+    // one domain. A domain typed with one kind of dot is read whole where its labels before a change of
+    // script are no whole domain: "ｍａｉｌ．ｙａｈｏｏ．ｃｏｍ", "例え。みんな", and "営業。例え。jp",
+    // "shop。example。みんな", as "例え。jp" goes (an input method types every dot so).
+    // Dots before `from` count as dots before it but end nothing.
+    std::size_t typed_end(std::size_t from) const {
         std::vector<std::string_view> dots;
         for (std::size_t k = 0; k < chars_.size(); ++k) {
             if (!chars_[k].dot()) continue;
@@ -410,26 +413,45 @@ public:
             bool after_a_dot = !dots.empty();
             bool other_kind = std::ranges::any_of(dots, [&](std::string_view d) { return d != dot; });
             dots.push_back(dot);
-            if (chars_[k].kind != DomainChar::kSentenceDot || !after_a_dot) continue;
+            if (k < from || chars_[k].kind != DomainChar::kSentenceDot || !after_a_dot) continue;
             std::size_t before = label_before(k), after_end = label_end(k + 1);
-            bool scripts_differ = after_end == k + 1 || host_letters(span(before, k), domain_) !=
-                                                            host_letters(span(k + 1, after_end), domain_);
-            if ((other_kind || scripts_differ) && !completes_a_suffix(k)) return k;
+            bool at_the_end = after_end == k + 1;
+            bool scripts_differ = host_letters(span(before, k), domain_) != host_letters(span(k + 1, after_end), domain_);
+            bool after_a_whole_domain = before < k && is_top_level_name(text(before, k));
+            if ((other_kind || at_the_end || (scripts_differ && after_a_whole_domain)) && !completes_a_suffix(k)) {
+                return k;
+            }
         }
         return chars_.size();
     }
 
     // Where what follows the sentence dot at `k`, to the end, is one top-level label typed in a host
-    // name's letters ("i.softbank｡jp", "example.jp。com"): the domain read with that dot as a dot,
-    // folded ("i.softbank.jp"), which the user may have meant as well as the domain before the dot.
+    // name's letters ("i.softbank｡jp", "example.jp。com"): the whole domain (whole_domain), which the
+    // user may have meant as well as a sentence after the domain before the dot.
     std::string dotted_whole(std::size_t k) const {
         if (k >= chars_.size() || label_end(k + 1) != chars_.size()) return "";
-        if (!host_letters(span(k + 1, chars_.size()), domain_) || !is_top_level_domain(text(k + 1, chars_.size()))) {
-            return "";
-        }
+        if (!host_letters(span(k + 1, chars_.size()), domain_)) return "";
+        return whole_domain();
+    }
+
+    // The domain read with every dot a dot, as the user may have meant it, where that is a domain
+    // that can exist: labels of letters (no blank nor sign) ending in a top-level domain that exists.
+    // Its dots and host name's letters folded ("i.softbank.jp", "営業.例え.jp"); empty where it is none.
+    // Never the domain cut at a dot: what is left may be one nobody has ("i.softbank", "docomo.ne").
+    std::string whole_domain() const {
         std::string out;
-        for (const TypedDomainChar& c : chars_) out += c.dot() ? "." : folded(domain_.substr(c.at, c.end - c.at));
-        return lower_ascii(out);
+        std::size_t last = 0;
+        for (std::size_t k = 0; k < chars_.size(); ++k) {
+            const TypedDomainChar& c = chars_[k];
+            bool letter = c.kind == DomainChar::kAsciiLetter || c.kind == DomainChar::kHyphen || c.kind == DomainChar::kOther;
+            if (!c.dot() && !letter) return "";
+            if (c.dot() && (k == last || k + 1 == chars_.size())) return "";  // an empty label
+            if (c.dot()) last = k + 1;
+            std::string_view typed = domain_.substr(c.at, c.end - c.at);
+            out += c.dot() ? "." : host_letters(span(k, k + 1), domain_) ? lower_ascii(folded(typed)) : std::string(typed);
+        }
+        if (chars_.empty() || !is_top_level_domain(text(last, chars_.size()))) return "";
+        return out;
     }
 
 private:
@@ -492,18 +514,11 @@ bool starts_with_sentence_dot(std::string_view text) {
 // can end a domain: "example.jp" of "example.jp様", "example.ｊｐ" of "example.ｊｐｓａｍａ"; in a domain
 // without a dot, its longest such start ("example" of "example様"). Where none is ("例え.テスト様",
 // "server.ｌｏｃａｌ"), the last label is named.
-DomainEnd domain_end(std::string_view address) {
-    std::size_t at = find_last_char(address, '@');
-    if (at == std::string::npos) return {};
-    std::string_view domain = address.substr(at + 1);
-    std::vector<TypedDomainChar> chars;
-    for (std::size_t i = 0; i < domain.size(); i += char_length(domain, i)) {
-        std::string_view c = domain.substr(i, char_length(domain, i));
-        chars.push_back({i, i + c.size(), domain_char(c)});
-    }
-    // The domain as typed: up to the sentence dot that ends it.
-    SentenceDots sentence_dots(domain, chars);
-    std::size_t typed = sentence_dots.typed_end();
+namespace {
+
+// How the domain ends where it is typed up to chars[typed] (chars.size(): the whole of it).
+DomainEnd domain_typed_to(std::string_view domain, std::span<const TypedDomainChar> chars,
+                          const SentenceDots& sentence_dots, std::size_t typed) {
     std::size_t typed_end = typed < chars.size() ? chars[typed].at : domain.size();
     // Where the label that holds chars[k - 1] starts (an index of chars); npos where no dot stands
     // before it.
@@ -514,7 +529,7 @@ DomainEnd domain_end(std::string_view address) {
     auto label_ends_a_domain = [&](std::size_t from, std::size_t to) {
         if (to <= from) return false;
         std::string_view label = domain.substr(chars[from].at, chars[to - 1].end - chars[from].at);
-        return ends_a_domain(label, std::span<const TypedDomainChar>(chars.data() + from, to - from));
+        return ends_a_domain(label, chars.subspan(from, to - from));
     };
     std::size_t top = label_start(typed);
     std::size_t top_from = top == std::string::npos ? 0 : top;
@@ -543,11 +558,42 @@ DomainEnd domain_end(std::string_view address) {
         std::string dotted = typed < chars.size() && k == typed ? sentence_dots.dotted_whole(typed) : "";
         return {std::string(domain.substr(chars[k - 1].end)), "", std::move(dotted)};
     }
+    // A sentence dot that leaves no domain that exists before it, of another kind ("営業．例え。jp") or
+    // after a test name ("例え。テスト。com"): the label before it is no fault of a domain that goes on.
+    // The domain is told as read on past the dot: with the whole domain where that is one, with what
+    // follows the dot where the whole would go but is no domain that exists ("。local"), else with what
+    // is wrong further on ("営業．例え。jp様" names "様"). A sentence dot that ends the text ends it.
+    if (typed + 1 < chars.size() && !chars[typed + 1].dot()) {
+        std::size_t from = label_start(typed);
+        bool real_before = from != std::string::npos && from < typed &&
+                           is_top_level_domain(domain.substr(chars[from].at, chars[typed - 1].end - chars[from].at));
+        if (!real_before) {
+            DomainEnd on = domain_typed_to(domain, chars, sentence_dots, sentence_dots.typed_end(typed + 1));
+            if (!on.goes()) return on;
+            return {std::string(domain.substr(chars[typed].at)), "", sentence_dots.whole_domain()};
+        }
+    }
     std::size_t named = typed;
     while (named > 0 && chars[named - 1].dot()) --named;
     std::size_t from = label_start(named);
     std::size_t from_at = from == std::string::npos ? 0 : chars[from].at;
     return {"", std::string(domain.substr(from_at, typed_end - from_at))};
+}
+
+}  // namespace
+
+DomainEnd domain_end(std::string_view address) {
+    std::size_t at = find_last_char(address, '@');
+    if (at == std::string::npos) return {};
+    std::string_view domain = address.substr(at + 1);
+    std::vector<TypedDomainChar> chars;
+    for (std::size_t i = 0; i < domain.size(); i += char_length(domain, i)) {
+        std::string_view c = domain.substr(i, char_length(domain, i));
+        chars.push_back({i, i + c.size(), domain_char(c)});
+    }
+    // The domain as typed: up to the sentence dot that ends it.
+    SentenceDots sentence_dots(domain, chars);
+    return domain_typed_to(domain, chars, sentence_dots, sentence_dots.typed_end(0));
 }
 
 namespace {
@@ -569,7 +615,7 @@ enum class PartFault {
     kAddressInComment,
     kGluedAfterAddress,
     kSentenceAfterAddress,  // a sentence dot and what follows it
-    kDotOrSentence,         // a sentence dot before a top-level label: the whole domain, or a sentence
+    kDotOrSentence,         // a sentence dot that may be the domain's own: the whole domain is named
     kNoSuchDomain,
     kApartBySigns
 };
@@ -598,9 +644,8 @@ constexpr std::array<FaultWords, 10> kFaultWords{{
      "メールアドレスの後に「{}」が付いています。名前は送信者名の欄に入力して下さい"},
     {PartFault::kSentenceAfterAddress, "宛先のアドレスの後に「{}」が付いています。アドレスの後に続けた文なら消して下さい",
      "メールアドレスの後に「{}」が付いています。アドレスの後に続けた文なら消して下さい"},
-    {PartFault::kDotOrSentence,
-     "宛先のアドレスに半角でないドットがあります。{}かを確かめ、ドットは半角の「.」で入力して下さい",
-     "メールアドレスに半角でないドットがあります。{}かを確かめ、ドットは半角の「.」で入力して下さい"},
+    {PartFault::kDotOrSentence, "宛先のアドレスに半角でないドットがあります。{}宛てなら、ドットは半角の「.」で入力して下さい",
+     "メールアドレスに半角でないドットがあります。{}なら、ドットは半角の「.」で入力して下さい"},
     {PartFault::kNoSuchDomain, "宛先のアドレスの末尾の「{}」は実在するドメインではありません。アドレスを確かめて下さい",
      "メールアドレスの末尾の「{}」は実在するドメインではありません。アドレスを確かめて下さい"},
     {PartFault::kApartBySigns, "複数の宛先は半角の「,」で区切って下さい", "メールアドレスは一つだけ入力して下さい"},
@@ -719,11 +764,9 @@ PartReading read_part(std::string_view part, Reading reading) {
         if (!named_by_address) return {{}, PartFault::kAddressInName};
     }
     if (DomainEnd end = domain_end(typed.address); !end.dotted.empty()) {
-        // Both readings, each folded: "「taro@i.softbank.jp」か「taro@i.softbank」".
+        // The whole address with its dots half-width: "「taro@i.softbank.jp」".
         std::string local = typed.address.substr(0, find_last_char(typed.address, '@') + 1);
-        std::string before = end.dotted.substr(0, end.dotted.rfind('.'));
-        std::string readings = "「"_sj + local + end.dotted + "」か「"_sj + local + before + "」"_sj;
-        return {{}, PartFault::kDotOrSentence, typed.bracketed, std::move(readings)};
+        return {{}, PartFault::kDotOrSentence, typed.bracketed, "「"_sj + local + end.dotted + "」"_sj};
     } else if (!end.after.empty()) {
         PartFault fault = starts_with_sentence_dot(end.after) ? PartFault::kSentenceAfterAddress : PartFault::kGluedAfterAddress;
         return {{}, fault, typed.bracketed, std::move(end.after)};

@@ -64,13 +64,15 @@ std::string tabs_as_blanks(std::string_view text);
 // and hyphens ending in a letter or digit ("taro@example.jp1", ".local"; not "jp!" or "jp/"), one typed
 // with any character outside ASCII only where it is a top-level domain that exists
 // (is_top_level_domain: "example.ｊｐ", "例え.みんな"). A sentence dot ("。", "｡", "．") after another
-// dot of the domain, of another kind or between labels of two scripts, ends it, whatever follows
-// ("taro@example.jp。com", "…jp｡ｺﾑ", "taro@example．jp。Thanks", "taro@例え。jp。みんな"), but where the
-// labels beside it complete a suffix the public suffix list registers names under: a carrier's
-// "taro@docomo.ne。jp", "taro@example.co。jp", "taro@mail.yahoo。co.jp" go to the domain with ASCII
-// dots, as GMime reads every width of dot as a dot. Anything else would send the mail to a domain
-// nobody gave: GMime folds a label to ASCII or its xn-- form. Every box that takes an address refuses
-// such an address with what follows its real domain, and the import leaves it out.
+// dot of the domain ends it, whatever follows, where it is of another kind ("taro@example.jp。com",
+// "…jp｡ｺﾑ", "taro@example．jp。Thanks") or stands between labels of two scripts after a whole domain
+// ("taro@例え。jp。みんな"); but where the labels beside it complete a suffix the public suffix list
+// registers names under: a carrier's "taro@docomo.ne。jp", "taro@example.co。jp",
+// "taro@mail.yahoo。co.jp" go to the domain with ASCII dots, as GMime reads every width of dot as a
+// dot. A domain typed with sentence dots of one kind goes as typed ("taro@営業。例え。jp"). Anything
+// else would send the mail to a domain nobody gave: GMime folds a label to ASCII or its xn-- form.
+// Every box that takes an address refuses such an address with what follows its real domain, and
+// the import leaves it out.
 struct DomainEnd {
     // What was typed after the real domain: a word or a sign ("様" of "taro@example.jp様", "!",
     // "。よろしくお願いします", "。みんな", "ｓａｍａ" of "taro@example.ｊｐｓａｍａ"), or a full-width dot
@@ -78,10 +80,11 @@ struct DomainEnd {
     std::string after;
     // Where no real domain can be found ("info@例え.テスト様", "taro@例え"): the last label, as typed.
     std::string unknown_label;
-    // Where `after` is a sentence dot and one top-level label in a host name's letters
-    // ("taro@i.softbank｡jp", "taro@example.jp。com"): the whole domain with that dot as a dot, folded
-    // ("i.softbank.jp"). Either may be meant; taking the label away may leave a real domain nobody
-    // meant ("docomo.ne" is Niger's), so a refusal names this one.
+    // Where `after` is a sentence dot that may be one of the domain's own: before one top-level label
+    // in a host name's letters ("taro@i.softbank｡jp", "taro@example.jp。com"), or after labels that are
+    // no whole domain ("taro@営業．例え。jp"): the whole domain with every dot a dot, folded
+    // ("i.softbank.jp"), where it ends in a top-level domain that exists. A refusal names this one,
+    // never the domain before the dot, which may be one nobody meant ("docomo.ne" is Niger's).
     std::string dotted;
     bool goes() const { return after.empty() && unknown_label.empty(); }
 };

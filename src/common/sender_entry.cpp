@@ -1,6 +1,11 @@
 #include "common/sender_entry.h"
 
+#include <glib.h>
+
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 #include "common/address_book.h"
@@ -8,6 +13,7 @@
 #include "common/text_file.h"
 #include "common/recipient_line.h"
 #include "common/sjis.h"
+#include "common/width_conversion.h"
 
 namespace tv {
 
@@ -46,41 +52,103 @@ bool domain_holds_full_width_letter(std::string_view address) {
     return false;
 }
 
-// Whether the text is an address typed with a full-width "＠" (ASCII before it, a dotted domain
-// after it). A name may hold one ("山田＠営業部"), and an entry may be a part of a sender's name.
-bool address_with_full_width_at(std::string_view text) {
+// A character of an address typed in full width that a sender's address holds in ASCII: a letter, a
+// digit or a sign of a local part ("ｙ", "１", "－", "＿"), or a dot of any width.
+bool full_width_address_char(std::string_view c) {
+    if (c.size() != 2) return false;
+    std::string half = TO_HALF_WIDTH(c);
+    return half.size() == 1 && (g_ascii_isalnum(half[0]) || std::strchr(".-_+", half[0]) || half == "\xA1");
+}
+
+// Where the text is an address typed with a full-width "＠" (what a sender's address writes as "@"):
+// nothing, or ASCII or full-width letters of a local part before it, a domain with a dot after it
+// ("taro＠example.jp", "＠docomo.ne.jp", "ｙａｍａｄａ＠ｅｘａｍｐｌｅ．ｊｐ"); whether more than the at
+// sign is typed in full width. A name may hold one ("山田＠営業部"), and an entry may be a part of a
+// sender's name.
+std::optional<bool> address_with_full_width_at(std::string_view text) {
     const std::string& at = "＠"_sj;
     for (std::size_t i = 0; i < text.size(); i += char_length(text, i)) {
         if (text.substr(i, at.size()) != at) continue;
         std::string_view local = text.substr(0, i), domain = text.substr(i + at.size());
-        bool ascii_local = !local.empty() && std::all_of(local.begin(), local.end(), [](char c) {
-            return c > ' ' && static_cast<unsigned char>(c) < 0x7F;
-        });
-        return ascii_local && domain.find('.') != std::string_view::npos;
+        bool full_width = false;
+        for (std::size_t k = 0; k < local.size(); k += char_length(local, k)) {
+            std::string_view c = local.substr(k, char_length(local, k));
+            bool ascii = c.size() == 1 && c[0] > ' ' && static_cast<unsigned char>(c[0]) < 0x7F;
+            if (!ascii && !full_width_address_char(c)) return std::nullopt;
+            full_width = full_width || !ascii;
+        }
+        bool dotted = false;
+        for (std::size_t k = 0; k < domain.size(); k += char_length(domain, k)) {
+            std::string_view c = domain.substr(k, char_length(domain, k));
+            dotted = dotted || c == "." || starts_with_sentence_dot(c);
+            full_width = full_width || full_width_address_char(c);
+        }
+        if (!dotted) return std::nullopt;
+        return full_width;
     }
-    return false;
+    return std::nullopt;
 }
 
-// Parts set apart by blanks (ASCII or full-width), each an address alone.
-bool addresses_apart_by_blanks(std::string_view address) {
-    std::vector<std::string> parts;
-    std::string part;
+// The signs that set apart two entries typed as one: blanks of either width, the separators of a
+// To text and the signs Japanese text puts between names.
+bool sets_apart(std::string_view c) {
+    return c == " " || c == "\t" || c == "," || c == ";" ||
+           std::ranges::any_of(std::array{"　", "、", "，", "；", "・"}, [&](const char* sign) { return c == sj(sign); });
+}
+
+// Parts set apart by such signs, two or more of them an address or a part of one: an at sign of
+// either width and a dot of any width after it ("taro@example.jp、hanako@example.jp",
+// "@docomo.ne.jp　@ezweb.ne.jp"), or glued one after the other ("taro@example.jphanako@example.jp",
+// as two pasted without a break). A sender's text holds one address; a name beside it may hold an at
+// sign before words ("山田@営業部 <yamada@example.jp>").
+bool addresses_apart(std::string_view address) {
+    int addresses = 0;
+    bool at = false, domain = false;
     auto end_part = [&] {
-        if (!part.empty()) parts.push_back(part);
-        part.clear();
+        addresses += domain ? 1 : 0;
+        at = domain = false;
     };
     for (std::size_t i = 0; i < address.size(); i += char_length(address, i)) {
         std::string_view c = address.substr(i, char_length(address, i));
-        if (c == " " || c == "\t" || c == "\x81\x40") {
+        if (sets_apart(c)) {
             end_part();
-        } else {
-            part += c;
+        } else if (c == "@" || c == "＠"_sj) {
+            if (domain) end_part();  // glued to the domain before it: "taro@example.jphanako@example.jp"
+            at = true;
+        } else if (at && (c == "." || starts_with_sentence_dot(c))) {
+            domain = true;
         }
     }
     end_part();
-    if (parts.size() < 2) return false;
-    for (const std::string& p : parts) {
-        if (find_first_char(p, '@') == std::string::npos || read_recipient_line(p).recipients.size() != 1) return false;
+    return addresses >= 2;
+}
+
+// What follows the entry's last address past a blank, a bracket or a separator, where a sender's
+// text can hold nothing: a comment or words ("taro@example.jp (山田)", "taro@example.jp 山田",
+// "山田 <taro@example.jp> 様"), a separator ("taro@example.jp;", "taro@example.jp、"). A sender's text
+// ends with its address, or with the ">" after it. A word glued to the domain is the domain's end's
+// to tell (domain_end).
+std::string after_the_address(std::string_view address) {
+    std::size_t at = find_last_char(address, '@');
+    if (at == std::string_view::npos) return "";
+    std::size_t end = at + 1;
+    bool dotted = false;
+    while (end < address.size()) {
+        std::string_view c = address.substr(end, char_length(address, end));
+        if (sets_apart(c) || (c.size() == 1 && std::strchr("()<>\"", c[0]))) break;
+        dotted = dotted || c == "." || starts_with_sentence_dot(c);
+        end += c.size();
+    }
+    if (!dotted) return "";  // a name's at sign ("Taro @ Sales"), or a part of an address ("taro@")
+    std::string after = trim(address.substr(end));
+    if (after.starts_with(">")) after = trim(std::string_view(after).substr(1));
+    return after;
+}
+
+bool separators_only(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); i += char_length(text, i)) {
+        std::string_view c = text.substr(i, char_length(text, i));
+        if (!sets_apart(c)) return false;
     }
     return true;
 }
@@ -91,12 +159,25 @@ std::string told(const std::string& why, std::string_view address) { return why 
 
 std::string sender_entry_fault(std::string_view text) {
     std::string address = trim(text);
+    if (read_recipient_line(address).recipients.size() > 1 || addresses_apart(address)) {
+        return told(address_word() + "が一つではありません。一件に一つずつ入力して下さい。"_sj, address);
+    }
     if (find_first_char(address, '@') == std::string::npos) {
-        if (!address_with_full_width_at(address)) return "";
+        std::optional<bool> full_width = address_with_full_width_at(address);
+        if (!full_width) return "";
+        // The rest of the program reads no address typed so either: the To box refuses it too.
+        if (*full_width) {
+            return told(address_word() + "が全角で入力されています。差出人のアドレスは半角です。"_sj +
+                            "日本語入力をオフにして、半角で入力して下さい。"_sj,
+                        address);
+        }
         return told(address_word() + "の「＠」が全角です。差出人のアドレスの「@」は半角です。"_sj, address);
     }
-    if (read_recipient_line(address).recipients.size() > 1 || addresses_apart_by_blanks(address)) {
-        return told(address_word() + "が一つではありません。一件に一つずつ入力して下さい。"_sj, address);
+    if (std::string after = after_the_address(address); !after.empty()) {
+        std::string why = separators_only(after)              ? "差出人のアドレスの後には付かないので、消して下さい。"_sj
+                          : starts_with_sentence_dot(after) ? "アドレスの後に続けた文なら消して下さい。"_sj
+                                                            : "名前は表示名の欄に入力して下さい。"_sj;
+        return told(address_word() + "の後に「"_sj + after + "」が付いています。"_sj + why, address);
     }
     DomainEnd end = domain_end(address);
     if (!end.after.empty() && end.dotted.empty()) {

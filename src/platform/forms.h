@@ -92,6 +92,9 @@ public:
     // Edit: what the user is told (CP932) where typing or a paste would go past max_length; such input
     // is refused whole, before any of it is lost (full_edit.h). Empty: what fits goes in, with a beep.
     std::string full_notice;
+    // Edit: what the user is told (CP932) in place of full_notice where the input alone is longer
+    // than max_length (a paste into an empty box). Empty: full_notice.
+    std::string too_long_notice;
     // The program replaces the text, and the view shows it. No event.
     void set_text(std::string value);
     // Timer: its period in ms; it raises its event every tenth period.

@@ -13,7 +13,9 @@ namespace tv::platform {
 // whole and told (tell_full).
 bool refused_when_full(const Control& control, std::string_view wanted, std::string_view kept);
 
-// The box over the control's window with its full_notice.
-void tell_full(const Control& control);
+// The box over the control's window with its full_notice; with its too_long_notice where the input,
+// which would have made the edit's text `wanted`, would not fit even with the box emptied, so that
+// nothing of the box is to cut.
+void tell_full(const Control& control, std::string_view wanted);
 
 }  // namespace tv::platform

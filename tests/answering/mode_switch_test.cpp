@@ -66,6 +66,20 @@ TEST(ModeSwitch, EachRefusalShowsItsMessageAndLeavesTheModeOff) {
     }
 }
 
+// A stored forward address no forward goes to stops the start: the box says that the mode did not
+// start, why, and where to mend the address before starting again.
+TEST(ModeSwitch, AStoredForwardAddressNoForwardGoesToIsToldAsAStartThatDidNotHappen) {
+    AnsweringProgram p;
+    globals().FORWARD_ADDRESS = "fwd@example.jp。みんな"_sj;
+    p.h.click("MAINFORM", "BUTTON30");
+    ASSERT_EQ(p.h.boxes().shown().size(), 1u);
+    EXPECT_EQ(p.h.boxes().shown()[0].text,
+              "転送先アドレスに転送できないため、タルベノールをスタートしませんでした。   \r\n\r\n"_sj
+              "宛先のアドレスの後に「。みんな」が付いています。アドレスの後に続けた文なら消して下さい。 fwd@example.jp。みんな\r\n\r\n"_sj
+              "「タルベノール設定」で転送先アドレスを直してから、もう一度スタートして下さい。   "_sj);
+    EXPECT_FALSE(p.mode_waiting());
+}
+
 // Kept mails whose To text the send refuses (an earlier version kept or took them) are told as the
 // mode starts, and the mode starts all the same; a kept mail the send takes is not told.
 TEST(ModeSwitch, KeptMailsTheSendRefusesAreToldAtTheStart) {
@@ -74,6 +88,8 @@ TEST(ModeSwitch, KeptMailsTheSendRefusesAreToldAtTheStart) {
                     {"TO:fwd@example.jp。みんな"_sj, "FROM:a<a@example.jp>", "SUBJECT:s", "b", "FILE:", "MAIL_END"});
     p.h.write_lines("SYSTEM_F\\BADSOU\\20261210090001_DEL_SOUSIN.txt",
                     {"TO:taro@docomo.ne。jp"_sj, "FROM:a<a@example.jp>", "SUBJECT:s", "b", "FILE:", "MAIL_END"});
+    p.h.write_lines("SYSTEM_F\\BADSOU\\20261210090002_DEL_SOUSIN.txt",
+                    {"TO:山田 <taro@営業。例え。jp>"_sj, "FROM:a<a@example.jp>", "SUBJECT:s", "b", "FILE:", "MAIL_END"});
     p.h.click("MAINFORM", "BUTTON30");
     std::vector<std::string> titles;
     for (const auto& box : p.h.boxes().shown()) titles.push_back(box.title);
@@ -112,6 +128,24 @@ TEST(ModeSwitch, BookEntriesNoSenderMatchesAreToldAtTheStart) {
          "ｅメール・アドレスのドメインに全角の英数字があります。差出人のアドレスのドメインは半角です。   "},
         {"SYSTEM_F\\KYOHI_ADDRESS.txt", "taro＠example.jp", "転送(返信)拒否アドレス帳",
          "ｅメール・アドレスの「＠」が全角です。差出人のアドレスの「@」は半角です。   "},
+        {"SYSTEM_F\\TOKUTEI_ADDRESS.txt", "＠docomo.ne.jp", "特定差出人アドレス帳",
+         "ｅメール・アドレスの「＠」が全角です。差出人のアドレスの「@」は半角です。   "},
+        // As an input method left in full-width mode types it; the To box refuses it too.
+        {"SYSTEM_F\\KYOHI_ADDRESS.txt", "ｙａｍａｄａ＠ｅｘａｍｐｌｅ．ｊｐ", "転送(返信)拒否アドレス帳",
+         "ｅメール・アドレスが全角で入力されています。差出人のアドレスは半角です。日本語入力をオフにして、半角で入力して下さい。   "},
+        {"SYSTEM_F\\YUUSEN_ADDRESS.txt", "taro@example.jp、hanako@example.jp", "優先的返信拒否アドレス帳",
+         "ｅメール・アドレスが一つではありません。一件に一つずつ入力して下さい。   "},
+        {"SYSTEM_F\\YUUSEN_ADDRESS.txt", "@docomo.ne.jp・@ezweb.ne.jp", "優先的返信拒否アドレス帳",
+         "ｅメール・アドレスが一つではありません。一件に一つずつ入力して下さい。   "},
+        {"SYSTEM_F\\YUUSEN_ADDRESS.txt", "taro@example.jphanako@example.jp", "優先的返信拒否アドレス帳",
+         "ｅメール・アドレスが一つではありません。一件に一つずつ入力して下さい。   "},
+        // A sender's text ends with its address (or the ">" after it).
+        {"SYSTEM_F\\TOKUTEI_ADDRESS.txt", "taro@example.jp (山田)", "特定差出人アドレス帳",
+         "ｅメール・アドレスの後に「(山田)」が付いています。名前は表示名の欄に入力して下さい。   "},
+        {"SYSTEM_F\\KYOHI_ADDRESS.txt", "taro@example.jp;", "転送(返信)拒否アドレス帳",
+         "ｅメール・アドレスの後に「;」が付いています。差出人のアドレスの後には付かないので、消して下さい。   "},
+        {"SYSTEM_F\\KYOHI_ADDRESS.txt", "山田 <taro@example.jp>、", "転送(返信)拒否アドレス帳",
+         "ｅメール・アドレスの後に「、」が付いています。差出人のアドレスの後には付かないので、消して下さい。   "},
         {"SYSTEM_F\\KYOHI_ADDRESS.txt", "taro@example.jp", nullptr, ""},
         // A local part a sender may write in full-width letters; a domain of kanji.
         {"SYSTEM_F\\KYOHI_ADDRESS.txt", "ｔａｒｏ@example.jp", nullptr, ""},
@@ -122,6 +156,10 @@ TEST(ModeSwitch, BookEntriesNoSenderMatchesAreToldAtTheStart) {
         {"SYSTEM_F\\YUUSEN_ADDRESS.txt", "@example.jp", nullptr, ""},
         {"SYSTEM_F\\TOKUTEI_ADDRESS.txt", "taro@", nullptr, ""},
         {"SYSTEM_F\\TOKUTEI_ADDRESS.txt", "<taro@example.jp>", nullptr, ""},
+        {"SYSTEM_F\\TOKUTEI_ADDRESS.txt", "山田 <taro@example.jp>", nullptr, ""},
+        // A name with an at sign before words beside the address.
+        {"SYSTEM_F\\KYOHI_ADDRESS.txt", "山田@営業部 <yamada@example.jp>", nullptr, ""},
+        {"SYSTEM_F\\KYOHI_ADDRESS.txt", "Taro @ Sales", nullptr, ""},
         {"SYSTEM_F\\KYOHI_ADDRESS.txt", "spam.example", nullptr, ""},
         {"SYSTEM_F\\KYOHI_ADDRESS.txt", "\"taro..x\"@docomo.ne.jp", nullptr, ""},
     };

@@ -148,11 +148,16 @@ TEST_F(SettingsWindow, OkTakesOnlyAForwardAddressTheSendTakes) {
         // name ends in an ASCII sign.
         {"fwd@example.jp。みんな", nullptr,
          why + "宛先のアドレスの後に「。みんな」が付いています。アドレスの後に続けた文なら消して下さい。 fwd@example.jp。みんな"_sj},
-        // A top-level label in ASCII after it may be the domain's own: both readings are named.
+        // A top-level label in ASCII after it may be the domain's own: the whole domain is named, never
+        // the domain cut at the dot ("fwd@i.softbank", which nobody typed).
         {"fwd@i.softbank｡jp", nullptr,
-         why + "宛先のアドレスに半角でないドットがあります。「fwd@i.softbank.jp」か「fwd@i.softbank」かを確かめ、ドットは半角の「.」で入力して下さい。 fwd@i.softbank｡jp"_sj},
-        // A carrier's domain whose suffix the dot stands in is the domain meant.
+         why + "宛先のアドレスに半角でないドットがあります。「fwd@i.softbank.jp」宛てなら、ドットは半角の「.」で入力して下さい。 fwd@i.softbank｡jp"_sj},
+        // A carrier's domain whose suffix the dot stands in is the domain meant; so is one typed with
+        // sentence dots of one kind alone. With two kinds the whole domain is named.
         {"fwd@docomo.ne。jp", nullptr, "", "fwd@docomo.ne。jp"_sj},
+        {"fwd@www｡日本｡jp", nullptr, "", "fwd@www｡日本｡jp"_sj},
+        {"fwd@営業．例え。jp", nullptr,
+         why + "宛先のアドレスに半角でないドットがあります。「fwd@営業.例え.jp」宛てなら、ドットは半角の「.」で入力して下さい。 fwd@営業．例え。jp"_sj},
         // Two recipients are refused, as the book's box refuses them: the mode would forward to one.
         {"山田 <taro@example.jp>, 花子 <hanako@example.jp>", nullptr,
          why + "アドレスが一つではありません。 山田 <taro@example.jp>, 花子 <hanako@example.jp>"_sj},

@@ -119,10 +119,16 @@ TEST_F(AddressBookWindowTest, AnAddressTheSendWouldNotTakeIsRefused) {
         // An ASCII word after a sentence dot; an ASCII sign after the domain.
         {"taro@example.jp。com", nullptr,
          "このｅメール・アドレスには送信できません。   \r\n\r\n"
-         "宛先のアドレスに半角でないドットがあります。「taro@example.jp.com」か「taro@example.jp」かを確かめ、"
+         "宛先のアドレスに半角でないドットがあります。「taro@example.jp.com」宛てなら、"
          "ドットは半角の「.」で入力して下さい。 taro@example.jp。com"_sj},
         {"taro@example.jp/", nullptr,
          "ｅメール・アドレスの後に「/」が付いています。名前は表示名の欄に入力して下さい。   \r\n\r\ntaro@example.jp/"_sj},
+        // Dots of two kinds, labels that are no whole domain before the sentence dot: the whole domain
+        // is named, not "例え".
+        {"taro@営業．例え。jp", nullptr,
+         "このｅメール・アドレスには送信できません。   \r\n\r\n"
+         "宛先のアドレスに半角でないドットがあります。「taro@営業.例え.jp」宛てなら、"
+         "ドットは半角の「.」で入力して下さい。 taro@営業．例え。jp"_sj},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -146,6 +152,12 @@ TEST_F(AddressBookWindowTest, AnAddressTheSendWouldNotTakeIsRefused) {
     h.click("FORM7", "BUTTON9");
     EXPECT_TRUE(h.boxes().shown().empty());
     EXPECT_EQ(h.read(kAddressBook), kPlaceholder + record("Abe", "taro@例え.みんな"_sj));
+    // A domain typed with sentence dots of one kind is stored as typed, as the send takes it.
+    click_row(0);
+    type("EDIT10", "taro@営業。例え。jp"_sj);
+    h.click("FORM7", "BUTTON9");
+    EXPECT_TRUE(h.boxes().shown().empty());
+    EXPECT_EQ(h.read(kAddressBook), kPlaceholder + record("Abe", "taro@営業。例え。jp"_sj));
 }
 
 TEST_F(AddressBookWindowTest, ClickEditAndDeleteFindTheRecordTheRowShows) {
@@ -547,14 +559,21 @@ TEST_F(OtherBookWindowTest, AnAddressNoSenderHoldsIsToldAtOpeningAndRefused) {
                                    "\r\n\r\ntaro@example．jp。Thanks"_sj);
         pf::Form& f = pf::form(c.form);
         EXPECT_EQ(h.rows(c.form, c.list).size(), 2u);
-        f.control(c.name_box).text = "Abe";
-        f.control(c.address_box).text = "abe@i.softbank｡jp"_sj;
-        h.click(c.form, c.button);
-        ASSERT_EQ(h.boxes().shown().size(), 1u);
-        EXPECT_EQ(h.boxes().shown()[0].title, "BAD DATA");
-        h.boxes().clear();
-        EXPECT_EQ(h.read(c.book), stored);
-        EXPECT_EQ(f.control(c.address_box).text, "abe@i.softbank｡jp"_sj);
+        // Two addresses, one in full width (an input method left so), a full-width at sign, a comment, a
+        // separator: none is a sender's address.
+        for (const char* typed : {"abe@i.softbank｡jp", "abe@example.jp、hanako@example.jp", "ａｂｅ＠ｅｘａｍｐｌｅ．ｊｐ",
+                                  "＠docomo.ne.jp", "abe@example.jp (阿部)", "abe@example.jp;"}) {
+            SCOPED_TRACE(typed);
+            f.control(c.name_box).text = "Abe";
+            f.control(c.address_box).text = sj(typed);
+            h.click(c.form, c.button);
+            ASSERT_EQ(h.boxes().shown().size(), 1u);
+            EXPECT_EQ(h.boxes().shown()[0].title, "BAD DATA");
+            EXPECT_TRUE(h.boxes().shown()[0].text.ends_with(sj(typed)));
+            h.boxes().clear();
+            EXPECT_EQ(h.read(c.book), stored);
+            EXPECT_EQ(f.control(c.address_box).text, sj(typed));
+        }
         // Mended from the list, the entry is stored and the window tells nothing more.
         h.click_row(c.form, c.list, 0);
         f.control(c.address_box).text = "taro@example.jp";

@@ -157,7 +157,7 @@ TEST_F(ComposeWindowTest, SendAndSaveChecks) {
          bad_address("宛先のアドレスの後に「。よろしくお願いします」が付いています。アドレスの後に続けた文なら消して下さい。 "
                      "taro@example.jp。よろしくお願いします")},
         {"send, a word after a sentence dot", "BUTTON27", true, "taro@example.jp。com"_sj, "s", "BAD ADDRESS!",
-         bad_address("宛先のアドレスに半角でないドットがあります。「taro@example.jp.com」か「taro@example.jp」かを確かめ、"
+         bad_address("宛先のアドレスに半角でないドットがあります。「taro@example.jp.com」宛てなら、"
                      "ドットは半角の「.」で入力して下さい。 taro@example.jp。com")},
         {"send, a top-level label that is no domain", "BUTTON27", true, "info@例え.テスト様"_sj, "s", "BAD ADDRESS!",
          bad_address("宛先のアドレスの末尾の「テスト様」は実在するドメインではありません。アドレスを確かめて下さい。 "

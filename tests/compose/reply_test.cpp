@@ -181,6 +181,22 @@ TEST_F(ReplyTest, TypingIntoAFullBodyIsToldAndNothingTypedGoesMissing) {
     EXPECT_TRUE(went);
 }
 
+// A paste longer than the whole body, into an empty one, is told as such: the body holds nothing to
+// cut, and nothing of the paste went in.
+TEST_F(ReplyTest, APasteLongerThanTheWholeBodyIsToldAsTooLong) {
+    open_compose();
+    pf::Control& body = box("EDIT11");
+    ASSERT_EQ(body.text, "");
+    h.platform.clipboard.content = std::string(40000, 'x');
+    pf::input::paste(body);
+    h.settle();
+    EXPECT_EQ(body.text, "");
+    ASSERT_EQ(titles(), Lines{"TEXT FULL !"});
+    EXPECT_EQ(h.boxes().shown()[0].text, "貼り付けた文章は本文の上限より長いため、貼り付けませんでした。\r\n"_sj
+                                         "本文は32,767バイト（全角で16,383文字）までです。文章を分けて貼り付けるか、"
+                                         "ファイルにして添付して下さい。   "_sj);
+}
+
 TEST_F(ReplyTest, FromTheTrashAndAFolder) {
     const std::string name = "20261201_100000.eml";
     h.write_lines("GOMIBAKO\\JUSIN_FO\\" + name, kPlain);

@@ -97,13 +97,13 @@ bool ControlView::refuse_paste(const TypedText& text, std::size_t from, std::siz
     return true;
 }
 
-void ControlView::tell_full_later() {
+void ControlView::tell_full_later(const std::string& wanted) {
     Control* c = control();
     if (!c) return;
-    QTimer::singleShot(0, widget(), [&view = view_, form_name = c->form().name(), name = c->name()] {
-        view.user_input([form_name, name] {
+    QTimer::singleShot(0, widget(), [&view = view_, form_name = c->form().name(), name = c->name(), wanted] {
+        view.user_input([form_name, name, wanted] {
             if (!forms().is_loaded(form_name) || !form(form_name).has(name)) return;
-            tell_full(form(form_name).control(name));
+            tell_full(form(form_name).control(name), wanted);
         });
     });
 }
@@ -248,7 +248,7 @@ private:
         if (refused_when_full(*c, typed.cp932, kept)) {
             TextSpan refused = input::typed_part(before, typed.cp932, caret);
             show_typed(accepted_, static_cast<int>(lines_to_qstring(before.substr(0, refused.begin)).size()));
-            tell_full_later();
+            tell_full_later(typed.cp932);
             return;
         }
         if (typed.replaced) {
