@@ -65,13 +65,7 @@ NotedAddresses noted() {
     return n;
 }
 
-void write_noted(const std::vector<std::string>& addresses) {
-    if (addresses.empty()) {
-        files::remove_if_exists(kMendedForwardNote);
-    } else {
-        files::write_lines_atomic(kMendedForwardNote, addresses);
-    }
-}
+void write_noted(const std::vector<std::string>& addresses) { files::write_note(kMendedForwardNote, addresses); }
 
 // A forward the mode kept: its request as the check wrote it (the body starts with the date's
 // label), to `to`; what the user wrote is no forward.
@@ -274,7 +268,7 @@ void send_mended_forwards() {
     // Each went once, or was kept for the user; a note that did not read whole stays to be told.
     if (n.fault.empty()) {
         try {
-            files::remove_if_exists(kMendedForwardNote);
+            write_noted({});
         } catch (const RuntimeError&) {
             files::close_all_files();
         }

@@ -12,6 +12,7 @@
 #include "common/file_handle.h"
 #include "common/paths.h"
 #include "common/sjis.h"
+#include "common/text_file.h"
 
 namespace tv::files {
 
@@ -59,6 +60,19 @@ Note read_note(std::string_view path, std::size_t max_bytes) {
     note.lines = split_appended_lines(data);
     if (note.state == Note::State::Cut && !note.lines.empty()) note.lines.pop_back();
     return note;
+}
+
+void write_note(std::string_view path, const std::vector<std::string>& lines) {
+    struct stat status {};
+    if (::lstat(resolve(path).c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        raise_errno(S_ISDIR(status.st_mode) ? EISDIR : S_ISLNK(status.st_mode) ? ELOOP : ENODEV,
+                    "not a note of the program's: " + std::string(path));
+    }
+    if (lines.empty()) {
+        remove_if_exists(path);
+    } else {
+        write_lines_atomic(path, lines);
+    }
 }
 
 std::string note_fault_words(const Note& note) {

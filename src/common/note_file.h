@@ -37,6 +37,11 @@ struct Note {
 // writes an empty note, so an empty one reads as cut.
 Note read_note(std::string_view path, std::size_t max_bytes = kMaxNoteBytes);
 
+// Writes the note whole, CR LF after each line, or removes it where no line is left. What stands in
+// its place that is no plain file (a folder, a link) is none of the program's: it stays, and the write
+// raises the runtime error of a refused one.
+void write_note(std::string_view path, const std::vector<std::string>& lines);
+
 // Why a note did not read whole, as the words in brackets after "読み取れませんでした" (CP932):
 // "ディスクの入出力エラー", "途中で切れています", "同じ名前のフォルダがあります" and the like.
 std::string note_fault_words(const Note& note);

@@ -232,13 +232,9 @@ std::vector<UnknownReply> replies_of(const std::vector<std::string>& lines) {
 // Writes the note anew; false where the disk refused it (the run still tells them).
 bool note_replies_unknown(const std::vector<UnknownReply>& replies) {
     try {
-        if (replies.empty()) {
-            files::remove_if_exists(kRepliesUnknownNote);
-        } else {
-            std::vector<std::string> lines;
-            for (const UnknownReply& reply : replies) lines.push_back(note_line(reply));
-            files::write_lines_atomic(kRepliesUnknownNote, lines);
-        }
+        std::vector<std::string> lines;
+        for (const UnknownReply& reply : replies) lines.push_back(note_line(reply));
+        files::write_note(kRepliesUnknownNote, lines);
         return true;
     } catch (const RuntimeError&) {
         files::close_all_files();

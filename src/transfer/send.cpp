@@ -97,7 +97,8 @@ void keep(SendResult& sent) {
         if (!keep_request_as_unsent().empty()) sent.outcome = SendOutcome::KeptUnsent;
     } catch (const RuntimeError& e) {
         files::close_all_files();
-        sent = {SendOutcome::NotKept, e};
+        sent.outcome = SendOutcome::NotKept;
+        sent.failure = e;
     }
 }
 

@@ -122,11 +122,7 @@ void write_copies(const KeptCopies& copies) {
     for (const std::string& name : copies.may_have_gone) {
         if (!among(copies.went, name)) lines.push_back(std::string(kMayHaveGone) + name);
     }
-    if (lines.empty()) {
-        files::remove_if_exists(kSentCopiesNote);
-    } else {
-        files::write_lines_atomic(kSentCopiesNote, lines);
-    }
+    files::write_note(kSentCopiesNote, lines);
     // Its names are in the note now.
     files::remove_if_exists(kEarlierSentCopiesNote);
 }
