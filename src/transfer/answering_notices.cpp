@@ -123,14 +123,16 @@ std::string answering_notice_text(const AnsweringNotices& n) {
     } else if (n.forwards_kept + n.mended_kept > 0) {
         parts.push_back("未送信の転送"_sj + mail_count(n.forwards_kept + n.mended_kept));
     }
-    if (!n.replies_unknown.empty()) {
+    if (!n.replies_note_fault.empty()) {
+        // What the note held whole, and that it held more.
+        std::string which = n.replies_unknown.empty() ? "届いていない返信があるかもしれません。"_sj
+                                                      : replies_named(n.replies_unknown) + "などへの返信は届いていないことがあります。"_sj;
+        wholes.push_back("結果の分からない返信の記録"_sj + note_name(kRepliesUnknownNote) + "を読み取れないため（"_sj +
+                         n.replies_note_fault + "）、"_sj + which);
+    } else if (!n.replies_unknown.empty()) {
         // A reply goes at most once a day: the line says it may not have gone, and that it will not
         // go again today.
         wholes.push_back(replies_sentence(n));
-    }
-    if (!n.replies_note_fault.empty()) {
-        wholes.push_back("結果の分からない返信の記録"_sj + note_name(kRepliesUnknownNote) + "を読み取れないため（"_sj +
-                         n.replies_note_fault + "）、届いていない返信があるかもしれません。"_sj);
     }
     // As one of several: how many, where the note that held them read whole.
     const std::vector<UnknownReply>& replies = n.replies_unknown;
@@ -300,6 +302,8 @@ void keep_mended_note_notice(const std::string& fault) {
 
 void draw_answering_notices(std::size_t unreadable, std::size_t unnoted, const CheckNotice& check) {
     Standing& s = standing();
+    // The replies the note could not take are written down where the disk lets it now.
+    if (s.notices.replies_not_noted) s.notices.replies_not_noted = !note_replies_unknown(s.notices.replies_unknown);
     s.notices.unreadable = unreadable;
     s.notices.unnoted = unnoted;
     s.notices.check = check;

@@ -9,6 +9,7 @@
 
 #include "answering_program.h"
 #include "common/sjis.h"
+#include "transfer/unsent_store.h"
 
 namespace tv::test {
 namespace {
@@ -173,8 +174,9 @@ TEST(SendOutcome, AReplyWhoseSendToldNothingIsToldAgainAfterARestart) {
 }
 
 // The forward's send dies at every check before it says anything: the mail is forwarded at three
-// checks, then kept among the unsent, where the user finds it, and the line says so; its sender is
-// answered once, and no later check forwards it again.
+// checks, then kept among the unsent as one that may have gone (the list asks before it goes), where
+// the user finds it, and the line says so; its sender is answered once, and no later check forwards it
+// again.
 TEST(SendOutcome, AForwardWhoseSendNeverTellsIsKeptAmongTheUnsentAfterThreeTries) {
     AnsweringProgram p;
     p.receives = {{AnsweringProgram::mail("a@example.jp", "m1")}};
@@ -191,6 +193,7 @@ TEST(SendOutcome, AForwardWhoseSendNeverTellsIsKeptAmongTheUnsentAfterThreeTries
     auto kept = files::list_folder_files("SYSTEM_F\\BADSOU");
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(files::split_lines(p.h.read("SYSTEM_F\\BADSOU\\" + kept[0]))[2], "SUBJECT:<転>m1"_sj);
+    EXPECT_EQ(transfer::kept_copies().of(kept[0]), transfer::KeptCopy::MayHaveGone);
     const std::string told = "送信の結果が3回続けて分からないため、受信したメール1通の転送を未送信メールに保存しました。"_sj;
     EXPECT_EQ(Harness::last_status_text().rfind(told, 0), 0u) << to_utf8(Harness::last_status_text());
     EXPECT_FALSE(p.h.exists("SYSTEM_F\\TALVENOR.txt"));
