@@ -247,8 +247,9 @@ std::string mended_forwards_at_start() {
     // While forwarding is stopped they wait for it too.
     bool stopped = numeric_value(g.FORWARD_STOPPED) == 1;
     if (!told.empty()) told += "\r\n\r\n";
-    return told + "未送信のメールのうち転送の"_sj + std::to_string(waiting) + "通は、"_sj +
-           (stopped ? "自動転送を実行した後のチェックで"_sj : "次のチェックで"_sj) + "転送先アドレスに転送します。   "_sj;
+    return told + "未送信のメールのうち転送の"_sj + std::to_string(waiting) + "通は、"_sj + "\r\n" +
+           (stopped ? "自動転送を実行した後のチェックで"_sj : "次のチェックで"_sj) + "転送先アドレス（"_sj + bare +
+           "）に転送します。   "_sj;
 }
 
 void send_mended_forwards() {

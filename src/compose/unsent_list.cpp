@@ -109,7 +109,8 @@ bool send_again_confirmed(const std::string& owner, const std::string& name) {
     transfer::KeptCopy copy = transfer::kept_copies().of(name);
     if (copy == transfer::KeptCopy::Waiting) return true;
     bool went = copy == transfer::KeptCopy::Went;
-    std::string said = went ? "このメールは送信済みです。"_sj + "\r\n" + "もう一度送信すると、同じメールが二度送信されます。   "_sj
+    std::string said = went ? "このメールは送信済みです。"_sj + "\r\n" +
+                                  "もう一度送信すると、同じメールが二度送信されます。   "_sj
                             : "このメールは、送信の結果が分からなかったため、送信済みかもしれません。"_sj + "\r\n" +
                                   "送信済みの場合、もう一度送信すると、同じメールが二度送信されます。   "_sj;
     // Enter must not send it twice: No is the default.

@@ -125,8 +125,9 @@ std::string answering_notice_text(const AnsweringNotices& n) {
     }
     if (!n.replies_note_fault.empty()) {
         // What the note held whole, and that it held more.
-        std::string which = n.replies_unknown.empty() ? "届いていない返信があるかもしれません。"_sj
-                                                      : replies_named(n.replies_unknown) + "などへの返信は届いていないことがあります。"_sj;
+        std::string which = n.replies_unknown.empty()
+                                ? "届いていない返信があるかもしれません。"_sj
+                                : replies_named(n.replies_unknown) + "などへの返信は届いていないことがあります。"_sj;
         wholes.push_back("結果の分からない返信の記録"_sj + note_name(kRepliesUnknownNote) + "を読み取れないため（"_sj +
                          n.replies_note_fault + "）、"_sj + which);
     } else if (!n.replies_unknown.empty()) {

@@ -90,15 +90,18 @@ struct SendState {
     std::optional<RuntimeError> unsure_not_noted;
 };
 
-// Keeps the request as unsent mail, when there is one. A store that cannot take it (a full disk)
-// leaves the request where it is, and the result says why.
-void keep(SendResult& sent) {
+// Keeps the request as unsent mail, when there is one; its name in the store. A store that cannot
+// take it (a full disk) leaves the request where it is, and the result says why.
+std::string keep(SendResult& sent) {
     try {
-        if (!keep_request_as_unsent().empty()) sent.outcome = SendOutcome::KeptUnsent;
+        std::string kept = keep_request_as_unsent();
+        if (!kept.empty()) sent.outcome = SendOutcome::KeptUnsent;
+        return kept;
     } catch (const RuntimeError& e) {
         files::close_all_files();
         sent.outcome = SendOutcome::NotKept;
         sent.failure = e;
+        return {};
     }
 }
 
@@ -107,11 +110,10 @@ void keep(SendResult& sent) {
 void keep_unsure(SendState& state) {
     SendResult& sent = state.result;
     sent.may_have_gone = true;
-    keep(sent);
-    if (sent.outcome != SendOutcome::KeptUnsent) return;
-    const std::vector<std::string>& kept = globals().UNSENT_KEPT_THIS_RUN;
+    std::string kept = keep(sent);
+    if (kept.empty()) return;
     try {
-        if (!kept.empty()) write_down_copy_may_have_gone(kept.back());
+        write_down_copy_may_have_gone(kept);
     } catch (const RuntimeError& e) {
         files::close_all_files();
         state.unsure_not_noted = e;

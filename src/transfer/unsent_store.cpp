@@ -130,9 +130,10 @@ void write_copies(const KeptCopies& copies) {
 // What is told of a note that did not read whole, with the number of copies that may have gone.
 std::string fault_text(const NoteReading& r, std::size_t unsure) {
     const std::string note = "未送信メールの送信済みの記録（"_sj + kSentCopiesNote + "）"_sj;
-    std::string text = r.not_whole ? note + "を読み取れませんでした（"_sj + files::note_fault_words(*r.not_whole) + "）。   "_sj
-                                   : note + "に、未送信メールの名前ではない行が"_sj + std::to_string(r.left_out) +
-                                         "行あったため、その行を除きました。   "_sj;
+    std::string text = r.not_whole ? note + "を"_sj + "\r\n" + "読み取れませんでした（"_sj +
+                                         files::note_fault_words(*r.not_whole) + "）。   "_sj
+                                   : note + "に、"_sj + "\r\n" + "未送信メールの名前ではない行が"_sj +
+                                         std::to_string(r.left_out) + "行あったため、その行を除きました。   "_sj;
     if (unsure > 0) {
         text += "\r\n\r\n" + "未送信メールのうち"_sj + std::to_string(unsure) + "通は、送信済みかどうか分からないため、"_sj +
                 "\r\n" + "送信する前に確認します。   "_sj;
@@ -228,8 +229,6 @@ void write_down_copy_may_have_gone(const std::string& name) {
     add_name(globals().UNSURE_UNSENT_COPIES, copy);
     write_copies(known_copies());
 }
-
-bool is_sent_copy(const std::string& name) { return known_copies().of(name) == KeptCopy::Went; }
 
 std::vector<std::string> waiting_unsent_mail() {
     std::vector<std::string> names = files::list_folder_files(kUnsentFolder);

@@ -59,8 +59,6 @@ KeptCopies kept_copies();
 // note cannot be written; that failure (a full or read-only disk) raises its runtime error.
 void write_down_sent_copy(const std::string& name);
 void write_down_copy_may_have_gone(const std::string& name);
-// Whether the unsent mail `name` is a copy of a mail that went.
-bool is_sent_copy(const std::string& name);
 // The store's mails that wait to be sent: its listing less the copies of mails that went (those that
 // may have gone wait for the user).
 std::vector<std::string> waiting_unsent_mail();

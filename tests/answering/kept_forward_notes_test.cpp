@@ -131,7 +131,7 @@ TEST(OlderKeptForwards, GoOnceToTheAddressThisVersionSendsTo) {
                                   {unsure, kept_forward(address, "tea")},
                                   {"SYSTEM_F\\SENT_UNSENT.txt", "MAYBE:20261209085002_DEL_SOUSIN.txt\r\n"}});
     p.start_mode();
-    EXPECT_TRUE(told(p.h, "未送信のメールのうち転送の1通は、次のチェックで転送先アドレスに転送します。   "_sj));
+    EXPECT_TRUE(told(p.h, "未送信のメールのうち転送の1通は、\r\n次のチェックで転送先アドレス（fwd@docomo.ne。jp）に転送します。   "_sj));
     p.run_seconds(5);
     EXPECT_EQ(p.sends().forwards, (std::map<std::string, int>{{"SUBJECT:<転>lunch"_sj, 1}}));
     EXPECT_EQ(files::split_lines(p.requests.back())[0], "TO:" + address);
@@ -144,7 +144,7 @@ TEST(OlderKeptForwards, GoOnceToTheAddressThisVersionSendsTo) {
     p.restore_window();
     p.h.boxes().clear();
     p.start_mode();
-    EXPECT_FALSE(told(p.h, "次のチェックで転送先アドレスに転送します"_sj));
+    EXPECT_FALSE(told(p.h, "次のチェックで転送先アドレス"_sj));
 }
 
 const std::string kRepliesRecord = "結果の分からない返信の記録（SYSTEM_F\\HENSIN_FUMEI.txt）を読み取れないため（"_sj;

@@ -32,7 +32,7 @@ TEST(UnreadableNotes, EachIsToldWithItsReasonAndNothingGoesTwice) {
         // address it was kept for is noted.
         {"SENT_UNSENT.txt",
          {{kKept, kKeptForward}, {"SYSTEM_F\\MENDED_FORWARD.txt", "old@example.jp\r\n"}},
-         "未送信メールの送信済みの記録（SYSTEM_F\\SENT_UNSENT.txt）を読み取れませんでした（ディスクの入出力エラー）。"_sj,
+         "未送信メールの送信済みの記録（SYSTEM_F\\SENT_UNSENT.txt）を\r\n読み取れませんでした（ディスクの入出力エラー）。"_sj,
          {{"SUBJECT:<転>m1"_sj, 1}}},
         {"MENDED_FORWARD.txt",
          {{kKept, kKeptForward}},

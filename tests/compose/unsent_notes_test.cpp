@@ -70,7 +70,7 @@ TEST(UnsentNote, ALineThatIsNoBareNameOfTheStoreDeletesNothing) {
     }
     ASSERT_EQ(u.titles(), Lines{"未送信メール"_sj});
     EXPECT_EQ(u.h.boxes().shown()[0].text,
-              kRecord + "に、未送信メールの名前ではない行が7行あったため、その行を除きました。   \r\n\r\n"_sj +
+              kRecord + "に、\r\n未送信メールの名前ではない行が7行あったため、その行を除きました。   \r\n\r\n"_sj +
                   "未送信メールのうち2通は、送信済みかどうか分からないため、\r\n送信する前に確認します。   "_sj);
     EXPECT_EQ(u.rows(), (Lines{"【送信結果不明】went"_sj, "【送信結果不明】waits"_sj}));
     // Told once: written anew, the note reads whole at the next start.
@@ -114,7 +114,7 @@ TEST(UnsentNote, ANoteNotReadWholeLeavesEveryCopyOneThatMayHaveGone) {
         ASSERT_TRUE(u.h.start());
         ASSERT_EQ(u.titles(), Lines{"未送信メール"_sj});
         EXPECT_EQ(u.h.boxes().shown()[0].text,
-                  kRecord + "を読み取れませんでした（"_sj + c.words + "）。   \r\n\r\n"_sj + "未送信メールのうち"_sj +
+                  kRecord + "を\r\n読み取れませんでした（"_sj + c.words + "）。   \r\n\r\n"_sj + "未送信メールのうち"_sj +
                       (c.sent_known ? "1" : "2") + "通は、送信済みかどうか分からないため、\r\n送信する前に確認します。   "_sj);
         const Lines rows = c.sent_known ? Lines{"【送信結果不明】waits"_sj}
                                         : Lines{"【送信結果不明】went"_sj, "【送信結果不明】waits"_sj};
