@@ -152,12 +152,16 @@ Pass send_mended(const std::string& name, const std::string& to) {
     return Pass::Done;
 }
 
-// Whether the forward address is one an older version may have refused while this one sends to it:
-// what it sends to is not the address as typed (a sentence dot of a carrier's domain, say).
-bool sent_otherwise_than_typed(const std::string& address) {
-    RecipientLine line = read_recipient_line(address);
-    return line.fault.empty() && line.recipients.size() == 1 &&
-           lower_ascii(line.recipients.front().address) != lower_ascii(address);
+// Whether the forward address (bare) is one older versions refused and this one sends to: a domain
+// typed with a sentence dot ("taro@docomo.ne。jp", "taro@営業。例え。jp"), which this one sends with
+// ASCII dots. A kept forward to any other address was kept for another reason (the server could not
+// be reached, or its send told nothing), which the user was told of then.
+bool refused_by_older_versions(const std::string& address) {
+    bool sentence_dot = false;
+    for (std::size_t i = 0; i < address.size() && !sentence_dot; i += char_length(address, i)) {
+        sentence_dot = starts_with_sentence_dot(std::string_view(address).substr(i));
+    }
+    return sentence_dot && read_recipient_line(address).fault.empty();
 }
 
 }  // namespace
@@ -229,7 +233,7 @@ std::string mended_forwards_at_start() {
     }
     const Globals& g = globals();
     std::string address = trim(g.FORWARD_ADDRESS);
-    if (address.empty() || !forward_address_fault(address).empty() || !sent_otherwise_than_typed(bare_address(address))) {
+    if (address.empty() || !forward_address_fault(address).empty() || !refused_by_older_versions(bare_address(address))) {
         return told;
     }
     std::string bare = bare_address(address);

@@ -18,9 +18,9 @@ std::string forward_address_fault(const std::string& address);
 std::string unsendable_kept_mails();
 
 // Forwards the mode kept among the unsent because the forward address was one no forward could go
-// to: once the user stores a mended one, they go to it at the next check. An older version also
-// refused addresses this one sends to as they stand (a carrier's "taro@docomo.ne。jp"): their kept
-// forwards go so once at the next check. The old address is noted in kMendedForwardNote
+// to: once the user stores a mended one, they go to it at the next check. Older versions also
+// refused domains typed with a sentence dot that this one sends to as they stand (a carrier's
+// "taro@docomo.ne。jp"): their kept forwards go so once at the next check. The old address is noted in kMendedForwardNote
 // (common/answering_files.h), one bare address a line, until the check has sent its forwards. The
 // note is read as anything on disk is: a line that is no bare address is left out; a note that does
 // not read whole is told with why, and the forwards it lost wait in the unsent list for the user.

@@ -147,6 +147,23 @@ TEST(OlderKeptForwards, GoOnceToTheAddressThisVersionSendsTo) {
     EXPECT_FALSE(told(p.h, "次のチェックで転送先アドレス"_sj));
 }
 
+// A forward kept for an address older versions sent to as well was kept for another reason (the
+// server could not be reached, or its send told nothing): it waits for the user, as before.
+TEST(OlderKeptForwards, AForwardKeptForAnotherReasonWaitsForTheUser) {
+    for (const char* typed : {"fwd@example.jp", "Fwd@Example.JP", "fwd@例え.jp"}) {
+        SCOPED_TRACE(typed);
+        const std::string address = sj(typed);
+        SettingsFields settings = without_replies();
+        settings[kForwardAddress] = address;
+        AnsweringProgram p(settings, {{kKept, kept_forward(address)}});
+        p.start_mode();
+        EXPECT_FALSE(told(p.h, "次のチェックで転送先アドレス"_sj));
+        p.run_seconds(5);
+        EXPECT_TRUE(p.sends().forwards.empty());
+        EXPECT_TRUE(p.h.exists(kKept));
+    }
+}
+
 const std::string kRepliesRecord = "結果の分からない返信の記録（SYSTEM_F\\HENSIN_FUMEI.txt）を読み取れないため（"_sj;
 
 // The note of the replies whose send told nothing, as the start finds it: each way it can be spoiled is
