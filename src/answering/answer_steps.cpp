@@ -59,6 +59,16 @@ HandedOver hand_over() {
     return HandedOver::Yes;
 }
 
+// Writes down that the kept copy `name` may have gone. Where the disk refuses the note the run still
+// holds it; the line that tells of the forward sends the user to the unsent list all the same.
+void keep_as_unsure(const std::string& name) {
+    try {
+        transfer::write_down_copy_may_have_gone(name);
+    } catch (const RuntimeError&) {
+        files::close_all_files();
+    }
+}
+
 // How often the run's forwards of each mail (by its record) told nothing. A send that dies each
 // time before it says anything would otherwise forward the mail at every check.
 std::map<std::string, int>& unknown_forward_counts() {
@@ -77,8 +87,11 @@ int& unknown_forwards(const LoggedMail& mail) {
 ForwardStep forward_not_known(const LoggedMail& mail) {
     int& unknown = unknown_forwards(mail);
     if (++unknown < transfer::kForwardsBeforeKept) return ForwardStep::NotKnown;
-    if (transfer::keep_request_as_unsent().empty()) return ForwardStep::NotKnown;
+    std::string kept = transfer::keep_request_as_unsent();
+    if (kept.empty()) return ForwardStep::NotKnown;
     unknown = 0;
+    // It may have gone: the unsent list asks before it goes again, and no check sends it on its own.
+    keep_as_unsure(kept);
     transfer::refresh_unsent_button();
     transfer::keep_forward_kept_notice();
     return ForwardStep::Done;
@@ -146,7 +159,7 @@ void reply_step(const LoggedMail& mail, const CheckInputs& in) {
         take_back_reply(logged);
         throw;
     }
-    if (handed == HandedOver::NotKnown) transfer::keep_reply_unknown_notice();
+    if (handed == HandedOver::NotKnown) transfer::keep_reply_unknown_notice(decision.address);
     write_down_done(mail);
     transfer::set_handovers_idle();
 }

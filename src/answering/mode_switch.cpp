@@ -15,6 +15,7 @@
 #include "store/mail_stores.h"
 #include "transfer/answering_notices.h"
 #include "transfer/component_check.h"
+#include "transfer/unsent_store.h"
 
 namespace tv::answering {
 
@@ -69,7 +70,11 @@ void BUTTON30_ON() {
             pf::inform("MAINFORM", sj(book.title), told);
         }
     }
-    // Kept mails the send refuses wait for the user: told, the mode starts all the same.
+    // Kept mails the send refuses wait for the user: told, the mode starts all the same. So are what
+    // the notes of the unsent store and of the mended forwards could not tell, and the kept forwards
+    // that go at the next check.
+    if (std::string fault = transfer::unsent_note_fault_text(); !fault.empty()) pf::inform("MAINFORM", "未送信メール"_sj, fault);
+    if (std::string mended = mended_forwards_at_start(); !mended.empty()) pf::inform("MAINFORM", "転送先アドレス"_sj, mended);
     if (std::string kept = unsendable_kept_mails(); !kept.empty()) pf::inform("MAINFORM", "未送信メール"_sj, kept);
     if (numeric_value(g.FORWARD_STOPPED) > 0 && numeric_value(g.REPLY_STOPPED) > 0) {
         return pf::inform("MAINFORM", "停止中"_sj, "メールの「自動転送」と「自動返信」は、現在停止中です。   "_sj + "\r\n\r\n" + see_settings());
@@ -82,6 +87,8 @@ void BUTTON30_ON() {
         return;
     }
     if (!pf::confirm("MAINFORM", "タルベノールスタート"_sj, start_question())) return;
+    // The user has had the main window before them since the mode stopped: what it told then is seen.
+    transfer::forget_replies_shown_at_the_stop();
     for (int i = 0; i < 3; ++i) pf::pause(20);
     set_normal_icon(IconPauses::Start);
     g.ANSWER_TICKS = 0;
@@ -105,11 +112,11 @@ void MAINFORM_RESIZE() {
         set_main_caption(program_caption());
         pf::pause(20);
         pf::inform("MAINFORM", "タルベノール停止"_sj, "タルベノールを停止しました。     "_sj);
-        // The user is back and has the status line before them: what it tells has been seen.
+        // The user is back and has the status line before them: what it tells has been seen, but for
+        // the replies that may not have gone, which stand in the main window until the user goes on.
         write_down_remembered_steps_where_room();
-        transfer::AnsweringNotices seen = transfer::forget_answering_notices();
+        transfer::AnsweringNotices seen = transfer::forget_notices_of_the_mode();
         if (seen.unreadable > 0 || seen.unnoted > 0) write_down_told_seen();
-        if (seen.replies_unknown > 0) transfer::forget_replies_unknown();
         g.AWAY_MAIL_ARRIVED = 0;
         enable_main(true);
         set_normal_icon(IconPauses::Resize);

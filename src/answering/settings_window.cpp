@@ -290,23 +290,24 @@ void BUTTON37_ON() {
     fields[kReplyStopped] = g.REPLY_STOPPED;
     // Where the disk refuses or fails them the settings stay as they were, and so does the window,
     // for the user to try again or to cancel.
-    int mended_forwards = 0;
+    MendedForwards mended;
     if (!store::written_or_told(kForm, "設定を保存できませんでした。"_sj, [&] {
             write_spam_words(control("LIST17").items());
             // The forwards kept for the old address go to the mended one only once it is stored.
-            mended_forwards = note_mended_forward_address(before.FORWARD_ADDRESS, g.FORWARD_ADDRESS);
+            mended = note_mended_forward_address(before.FORWARD_ADDRESS, g.FORWARD_ADDRESS);
             write_answering_settings(fields);
         })) {
         g = before;
         return;
     }
-    if (mended_forwards > 0) {
-        // While forwarding is stopped they wait for it too.
+    if (mended.waiting > 0) {
+        // While forwarding is stopped they wait for it too. The forwards an earlier note lost do not.
         const bool stopped = numeric_value(g.FORWARD_STOPPED) == 1;
         pf::inform(kForm, "転送先アドレス"_sj,
-                   "未送信のメールのうち転送の"_sj + std::to_string(mended_forwards) + "通は、"_sj +
+                   "未送信のメールのうち転送の"_sj + std::to_string(mended.waiting) + "通は、"_sj +
                        (stopped ? "自動転送を実行した後のチェックで"_sj : "次のチェックで"_sj) +
-                       "この転送先アドレスに転送します。   "_sj);
+                       "この転送先アドレスに転送します。   "_sj +
+                       (mended.note_fault.empty() ? std::string() : "\r\n\r\n" + mended_note_fault_text(mended.note_fault)));
     }
     g.REPLY_TEXT_FILE = file;
     leave(false);

@@ -22,18 +22,38 @@ std::string forward_address_start_refusal(const std::string& address);
 std::string unsendable_kept_mails();
 
 // Forwards the mode kept among the unsent because the forward address was one no forward could go
-// to: once the user stores a mended one, they go to it at the next check. The old address is noted
-// here (one bare address a line) until none of its forwards waits.
-inline constexpr const char* kMendedForwardNote = "SYSTEM_F\\MENDED_FORWARD.txt";
+// to: once the user stores a mended one, they go to it at the next check. Older versions also
+// refused domains typed with a sentence dot that this one sends to as they stand (a carrier's
+// "taro@docomo.ne。jp"): their kept forwards go so once at the next check. The old address is noted in kMendedForwardNote
+// (common/answering_files.h), one bare address a line, until the check has sent its forwards. The
+// note is read as anything on disk is: a line that is no bare address is left out; a note that does
+// not read whole is told with why, and the forwards it lost wait in the unsent list for the user.
+// Only a copy known not to have gone is sent (transfer/unsent_store.h).
+
+// What the settings window's OK did with the note: how many kept forwards go to the mended address
+// (0: none wait), and the words of a note that did not read whole (empty where it did).
+struct MendedForwards {
+    int waiting = 0;
+    std::string note_fault;
+};
 
 // With the settings window's OK: where the stored address `before` was refused and `mended` is taken,
-// notes `before` for the check and says how many kept forwards go to `mended` (0: none wait). A note
-// the disk refuses raises its runtime error.
-int note_mended_forward_address(const std::string& before, const std::string& mended);
+// notes `before` for the check. A note the disk refuses raises its runtime error.
+MendedForwards note_mended_forward_address(const std::string& before, const std::string& mended);
 
-// The check: sends each kept forward to a noted address to the forward address, as it is now, and
-// forgets a noted address none of whose forwards waits. A forward whose send failed is kept anew with
-// the mended address; one the disk would not let go waits for the next check.
+// What is said of a note that did not read whole (`fault`, its words): its forwards do not go by
+// themselves.
+std::string mended_note_fault_text(const std::string& fault);
+
+// The mode's start: what to tell (empty where nothing): a note that did not read whole, which is
+// then written anew with what it held; kept forwards to the forward address that an older version
+// refused and this one sends to, which are noted for the next check.
+std::string mended_forwards_at_start();
+
+// The check: sends each kept forward to a noted address to the forward address, as it is now, once,
+// then forgets the note (a note that did not read whole stays, and is told). A forward whose send
+// failed is kept anew with the mended address; one whose send told nothing too, as mail that may have
+// gone, and told; one the disk would not let go waits for the next check.
 void send_mended_forwards();
 
 }  // namespace tv::answering

@@ -15,6 +15,9 @@ inline constexpr const char* kWaitingLog = "SYSTEM_F\\TALVENOR_WAIT.txt";
 // How many replies of the mode's checks told nothing of their send, until the user is back (the mode
 // stopped): a kill or an exit before then does not take the notice off the status line for good.
 inline constexpr const char* kRepliesUnknownNote = "SYSTEM_F\\HENSIN_FUMEI.txt";
+// The forward addresses the user mended while forwards to them waited among the unsent: those go to
+// the forward address at the next check (answering/stored_forward_address.h).
+inline constexpr const char* kMendedForwardNote = "SYSTEM_F\\MENDED_FORWARD.txt";
 // Daily reply logs, "<yyyymmdd>_TODAY_HENSIN.txt".
 inline constexpr const char* kReplyLogFolder = "SYSTEM_F\\TODAY_HENSIN";
 // Reply texts and reply attachments.

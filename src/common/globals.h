@@ -131,6 +131,13 @@ struct Globals {
     // Copies of unsent mail that went and that the disk did not let go, as this run knows them (its
     // note beside the store may be what the disk refused too).
     std::vector<std::string> SENT_UNSENT_COPIES;
+    // Copies that may have gone (a send that told nothing kept them, or the note could not be read
+    // whole), and the copies this run kept itself, which a note read in part says nothing of.
+    std::vector<std::string> UNSURE_UNSENT_COPIES;
+    std::vector<std::string> UNSENT_KEPT_THIS_RUN;
+    // What the note of those copies could not tell, to be told once where the user is; whether it was.
+    std::string UNSENT_NOTE_FAULT;
+    bool UNSENT_NOTE_FAULT_TOLD = false;
     std::string PICKER_SEARCH_MODE;  // the destination picker's search mode ("0" or "1")
 };
 

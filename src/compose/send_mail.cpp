@@ -77,10 +77,10 @@ void show_status_window() {
     status.set_topmost(true);
 }
 
-// The mail neither went nor could be kept as unsent (a full or failing disk: `failure`): the compose
-// window comes back with everything in it, and the user is told why. A reopened unsent mail stays in
-// the store.
-void keep_mail_open(const std::optional<RuntimeError>& failure) {
+// The mail neither went (or may have gone: `may_have_gone`) nor could be kept as unsent (a full or
+// failing disk: `failure`): the compose window comes back with everything in it, and the user is told
+// why. A reopened unsent mail stays in the store.
+void keep_mail_open(const std::optional<RuntimeError>& failure, bool may_have_gone) {
     globals().COMPOSING = 1;
     pf::Form& main = pf::form("MAINFORM");
     main.set_enabled(true);
@@ -90,7 +90,8 @@ void keep_mail_open(const std::optional<RuntimeError>& failure) {
     compose.show();
     compose.set_enabled(true);
     compose.bring_to_front();
-    tell_not_stored("メールを送信できず、未送信メールとしても保存できませんでした。   "_sj,
+    tell_not_stored(may_have_gone ? "メールを送信できたかどうか分からず、未送信メールとしても保存できませんでした。   "_sj
+                                  : "メールを送信できず、未送信メールとしても保存できませんでした。   "_sj,
                     failure ? failure->system_error() : 0, transfer::kUnsentFolder);
 }
 
@@ -120,7 +121,7 @@ void BUTTON27_ON() {
     pf::EVENT_PUMP();
     transfer::SendResult sent = transfer::SOUSIN();
     if (transfer::not_kept(sent.outcome)) {
-        keep_mail_open(sent.failure);
+        keep_mail_open(sent.failure, sent.may_have_gone);
         return;
     }
 

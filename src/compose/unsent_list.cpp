@@ -50,10 +50,7 @@ std::set<std::string>& undeleted_copies() {
 // row i still belongs to name i.
 void build_rows(bool pump_between_files) {
     rows().clear();
-    std::set<std::string> sent;
-    for (const auto& name : names().items()) {
-        if (transfer::is_sent_copy(name)) sent.insert(name);
-    }
+    transfer::KeptCopies copies = transfer::kept_copies();
     for (const auto& name : names().items()) {
         UnsentMail mail;
         try {
@@ -61,7 +58,11 @@ void build_rows(bool pump_between_files) {
         } catch (const RuntimeError&) {
             files::close_all_files();
         }
-        if (sent.count(name) > 0) mail.subject = "【送信済み】"_sj + mail.subject;
+        switch (copies.of(name)) {
+            case transfer::KeptCopy::Went: mail.subject = "【送信済み】"_sj + mail.subject; break;
+            case transfer::KeptCopy::MayHaveGone: mail.subject = "【送信結果不明】"_sj + mail.subject; break;
+            case transfer::KeptCopy::Waiting: break;
+        }
         if (pump_between_files) pf::EVENT_PUMP();
         if (!pf::forms().is_loaded("FORM10")) return;
         rows().add_item(unsent_row(mail));
@@ -104,12 +105,18 @@ void delete_undeleted_copies() {
 }
 
 bool send_again_confirmed(const std::string& owner, const std::string& name) {
-    if (trim(name).empty() || !transfer::is_sent_copy(name)) return true;
-    return pf::message_box(owner, "送信済みメール"_sj,
-                           "このメールは送信済みです。"_sj + "\r\n" +
-                               "もう一度送信すると、同じメールが二度送信されます。   "_sj + "\r\n\r\n" +
-                               "もう一度送信しますか？　　"_sj,
-                           pf::MsgButtons::YesNo, pf::MsgIcon::Exclamation) == pf::MsgAnswer::Yes;
+    if (trim(name).empty()) return true;
+    transfer::KeptCopy copy = transfer::kept_copies().of(name);
+    if (copy == transfer::KeptCopy::Waiting) return true;
+    bool went = copy == transfer::KeptCopy::Went;
+    std::string said = went ? "このメールは送信済みです。"_sj + "\r\n" +
+                                  "もう一度送信すると、同じメールが二度送信されます。   "_sj
+                            : "このメールは、送信の結果が分からなかったため、送信済みかもしれません。"_sj + "\r\n" +
+                                  "送信済みの場合、もう一度送信すると、同じメールが二度送信されます。   "_sj;
+    // Enter must not send it twice: No is the default.
+    return pf::message_box(owner, went ? "送信済みメール"_sj : "送信結果不明のメール"_sj,
+                           said + "\r\n\r\n" + "もう一度送信しますか？　　"_sj, pf::MsgButtons::YesNo,
+                           pf::MsgIcon::Exclamation, pf::MsgDefault::Second) == pf::MsgAnswer::Yes;
 }
 
 std::string unsent_row(const UnsentMail& mail) {
@@ -141,6 +148,7 @@ void show_unsent_layout() {
     f.control("LIST13").visible = false;
     f.control("LIST13").changed();
     build_rows(false);
+    if (std::string fault = transfer::unsent_note_fault_text(); !fault.empty()) pf::inform("FORM10", "未送信メール"_sj, fault);
 }
 
 void LIST30_DBLCLICK() {

@@ -33,8 +33,8 @@ std::optional<RuntimeError> remember_undeleted_copy(const std::string& name, boo
 // others stay remembered.
 void delete_undeleted_copies();
 
-// Whether the unsent mail `name` may be sent: a copy of a mail that went is sent again only when the
-// user, told so, answers yes.
+// Whether the unsent mail `name` may be sent: a copy of a mail that went, or may have gone, is sent
+// again only when the user, told so, answers yes (Enter answers no).
 bool send_again_confirmed(const std::string& owner, const std::string& name);
 
 }  // namespace tv::compose

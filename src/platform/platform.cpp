@@ -25,8 +25,8 @@ void pause(int ms) { services().clock->sleep_ms(ms); }
 DateTime now() { return services().clock->now(); }
 
 MsgAnswer message_box(const std::string& owner, const std::string& title, const std::string& text,
-                      MsgButtons buttons, MsgIcon icon) {
-    return services().message_box->show(MessageBoxRequest{owner, title, text, buttons, icon});
+                      MsgButtons buttons, MsgIcon icon, MsgDefault default_button) {
+    return services().message_box->show(MessageBoxRequest{owner, title, text, buttons, icon, {}, default_button});
 }
 
 void inform(const std::string& owner, const std::string& title, const std::string& text,

@@ -44,7 +44,7 @@ struct ProgramEnd {};
 void pause(int ms);
 DateTime now();
 MsgAnswer message_box(const std::string& owner, const std::string& title, const std::string& text,
-                      MsgButtons buttons, MsgIcon icon);
+                      MsgButtons buttons, MsgIcon icon, MsgDefault default_button = MsgDefault::First);
 // An OK box with the information icon: what every window tells its user; `shown`, the characters
 // of the text that CP932 cannot hold.
 void inform(const std::string& owner, const std::string& title, const std::string& text,

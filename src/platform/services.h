@@ -17,6 +17,8 @@ namespace tv::platform {
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
 enum class MsgAnswer { Ok, Cancel, Yes, No, Retry };
+// The button Enter presses: the first, or the second (the No of a question whose Yes must be chosen).
+enum class MsgDefault { First, Second };
 
 // A character that a box tells of and CP932 cannot hold (an emoji of a file name): the "?" at byte
 // `at` of the box's text shows as it.
@@ -33,6 +35,7 @@ struct MessageBoxRequest {
     MsgButtons buttons = MsgButtons::Ok;
     MsgIcon icon = MsgIcon::None;
     std::vector<ShownCharacter> shown;  // in the order of the text
+    MsgDefault default_button = MsgDefault::First;
 };
 
 // The text of a box as it shows (UTF-8).

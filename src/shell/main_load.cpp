@@ -264,6 +264,8 @@ void MAINFORM_START() {
     main.enabled = true;
     main.pointer = pf::MousePointer::Arrow;
     main.changed();
+    // What the note of sent unsent copies could not tell the sweep above, told once the window is there.
+    if (std::string fault = transfer::unsent_note_fault_text(); !fault.empty()) pf::inform("MAINFORM", "未送信メール"_sj, fault);
     transfer::draw_hint_panel();
 }
 

@@ -1,13 +1,19 @@
 #include "transfer/answering_notices.h"
 
+#include <algorithm>
 #include <charconv>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/answering_files.h"
 #include "common/errors.h"
+#include "common/note_file.h"
 #include "common/paths.h"
 #include "common/sjis.h"
 #include "common/text_file.h"
+#include "platform/clock.h"
+#include "platform/platform.h"
 #include "transfer/send_outcome.h"
 #include "transfer/status_panel.h"
 
@@ -17,17 +23,68 @@ using namespace tv::literals;
 
 namespace {
 
+namespace pf = tv::platform;
+
 const std::string& see_the_box() { return "受信ボックスで確認して下さい。"_sj; }
 
 struct Standing {
     AnsweringNotices notices;
     std::string line;  // as drawn, with its time
+    std::string day;   // the day the line was worded on
+    bool replies_shown_at_the_stop = false;
 };
 
 Standing& standing() {
     static Standing s;
     return s;
 }
+
+std::string today() { return pf::format_yyyymmdd(pf::now()); }
+
+// "12月10日" of "20261210".
+std::string month_day(const std::string& day) {
+    return std::to_string(std::stoi(day.substr(4, 2))) + "月"_sj + std::to_string(std::stoi(day.substr(6, 2))) + "日"_sj;
+}
+
+// How much of the line the addresses of the replies may take: the sentence around them still fits.
+constexpr std::size_t kNamesRoom = 60;
+
+// Whom the replies went to, as the line names them: the addresses that fit, then how many more;
+// where none is known, how many.
+std::string replies_named(const std::vector<UnknownReply>& replies) {
+    std::string names;
+    std::size_t more = 0;
+    for (const UnknownReply& reply : replies) {
+        std::string name = reply.to.size() > kNamesRoom ? left_whole_chars(reply.to, kNamesRoom) + "…"_sj : reply.to;
+        if (name.empty() || (!names.empty() && names.size() + 2 + name.size() > kNamesRoom)) {
+            ++more;
+            continue;
+        }
+        names += (names.empty() ? "" : "、"_sj) + name;
+    }
+    if (names.empty()) return "受信したメール"_sj + mail_count(more);
+    return more == 0 ? names : names + "ほか"_sj + mail_count(more);
+}
+
+// The replies' sentence. "今日は返信し直しません" holds only on the day they went: on a later day the
+// line names that day where they share one.
+std::string replies_sentence(const AnsweringNotices& n) {
+    const std::vector<UnknownReply>& replies = n.replies_unknown;
+    const std::string now = today();
+    bool all_today = std::all_of(replies.begin(), replies.end(), [&](const UnknownReply& r) { return r.day == now; });
+    std::string when;
+    if (!all_today && !replies.front().day.empty() &&
+        std::all_of(replies.begin(), replies.end(), [&](const UnknownReply& r) { return r.day == replies.front().day; })) {
+        when = month_day(replies.front().day) + "の"_sj;
+    }
+    std::string text = (all_today ? unknown_cause() : "送信の結果が分からなかったため、"_sj) + when + replies_named(replies) +
+                       "への返信は届いていないことがあります。"_sj;
+    if (all_today) text += "今日は返信し直しません。"_sj;
+    if (n.replies_not_noted) text += "この通知は記録できないため、終了すると消えます。"_sj;
+    return text;
+}
+
+std::string note_name(const char* path) { return "（"_sj + path + "）"_sj; }
 
 }  // namespace
 
@@ -50,14 +107,41 @@ std::string answering_notice_text(const AnsweringNotices& n) {
     if (n.forwards_kept > 0) {
         wholes.push_back(unknown_cause(kForwardsBeforeKept) + "受信したメール"_sj + mail_count(n.forwards_kept) +
                          "の転送を未送信メールに保存しました。未送信メールを確認して下さい。"_sj);
-        parts.push_back("未送信の転送"_sj + mail_count(n.forwards_kept));
     }
-    if (n.replies_unknown > 0) {
+    if (n.mended_kept > 0) {
+        wholes.push_back(unknown_cause() + "転送先アドレスを直した転送"_sj + mail_count(n.mended_kept) +
+                         "を未送信メールに保存し直しました。未送信メールを確認して下さい。"_sj);
+    }
+    if (!n.mended_note_fault.empty()) {
+        wholes.push_back("転送先アドレスを直した転送の記録"_sj + note_name(kMendedForwardNote) +
+                         "を読み取れないため（"_sj + n.mended_note_fault +
+                         "）、その転送をしていません。未送信メールを確認して下さい。"_sj);
+    }
+    // As one of several: how many, where no note that held some was lost.
+    if (!n.mended_note_fault.empty()) {
+        parts.push_back("未送信の転送"_sj);
+    } else if (n.forwards_kept + n.mended_kept > 0) {
+        parts.push_back("未送信の転送"_sj + mail_count(n.forwards_kept + n.mended_kept));
+    }
+    if (!n.replies_note_fault.empty()) {
+        // What the note held whole, and that it held more.
+        std::string which = n.replies_unknown.empty()
+                                ? "届いていない返信があるかもしれません。"_sj
+                                : replies_named(n.replies_unknown) + "などへの返信は届いていないことがあります。"_sj;
+        wholes.push_back("結果の分からない返信の記録"_sj + note_name(kRepliesUnknownNote) + "を読み取れないため（"_sj +
+                         n.replies_note_fault + "）、"_sj + which);
+    } else if (!n.replies_unknown.empty()) {
         // A reply goes at most once a day: the line says it may not have gone, and that it will not
         // go again today.
-        wholes.push_back(unknown_cause() + "受信したメール"_sj + mail_count(n.replies_unknown) +
-                         "への返信は届いていないことがあります。今日は返信し直しません。"_sj);
-        parts.push_back("結果不明の返信"_sj + mail_count(n.replies_unknown));
+        wholes.push_back(replies_sentence(n));
+    }
+    // As one of several: how many, where the note that held them read whole.
+    const std::vector<UnknownReply>& replies = n.replies_unknown;
+    if (!replies.empty() && n.replies_note_fault.empty()) {
+        parts.push_back(replies.size() == 1 && !replies.front().to.empty() ? replies_named(replies) + "への結果不明の返信"_sj
+                                                                           : "結果不明の返信"_sj + mail_count(replies.size()));
+    } else if (!n.replies_note_fault.empty()) {
+        parts.push_back("結果不明の返信"_sj);
     }
     if (!n.check.whole.empty()) {
         wholes.push_back(n.check.whole);
@@ -67,7 +151,9 @@ std::string answering_notice_text(const AnsweringNotices& n) {
     // Two sentences would not fit on the line: one list says them all.
     std::string list;
     for (const auto& part : parts) list += (list.empty() ? "" : "、"_sj) + part;
-    std::string what = n.replies_unknown > 0 ? "確認するメール："_sj : "転送していないメール："_sj;
+    bool to_check = !n.replies_unknown.empty() || !n.replies_note_fault.empty() || n.mended_kept > 0 ||
+                    !n.mended_note_fault.empty();
+    std::string what = to_check ? "確認するメール："_sj : "転送していないメール："_sj;
     return what + list + "。"_sj + see_the_box();
 }
 
@@ -77,6 +163,7 @@ void set_standing_line() {
     Standing& s = standing();
     std::string text = answering_notice_text(s.notices);
     s.line = text.empty() ? std::string() : status_text(text);
+    s.day = today();
 }
 
 }  // namespace
@@ -102,52 +189,122 @@ void keep_unnoted_notice(std::size_t unnoted) {
 
 namespace {
 
-// Where the disk refuses the note, the run still tells it.
-void note_replies_unknown(std::size_t count) {
-    try {
-        if (count == 0) {
-            files::remove_if_exists(kRepliesUnknownNote);
-        } else {
-            files::write_lines_atomic(kRepliesUnknownNote, {std::to_string(count)});
+// A reply of the note as written: "yyyymmdd to", the day "00000000" where it is not known. An earlier
+// form held only how many there were.
+constexpr std::string_view kNoDay = "00000000";
+
+std::string note_line(const UnknownReply& reply) {
+    return (reply.day.empty() ? std::string(kNoDay) : reply.day) + " " + reply.to;
+}
+
+bool all_digits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool is_day(std::string_view day) {
+    if (day.size() != 8 || !all_digits(day)) return false;
+    int month = std::stoi(std::string(day.substr(4, 2)));
+    int date = std::stoi(std::string(day.substr(6, 2)));
+    return month >= 1 && month <= 12 && date >= 1 && date <= 31;
+}
+
+// The replies a note's lines tell of. A line that does not read as written still says that a reply
+// may not have gone: one of unknown day and address; a count of the earlier form, that many.
+std::vector<UnknownReply> replies_of(const std::vector<std::string>& lines) {
+    constexpr std::size_t kMostCounted = 1000;
+    std::vector<UnknownReply> replies;
+    for (const std::string& line : lines) {
+        std::string text = trim(line);
+        if (text.empty()) continue;
+        std::string_view head = std::string_view(text).substr(0, 8);
+        if (text.size() >= 8 && all_digits(head) && (text.size() == 8 || text[8] == ' ')) {
+            std::string to = trim(std::string_view(text).substr(8));
+            replies.push_back({is_day(head) ? std::string(head) : std::string(), has_control_byte(to) ? std::string() : to});
+            continue;
         }
+        std::size_t count = 1;
+        if (all_digits(text)) {
+            std::from_chars(text.data(), text.data() + text.size(), count);
+            count = std::clamp<std::size_t>(count, 1, kMostCounted);
+        }
+        replies.insert(replies.end(), count, UnknownReply{});
+    }
+    return replies;
+}
+
+// Writes the note anew; false where the disk refused it (the run still tells them).
+bool note_replies_unknown(const std::vector<UnknownReply>& replies) {
+    try {
+        std::vector<std::string> lines;
+        for (const UnknownReply& reply : replies) lines.push_back(note_line(reply));
+        files::write_note(kRepliesUnknownNote, lines);
+        return true;
     } catch (const RuntimeError&) {
         files::close_all_files();
+        return false;
     }
 }
 
 }  // namespace
 
-void keep_reply_unknown_notice() {
-    note_replies_unknown(++standing().notices.replies_unknown);
+void keep_reply_unknown_notice(const std::string& to) {
+    constexpr std::size_t kLongestAddress = 255;
+    AnsweringNotices& n = standing().notices;
+    std::string address = without_control_bytes(trim(to));
+    if (address.size() > kLongestAddress) address = left_whole_chars(address, kLongestAddress);
+    n.replies_unknown.push_back({today(), address});
+    n.replies_not_noted = !note_replies_unknown(n.replies_unknown);
     set_standing_line();
 }
 
 void keep_replies_unknown_at_start() {
-    std::optional<std::vector<std::string>> lines;
-    try {
-        lines = files::read_lines(kRepliesUnknownNote);
-    } catch (const RuntimeError&) {
-        files::close_all_files();
+    files::Note note = files::read_note(kRepliesUnknownNote);
+    if (note.state == files::Note::State::Missing) return;
+    AnsweringNotices& n = standing().notices;
+    n.replies_unknown = replies_of(note.lines);
+    if (!note.whole()) {
+        n.replies_note_fault = files::note_fault_words(note);
+    } else if (n.replies_unknown.empty()) {
+        // A note that holds nothing readable still says that some reply may not have gone.
+        n.replies_unknown.push_back({});
     }
-    if (!lines || lines->empty()) return;
-    const std::string& line = lines->front();
-    std::size_t count = 0;
-    auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), count);
-    // A note cut short or damaged still says that some reply may not have gone.
-    if (error != std::errc() || end != line.data() + line.size() || count == 0) count = 1;
-    standing().notices.replies_unknown = count;
     set_standing_line();
 }
 
-void forget_replies_unknown() { note_replies_unknown(0); }
+void forget_replies_shown_at_the_stop() {
+    if (standing().replies_shown_at_the_stop) forget_seen_replies_unknown();
+}
+
+void forget_seen_replies_unknown() {
+    standing().replies_shown_at_the_stop = false;
+    AnsweringNotices& n = standing().notices;
+    bool stood = !n.replies_unknown.empty() || !n.replies_note_fault.empty();
+    n.replies_unknown.clear();
+    n.replies_note_fault.clear();
+    n.replies_not_noted = false;
+    if (stood) note_replies_unknown({});
+    set_standing_line();
+}
 
 void keep_forward_kept_notice() {
     ++standing().notices.forwards_kept;
     set_standing_line();
 }
 
+void keep_mended_kept_notice() {
+    ++standing().notices.mended_kept;
+    set_standing_line();
+}
+
+void keep_mended_note_notice(const std::string& fault) {
+    standing().notices.mended_note_fault = fault;
+    set_standing_line();
+}
+
 void draw_answering_notices(std::size_t unreadable, std::size_t unnoted, const CheckNotice& check) {
     Standing& s = standing();
+    // The replies the note could not take are written down where the disk lets it now.
+    if (s.notices.replies_not_noted) s.notices.replies_not_noted = !note_replies_unknown(s.notices.replies_unknown);
     s.notices.unreadable = unreadable;
     s.notices.unnoted = unnoted;
     s.notices.check = check;
@@ -161,8 +318,23 @@ AnsweringNotices forget_answering_notices() {
     return stood;
 }
 
+AnsweringNotices forget_notices_of_the_mode() {
+    AnsweringNotices& n = standing().notices;
+    AnsweringNotices kept;
+    kept.replies_unknown = std::move(n.replies_unknown);
+    kept.replies_note_fault = std::move(n.replies_note_fault);
+    kept.replies_not_noted = n.replies_not_noted;
+    AnsweringNotices seen = std::exchange(n, std::move(kept));
+    set_standing_line();
+    standing().replies_shown_at_the_stop = draw_standing_notice();
+    return seen;
+}
+
 bool draw_standing_notice() {
-    const std::string& line = standing().line;
+    Standing& s = standing();
+    // A line worded on an earlier day says "today" of that day: it is worded anew.
+    if (!s.line.empty() && !s.notices.replies_unknown.empty() && s.day != today()) set_standing_line();
+    const std::string& line = s.line;
     if (line.empty()) return false;
     draw_status_panel(line, false, status_points(line));
     return true;

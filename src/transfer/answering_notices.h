@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tv::transfer {
 
@@ -16,6 +17,14 @@ namespace tv::transfer {
 struct CheckNotice {
     std::string whole;
     std::string part;
+};
+
+// A reply of a check whose send told nothing: the day it was handed over ("yyyymmdd") and to whom,
+// each empty where the note that held it did not say.
+struct UnknownReply {
+    std::string day;
+    std::string to;
+    bool operator==(const UnknownReply&) const = default;
 };
 
 // What the status line tells; none of it when all is empty.
@@ -30,10 +39,20 @@ struct AnsweringNotices {
     std::size_t unreadable = 0;  // mails the mode could not read, not forwarded
     CheckNotice check;           // the last check's own, if it had one
     // Replies whose send told nothing: they may not have gone, and their senders are not answered
-    // again that day.
-    std::size_t replies_unknown = 0;
+    // again that day. They stand until the user has seen them in the main window (the mode's stop
+    // does not take them away); `replies_note_fault`, why the note that holds them did not read whole
+    // (CP932 words), and `replies_not_noted`, that the note could not be written: an exit loses them.
+    std::vector<UnknownReply> replies_unknown;
+    std::string replies_note_fault;
+    bool replies_not_noted = false;
     // Forwards whose send told nothing time after time, kept among the unsent instead.
     std::size_t forwards_kept = 0;
+    // Forwards to a mended forward address whose send told nothing, kept among the unsent again as
+    // mail that may have gone.
+    std::size_t mended_kept = 0;
+    // Why the note of the mended forward addresses did not read whole (CP932 words): the forwards it
+    // held did not go.
+    std::string mended_note_fault;
 };
 
 // A number of mails as the notices count them: "3通".
@@ -54,22 +73,34 @@ void keep_unnoted_notice(std::size_t unnoted);
 // How often the sends of one forward may tell nothing before the mail is kept among the unsent.
 inline constexpr int kForwardsBeforeKept = 3;
 
-// A reply of a check whose send told nothing; a forward kept among the unsent after its sends told
-// nothing time after time. Each stands, the counts adding up, until the user stops the mode.
-void keep_reply_unknown_notice();
+// A reply to `to` of a check whose send told nothing; a forward kept among the unsent after its sends
+// told nothing time after time; a mended forward kept again after its send told nothing; the note of
+// the mended forward addresses that did not read whole (its words). Each stands, the counts adding up,
+// until the user stops the mode; the replies longer.
+void keep_reply_unknown_notice(const std::string& to);
 void keep_forward_kept_notice();
-// The replies told so stand in a note until the user is back: a start tells those of an earlier run
-// that a kill or an exit took off the screen; the mode's stop forgets them.
+void keep_mended_kept_notice();
+void keep_mended_note_notice(const std::string& fault);
+// The replies told so stand in a note (SYSTEM_F\HENSIN_FUMEI.txt) until the user has seen them: a
+// start tells those of an earlier run that a kill or an exit took off the screen. The user has seen
+// them once the user goes on from the main window that told them: with a receive or a send of the
+// user's own, or with the mode's next start after its stop showed them. Then they are forgotten, the
+// note with them.
 void keep_replies_unknown_at_start();
-void forget_replies_unknown();
+void forget_seen_replies_unknown();
+void forget_replies_shown_at_the_stop();
 
 // At the end of a check: draws what stands with `unreadable` and `unnoted` mails and the check's own
 // notice, which stand until the next check; leaves the status line as the check left it when nothing
 // stands.
 void draw_answering_notices(std::size_t unreadable, std::size_t unnoted, const CheckNotice& check);
 
-// The user stopped the mode: what the status line tells now has been seen. What stood.
+// Forgets every notice (a new run). What stood.
 AnsweringNotices forget_answering_notices();
+// The user stopped the mode: what the status line tells has been seen, but for the replies whose send
+// told nothing, which stand in the main window and are drawn there now (shown at the stop). What was
+// forgotten.
+AnsweringNotices forget_notices_of_the_mode();
 // Draws what stands again (the main window's load); false when nothing stands.
 bool draw_standing_notice();
 

@@ -27,6 +27,7 @@
 #include "store/silent_reindex.h"
 #include "store/unread_mark.h"
 #include "transfer/account.h"
+#include "transfer/answering_notices.h"
 #include "transfer/answering_receive.h"
 #include "transfer/component_check.h"
 #include "transfer/interrupted_receive.h"
@@ -442,6 +443,8 @@ ReceiveEnd JUSIN() {
     if (receive_refused()) return {};
     TransferGuard guard;
     bool manual = g.MANUAL_TRANSFER > 0;
+    // The user goes on from the main window: the replies told there have been seen.
+    if (manual) forget_seen_replies_unknown();
     ReceiveEnd end;
     try {
         end = run_receive(manual);

@@ -22,6 +22,7 @@
 #include "store/progress_window.h"
 #include "store/write_failure.h"
 #include "transfer/account.h"
+#include "transfer/answering_notices.h"
 #include "transfer/status_panel.h"
 #include "transfer/transfer_result.h"
 #include "transfer/transfer_windows.h"
@@ -89,17 +90,44 @@ struct SendState {
     SendResult result;
     bool component_ran = false;
     std::optional<SendVerdict> verdict;
+    // A manual send's copy kept as one that may have gone, whose mark the disk refused.
+    std::optional<RuntimeError> unsure_not_noted;
 };
 
-// Keeps the request as unsent mail, when there is one. A store that cannot take it (a full disk)
-// leaves the request where it is, and the result says why.
-void keep(SendResult& sent) {
+// Keeps the request as unsent mail, when there is one; its name in the store. A store that cannot
+// take it (a full disk) leaves the request where it is, and the result says why.
+std::string keep(SendResult& sent) {
     try {
-        if (!keep_request_as_unsent().empty()) sent.outcome = SendOutcome::KeptUnsent;
+        std::string kept = keep_request_as_unsent();
+        if (!kept.empty()) sent.outcome = SendOutcome::KeptUnsent;
+        return kept;
     } catch (const RuntimeError& e) {
         files::close_all_files();
-        sent = {SendOutcome::NotKept, e};
+        sent.outcome = SendOutcome::NotKept;
+        sent.failure = e;
+        return {};
     }
+}
+
+// A manual send whose mail may have gone: kept, where the store takes it, as a copy that may have gone,
+// so that the unsent list asks before it goes again.
+void keep_unsure(SendState& state) {
+    SendResult& sent = state.result;
+    sent.may_have_gone = true;
+    std::string kept = keep(sent);
+    if (kept.empty()) return;
+    try {
+        write_down_copy_may_have_gone(kept);
+    } catch (const RuntimeError& e) {
+        files::close_all_files();
+        state.unsure_not_noted = e;
+    }
+}
+
+// Tells the user of a manual send kept as one that may have gone; one not kept its caller tells.
+void tell_unsure(const SendState& state) {
+    if (not_kept(state.result.outcome)) return;
+    pf::inform("MAINFORM", unknown_title(), unknown_box_words(true, state.unsure_not_noted));
 }
 
 std::string unsent_text(const SendResult& sent) { return unsent_words(!not_kept(sent.outcome), sent.failure); }
@@ -128,18 +156,6 @@ bool begin_send(bool manual, SendResult& sent) {
         sent = {SendOutcome::NotHandedOver, e};
         return false;
     }
-}
-
-// The decided outcome as the send acts on it: a manual send takes a mail whose fate is not known for
-// one that did not go (the user still holds it, and keeps it as unsent), and tells a result that
-// never came on a disk without room as the disk's fault.
-SendVerdict as_acted_on(bool manual, SendVerdict verdict) {
-    if (!manual || verdict.went != MailWent::Unknown) return verdict;
-    verdict.went = MailWent::NotSent;
-    if (verdict.words) {
-        verdict.words = from_byte(trim(result_on_full_disk(script_environment_error(), "メールを送信できませんでした。"_sj)), 6);
-    }
-    return verdict;
 }
 
 CopiesNotKept& copies_not_kept() {
@@ -200,7 +216,7 @@ void run_send(bool manual, SendState& state) {
     exchange::ComponentReport report = pf::services().script_host->run_and_wait("sam042.wsf");
     if (manual) draw_send_segments(13, 28);
     // Known before the lists are drawn: nothing after it takes the mail back.
-    state.verdict = as_acted_on(manual, decide_send(report, read_send_result(report)));
+    state.verdict = decide_send(report, read_send_result(report));
     const SendVerdict& verdict = *state.verdict;
     if (manual) draw_send_segments(29, 40);
     pf::pause(20);
@@ -237,9 +253,17 @@ void run_send(bool manual, SendState& state) {
             main.pointer = pf::MousePointer::Arrow;
             break;
         case MailWent::Unknown:
-            // Only a silent send gets here: it keeps no copy that could go again; its caller decides.
-            if (told) draw_status_panel(status_text(*verdict.words));
-            sent.outcome = SendOutcome::Unknown;
+            if (!manual) {
+                // A silent send keeps no copy that could go again; its caller decides.
+                if (told) draw_status_panel(status_text(*verdict.words));
+                sent.outcome = SendOutcome::Unknown;
+                break;
+            }
+            // The user holds the mail: it is kept, as one that may have gone.
+            main.pointer = pf::MousePointer::Hourglass;
+            keep_unsure(state);
+            draw_status_panel(status_text(trim(unknown_words(!not_kept(sent.outcome)))));
+            main.pointer = pf::MousePointer::Arrow;
             break;
     }
     if (manual) {
@@ -247,7 +271,11 @@ void run_send(bool manual, SendState& state) {
         main.enabled = false;
         main.changed();
         pf::EVENT_PUMP();
-        if (told) pf::inform("MAINFORM", program_caption(), refused_box_words(*verdict.words));
+        if (verdict.went == MailWent::Unknown) {
+            tell_unsure(state);
+        } else if (told) {
+            pf::inform("MAINFORM", program_caption(), refused_box_words(*verdict.words));
+        }
         tell_copy_not_kept(true, verdict);
         main.enabled = true;
         main.changed();
@@ -270,6 +298,9 @@ void after_failure(bool manual, SendState& state, const RuntimeError& failure) {
         sent = {SendOutcome::NotHandedOver, failure};
     } else if (!manual && went == MailWent::Unknown) {
         sent.outcome = SendOutcome::Unknown;
+    } else if (manual && went == MailWent::Unknown && state.verdict) {
+        if (sent.outcome == SendOutcome::NoRequest) keep_unsure(state);
+        tell_unsure(state);
     } else {
         keep_unsent(manual, sent);
     }
@@ -296,6 +327,8 @@ SendResult SOUSIN() {
     Globals& g = globals();
     bool manual = g.MANUAL_TRANSFER > 0;
     SendState state;
+    // The user goes on from the main window: the replies told there have been seen.
+    if (manual) forget_seen_replies_unknown();
     if (g.TRANSFER_RUNNING) {
         // A send asked for inside another transfer waits as unsent mail.
         keep_unsent(manual, state.result);

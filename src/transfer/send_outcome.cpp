@@ -48,6 +48,26 @@ std::string unsent_words(bool kept, const std::optional<RuntimeError>& failure) 
     return did_not_go() + "未送信メールにも保存できませんでした。   "_sj;
 }
 
+const std::string& unknown_title() { return "送信結果不明"_sj; }
+
+std::string unknown_words(bool kept) {
+    std::string words = "メールを送信できたかどうか分かりません。"_sj;
+    return kept ? words + "未送信メールに保存しました。   "_sj : words + "未送信メールにも保存できませんでした。   "_sj;
+}
+
+std::string unknown_box_words(bool kept, const std::optional<RuntimeError>& not_noted) {
+    std::string text = "送受信コンポーネントから送信の結果が返ってこなかったため、"_sj + "\r\n" +
+                       "メールを送信できたかどうか分かりません。   "_sj;
+    if (!kept) return text;
+    text += "\r\n\r\n" + "このメールは未送信メールに保存しました。"_sj + "\r\n" +
+            "送信し直す前に、メールが届いていないか相手に確かめて下さい。   "_sj;
+    if (not_noted) {
+        text += "\r\n\r\n" + "ただし、送信済みかもしれないことを記録できませんでした。"_sj + "\r\n" +
+                store::failure_reason(not_noted->system_error());
+    }
+    return text;
+}
+
 std::string refused_box_words(const std::string& words) {
     if (upper_ascii(words).find("CANT CONNECT SERVER") == std::string::npos) return words;
     return "サーバーに接続できませんでした。  "_sj + "\r\n\r\n" + words;

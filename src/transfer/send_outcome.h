@@ -56,6 +56,9 @@ struct SendResult {
     SendOutcome outcome = SendOutcome::NoRequest;
     // The failure that kept the mail from being handed over, or from the unsent store.
     std::optional<RuntimeError> failure;
+    // A manual send whose component told nothing: the mail may have gone. Kept (KeptUnsent), its copy
+    // is marked so in the unsent store; not kept (NotKept), the caller holds it.
+    bool may_have_gone = false;
 };
 
 // Whether the mail neither went nor was kept, though there was one.
@@ -78,6 +81,13 @@ std::string copy_not_kept_box_words(int system_error);
 std::string copy_not_kept_line(int system_error, std::size_t mails);
 std::string copy_not_kept_part(std::size_t mails);
 
+// A manual send whose component told nothing (it died as it went, or wrote a result that reads as
+// neither): the title and text of its box,
+// the mail `kept` among the unsent or not; `not_noted`, where the unsent store could not write down
+// that its copy may have gone (the run still holds it).
+const std::string& unknown_title();
+std::string unknown_words(bool kept);
+std::string unknown_box_words(bool kept, const std::optional<RuntimeError>& not_noted);
 // The start of an answering line whose mail's send told nothing, `times` times in a row where more
 // than once: "送信の結果が分からないため、".
 std::string unknown_cause(int times = 1);

@@ -33,21 +33,44 @@ void discard_kept_attachments(const std::string& name);
 // An unsent mail that was sent but whose copy the disk did not let the program delete is written
 // down by name in a note beside the store (the store itself may be what refuses the change), so that
 // every later start knows the copy went: it is deleted once the disk lets it go, never counted among
-// the mail that waits, and never sent again unasked. Older stores, without the note, read as before;
-// the note an earlier build kept as a hidden file is read too, and goes at the next write.
+// the mail that waits, and never sent again unasked. A copy kept by a send that told nothing of its
+// mail may have gone: the note marks its line so, and it is sent again only when the user, told so,
+// answers yes. Older stores, without the note, read as before; the note an earlier build kept as a
+// hidden file is read too, and goes at the next write.
+// The note is read as anything on disk is: only a line that is a bare name of the store names a copy;
+// the others are left out and told. Where the note cannot be read whole (unreadable, cut, a line
+// left out), every copy in the store that this run did not keep itself may have gone, and the note
+// is written anew so; what happened is told once, where the user is (unsent_note_fault_text).
 inline constexpr const char* kSentCopiesNote = "SYSTEM_F\\SENT_UNSENT.txt";
 inline constexpr const char* kEarlierSentCopiesNote = "SYSTEM_F\\.sent_unsent";
 
-// Writes down that the unsent mail `name` went. The run holds it even where the note cannot be
-// written; that failure (a full or read-only disk) raises its runtime error.
+// What the store knows of a kept copy.
+enum class KeptCopy { Waiting, MayHaveGone, Went };
+
+// The copies the note and the run know of, by name.
+struct KeptCopies {
+    std::vector<std::string> went;
+    std::vector<std::string> may_have_gone;
+    KeptCopy of(const std::string& name) const;
+};
+KeptCopies kept_copies();
+
+// Writes down that the unsent mail `name` went, or may have gone. The run holds it even where the
+// note cannot be written; that failure (a full or read-only disk) raises its runtime error.
 void write_down_sent_copy(const std::string& name);
-// Whether the unsent mail `name` is a copy of a mail that went.
-bool is_sent_copy(const std::string& name);
-// The store's mails that wait to be sent: its listing less the copies of mails that went.
+void write_down_copy_may_have_gone(const std::string& name);
+// The store's mails that wait to be sent: its listing less the copies of mails that went (those that
+// may have gone wait for the user).
 std::vector<std::string> waiting_unsent_mail();
+// The store's mails known not to have gone: what the program may send without asking.
+std::vector<std::string> unsent_mail_not_gone();
 // Deletes each copy of a mail that went, with its attachments, where the disk lets it go now; the
 // note keeps the others and forgets the names no longer in the store. Nothing raises: what the disk
 // refuses waits for the next try.
 void delete_sent_copies();
+
+// What the note's reading could not take (CP932), once a run: empty where there is nothing to tell or
+// it was told.
+std::string unsent_note_fault_text();
 
 }  // namespace tv::transfer

@@ -10,6 +10,7 @@
 #include "answering_program.h"
 #include "common/sjis.h"
 #include "harness/file_faults.h"
+#include "transfer/unsent_store.h"
 
 namespace tv::test {
 namespace {
@@ -107,12 +108,12 @@ void replies_to_a_tell_nothing(AnsweringProgram& p) {
 }
 
 const std::string kReplyToldUnknown =
-    "送信の結果が分からないため、受信したメール1通への返信は届いていないことがあります。今日は返信し直しません。 *** "_sj;
+    "送信の結果が分からないため、a@example.jpへの返信は届いていないことがあります。今日は返信し直しません。 *** "_sj;
 
 // The reply to a's mail tells nothing (its send died at its connect, say): it may not have gone, and
-// a goes unanswered for the day. The line says so after the check, though b's forward and reply went
-// after it; after the right-click hint's time; after a later check whose mail went; until the user
-// stops the mode.
+// a goes unanswered for the day. The line names a after the check, though b's forward and reply went
+// after it; after the right-click hint's time; after a later check whose mail went; and when the user
+// is back, in the main window, until the user goes on (here: starts the mode again).
 TEST(SendOutcome, AReplyWhoseSendToldNothingIsToldUntilTheUserIsBack) {
     AnsweringProgram p;
     p.receives = {{AnsweringProgram::mail("a@example.jp", "m1"), AnsweringProgram::mail("b@example.jp", "m2")},
@@ -128,15 +129,22 @@ TEST(SendOutcome, AReplyWhoseSendToldNothingIsToldUntilTheUserIsBack) {
     EXPECT_EQ(s.forwards.size(), 3u);
     EXPECT_EQ(s.replies, (std::map<std::string, int>{{"TO:a@example.jp", 1}, {"TO:b@example.jp", 1}, {"TO:c@example.jp", 1}}));
     EXPECT_TRUE(files::list_folder_files("SYSTEM_F\\BADSOU").empty());
-    // The user is back: the line has been seen, and the next run of the mode does not tell it again.
+    // The user is back: the main window tells it, past the right-click hint's time.
     p.restore_window();
+    for (int seconds : {1, 60}) {
+        p.run_seconds(seconds);
+        EXPECT_EQ(Harness::last_status_text().rfind(told, 0), 0u) << seconds << " s: " << to_utf8(Harness::last_status_text());
+    }
+    EXPECT_TRUE(p.h.exists("SYSTEM_F\\HENSIN_FUMEI.txt"));
+    // Seen there: the next run of the mode does not tell it again.
     p.start_mode();
     p.run_seconds(5);
     EXPECT_EQ(Harness::last_status_text().find("返信"_sj), std::string::npos) << to_utf8(Harness::last_status_text());
 }
 
-// A kill (or an exit) before the user is back does not take the reply's notice off for good: the
-// next start tells it, before and after the mode's checks, until the user stops the mode.
+// A kill (or an exit) before the user has seen the reply's notice does not take it off for good: the
+// next start tells it, before and after the mode's checks, and after the mode stopped, until the user
+// goes on from the main window (here: a receive of their own).
 TEST(SendOutcome, AReplyWhoseSendToldNothingIsToldAgainAfterARestart) {
     AnsweringProgram p;
     p.receives = {{AnsweringProgram::mail("a@example.jp", "m1")}};
@@ -151,8 +159,14 @@ TEST(SendOutcome, AReplyWhoseSendToldNothingIsToldAgainAfterARestart) {
     p.run_seconds(65);
     EXPECT_EQ(Harness::last_status_text().rfind(told, 0), 0u) << to_utf8(Harness::last_status_text());
     EXPECT_EQ(p.sends().replies, (std::map<std::string, int>{{"TO:a@example.jp", 1}}));
-    // The user is back: told no more, in this run or the next.
+    // The user is back, and the program ends before the user goes on: still told at the next start.
     p.restore_window();
+    ASSERT_TRUE(p.h.restart());
+    EXPECT_EQ(Harness::last_status_text().rfind(told, 0), 0u) << to_utf8(Harness::last_status_text());
+    // A receive of the user's own: told no more, in this run or the next.
+    p.h.click("MAINFORM", "BUTTON3");
+    p.run_seconds(40);
+    EXPECT_EQ(Harness::last_status_text().find("返信"_sj), std::string::npos) << to_utf8(Harness::last_status_text());
     ASSERT_TRUE(p.h.restart());
     EXPECT_EQ(Harness::last_status_text().find("返信"_sj), std::string::npos) << to_utf8(Harness::last_status_text());
     p.start_mode();
@@ -161,8 +175,9 @@ TEST(SendOutcome, AReplyWhoseSendToldNothingIsToldAgainAfterARestart) {
 }
 
 // The forward's send dies at every check before it says anything: the mail is forwarded at three
-// checks, then kept among the unsent, where the user finds it, and the line says so; its sender is
-// answered once, and no later check forwards it again.
+// checks, then kept among the unsent as one that may have gone (the list asks before it goes), where
+// the user finds it, and the line says so; its sender is answered once, and no later check forwards it
+// again.
 TEST(SendOutcome, AForwardWhoseSendNeverTellsIsKeptAmongTheUnsentAfterThreeTries) {
     AnsweringProgram p;
     p.receives = {{AnsweringProgram::mail("a@example.jp", "m1")}};
@@ -179,6 +194,7 @@ TEST(SendOutcome, AForwardWhoseSendNeverTellsIsKeptAmongTheUnsentAfterThreeTries
     auto kept = files::list_folder_files("SYSTEM_F\\BADSOU");
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(files::split_lines(p.h.read("SYSTEM_F\\BADSOU\\" + kept[0]))[2], "SUBJECT:<転>m1"_sj);
+    EXPECT_EQ(transfer::kept_copies().of(kept[0]), transfer::KeptCopy::MayHaveGone);
     const std::string told = "送信の結果が3回続けて分からないため、受信したメール1通の転送を未送信メールに保存しました。"_sj;
     EXPECT_EQ(Harness::last_status_text().rfind(told, 0), 0u) << to_utf8(Harness::last_status_text());
     EXPECT_FALSE(p.h.exists("SYSTEM_F\\TALVENOR.txt"));

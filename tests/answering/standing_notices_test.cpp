@@ -299,15 +299,29 @@ TEST(StandingNotices, EveryLineReadsWholeOnThePanel) {
         }
     }
     for (int error : {ENOSPC, EIO, EROFS, EACCES}) checks.push_back(answering::disk_fault_notice(error));
+    // Replies whose send told nothing, each named by the longest address the note keeps, on an earlier
+    // day, not written down; the notes of them and of the mended forwards that did not read.
+    const std::vector<transfer::UnknownReply> unnamed(9999);
+    const std::vector<transfer::UnknownReply> named(3, {"20261209", std::string(250, 'a') + "@x.jp"});
+    const std::string fault = "読み取りが許可されていません"_sj;
     // No note; a damaged one; one with its count; an older version's, told by the log.
-    // With replies whose send told nothing, and forwards kept among the unsent after it, or not.
+    // With replies whose send told nothing, forwards kept among the unsent after it, and the rest, or not.
     for (int note = 0; note < 4; ++note) {
         for (std::size_t unreadable : {0, 9999}) {
-            for (std::size_t unknown : {0, 9999}) {
+            for (int unknown = 0; unknown < 4; ++unknown) {
                 for (const auto& check : checks) {
                     transfer::AnsweringNotices n{note == 1 || note == 2,
                                                  note == 2 ? std::optional<std::size_t>(9999) : std::nullopt,
-                                                 note == 3 ? std::size_t{9999} : 0, unreadable, check, unknown, unknown};
+                                                 note == 3 ? std::size_t{9999} : 0, unreadable, check};
+                    if (unknown & 1) {
+                        n.replies_unknown = unnamed;
+                        n.forwards_kept = n.mended_kept = 9999;
+                    }
+                    if (unknown & 2) {
+                        n.replies_unknown.insert(n.replies_unknown.begin(), named.begin(), named.end());
+                        n.replies_not_noted = true;
+                        n.replies_note_fault = n.mended_note_fault = fault;
+                    }
                     std::string text = transfer::answering_notice_text(n);
                     std::string line = transfer::status_text(text);
                     int points = transfer::status_points(line);

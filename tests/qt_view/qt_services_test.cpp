@@ -258,6 +258,15 @@ TEST_F(QtViewTest, EveryDialogTakesTheKeyboardWhenShownWhateverHadIt) {
     const std::vector<Case> cases = {
         {"message box", [] { return std::to_string(static_cast<int>(message_box("MAINFORM", "t", "done", MsgButtons::Ok, MsgIcon::Information))); },
          Qt::Key_Return, std::to_string(static_cast<int>(MsgAnswer::Ok))},
+        // Enter presses the default: Yes, or No where the question asks before a mail goes twice.
+        {"question", [] { return std::to_string(static_cast<int>(message_box("MAINFORM", "t", "send?", MsgButtons::YesNo, MsgIcon::Question))); },
+         Qt::Key_Return, std::to_string(static_cast<int>(MsgAnswer::Yes))},
+        {"question whose default is No",
+         [] {
+             return std::to_string(static_cast<int>(
+                 message_box("MAINFORM", "t", "send again?", MsgButtons::YesNo, MsgIcon::Exclamation, MsgDefault::Second)));
+         },
+         Qt::Key_Return, std::to_string(static_cast<int>(MsgAnswer::No))},
         {"input box", [] { return input_box(InputBoxRequest{"MAINFORM", "t", "p", "typed", 64}); }, Qt::Key_Return, "typed"},
         {"folder browser", [] { return std::to_string(static_cast<int>(browse_folder("MAINFORM").outcome)); },
          Qt::Key_Escape, std::to_string(static_cast<int>(DialogAnswer::Outcome::Cancelled))},

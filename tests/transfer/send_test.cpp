@@ -74,7 +74,11 @@ TEST_F(SendTest, WhatIsNotSentStaysAsUnsentMail) {
         {"error, lower case", "ERRORcant connect server", true,
          "サーバーに接続できませんでした。  \r\n\r\ncant connect server"_sj, true},
         {"error alone", "ERROR", true, "", true},
-        {"neither done nor error", "done?", true, "メールを送信できませんでした。未送信メールに保存しました。   "_sj, false},
+        // The component told nothing that reads: the mail may have gone, and its copy says so.
+        {"neither done nor error", "done?", true,
+         "送受信コンポーネントから送信の結果が返ってこなかったため、\r\nメールを送信できたかどうか分かりません。   \r\n\r\n"_sj
+         "このメールは未送信メールに保存しました。\r\n送信し直す前に、メールが届いていないか相手に確かめて下さい。   "_sj,
+         false},
         {"silent error", "ERRORrefused", false, "", true},
     };
     for (const auto& c : cases) {

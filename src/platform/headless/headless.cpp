@@ -38,10 +38,13 @@ MsgAnswer RecordingMessageBox::show(const MessageBoxRequest& request) {
         answers_.pop_front();
         return answer;
     }
+    // Unanswered, the box takes Enter: its default button.
+    bool second = request.default_button == MsgDefault::Second;
     switch (request.buttons) {
         case MsgButtons::YesNo:
-        case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
-        case MsgButtons::RetryCancel: return MsgAnswer::Retry;
+        case MsgButtons::YesNoCancel: return second ? MsgAnswer::No : MsgAnswer::Yes;
+        case MsgButtons::RetryCancel: return second ? MsgAnswer::Cancel : MsgAnswer::Retry;
+        case MsgButtons::OkCancel: return second ? MsgAnswer::Cancel : MsgAnswer::Ok;
         default: return MsgAnswer::Ok;
     }
 }

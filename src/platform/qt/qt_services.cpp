@@ -110,7 +110,7 @@ constexpr ButtonChoice kYes{QMessageBox::Yes, MsgAnswer::Yes, "はい(&Y)"};
 constexpr ButtonChoice kNo{QMessageBox::No, MsgAnswer::No, "いいえ(&N)"};
 constexpr ButtonChoice kRetry{QMessageBox::Retry, MsgAnswer::Retry, "再試行(&R)"};
 
-// The buttons of each kind of box, left to right; the first is the default.
+// The buttons of each kind of box, left to right.
 std::vector<ButtonChoice> buttons_of(MsgButtons buttons) {
     switch (buttons) {
         case MsgButtons::Ok: return {kOk};
@@ -164,7 +164,8 @@ MsgAnswer QtMessageBox::show(const MessageBoxRequest& request) {
         QPushButton* button = box.addButton(choice.button);
         button->setText(QString::fromUtf8(choice.caption));
     }
-    box.setDefaultButton(choices.front().button);
+    bool second = request.default_button == MsgDefault::Second && choices.size() > 1;
+    box.setDefaultButton(choices[second ? 1 : 0].button);
     make_room_for_title(box);
     view_.exec_modal(box);
     QMessageBox::StandardButton chosen = box.standardButton(box.clickedButton());

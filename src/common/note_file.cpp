@@ -1,0 +1,103 @@
+#include "common/note_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "common/appended_lines.h"
+#include "common/file_handle.h"
+#include "common/paths.h"
+#include "common/sjis.h"
+#include "common/text_file.h"
+
+namespace tv::files {
+
+using namespace tv::literals;
+
+namespace {
+
+Note unreadable(int system_error) {
+    Note note;
+    note.state = Note::State::Unreadable;
+    note.system_error = system_error;
+    return note;
+}
+
+}  // namespace
+
+Note read_note(std::string_view path, std::size_t max_bytes) {
+    // O_NONBLOCK: a named pipe in its place must not hold the program up.
+    FileHandle file(::open(resolve(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file) {
+        if (errno == ENOENT || errno == ENOTDIR) return {};
+        return unreadable(errno);
+    }
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) return unreadable(errno);
+    if (S_ISDIR(status.st_mode)) return unreadable(EISDIR);
+    if (!S_ISREG(status.st_mode)) return unreadable(ENODEV);
+    if (static_cast<std::uintmax_t>(status.st_size) > max_bytes) return unreadable(EFBIG);
+    std::string data;
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(file.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return unreadable(errno);
+        }
+        if (n == 0) break;
+        data.append(buffer, static_cast<std::size_t>(n));
+        // It grew while it was read.
+        if (data.size() > max_bytes) return unreadable(EFBIG);
+    }
+    Note note;
+    note.empty = data.empty();
+    note.state = !data.empty() && (data.back() == '\r' || data.back() == '\n') ? Note::State::Whole : Note::State::Cut;
+    note.lines = split_appended_lines(data);
+    if (note.state == Note::State::Cut && !note.lines.empty()) note.lines.pop_back();
+    return note;
+}
+
+void write_note(std::string_view path, const std::vector<std::string>& lines) {
+    struct stat status {};
+    if (::lstat(resolve(path).c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        raise_errno(S_ISDIR(status.st_mode) ? EISDIR : S_ISLNK(status.st_mode) ? ELOOP : ENODEV,
+                    "not a note of the program's: " + std::string(path));
+    }
+    if (lines.empty()) {
+        remove_if_exists(path);
+    } else {
+        write_lines_atomic(path, lines);
+    }
+}
+
+std::string note_fault_words(const Note& note) {
+    switch (note.state) {
+        case Note::State::Missing:
+        case Note::State::Whole: return {};
+        case Note::State::Cut: return note.empty ? "中身がありません"_sj : "途中で切れています"_sj;
+        case Note::State::Unreadable: break;
+    }
+    switch (note.system_error) {
+        case EIO: return "ディスクの入出力エラー"_sj;
+        case EACCES: case EPERM: return "読み取りが許可されていません"_sj;
+        case EISDIR: return "同じ名前のフォルダがあります"_sj;
+        case ELOOP: return "同じ名前のリンクがあります"_sj;
+        case ENODEV: return "ファイルではありません"_sj;
+        case EFBIG: return "大きすぎます"_sj;
+        default: return std::generic_category().message(note.system_error);
+    }
+}
+
+bool is_bare_name(std::string_view line) {
+    std::string name = trim(line);
+    if (name.empty() || name.size() > 255 || name == "." || name == ".." || has_control_byte(name)) return false;
+    return find_first_char(name, '\\') == std::string::npos && find_first_char(name, '/') == std::string::npos &&
+           find_first_char(name, ':') == std::string::npos;
+}
+
+}  // namespace tv::files

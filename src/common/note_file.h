@@ -1,0 +1,54 @@
+// The program's notes beside its stores (the copies of unsent mail that went, the replies whose send
+// told nothing, the forward addresses the user mended): a few short lines it writes whole and reads
+// back. Anyone or any fault may have changed one, as a record: each is read with bounds, a read never
+// raises, and the reader learns whether it holds the note whole; each line is checked by its reader
+// before anything is done with it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tv::files {
+
+// More than any note the program writes holds: a note past it is no note of the program's.
+inline constexpr std::size_t kMaxNoteBytes = 1 << 20;
+
+struct Note {
+    enum class State {
+        Missing,     // no note: nothing was written down
+        Whole,       // read to its end, every line ended
+        Cut,         // its last line has no end (or it is empty): that line is left out of `lines`
+        Unreadable,  // it could not be read: `system_error` says why
+    };
+    State state = State::Missing;
+    std::vector<std::string> lines;  // its ended lines, as written
+    // Why it could not be read: the system's error of the read, EISDIR for a folder in its place,
+    // ELOOP for a link, ENODEV for anything else that is no plain file, EFBIG for a note past the bound.
+    int system_error = 0;
+    bool empty = false;  // Cut: not a byte was there
+
+    // Whether every line of what was written down is in `lines`.
+    bool whole() const { return state == State::Missing || state == State::Whole; }
+};
+
+// Reads the note at `path` (a system path), a link in its place not followed. The program never
+// writes an empty note, so an empty one reads as cut.
+Note read_note(std::string_view path, std::size_t max_bytes = kMaxNoteBytes);
+
+// Writes the note whole, CR LF after each line, or removes it where no line is left. What stands in
+// its place that is no plain file (a folder, a link) is none of the program's: it stays, and the write
+// raises the runtime error of a refused one.
+void write_note(std::string_view path, const std::vector<std::string>& lines);
+
+// Why a note did not read whole, as the words in brackets after "読み取れませんでした" (CP932):
+// "ディスクの入出力エラー", "途中で切れています", "同じ名前のフォルダがあります" and the like.
+std::string note_fault_words(const Note& note);
+
+// Whether `line`, trimmed, is a bare file name of the folder a note speaks of: something, no "\" or
+// "/" (CP932-aware), no ":" (a drive, a marker), not "." or "..", no control byte, at most 255 bytes.
+// Nothing else a note holds may name a file to open, send or delete.
+bool is_bare_name(std::string_view line);
+
+}  // namespace tv::files

@@ -1,0 +1,230 @@
+// The kept forwards that go at a check by themselves go once, and only where nothing says they may have
+// gone: the note of the mended forward addresses is read as anything on disk is, and what it could not
+// tell is told; a forward whose send told nothing is kept for the user, told, and never sent again
+// unasked. The notes of the answering mode's replies whose send told nothing likewise.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "answering_program.h"
+#include "common/sjis.h"
+#include "harness/file_faults.h"
+#include "transfer/unsent_store.h"
+
+namespace tv::test {
+namespace {
+
+using namespace tv::literals;
+namespace pf = tv::platform;
+using Lines = std::vector<std::string>;
+
+const std::string kMendedNote = "SYSTEM_F\\MENDED_FORWARD.txt";
+const std::string kRepliesNote = "SYSTEM_F\\HENSIN_FUMEI.txt";
+const std::string kKept = "SYSTEM_F\\BADSOU\\20261209085001_DEL_SOUSIN.txt";
+
+// A forward the mode kept among the unsent, to `to`.
+std::string kept_forward(const std::string& to, const std::string& subject = "lunch") {
+    return "TO:" + to + "\r\nFROM:Taro <taro@example.jp>\r\nSUBJECT:<転>"_sj + subject +
+           "\r\n<日時>\r\n2026/12/09 08:50:00\r\n<本文>\r\nhello\r\nFILE:\r\nMAIL_END\r\n"_sj;
+}
+
+SettingsFields without_replies() {
+    SettingsFields settings = AnsweringProgram::settings();
+    settings[kReplyStopped] = "1";
+    return settings;
+}
+
+bool told(const Harness& h, const std::string& part) {
+    for (const auto& box : const_cast<Harness&>(h).boxes().shown()) {
+        if (box.text.find(part) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// The note of the mended addresses, damaged after the settings' OK: the mode starts all the same and
+// says what the note lost and why; a forward whose line was read whole still goes. Told where the user
+// is, the note is written anew; where it cannot be (a folder in its place), every check tells it too.
+TEST(MendedForwardNote, ANoteNotReadWholeIsToldAndTheModeRuns) {
+    struct Case {
+        const char* name;
+        std::function<void(Harness&)> make;
+        std::string words;
+        bool kept_goes;
+    };
+    const std::vector<Case> cases{
+        {"a line that is no address", [](Harness& h) { h.write(kMendedNote, "old@example.jp\r\n..\\x\r\n"); },
+         "読めない行があります"_sj, true},
+        {"cut in its address", [](Harness& h) { h.write(kMendedNote, "old@exa"); }, "途中で切れています"_sj, false},
+        {"empty", [](Harness& h) { h.write(kMendedNote, ""); }, "中身がありません"_sj, false},
+        {"past its bound", [](Harness& h) { h.write(kMendedNote, std::string(2 << 20, 'x') + "\r\n"); }, "大きすぎます"_sj, false},
+        {"a folder in its place",
+         [](Harness& h) { std::filesystem::create_directories(h.folder / "SYSTEM_F" / "MENDED_FORWARD.txt" / "x"); },
+         "同じ名前のフォルダがあります"_sj, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnsweringProgram p(without_replies(), {{kKept, kept_forward("old@example.jp")}});
+        c.make(p.h);
+        p.receives = {{AnsweringProgram::mail("hanako@example.jp", "m1")}};
+        p.start_mode();
+        const std::string said = "転送先アドレスを直した転送の記録（SYSTEM_F\\MENDED_FORWARD.txt）を\r\n読み取れませんでした（"_sj +
+                                 c.words + "）。   \r\nその転送は、未送信リストから開いて送信して下さい。   "_sj;
+        EXPECT_TRUE(told(p.h, said));
+        p.run_seconds(5);
+        ASSERT_FALSE(p.h.program_ended());
+        std::map<std::string, int> forwards{{"SUBJECT:<転>m1"_sj, 1}};
+        if (c.kept_goes) forwards["SUBJECT:<転>lunch"_sj] = 1;
+        EXPECT_EQ(p.sends().forwards, forwards);
+        bool folder = std::string(c.name) == "a folder in its place";
+        EXPECT_EQ(Harness::last_status_text().find("転送先アドレスを直した転送の記録"_sj) != std::string::npos, folder)
+            << to_utf8(Harness::last_status_text());
+        EXPECT_TRUE(p.mode_waiting());
+    }
+}
+
+// The note cut while the mode runs: the check says so, with why, until the user is back.
+TEST(MendedForwardNote, ANoteCutWhileTheModeRunsIsToldByTheCheck) {
+    AnsweringProgram p(without_replies(), {{kKept, kept_forward("old@example.jp")}});
+    p.start_mode();
+    p.run_seconds(5);
+    p.h.write(kMendedNote, "old@exa");
+    p.run_seconds(60);
+    EXPECT_EQ(Harness::last_status_text().rfind("転送先アドレスを直した転送の記録（SYSTEM_F\\MENDED_FORWARD.txt）を読み取れないため"
+                                                "（途中で切れています）、その転送をしていません。未送信メールを確認して下さい。"_sj, 0), 0u)
+        << to_utf8(Harness::last_status_text());
+    EXPECT_TRUE(p.sends().forwards.empty());
+}
+
+// A mended forward whose send tells nothing may have gone: it is kept for the user as one that may
+// have gone (the list asks before it goes), the line says so as it says of the check's own forwards,
+// and no later check sends it again.
+TEST(MendedForwardNote, AMendedForwardWhoseSendToldNothingIsKeptToldAndNotSentAgain) {
+    AnsweringProgram p(without_replies(), {{kKept, kept_forward("old@example.jp")}, {kMendedNote, "old@example.jp\r\n"}});
+    p.h.scripts().on("sam042.wsf", [&] { p.requests.push_back(p.h.read("SYSTEM_F\\DEL_SOUSIN.txt")); });
+    p.start_mode();
+    p.run_seconds(5);
+    EXPECT_EQ(p.sends().forwards, (std::map<std::string, int>{{"SUBJECT:<転>lunch"_sj, 1}}));
+    EXPECT_EQ(Harness::last_status_text().rfind("送信の結果が分からないため、転送先アドレスを直した転送1通を未送信メールに保存し直しました。"
+                                                "未送信メールを確認して下さい。"_sj, 0), 0u)
+        << to_utf8(Harness::last_status_text());
+    Lines kept = files::list_folder_files("SYSTEM_F\\BADSOU");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(files::split_lines(p.h.read("SYSTEM_F\\BADSOU\\" + kept[0]))[0], "TO:me@phone.example.jp");
+    EXPECT_EQ(transfer::kept_copies().of(kept[0]), transfer::KeptCopy::MayHaveGone);
+    EXPECT_FALSE(p.h.exists(kMendedNote));
+    p.run_seconds(60);
+    p.run_seconds(60);
+    EXPECT_EQ(p.sends().forwards, (std::map<std::string, int>{{"SUBJECT:<転>lunch"_sj, 1}}));
+}
+
+// Forwards an older version kept because it refused the forward address, which this one sends to as
+// it stands: the mode's start says they go, the next check forwards them once; one the unsent store
+// knows may have gone, or went, stays for the user.
+TEST(OlderKeptForwards, GoOnceToTheAddressThisVersionSendsTo) {
+    const std::string address = "fwd@docomo.ne。jp"_sj;
+    SettingsFields settings = without_replies();
+    settings[kForwardAddress] = address;
+    const std::string unsure = "SYSTEM_F\\BADSOU\\20261209085002_DEL_SOUSIN.txt";
+    AnsweringProgram p(settings, {{kKept, kept_forward(address)},
+                                  {unsure, kept_forward(address, "tea")},
+                                  {"SYSTEM_F\\SENT_UNSENT.txt", "MAYBE:20261209085002_DEL_SOUSIN.txt\r\n"}});
+    p.start_mode();
+    EXPECT_TRUE(told(p.h, "未送信のメールのうち転送の1通は、\r\n次のチェックで転送先アドレス（fwd@docomo.ne。jp）に転送します。   "_sj));
+    p.run_seconds(5);
+    EXPECT_EQ(p.sends().forwards, (std::map<std::string, int>{{"SUBJECT:<転>lunch"_sj, 1}}));
+    EXPECT_EQ(files::split_lines(p.requests.back())[0], "TO:" + address);
+    EXPECT_FALSE(p.h.exists(kKept));
+    EXPECT_TRUE(p.h.exists(unsure));
+    p.run_seconds(60);
+    EXPECT_EQ(p.sends().forwards.size(), 1u);
+    EXPECT_FALSE(p.h.exists(kMendedNote));
+    // Its next start finds nothing more to say.
+    p.restore_window();
+    p.h.boxes().clear();
+    p.start_mode();
+    EXPECT_FALSE(told(p.h, "次のチェックで転送先アドレス"_sj));
+}
+
+// A forward kept for an address older versions sent to as well was kept for another reason (the
+// server could not be reached, or its send told nothing): it waits for the user, as before.
+TEST(OlderKeptForwards, AForwardKeptForAnotherReasonWaitsForTheUser) {
+    for (const char* typed : {"fwd@example.jp", "Fwd@Example.JP", "fwd@例え.jp"}) {
+        SCOPED_TRACE(typed);
+        const std::string address = sj(typed);
+        SettingsFields settings = without_replies();
+        settings[kForwardAddress] = address;
+        AnsweringProgram p(settings, {{kKept, kept_forward(address)}});
+        p.start_mode();
+        EXPECT_FALSE(told(p.h, "次のチェックで転送先アドレス"_sj));
+        p.run_seconds(5);
+        EXPECT_TRUE(p.sends().forwards.empty());
+        EXPECT_TRUE(p.h.exists(kKept));
+    }
+}
+
+const std::string kRepliesRecord = "結果の分からない返信の記録（SYSTEM_F\\HENSIN_FUMEI.txt）を読み取れないため（"_sj;
+
+// The note of the replies whose send told nothing, as the start finds it: each way it can be spoiled is
+// told, and an earlier version's count is told without claiming a day.
+TEST(RepliesNote, WhatTheStartFindsIsToldWhateverBecameOfIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Harness&)> make;
+        std::string said;
+    };
+    const std::vector<Case> cases{
+        {"empty", [](Harness& h) { h.write(kRepliesNote, ""); },
+         kRepliesRecord + "中身がありません）、届いていない返信があるかもしれません。"_sj},
+        {"a folder in its place",
+         [](Harness& h) { std::filesystem::create_directories(h.folder / "SYSTEM_F" / "HENSIN_FUMEI.txt" / "x"); },
+         kRepliesRecord + "同じ名前のフォルダがあります）、届いていない返信があるかもしれません。"_sj},
+        {"an earlier version's count", [](Harness& h) { h.write(kRepliesNote, "2\r\n"); },
+         "送信の結果が分からなかったため、受信したメール2通への返信は届いていないことがあります。 *** "_sj},
+        {"a line that does not read", [](Harness& h) { h.write(kRepliesNote, "20261210 a@example.jp\r\n???\r\n"); },
+         "送信の結果が分からなかったため、a@example.jpほか1通への返信は届いていないことがあります。 *** "_sj},
+        {"cut", [](Harness& h) { h.write(kRepliesNote, "20261210 a@example.jp\r\n2026"); },
+         kRepliesRecord + "途中で切れています）、a@example.jpなどへの返信は届いていないことがあります。 *** "_sj},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        c.make(h);
+        ASSERT_TRUE(h.start());
+        EXPECT_EQ(Harness::last_status_text().rfind(c.said, 0), 0u) << to_utf8(Harness::last_status_text());
+    }
+}
+
+// A reply whose send told nothing, where the note cannot be written: the line says that an exit loses
+// the notice. Once the user is back, the main window keeps it after the right-click hint's time; on a
+// later day it names the day and no longer says "today".
+TEST(RepliesNote, TheNoticeSaysWhatItCouldNotKeepAndNeverClaimsALaterDay) {
+    AnsweringProgram p;
+    p.receives = {{AnsweringProgram::mail("a@example.jp", "m1")}};
+    p.h.scripts().on("sam042.wsf", [&] {
+        p.requests.push_back(p.h.read("SYSTEM_F\\DEL_SOUSIN.txt"));
+        if (files::split_lines(p.requests.back())[0] != "TO:a@example.jp") p.h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
+    });
+    {
+        FileFaults faults;
+        faults.refuse_beginning(files::FileChange::Create, ".HENSIN_FUMEI", EACCES);
+        p.start_mode();
+        p.run_seconds(5);
+    }
+    EXPECT_EQ(Harness::last_status_text().rfind("送信の結果が分からないため、a@example.jpへの返信は届いていないことがあります。"
+                                                "今日は返信し直しません。この通知は記録できないため、終了すると消えます。"_sj, 0), 0u)
+        << to_utf8(Harness::last_status_text());
+    EXPECT_FALSE(p.h.exists(kRepliesNote));
+    p.run_seconds(60);  // the next check writes it down
+    EXPECT_EQ(p.h.read(kRepliesNote), "20261210 a@example.jp\r\n");
+    p.restore_window();
+    p.h.clock().advance(24LL * 3600 * 1000);
+    p.run_seconds(60);
+    EXPECT_EQ(Harness::last_status_text().rfind("送信の結果が分からなかったため、12月10日のa@example.jpへの返信は届いていないことがあります。 *** "_sj, 0),
+              0u)
+        << to_utf8(Harness::last_status_text());
+}
+
+}  // namespace
+}  // namespace tv::test

@@ -1,0 +1,76 @@
+// Each note of the program whose reads the disk fails (EIO) is told with that reason where the user
+// is; the program goes on, and nothing is sent that the note could have said went.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <map>
+
+#include "answering_program.h"
+#include "common/sjis.h"
+#include "harness/file_faults.h"
+#include "harness/preloaded_faults.h"
+
+namespace tv::test {
+namespace {
+
+using namespace tv::literals;
+
+const std::string kKept = "SYSTEM_F\\BADSOU\\20261209085001_DEL_SOUSIN.txt";
+const std::string kKeptForward = "TO:old@example.jp\r\nFROM:Taro <taro@example.jp>\r\nSUBJECT:<転>lunch\r\n"
+                                 "<日時>\r\n2026/12/09 08:50:00\r\n<本文>\r\nhello\r\nFILE:\r\nMAIL_END\r\n"_sj;
+
+TEST(UnreadableNotes, EachIsToldWithItsReasonAndNothingGoesTwice) {
+    struct Case {
+        const char* note;                             // in SYSTEM_F
+        std::map<std::string, std::string> files;     // besides it
+        std::string said;                             // in a box of the mode's start, or on the status line
+        std::map<std::string, int> forwards;
+    };
+    const std::vector<Case> cases{
+        // The note says the kept forward went (its copy stayed): it goes no more, though the mended
+        // address it was kept for is noted.
+        {"SENT_UNSENT.txt",
+         {{kKept, kKeptForward}, {"SYSTEM_F\\MENDED_FORWARD.txt", "old@example.jp\r\n"}},
+         "未送信メールの送信済みの記録（SYSTEM_F\\SENT_UNSENT.txt）を\r\n読み取れませんでした（ディスクの入出力エラー）。"_sj,
+         {{"SUBJECT:<転>m1"_sj, 1}}},
+        {"MENDED_FORWARD.txt",
+         {{kKept, kKeptForward}},
+         "転送先アドレスを直した転送の記録（SYSTEM_F\\MENDED_FORWARD.txt）を\r\n読み取れませんでした（ディスクの入出力エラー）。"_sj,
+         {{"SUBJECT:<転>m1"_sj, 1}}},
+        {"HENSIN_FUMEI.txt",
+         {},
+         "結果の分からない返信の記録（SYSTEM_F\\HENSIN_FUMEI.txt）を読み取れないため（ディスクの入出力エラー）、"_sj,
+         {{"SUBJECT:<転>m1"_sj, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        SettingsFields settings = AnsweringProgram::settings();
+        settings[kReplyStopped] = "1";
+        std::map<std::string, std::string> files = c.files;
+        files[std::string("SYSTEM_F\\") + c.note] = c.note == std::string("SENT_UNSENT.txt") ? "20261209085001_DEL_SOUSIN.txt\r\n"
+                                                                                              : "x\r\n";
+        // The disk keeps the copy of the kept forward, as it kept the one the note says went.
+        FileFaults kept;
+        kept.refuse(files::FileChange::Remove, "20261209085001_DEL_SOUSIN.txt", EACCES);
+        AnsweringProgram p(settings, files);
+        PreloadedFaults faults(p.h.folder / "SYSTEM_F" / c.note, EIO);
+        faults.fail_reads();
+        ASSERT_TRUE(p.h.restart());
+        std::string seen = Harness::last_status_text();
+        for (const auto& box : p.h.boxes().shown()) seen += box.text;
+        p.h.boxes().clear();
+        p.receives = {{AnsweringProgram::mail("hanako@example.jp", "m1")}};
+        p.start_mode();
+        for (const auto& box : p.h.boxes().shown()) seen += box.text;
+        p.run_seconds(5);
+        p.run_seconds(60);
+        ASSERT_FALSE(p.h.program_ended());
+        EXPECT_NE(seen.find(c.said), std::string::npos) << to_utf8(seen);
+        EXPECT_EQ(p.sends().forwards, c.forwards);
+        EXPECT_TRUE(p.mode_waiting());
+    }
+}
+
+}  // namespace
+}  // namespace tv::test

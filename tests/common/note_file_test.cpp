@@ -1,0 +1,71 @@
+// A note the program reads back is read as anything on disk is: to a bound, without following a link,
+// never raising, saying whether it holds the note whole; a line names a file only as a bare name.
+#include "common/note_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "common/paths.h"
+#include "common/sjis.h"
+#include "harness/harness.h"
+
+namespace tv::files {
+namespace {
+
+using namespace tv::literals;
+using State = Note::State;
+using Lines = std::vector<std::string>;
+
+TEST(NoteFile, ReadsWhatItHoldsAndSaysWhyNotTheRest) {
+    test::Harness h;
+    const std::string kNote = "SYSTEM_F\\NOTE.txt";
+    std::filesystem::path disk = h.folder / "SYSTEM_F" / "NOTE.txt";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        State state;
+        Lines lines;
+        std::string words;  // note_fault_words
+    };
+    const std::vector<Case> cases{
+        {"missing", [] {}, State::Missing, {}, ""},
+        {"whole", [&] { h.write(kNote, "a.txt\r\nMAYBE:b.txt\r\n"); }, State::Whole, {"a.txt", "MAYBE:b.txt"}, ""},
+        {"ended by LF alone, as an editor saves it", [&] { h.write(kNote, "a.txt\nb.txt\n"); }, State::Whole, {"a.txt", "b.txt"}, ""},
+        {"cut in the middle of a name", [&] { h.write(kNote, "a.txt\r\n2026120"); }, State::Cut, {"a.txt"}, "途中で切れています"_sj},
+        {"empty", [&] { h.write(kNote, ""); }, State::Cut, {}, "中身がありません"_sj},
+        {"a folder in its place", [&] { std::filesystem::create_directories(disk / "x"); }, State::Unreadable, {},
+         "同じ名前のフォルダがあります"_sj},
+        {"a link in its place", [&] {
+             h.write("SYSTEM_F\\OTHER.txt", "a.txt\r\n");
+             std::filesystem::create_symlink("OTHER.txt", disk);
+         }, State::Unreadable, {}, "同じ名前のリンクがあります"_sj},
+        {"a named pipe in its place", [&] { ::mkfifo(disk.c_str(), 0600); }, State::Unreadable, {}, "ファイルではありません"_sj},
+        {"past the bound", [&] { h.write(kNote, std::string(kMaxNoteBytes - 1, 'a') + "\r\n\r\n"); }, State::Unreadable, {},
+         "大きすぎます"_sj},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(disk);
+        c.make();
+        Note note = read_note(kNote);
+        EXPECT_EQ(note.state, c.state);
+        EXPECT_EQ(note.lines, c.lines);
+        EXPECT_EQ(note.whole(), c.state == State::Missing || c.state == State::Whole);
+        EXPECT_EQ(note_fault_words(note), c.words);
+    }
+}
+
+TEST(NoteFile, OnlyABareNameNamesAFile) {
+    const Lines names{"20261201100000_DEL_SOUSIN.txt", " a.txt ", "表.txt"_sj, "..a", "a..txt", std::string(255, 'a')};
+    for (const std::string& name : names) EXPECT_TRUE(is_bare_name(name)) << to_utf8(name);
+    const Lines lines{"..\\..\\SOUSINBOX.txt", "..\\MAIL_DATA.txt", "..\\..\\JUSINBOX\\20261210_090001.eml", "\\x.txt",
+                      "/x.txt", "a/b", "C:x.txt", ".", "..", "", "   ", "a\tb", "a\x7f", std::string(256, 'a'),
+                      "フォルダ"_sj + "\\x"};
+    for (const std::string& line : lines) EXPECT_FALSE(is_bare_name(line)) << to_utf8(line);
+}
+
+}  // namespace
+}  // namespace tv::files
