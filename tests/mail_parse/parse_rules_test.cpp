@@ -295,11 +295,6 @@ TEST_F(Rules, ALoneLatinPairIsLatinAndAJapaneseRunIsJapanese) {
         std::string utf8;
     };
     const Case cases[] = {
-        // A Latin label's text stays Latin where the Japanese reading is no Japanese at some place:
-        // a Spanish opening sign and an accented letter are no full-width sign before letters.
-        {"a Spanish opening sign before a small accented letter", "\xa1\xe1nimo!", "iso-8859-1", "¡ánimo!"},
-        {"the same within a sentence", "Vamos, \xa1\xe1nimo, equipo!", "iso-8859-1", "Vamos, ¡ánimo, equipo!"},
-        {"the same before another letter", "\xa1\xf3yeme!", "windows-1252", "¡óyeme!"},
         {"two accented letters, CP932 a rare kanji", "gem\xe4\xdf", "us-ascii", "gemäß"},
         {"two accented letters, EUC-JP a rare kanji", "dan\xe7\xe1", "us-ascii", "dançá"},
         {"two accented capitals, EUC-JP a common kanji", "\xcd\xf1igo", "us-ascii", "Íñigo"},

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "common/reading_cost.h"
-#include "common/reading_cost_neighbours.h"
 
 namespace tv::mail {
 
@@ -35,15 +34,15 @@ int odds(TextCode code) { return code == TextCode::Utf8 ? 4 : 0; }
 // short EUC-JP kanji words so labelled (bench/README.md).
 constexpr int kIso2022jpCp932Bonus = 6;
 
-// How far a Latin label (iso-8859-1, windows-1252 and their other names) is trusted: its reading
-// wins a tie, and where it reads every character another reading that costs less still wins only
-// where it is the likelier text at every place the two differ (latin_holds_somewhere). Japanese text
-// comes so labelled from web forms and reads likelier in its own charset; Latin text read as
-// Japanese makes kanji glued to the letters around it ("Réunion" is CP932 "R鰻nion"), or a lone
-// full-width sign before them ("¡ánimo" is EUC-JP "＝nimo"). A run of three accented capitals or more
-// alone reads as likely as the half-width katakana its bytes are ("ÄÖÜ" as "ﾄﾖﾜ"): 10 bits more for a
-// whole windows-1252 reading would keep it, and read 35 of 1,000 CP932 words and 162 of 1,000 EUC-JP
-// words glued to letters under the label wrong more.
+// How far a Latin label (iso-8859-1, windows-1252 and their other names) is trusted: no more than
+// its reading's cost, which wins a tie, but for a byte or a pair alone among ASCII (kLoneRunCost).
+// Japanese text comes so labelled from web forms and reads likelier in its own charset; accented
+// Latin letters read as Japanese make rare kanji and half-width katakana glued to the letters around
+// them ("Réunion" is CP932 "R鰻nion"). With 4, CP932 words under the label read as windows-1252
+// signs glued to letters 15 times more in 1,200 ("益友" as "‰v—F"), and no Latin word more right. A
+// run of three accented capitals or more alone reads as likely as the half-width katakana its bytes
+// are ("ÄÖÜ" as "ﾄﾖﾜ"): 10 bits more for a whole windows-1252 reading would keep it, and read 35 of
+// 1,000 CP932 words and 162 of 1,000 EUC-JP words glued to letters under the label wrong more.
 constexpr int kLatinLabelBonus = 0;
 
 // What a reading the label does not name costs for each run of one or two bytes past ASCII alone
@@ -88,43 +87,6 @@ std::size_t weighed_length(std::string_view bytes) {
         }
     }
     return bytes.size();
-}
-
-// How likely a reading's characters are beside their neighbours: windows-1252 makes Western text,
-// CP932 and EUC-JP make Japanese, UTF-8 either, whichever it reads likelier.
-std::int64_t neighbour_cost_of(std::string_view text, TextCode code) {
-    switch (code) {
-        case TextCode::Windows1252: return neighbour_cost(text, Language::Western);
-        case TextCode::Utf8:
-            return std::min(neighbour_cost(text, Language::Western), neighbour_cost(text, Language::Japanese));
-        default: return neighbour_cost(text, Language::Japanese);
-    }
-}
-
-// Whether the reading a Latin label names is the likelier at one place at least where `code` reads
-// the text otherwise: a run of characters past ASCII in `code` (a CP932 pair's ASCII second byte
-// with it), the neighbours of each reading weighed there with the ASCII character on either side (a
-// tie goes to `code`, as its reading costs less in all). A reading of another charset must be the
-// likelier text at every such place to set the label aside: a lone full-width sign before Latin
-// letters is not ("¡ánimo" is not EUC-JP "＝nimo"); "御坊J山" is Japanese at both its places.
-bool latin_holds_somewhere(std::string_view bytes, TextCode code) {
-    auto cost_at = [](std::string_view place, TextCode reading_code) {
-        return neighbour_cost_of(read_in(place, reading_code).text, reading_code);
-    };
-    for (std::size_t i = 0; i < bytes.size();) {
-        if (!past_ascii(bytes[i])) {
-            ++i;
-            continue;
-        }
-        std::size_t begin = i;
-        while (i < bytes.size() && past_ascii(bytes[i])) i += character_length(bytes.substr(i), code);
-        i = std::min(i, bytes.size());
-        std::size_t from = begin > 0 ? begin - 1 : begin;
-        std::size_t to = i < bytes.size() ? i + 1 : i;
-        std::string_view place = bytes.substr(from, to - from);
-        if (cost_at(place, TextCode::Windows1252) < cost_at(place, code)) return true;
-    }
-    return false;
 }
 
 struct Weighed {
@@ -174,13 +136,13 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
             if (r.unread == 1 || r.spots == 1) cost -= static_cast<std::int64_t>(r.damaged) * hint->damaged_bonus;
         } else if (text_has_label) {
             if (r.unread > 0) cost += kUnreadCost;
-            cost += static_cast<std::int64_t>(kanji_before_half_width(r.text)) * kKanjiBeforeHalfWidthCost;
             if (hint->code == TextCode::Windows1252) {
                 // The 7-bit label's 8-bit Western text is ISO 8859-1 as often as windows-1252.
                 LatinBytes latin =
                     hint->label == LabelSays::Code ? LatinBytes::Latin1AndSigns : LatinBytes::Latin1AndWesternSigns;
                 cost += static_cast<std::int64_t>(lone_latin_runs(head, code, latin)) * kLoneRunCost;
             }
+            cost += static_cast<std::int64_t>(kanji_before_half_width(r.text)) * kKanjiBeforeHalfWidthCost;
             if (hint->label == LabelSays::SevenBit && code == TextCode::Windows1252) {
                 cost += static_cast<std::int64_t>(windows1252_out_of_words(head)) * kWindows1252SignCost;
             }
@@ -292,15 +254,9 @@ std::string likeliest_reading(std::string_view bytes, std::optional<Hint> hint) 
         }
         return shown;
     }
-    Weighed* best = &weighed.front();  // the first reading that may leave characters unread has no limit
-    if (hint && hint->label == LabelSays::Code && hint->code == TextCode::Windows1252 &&
-        best->code != TextCode::Windows1252) {
-        auto latin = std::find_if(weighed.begin(), weighed.end(),
-                                  [](const Weighed& w) { return w.code == TextCode::Windows1252 && w.unread == 0; });
-        if (latin != weighed.end() && latin_holds_somewhere(head, best->code)) best = &*latin;
-    }
-    if (head.size() == bytes.size()) return std::move(best->text);
-    return read_in(bytes, best->code).text;
+    Weighed& best = weighed.front();  // the first reading that may leave characters unread has no limit
+    if (head.size() == bytes.size()) return std::move(best.text);
+    return read_in(bytes, best.code).text;
 }
 
 std::optional<std::string> likeliest_whole_reading(std::string_view bytes) {

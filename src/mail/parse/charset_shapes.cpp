@@ -463,10 +463,6 @@ std::size_t windows1252_out_of_words(std::string_view bytes) {
     return count;
 }
 
-std::size_t character_length(std::string_view rest, TextCode code) {
-    return std::max<std::size_t>(1, whole_shape(rest, code));
-}
-
 const char* iconv_name(TextCode code) {
     switch (code) {
         case TextCode::Utf8: return "UTF-8";

@@ -76,10 +76,6 @@ std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes la
 // for each run of three bytes past ASCII or more that are not letters going on a word ("A´©ºÛa").
 std::size_t windows1252_out_of_words(std::string_view bytes);
 
-// How many bytes the character at the start of `rest` (not empty) takes in `code` where its shape
-// is whole (whether or not the code assigns it); 1 where it is not.
-std::size_t character_length(std::string_view rest, TextCode code);
-
 // The text in `code`. A lead byte followed by a byte that cannot continue it is a character cut
 // there: it is one character not read, and the byte after it begins anew; in CP932 a lead byte
 // whose pair is not assigned takes only itself too, so that a lost trail byte costs the next
