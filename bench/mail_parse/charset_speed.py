@@ -22,6 +22,7 @@ MB = 1 << 20
 JAPANESE = "会議の資料を添付いたしました。ご確認ください。"
 KOREAN = "회의 자료를 첨부했습니다. 확인해 주세요."
 EMOJI = "\U0001F600\U0001F389\U0001F4CE"
+JAPANESE_WITH_NUMBERS = "2026年12月3日の会議（第3回）の資料をPDFで添付いたしました。"
 WESTERN = "Vamos, \u00a1\u00e1nimo! \u201cCaf\u00e9\u201d, d\u00e9j\u00e0\u2026 bl\u00f3\u00f0\u00e6\u00f0r "
 
 
@@ -50,6 +51,8 @@ KINDS = {
     "euc-jp-as-latin1-1mb": (JAPANESE, MB, ("euc_jp", "iso-8859-1")),
     "western-as-latin1-1mb": (WESTERN, MB, ("cp1252", "iso-8859-1")),
     "western-as-us-ascii-1mb": (WESTERN, MB, ("cp1252", "us-ascii")),
+    "cp932-as-us-ascii-1mb": (JAPANESE_WITH_NUMBERS, MB, ("cp932", "us-ascii")),
+    "euc-jp-as-us-ascii-1mb": (JAPANESE_WITH_NUMBERS, MB, ("euc_jp", "us-ascii")),
     "japanese-20mb": (JAPANESE, 20 * MB, None),
     "emoji-20mb": (EMOJI, 20 * MB, None),
 }

@@ -1,6 +1,8 @@
 #include "common/reading_cost_neighbours.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,11 @@ namespace {
 struct ClassRange {
     char32_t first, last;
     int kind;
+};
+
+struct MemberCost {
+    char32_t c;
+    int half_bits;
 };
 
 #include "common/reading_cost_neighbours.inc"
@@ -44,14 +51,14 @@ int class_of(char32_t c) {
 
 using Table = std::array<std::array<std::int8_t, kNeighbourClasses>, kNeighbourClasses>;
 
-// The table's text in half bits: each character one of the printable ASCII but '"' and '\\', the
+// The table's text in half bits: each character one of the printable ASCII but '"', '?' and '\\', the
 // first of them the lowest cost.
 Table decoded(const char* const (&rows)[kNeighbourClasses]) {
     Table t{};
     for (int a = 0; a < kNeighbourClasses; ++a) {
         for (int b = 0; b < kNeighbourClasses; ++b) {
             int c = static_cast<unsigned char>(rows[a][b]);
-            int step = c - 0x21 - (c > '"' ? 1 : 0) - (c > '\\' ? 1 : 0);
+            int step = c - 0x21 - (c > '"' ? 1 : 0) - (c > '?' ? 1 : 0) - (c > '\\' ? 1 : 0);
             t[a][b] = static_cast<std::int8_t>(step + kLowestHalfBits);
         }
     }
@@ -66,24 +73,39 @@ const Table& table_of(Language language) {
 
 }  // namespace
 
-std::int64_t neighbour_cost(std::string_view utf8, Language language) {
+// Which of its kind a character is, in half bits, where reading_cost prices its kind alike.
+template <std::size_t N>
+int member_cost(char32_t c, int kind, const MemberCost (&members)[N], const int* unseen) {
+    if (unseen[kind] == 0) return 0;
+    auto found = std::lower_bound(std::begin(members), std::end(members), c,
+                                  [](const MemberCost& m, char32_t x) { return m.c < x; });
+    return found != std::end(members) && found->c == c ? found->half_bits : unseen[kind];
+}
+
+std::int64_t place_cost(char before, std::string_view utf8, char after, Language language) {
     const Table& pairs = table_of(language);
+    auto member = [&](char32_t c, int kind) {
+        return language == Language::Western ? member_cost(c, kind, kWesternMembers, kWesternUnseenMember)
+                                             : member_cost(c, kind, kJapaneseMembers, kJapaneseUnseenMember);
+    };
     std::int64_t half_bits = 0;
-    int before = kBlank;
-    bool before_past_ascii = false;
+    int left = before == '\0' ? kBlank : class_of(static_cast<unsigned char>(before));
+    int glued = kGlues[left];
     for (std::size_t i = 0; i < utf8.size();) {
         std::size_t length = utf8_char_length(utf8.substr(i));
         if (length == 0) return half_bits / 2;  // not UTF-8: no caller gives it
         char32_t c = utf8_code_point(utf8.substr(i), length);
         i += length;
-        int kind = class_of(c);
-        bool past_ascii = c >= 0x80;
-        if (past_ascii || before_past_ascii) half_bits += pairs[before][kind];
-        if (!past_ascii && before_past_ascii) half_bits += 2 * kAsciiCosts[kind];
-        before = kind;
-        before_past_ascii = past_ascii;
+        int base = class_of(c);
+        int twin = glued == 1 ? kGluedTwin[base] : glued == 2 ? kGluedToLetterTwin[base] : -1;
+        int kind = twin >= 0 ? twin : base;
+        half_bits += pairs[left][kind];
+        if (c < 0x80) half_bits += 2 * kAsciiCosts[kind];
+        if (c >= 0x80) half_bits += member(c, base);
+        left = kind;
+        glued = kGlues[base];
     }
-    if (before_past_ascii) half_bits += pairs[before][kBlank];
+    half_bits += pairs[left][after == '\0' ? kBlank : class_of(static_cast<unsigned char>(after))];
     return half_bits / 2;
 }
 

@@ -4,38 +4,55 @@
 
 #include <string>
 
+#include "common/reading_cost.h"
+
 namespace tv {
 namespace {
 
-// Each text beside a twin of the same characters past ASCII whose neighbours a language sets less
-// often: the counted tables must tell them apart, in the language named, by the bits given or more.
+struct Place {
+    char before;
+    std::string text;
+    char after;
+};
+
+std::int64_t cost(const Place& p, Language language) {
+    return character_cost(p.text) + place_cost(p.before, p.text, p.after, language);
+}
+
+// Each place beside a twin that the same bytes make in the other reading: the counted tables must
+// tell them apart, in the language named, by the bits given or more.
 TEST(ReadingCostNeighbours, NeighboursALanguageSetsCostLessThanOnesItDoesNot) {
     struct Pair {
         const char* what;
         Language language;
-        std::string likely;
-        std::string unlikely;
+        Place likely;
+        Place unlikely;
         int bits;
     };
     const Pair pairs[] = {
-        {"a counter kanji after digits, not before letters", Language::Japanese, "2026年", "年abc", 8},
-        {"a kanji apart, not glued between small letters", Language::Japanese, "x 会議 y", "x会議y", 8},
-        {"a full-width sign before digits, not before letters", Language::Japanese, "＝12", "＝nimo", 3},
-        {"a closing quote after a word, not before a capital", Language::Western, "Yes” he", "”Nhe", 4},
-        {"an accented letter inside a word, not after a full stop", Language::Western, "café", ".é", 4},
+        {"a counter kanji after digits, not a closing quote before a capital", Language::Japanese,
+         {'6', "年", '\0'}, {'6', "”N", '\0'}, 8},
+        {"the same quote after digits is English neither", Language::Western, {'s', "”", ' '}, {'6', "”N", '\0'}, 8},
+        {"a kanji word apart, not glued between small letters", Language::Japanese, {' ', "会議", ' '},
+         {'x', "会議", 'y'}, 8},
+        {"quotes round a word, not a kanji glued to it", Language::Western, {'\0', "“", 'Y'}, {'\0', "添", 'e'}, 8},
+        {"an accented letter inside a word, not after a full stop", Language::Western, {'f', "é", ' '},
+         {'.', "é", ' '}, 4},
+        {"a half-width word, not a half-width katakana alone among letters", Language::Japanese,
+         {' ', "ｼﾛ", ' '}, {'a', "ｱ", 'b'}, 8},
+        {"a sign Japanese text writes, not one it hardly ever does", Language::Japanese, {' ', "★", ' '},
+         {' ', "Ⅹ", ' '}, 4},
     };
-    for (const Pair& p : pairs) {
-        EXPECT_GE(neighbour_cost(p.unlikely, p.language) - neighbour_cost(p.likely, p.language), p.bits) << p.what;
-    }
+    for (const Pair& p : pairs) EXPECT_GE(cost(p.unlikely, p.language) - cost(p.likely, p.language), p.bits) << p.what;
 }
 
-// Only the neighbours of characters past ASCII count: ASCII alone costs nothing in either
-// language, and no neighbour costs less than nothing.
-TEST(ReadingCostNeighbours, AsciiAloneCostsNothingAndNoPairIsABonus) {
+// What no text is written in (a character a reading could not read) has no likely neighbour; no
+// neighbour costs less than nothing.
+TEST(ReadingCostNeighbours, UnreadCharactersCostTheMostAndNoPairIsABonus) {
     for (Language language : {Language::Western, Language::Japanese}) {
-        EXPECT_EQ(neighbour_cost("Re: the Q3 report, 10:30 (draft)", language), 0);
-        EXPECT_GE(neighbour_cost("会議", language), 0);
-        EXPECT_GE(neighbour_cost("“x”", language), 0);
+        EXPECT_GE(place_cost('a', "\xEF\xBF\xBD", 'b', language), 32);
+        EXPECT_GE(place_cost('\0', "会議", '\0', language), 0);
+        EXPECT_GE(place_cost(' ', "“x”", ' ', language), 0);
     }
 }
 
