@@ -436,12 +436,8 @@ TEST_F(Rules, ALoneLatinRunIsOneOrTwoBytesAloneInItsWord) {
         {"the same kanji after a letter", "ab\x89\x63" "d", kCp932, kSigns, 1},
         {"a half-width word beside digits", "\xbc\xdb" "748", kCp932, LatinBytes::Latin1, 0},
         {"the same word glued to a letter", "Re:\xbc\xdbx", kCp932, LatinBytes::Latin1, 1},
-        // A longer run counts where its bytes are letters going on the word and the code reads more
-        // of them than kanji of the dictionary's words.
-        {"four letters going on a word, EUC-JP rare kanji", "bl\xf3\xf0\xe6\xf0r", kEucJp, LatinBytes::Latin1, 1},
-        {"the same shape, EUC-JP kanji of the dictionary's words", "x\xe0\xe8\xe0\xe1" "a", kEucJp, LatinBytes::Latin1, 0},
-        {"a capital after a small letter", "x\xcb\xf6\xea\xe3" "a", kEucJp, LatinBytes::Latin1, 0},
-        {"four letters out of case", "x\xe1\xd6\xc5\xe0" "a", kEucJp, LatinBytes::Latin1, 0},
+        // A longer run is left to the neighbours of its characters.
+        {"four letters going on a word", "bl\xf3\xf0\xe6\xf0r", kEucJp, LatinBytes::Latin1, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(lone_latin_runs(c.bytes, c.code, c.latin), c.runs) << c.what;
 }

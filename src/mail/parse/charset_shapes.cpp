@@ -127,26 +127,6 @@ bool letters_of_a_word(std::string_view bytes, std::size_t begin, std::size_t en
     return small;
 }
 
-// Whether the bytes [begin, end), a run of three or more, are letters of ISO 8859-1 glued to ASCII
-// letters that go on a word: a capital at most first, and not right after a small letter ("xËöêãa"),
-// then small letters, the word's ASCII letters after them small too. What stands before the run is
-// the word's own start, whatever its case ("blóðæðr", "alþýðu", "déçût" glued after "ID").
-bool run_goes_on_a_word(std::string_view bytes, std::size_t begin, std::size_t end) {
-    auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    bool glued = (begin > 0 && ascii_letter(bytes[begin - 1])) || (end < bytes.size() && ascii_letter(bytes[end]));
-    if (!glued || end - begin < 3) return false;
-    if (latin1_case(at(begin)) == LetterCase::Capital && begin > 0 && latin1_case(at(begin - 1)) == LetterCase::Small) {
-        return false;
-    }
-    std::size_t word_end = end;
-    while (word_end < bytes.size() && ascii_letter_or_digit(bytes[word_end])) ++word_end;
-    for (std::size_t i = begin; i < word_end; ++i) {
-        LetterCase c = latin1_case(at(i));
-        if ((i < end && c == LetterCase::None) || (c == LetterCase::Capital && i > begin)) return false;
-    }
-    return true;
-}
-
 // Whether the bytes not read (`unread`, then `next`) end in a CP932 lead byte whose second byte is
 // the ASCII byte after them: most often a CP932 character the reading took apart ("97 5C" is "予"),
 // where a character cut before ASCII ("需" cut before "R1K", E9 9C) pairs its own bytes.
@@ -155,16 +135,6 @@ bool glued_to_lead_byte(std::string_view unread, std::string_view next) {
     std::size_t i = 0;
     while (i + 1 < unread.size()) i += is_lead_byte(static_cast<unsigned char>(unread[i])) ? 2 : 1;
     return i + 1 == unread.size() && is_lead_byte(static_cast<unsigned char>(unread[i]));
-}
-
-// Whether every character of `utf8` is a kanji of the dictionary's words.
-bool dictionary_kanji_only(std::string_view utf8) {
-    for (std::size_t i = 0; i < utf8.size();) {
-        std::size_t length = utf8_char_length(utf8.substr(i));
-        if (length == 0 || !dictionary_kanji(utf8.substr(i, length))) return false;
-        i += length;
-    }
-    return !utf8.empty();
 }
 
 // Whether a reading reads a character past ASCII: its text holds one but U+FFFD.
@@ -321,13 +291,6 @@ std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes la
         bool side_by_side = std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(run.begin),
                                         bytes.begin() + static_cast<std::ptrdiff_t>(latin_end), past_ascii);
         bool latin_text = run.past_ascii == 1 ? run.signs : run.past_ascii == 2 && run.latin1 && (glued || apart);
-        // A longer run is Latin text where its bytes are letters going on the word of ASCII letters
-        // glued to them ("blóðæðr", "Þórðarson") and the code makes more of them than kanji of the
-        // dictionary's words ("bl齔胛r"): Japanese glued to letters so reads as common kanji.
-        if (run.past_ascii >= 3 && run.latin1 && side_by_side &&
-            (letters_of_a_word(bytes, run.begin, latin_end) || run_goes_on_a_word(bytes, run.begin, latin_end))) {
-            latin_text = !dictionary_kanji_only(read_in(bytes.substr(run.begin, run.end - run.begin), code).text);
-        }
         // Where the code reads the run as a kanji of the dictionary's words, the run is Latin text
         // only as a doubled byte ("±±", "ÀÀ") or letters going on a word ("Íñigo" is EUC-JP "卵igo");
         // two signs ("M°½" is "M綾") or letters no word is written with ("àA" is CP932 "漓") are

@@ -60,9 +60,10 @@ enum class LatinBytes { Latin1, Latin1AndSigns };
 // the dictionary's words, it counts only as a doubled byte ("±±", "ÀÀ") or as letters going on the
 // word of ASCII letters glued to them in one case, a sign that ends words after them or none
 // ("Íñigo", "Café°"): two signs ("M°½" is EUC-JP "M綾") or letters out of case ("àA" is CP932 "漓")
-// are that kanji as often. A run of three bytes or more counts where its bytes are letters going on
-// the word glued to them ("blóðæðr", "alþýðu") and `code` reads more of them than kanji of the
-// dictionary's words ("bl齔胛r"; EUC-JP "x末裔a" is "xËöêãa" and stays Japanese).
+// are that kanji as often. Where `code` makes of the run what Japanese text writes there (a sign of
+// Japanese text, a kanji after digits, a half-width word beside digits or blanks) the run counts
+// not. A longer run is no label's evidence alone: the neighbours of its characters tell ("blóðæðr"
+// is no EUC-JP "bl齔胛r", "x末裔a" no "xËöêãa").
 std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes latin);
 
 // The text in `code`. A lead byte followed by a byte that cannot continue it is a character cut
