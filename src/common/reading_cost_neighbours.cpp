@@ -93,7 +93,7 @@ std::int64_t place_cost(char before, std::string_view utf8, char after, Language
     int glued = kGlues[left];
     for (std::size_t i = 0; i < utf8.size();) {
         std::size_t length = utf8_char_length(utf8.substr(i));
-        if (length == 0) return half_bits / 2;  // not UTF-8: no caller gives it
+        if (length == 0) return half_bits;  // not UTF-8: no caller gives it
         char32_t c = utf8_code_point(utf8.substr(i), length);
         i += length;
         int base = class_of(c);
@@ -106,7 +106,7 @@ std::int64_t place_cost(char before, std::string_view utf8, char after, Language
         glued = kGlues[base];
     }
     half_bits += pairs[left][after == '\0' ? kBlank : class_of(static_cast<unsigned char>(after))];
-    return half_bits / 2;
+    return half_bits;
 }
 
 }  // namespace tv

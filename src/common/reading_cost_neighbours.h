@@ -15,7 +15,7 @@ namespace tv {
 
 enum class Language { Western, Japanese };
 
-// The cost in bits of `utf8`, the characters of one place where two readings of the same bytes
+// The cost in half bits of `utf8`, the characters of one place where two readings of the same bytes
 // differ, as text of `language` standing between the ASCII characters `before` and `after` ('\0'
 // for the text's edge, which counts as a blank): what each character costs after the one before
 // it, from `before` on to `after`, beyond what character_cost() charges for it (its share of the

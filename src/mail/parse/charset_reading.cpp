@@ -195,7 +195,7 @@ std::vector<Place> places_of(std::string_view bytes) {
 }
 
 // What a reading's characters at a place cost as text of its language beside their neighbours, the
-// ASCII on either side included (windows-1252 Western, EUC-JP and CP932 Japanese).
+// ASCII on either side included (windows-1252 Western, EUC-JP and CP932 Japanese), in half bits.
 std::int64_t place_score(std::string_view bytes, Place place, TextCode code) {
     std::string text = read_in(bytes.substr(place.begin, place.end - place.begin), code).text;
     char before = place.begin > 0 ? bytes[place.begin - 1] : '\0';
@@ -211,19 +211,20 @@ std::int64_t place_score(std::string_view bytes, Place place, TextCode code) {
         case TextCode::EucJp:
         case TextCode::Cp932: neighbours = place_cost(before, text, after, Language::Japanese); break;
     }
-    return character_cost(text) + neighbours;
+    return 2 * character_cost(text) + neighbours;
 }
 
-// How much likelier windows-1252 is, in bits, where its reading and the likeliest Japanese one
+// How much likelier windows-1252 is, in half bits, where its reading and the likeliest Japanese one
 // cost alike beside their neighbours: under a Latin label, where it reads every character, the
-// label's; under us-ascii, whose 8-bit text is Western a little more often than Japanese. With 7
-// the Spanish "¡" or "¿" before each letter of ISO 8859-1 reads 67 of 124 right ("¡ánimo!" is not
-// EUC-JP "＝nimo!"), while 2 CP932 half-width words of 600 beside digits read so as Latin letters
-// and signs ("ｴｻ 950" as "´» 950"); each bit more reads some 5 of those words wrong, each less some
-// 4 Spanish texts. Under us-ascii 1 keeps "[‡]" (not CP932 "[Ⅹ") and costs 30 of the 2,079 CP932
-// kanji after digits that the counts alone read right; each bit more some 40 more.
-constexpr int kLatinLabelBonus = 7;
-constexpr int kAsciiLatinBonus = 1;
+// label's; under us-ascii, whose 8-bit text is Western a little more often than Japanese. With 8
+// bits the Spanish "¡" or "¿" before each letter of ISO 8859-1 reads 74 of 124 right under each
+// 8-bit label ("¡ánimo!" is not EUC-JP "＝nimo!", "Pues ¡úsalo!" not "Pues ★salo!"), and 3 of 600
+// CP932 half-width words after a number read as Latin signs ("ｴｻ 950" as "´» 950"); with 7, 66 of the
+// Spanish texts; with 9, 85 and one half-width word fewer. Under us-ascii 1.5 bits keep "[‡]" and
+// "ab‰cd" (not CP932 "[Ⅹ", "ab営d") and cost 78 of the 1,950 CP932 kanji after digits (of 2,079)
+// that the counts alone read right; 2.5 bits cost 159.
+constexpr int kLatinLabelBonus = 16;
+constexpr int kAsciiLatinBonus = 3;
 
 // Under a Latin label or us-ascii, windows-1252 against the likeliest Japanese reading (the first
 // of `weighed` that is not windows-1252): by what their characters cost beside their neighbours at
@@ -239,8 +240,9 @@ std::size_t latin_or_japanese(std::string_view head, const Hint& hint, const std
                                  [](const Weighed& w) { return w.code != TextCode::Windows1252; });
     if (latin == weighed.end() || japanese == weighed.end()) return 0;
     bool labels_latin = hint.label == LabelSays::Code && latin->unread == 0;
-    std::int64_t latin_total = latin->unread > 0 ? kUnreadCost : 0;
-    std::int64_t japanese_total = japanese->lone_runs + (japanese->unread > 0 ? kUnreadCost : 0) - odds(japanese->code);
+    std::int64_t latin_total = 2 * (latin->unread > 0 ? kUnreadCost : 0);
+    std::int64_t japanese_total =
+        2 * (japanese->lone_runs + (japanese->unread > 0 ? kUnreadCost : 0) - odds(japanese->code));
     for (Place place : places_of(head)) {
         std::int64_t l = place_score(head, place, TextCode::Windows1252);
         std::int64_t j = place_score(head, place, japanese->code);
