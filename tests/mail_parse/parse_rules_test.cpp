@@ -379,6 +379,9 @@ TEST_F(Rules, NeighboursTellWesternTextFromJapanese) {
         {"Vamos, \xa1\xe1nimo, equipo!", "latin1", "Vamos, ¡ánimo, equipo!"},
         // And Japanese that reads as Japanese at every place stays so.
         {"\x89\xbf\x8a\x69 1,200\x89\x7e", "iso-8859-1", "価格 1,200円"},
+        // Nor does one place less likely so (a rare kanji glued to letters) make Japanese text Latin.
+        {"\xc3\xdd\xba\xe4\xa1\xa2\xb2\xbd\xc1\xa1" "EDJeo\xa1\xa3\xc5\xd0\xbe\xec\xc5\xf6\xbb\xfe \xe0\xceUu4w (No.183) \xc2\xe0\xb2\xf1\xbc\xd4\xa1\xa2\xcb\xe2\xc8\xfe\xa1\xa3", "iso-8859-1",
+         "竹坂、化繊EDJeo。登場当時 猯Uu4w (No.183) 退会者、魔美。"},
     };
     for (const Case& c : cases) EXPECT_EQ(decode_to_utf8(c.bytes, c.label), c.utf8) << c.utf8 << " under " << c.label;
 }
