@@ -40,14 +40,13 @@ constexpr int kIso2022jpCp932Bonus = 6;
 
 // What a Japanese reading pays under a Latin label or us-ascii for each run of one or two bytes
 // past ASCII alone in its word that the label reads as Latin text (lone_latin_runs: "10×20" is not
-// CP932 "10ﾗ20", "gemäß" not "gem葹", "Size ±± 1" not EUC-JP "Size 臼 1"; and a longer run of letters
-// going on a word that the code reads as rare kanji, "blóðæðr" not "bl齔胛r"): as a character not
-// read by a reading that needs the label to be wrong. A label's reading of a byte or a pair is the
-// label's evidence, and one character that also reads as something else is none against it. It
-// ranks the Japanese readings among themselves too: the same two bytes are an EUC-JP kanji and two
-// CP932 half-width katakana ("ﾜﾆ" is "榮"), and only a half-width word beside digits or blanks is
-// spared, so 548 of 600 such words read as written (the counted neighbours alone read 285: the
-// kanji costs less).
+// CP932 "10ﾗ20", "gemäß" not "gem葹", "Size ±± 1" not EUC-JP "Size 臼 1"): as a character not read by
+// a reading that needs the label to be wrong. A label's reading of a byte or a pair is the label's
+// evidence, and one character that also reads as something else is none against it. It ranks the
+// Japanese readings among themselves too: the same two bytes are an EUC-JP kanji and two CP932
+// half-width katakana ("ﾜﾆ" is "榮"), and only a half-width word beside digits or blanks is spared,
+// so 545 of 600 such words after a number read as written under each 8-bit label (some 270 where
+// the counted neighbours alone rank them: the kanji costs less).
 constexpr int kLoneRunCost = 2 * kUnreadCost;
 
 // Which bytes the Latin reading of a hint reads as Latin text alone among ASCII: under the 8-bit
