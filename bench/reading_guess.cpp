@@ -1056,6 +1056,51 @@ std::string raw_subject(const std::string& bytes) {
     return text ? text.get() : "";
 }
 
+// The cases of a file written by bench/reading-cases: each line a group, a raw subject (an encoded
+// word of its label, or raw bytes) and what the parse should write for it in CP932, the last two in
+// hex. Prints the count read right per group, and writes each case's result to `results` (one line
+// each: 1 or 0 and what was read, in hex) for comparing two builds.
+std::string from_hex(std::string_view hex) {
+    std::string out;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    return out;
+}
+
+std::string to_hex(std::string_view bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out.push_back(digits[c >> 4]);
+        out.push_back(digits[c & 15]);
+    }
+    return out;
+}
+
+int read_cases(const std::string& path, const std::string& results) {
+    std::ifstream in(path);
+    std::ofstream out;
+    if (!results.empty()) out.open(results);
+    std::vector<std::string> order;
+    std::map<std::string, std::pair<std::size_t, std::size_t>> counts;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::size_t a = line.find('\t'), b = line.find('\t', a + 1);
+        if (a == std::string::npos || b == std::string::npos) continue;
+        std::string group = line.substr(0, a);
+        std::string subject = from_hex(std::string_view(line).substr(a + 1, b - a - 1));
+        std::string expected = from_hex(std::string_view(line).substr(b + 1));
+        std::string read = tv::mail::one_line(raw_subject(subject));
+        bool ok = read == expected;
+        if (!counts.count(group)) order.push_back(group);
+        auto& [right, total] = counts[group];
+        right += ok;
+        ++total;
+        if (out) out << (ok ? 1 : 0) << '\t' << to_hex(read) << '\n';
+    }
+    for (const std::string& g : order) std::printf("%s\t%zu\t%zu\n", g.c_str(), counts[g].first, counts[g].second);
+    return 0;
+}
+
 // The name read without its ".txt", which read_name adds.
 std::string name_without_extension(const std::string& bytes, const char* label) {
     std::string name = read_name(bytes, label);
@@ -1256,7 +1301,8 @@ int main(int argc, char** argv) {
         "       reading-guess --table [--tsv] [--show N] [--sample K] [--lists ipa,skk,unidic,latin]\n"
         "                     [--forms words,paragraphs,names,damage] [--damage-words N] [--ipa FOLDER]\n"
         "                     [--skk FILE] [--unidic FILE] [--locales FOLDER]\n"
-        "       reading-guess --bytes | --pairs\n";
+        "       reading-guess --bytes | --pairs\n"
+        "       reading-guess --cases FILE [--results FILE]\n";
     bool table = false;
     std::size_t sample = 1;
     TableOptions options;
@@ -1273,6 +1319,10 @@ int main(int argc, char** argv) {
         if (option == "--tsv") {
             options.tsv = true;
             continue;
+        }
+        if (option == "--cases" && i + 1 < argc) {
+            std::string results = i + 3 < argc && std::string(argv[i + 2]) == "--results" ? argv[i + 3] : "";
+            return read_cases(argv[i + 1], results);
         }
         if (option == "--bytes" || option == "--pairs") {
             byte_sweep(option == "--pairs");

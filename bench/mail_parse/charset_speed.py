@@ -22,6 +22,8 @@ MB = 1 << 20
 JAPANESE = "会議の資料を添付いたしました。ご確認ください。"
 KOREAN = "회의 자료를 첨부했습니다. 확인해 주세요."
 EMOJI = "\U0001F600\U0001F389\U0001F4CE"
+JAPANESE_WITH_NUMBERS = "2026年12月3日の会議（第3回）の資料をPDFで添付いたしました。"
+WESTERN = "Vamos, \u00a1\u00e1nimo! \u201cCaf\u00e9\u201d, d\u00e9j\u00e0\u2026 bl\u00f3\u00f0\u00e6\u00f0r "
 
 
 def lines(unit, size):
@@ -36,7 +38,8 @@ def lines(unit, size):
     return "\n".join(out) + "\n"
 
 
-# Each kind: the text, its size, and the charset of a body without a label (None: UTF-8, labelled).
+# Each kind: the text, its size, and the charset of a body without a label (None: UTF-8, labelled),
+# or the charset it is written in and the label it comes with.
 KINDS = {
     "japanese-1mb": (JAPANESE, MB, None),
     "korean-1mb": (KOREAN, MB, None),
@@ -44,6 +47,12 @@ KINDS = {
     "emoji-1mb": (EMOJI, MB, None),
     "unlabelled-euc-jp-1mb": (JAPANESE, MB, "euc_jp"),
     "unlabelled-cp932-1mb": (JAPANESE, MB, "cp932"),
+    "cp932-as-latin1-1mb": (JAPANESE, MB, ("cp932", "iso-8859-1")),
+    "euc-jp-as-latin1-1mb": (JAPANESE, MB, ("euc_jp", "iso-8859-1")),
+    "western-as-latin1-1mb": (WESTERN, MB, ("cp1252", "iso-8859-1")),
+    "western-as-us-ascii-1mb": (WESTERN, MB, ("cp1252", "us-ascii")),
+    "cp932-as-us-ascii-1mb": (JAPANESE_WITH_NUMBERS, MB, ("cp932", "us-ascii")),
+    "euc-jp-as-us-ascii-1mb": (JAPANESE_WITH_NUMBERS, MB, ("euc_jp", "us-ascii")),
     "japanese-20mb": (JAPANESE, 20 * MB, None),
     "emoji-20mb": (EMOJI, 20 * MB, None),
 }
@@ -51,11 +60,12 @@ DEFAULT_KINDS = "japanese-1mb,korean-1mb,emoji-in-japanese-1mb,emoji-1mb,unlabel
 
 
 def mail(unit, size, unlabelled):
+    codec, label = unlabelled if isinstance(unlabelled, tuple) else (unlabelled, None if unlabelled else "utf-8")
     head = ("From: sender@example.jp\r\nTo: hanako@example.jp\r\nSubject: speed\r\n"
             "Date: Thu, 14 Mar 2024 09:00:00 +0900\r\nMIME-Version: 1.0\r\n"
-            + ("" if unlabelled else "Content-Type: text/plain; charset=utf-8\r\n")
+            + ("Content-Type: text/plain; charset=%s\r\n" % label if label else "")
             + "Content-Transfer-Encoding: 8bit\r\n\r\n")
-    return head.encode() + lines(unit, size).replace("\n", "\r\n").encode(unlabelled or "utf-8")
+    return head.encode() + lines(unit, size).replace("\n", "\r\n").encode(codec or "utf-8")
 
 
 def parse_once(program, folder, name):

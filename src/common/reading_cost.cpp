@@ -261,7 +261,9 @@ int word_group(const Range& r) {
 
 }  // namespace
 
-std::int64_t reading_cost(std::string_view utf8, TextOrigin origin, Reading reading) {
+// The cost of a text; where `characters_only`, of each character on its own (a half-width katakana
+// by the one before it, as its own script's pairs), none of what its neighbours of other kinds add.
+std::int64_t cost_of(std::string_view utf8, TextOrigin origin, Reading reading, bool characters_only) {
     const auto& kanji = kanji_costs();
     std::int64_t cost = 0;
     int group = kNoWord;         // of the letter before
@@ -321,7 +323,11 @@ std::int64_t reading_cost(std::string_view utf8, TextOrigin origin, Reading read
         } else {
             cost += r.cost;
             foreign = kind == Kind::Apart && c >= kFirstSign && c <= kLastSign && !cp932_holds_sign(c);
-            if (foreign) cost += kForeignSign;
+            if (foreign && !characters_only) cost += kForeignSign;  // its neighbours say how Japanese it is
+        }
+        if (characters_only) {
+            group = kind == Kind::Unlikely ? kNoWord : word_group(r);  // a mark after a letter is its part
+            continue;
         }
         bool both_read = kind != Kind::Unlikely && kind_before != Kind::Unlikely;  // U+FFFD is none
         if (c < 0x80) {
@@ -394,6 +400,7 @@ std::int64_t reading_cost(std::string_view utf8, TextOrigin origin, Reading read
         foreign_before = foreign;
     }
     if (half_width_before != 0) cost += half_width_pair(half_width_before, 0);
+    if (characters_only) return cost;
     if (group == kLatinWord && accented && !ascii) cost += kLoneAccented;
     if (group == kLatinWord && glued_letter && latin_letters == 1) cost += kGluedSign;
     if (letters == 1) cost += kOneLetter;
@@ -402,6 +409,12 @@ std::int64_t reading_cost(std::string_view utf8, TextOrigin origin, Reading read
     }
     return cost;
 }
+
+std::int64_t reading_cost(std::string_view utf8, TextOrigin origin, Reading reading) {
+    return cost_of(utf8, origin, reading, false);
+}
+
+std::int64_t character_cost(std::string_view utf8) { return cost_of(utf8, TextOrigin::Converted, Reading::Other, true); }
 
 int kanji_before_half_width(std::string_view utf8) {
     int count = 0;

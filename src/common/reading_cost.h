@@ -35,6 +35,12 @@ enum class Reading { Other, Labelled };
 // 24 bits. U+FFFD, a character a reading could not read, costs kUnreadCost.
 std::int64_t reading_cost(std::string_view utf8, TextOrigin origin, Reading reading = Reading::Other);
 
+// What reading_cost charges for each character of a text on its own (a kanji by how common it is,
+// a half-width katakana by the one before it, a sign, a letter of another script by its alphabet),
+// none of what it charges for their neighbours: where the neighbours are weighed by what real text
+// sets beside each other (reading_cost_neighbours.h), those are its part.
+std::int64_t character_cost(std::string_view utf8);
+
 // What a character costs that a reading could not read: as much as what no text is written in.
 inline constexpr int kUnreadCost = 24;
 

@@ -352,6 +352,40 @@ TEST_F(Rules, ALoneLatinPairIsLatinAndAJapaneseRunIsJapanese) {
     for (const Case& c : cases) EXPECT_EQ(decode_to_utf8(c.bytes, c.label), c.utf8) << c.what << " under " << c.label;
 }
 
+// Short texts whose bytes past ASCII read both as Western and as Japanese text, each read as its
+// neighbours tell: CP932 kanji after digits whose lead byte is a windows-1252 quote, quotes and
+// dashes beside each other or an accented letter, and under a Latin label the Spanish opening signs
+// that EUC-JP reads as a full-width sign glued to letters.
+TEST_F(Rules, NeighboursTellWesternTextFromJapanese) {
+    struct Case {
+        std::string bytes;
+        const char* label;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"2026\x94N", "us-ascii", "2026年"},
+        {"1\x94N1\x91g", "us-ascii", "1年1組"},
+        {"3\x94t", "us-ascii", "3杯"},
+        {"2026\x94N12\x8c\x8e" "3\x93\xfa", "us-ascii", "2026年12月3日"},
+        {"\x93Yes\x94\x97he said", "us-ascii", "“Yes”—he said"},
+        {"She said \x91no\x92\x94", "us-ascii", "She said ‘no’”"},
+        {"\x92Tis the season", "us-ascii", "’Tis the season"},
+        {"rock \x92n\x92 roll", "us-ascii", "rock ’n’ roll"},
+        {"\x93" "Caf\xe9\x94", "us-ascii", "“Café”"},
+        {"d\xe9j\xe0\x85", "us-ascii", "déjà…"},
+        {"\xa1\xe1nimo!", "iso-8859-1", "¡ánimo!"},
+        {"Pues \xa1\xfasalo!", "windows-1252", "Pues ¡úsalo!"},
+        // The label's reading keeps its weight: Latin at one place is Latin throughout.
+        {"Vamos, \xa1\xe1nimo, equipo!", "latin1", "Vamos, ¡ánimo, equipo!"},
+        // And Japanese that reads as Japanese at every place stays so.
+        {"\x89\xbf\x8a\x69 1,200\x89\x7e", "iso-8859-1", "価格 1,200円"},
+        // Nor does one place less likely so (a rare kanji glued to letters) make Japanese text Latin.
+        {"\xc3\xdd\xba\xe4\xa1\xa2\xb2\xbd\xc1\xa1" "EDJeo\xa1\xa3\xc5\xd0\xbe\xec\xc5\xf6\xbb\xfe \xe0\xceUu4w (No.183) \xc2\xe0\xb2\xf1\xbc\xd4\xa1\xa2\xcb\xe2\xc8\xfe\xa1\xa3", "iso-8859-1",
+         "竹坂、化繊EDJeo。登場当時 猯Uu4w (No.183) 退会者、魔美。"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decode_to_utf8(c.bytes, c.label), c.utf8) << c.utf8 << " under " << c.label;
+}
+
 // What a Latin label's reading counts as no evidence for CP932 or EUC-JP: each row beside its twin,
 // the same bytes but for the shape the count is about.
 TEST_F(Rules, ALoneLatinRunIsOneOrTwoBytesAloneInItsWord) {
@@ -365,7 +399,6 @@ TEST_F(Rules, ALoneLatinRunIsOneOrTwoBytesAloneInItsWord) {
     constexpr auto kCp932 = TextCode::Cp932;
     constexpr auto kEucJp = TextCode::EucJp;
     constexpr auto kSigns = LatinBytes::Latin1AndSigns;
-    constexpr auto kWestern = LatinBytes::Latin1AndWesternSigns;
     const Case cases[] = {
         {"one byte of ISO 8859-1", "10\xd7" "20", kCp932, LatinBytes::Latin1, 1},
         {"two bytes of it", "10\xd7\xd7" "20", kCp932, LatinBytes::Latin1, 1},
@@ -396,12 +429,8 @@ TEST_F(Rules, ALoneLatinRunIsOneOrTwoBytesAloneInItsWord) {
         {"a letter and a sign read as a rare kanji", "x\xd0\xa4y", kEucJp, LatinBytes::Latin1, 1},
         {"a small letter before a capital, a CP932 kanji", "\xe0" "A", kCp932, LatinBytes::Latin1, 0},
         {"the same letter going on a word", "x\xe0" "a", kCp932, LatinBytes::Latin1, 1},
-        // Under the 7-bit labels a sign of 80-9F counts where Western text writes it among ASCII.
-        {"an apostrophe between letters, 7-bit", "Don\x92t", kCp932, kWestern, 1},
-        {"the same after a blank: it closes nothing", "a \x92t", kCp932, kWestern, 0},
-        {"an opening quote before a letter, 7-bit", "the \x93Q3 report", kCp932, kWestern, 1},
-        {"a dash between letters, 7-bit", "A\x96Z index", kCp932, kWestern, 1},
-        {"the same sign after a CP932 pair", "\x8a\x7d\x91\x71x", kCp932, kWestern, 0},
+        // Under the 7-bit labels a sign of 80-9F is a CP932 lead byte as often: its neighbours tell.
+        {"an apostrophe between letters, 7-bit", "Don\x92t", kCp932, LatinBytes::Latin1, 0},
         // Where the code makes of the run what Japanese text writes there, it is not Latin text.
         {"EUC-JP full-width yen before digits", "\xa1\xef" "1,200", kEucJp, LatinBytes::Latin1, 0},
         {"the same two signs read as no Japanese sign", "\xa1\xa1" "1,200", kEucJp, LatinBytes::Latin1, 1},
@@ -410,12 +439,8 @@ TEST_F(Rules, ALoneLatinRunIsOneOrTwoBytesAloneInItsWord) {
         {"the same kanji after a letter", "ab\x89\x63" "d", kCp932, kSigns, 1},
         {"a half-width word beside digits", "\xbc\xdb" "748", kCp932, LatinBytes::Latin1, 0},
         {"the same word glued to a letter", "Re:\xbc\xdbx", kCp932, LatinBytes::Latin1, 1},
-        // A longer run counts where its bytes are letters going on the word and the code reads more
-        // of them than kanji of the dictionary's words.
-        {"four letters going on a word, EUC-JP rare kanji", "bl\xf3\xf0\xe6\xf0r", kEucJp, kWestern, 1},
-        {"the same shape, EUC-JP kanji of the dictionary's words", "x\xe0\xe8\xe0\xe1" "a", kEucJp, kWestern, 0},
-        {"a capital after a small letter", "x\xcb\xf6\xea\xe3" "a", kEucJp, kWestern, 0},
-        {"four letters out of case", "x\xe1\xd6\xc5\xe0" "a", kEucJp, kWestern, 0},
+        // A longer run is left to the neighbours of its characters.
+        {"four letters going on a word", "bl\xf3\xf0\xe6\xf0r", kEucJp, LatinBytes::Latin1, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(lone_latin_runs(c.bytes, c.code, c.latin), c.runs) << c.what;
 }
@@ -448,38 +473,6 @@ TEST_F(Rules, WesternLettersInARowAndJapaneseOfTheirShapeUnderUsAscii) {
     for (const Pair& p : pairs) EXPECT_EQ(decode_to_utf8(p.western_bytes, "iso-8859-1"), p.western);
 }
 
-// What windows-1252 reads under us-ascii as no Western word holds it where it stands, beside the
-// same byte where words hold it.
-TEST_F(Rules, Windows1252BytesOutOfWordsAreTheOnesNoWordHoldsThere) {
-    struct Case {
-        const char* what;
-        std::string bytes;
-        std::size_t count;
-    };
-    const Case cases[] = {
-        {"a sign of 80-9F glued to a pair: two signs and a run of three", "A\x96\xbc\x91\x4f" "a", 3},
-        {"three signs and letters side by side", "A\xb4\xa9\xba\xdb" "a", 1},
-        {"three letters going on a word", "bl\xf3\xf0\xe6\xf0r", 0},
-        {"the same after capitals that begin the word", "IDd\xe9\xe7\xfbtde", 0},
-        {"a capital after a small letter", "x\xcb\xf6\xea\xe3" "a", 1},
-        {"three letters alone in one case", "\xfc\xe7\xfc", 0},
-        {"a dash between letters", "A\x96Z", 0},
-        {"quotes and an ellipsis among ASCII", "\x93" "Black Friday\x94 deals off\x85", 0},
-        {"the florin sign", "5\x83", 1},
-        {"a letter of 80-9F before a small letter", "\x8a" "e", 0},
-        {"the same before a capital", "\x8a" "C", 1},
-        {"the apostrophe between letters", "Don\x92t", 0},
-        {"the apostrophe before a capital alone", "\x92" "A", 1},
-        {"a small letter before a capital", "\xe0" "A", 1},
-        {"the same before a small letter", "\xe0" "a", 0},
-        {"the same before a sign words do not glue to a letter", "\xe0" "@", 1},
-        {"capitals before capitals", "\xc9" "COLE", 0},
-    };
-    for (const Case& c : cases) EXPECT_EQ(windows1252_out_of_words(c.bytes), c.count) << c.what;
-}
-
-// Encoded words and RFC 2231 values are read as a body is: the likeliest of their readings, the
-// label's favoured (Japanese labels with the rows CP932 adds); GMime only takes the header apart.
 TEST_F(Rules, WordsAndParameterValuesAreReadAsABodyIs) {
     struct Case {
         const char* what;

@@ -1,10 +1,14 @@
 #include "mail/parse/charset_reading.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <vector>
 
 #include "common/reading_cost.h"
+#include "common/reading_cost_neighbours.h"
+#include "common/sjis.h"
 
 namespace tv::mail {
 
@@ -34,39 +38,24 @@ int odds(TextCode code) { return code == TextCode::Utf8 ? 4 : 0; }
 // short EUC-JP kanji words so labelled (bench/README.md).
 constexpr int kIso2022jpCp932Bonus = 6;
 
-// How far a Latin label (iso-8859-1, windows-1252 and their other names) is trusted: no more than
-// its reading's cost, which wins a tie, but for a byte or a pair alone among ASCII (kLoneRunCost).
-// Japanese text comes so labelled from web forms and reads likelier in its own charset; accented
-// Latin letters read as Japanese make rare kanji and half-width katakana glued to the letters around
-// them ("Réunion" is CP932 "R鰻nion"). With 4, CP932 words under the label read as windows-1252
-// signs glued to letters 15 times more in 1,200 ("益友" as "‰v—F"), and no Latin word more right. A
-// run of three accented capitals or more alone reads as likely as the half-width katakana its bytes
-// are ("ÄÖÜ" as "ﾄﾖﾜ"): 10 bits more for a whole windows-1252 reading would keep it, and read 35 of
-// 1,000 CP932 words and 162 of 1,000 EUC-JP words glued to letters under the label wrong more.
-constexpr int kLatinLabelBonus = 0;
-
-// What a reading the label does not name costs for each run of one or two bytes past ASCII alone
-// in its word that the label reads as Latin text (lone_latin_runs: "10×20" is not CP932 "10ﾗ20",
-// "A–Z" not "A忙", "gemäß" not "gem葹", "Size ±± 1" not EUC-JP "Size 臼 1"; and a longer run of letters
-// going on a word that the code reads as rare kanji, "blóðæðr" not "bl齔胛r"): as a character not read
-// by a reading that needs the label to be wrong. A label's reading of a byte or a pair is the
-// label's evidence, and one character that also reads as something else is none against it; only
-// a run of characters may override it. So much that whatever windows-1252 makes of such a run (a
-// sign CP932 lacks with a letter glued to it costs 34) stays what it is. The same holds under
-// us-ascii, whose bytes past ASCII are Western text's 8 bits as often as Japanese.
+// What a Japanese reading pays under a Latin label or us-ascii for each run of one or two bytes
+// past ASCII alone in its word that the label reads as Latin text (lone_latin_runs: "10×20" is not
+// CP932 "10ﾗ20", "gemäß" not "gem葹", "Size ±± 1" not EUC-JP "Size 臼 1"): as a character not read by
+// a reading that needs the label to be wrong. A label's reading of a byte or a pair is the label's
+// evidence, and one character that also reads as something else is none against it. It ranks the
+// Japanese readings among themselves too: the same two bytes are an EUC-JP kanji and two CP932
+// half-width katakana ("ﾜﾆ" is "榮"), and only a half-width word beside digits or blanks is spared,
+// so 545 of 600 such words after a number read as written under each 8-bit label (some 270 where
+// the counted neighbours alone rank them: the kanji costs less).
 constexpr int kLoneRunCost = 2 * kUnreadCost;
 
-// What each byte windows-1252 reads as no Western word holds it there (windows1252_out_of_words)
-// costs that reading under us-ascii, whose 8-bit Western text is ISO 8859-1 as often as
-// windows-1252: as the control ISO 8859-1 reads at 80-9F. Those bytes are CP932's lead bytes as
-// often, and its kanji and katakana glued among letters read so ("名前" glued to letters is
-// "A–¼‘Oa.png", "アキ子" "ƒAƒLŽq", "海" "ŠC", "但" "’A", "漓" "àA"). Its letters there ("Š", "œ")
-// are words' letters that the scorer weighs as such ("Šeštadienis"), and so is its apostrophe
-// between letters ("It’s"). With it 97.9 % of the CP932 words glued to ASCII under us-ascii read
-// right (93.4 % without; 16 bits on every letter of 80-9F read Lithuanian and Slovak day names as
-// kanji), no Western word less; a sign of 80-9F alone before a word reads as CP932 there, as
-// without a label ("Re: ‘gen" as "Re: 組en").
-constexpr int kWindows1252SignCost = kUnreadCost;
+// Which bytes the Latin reading of a hint reads as Latin text alone among ASCII: under the 8-bit
+// labels the signs windows-1252 puts at 80-9F too; under us-ascii those of ISO 8859-1 (A0-FF) only,
+// the signs of 80-9F being CP932's lead bytes as often, which their neighbours tell apart ("2026年"
+// is not "2026”N", "“Yes”" not "添es").
+LatinBytes latin_bytes(const Hint& hint) {
+    return hint.label == LabelSays::Code ? LatinBytes::Latin1AndSigns : LatinBytes::Latin1;
+}
 
 // What a kanji right before a half-width katakana costs in a reading the label does not name: as
 // a letter glued to a letter of another script.
@@ -92,6 +81,7 @@ std::size_t weighed_length(std::string_view bytes) {
 struct Weighed {
     TextCode code;
     std::int64_t cost;
+    std::int64_t lone_runs;  // what its lone runs of the Latin label's bytes cost in `cost`
     std::size_t unread;
     std::string text;
 };
@@ -122,6 +112,7 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
         // reading is favoured, and the byte is a sign pasted from Windows-1252, not a CP932 pair
         // taken apart ("雅紀" 96 "OK" is not "ｲ昉ｪ飽K").
         bool one_damaged_character = r.unread == 1 && r.damaged == 1;
+        std::int64_t lone_runs = 0;
         std::int64_t glued = one_damaged_character && !text_has_label ? 0 : static_cast<std::int64_t>(r.glued);
         std::int64_t cost = reading_cost(r.text, origin_of(code), own_reading ? Reading::Labelled : Reading::Other) -
                             extra_marks * kUnreadCost + glued * kGluedByteCost - advance(code);
@@ -137,17 +128,12 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
         } else if (text_has_label) {
             if (r.unread > 0) cost += kUnreadCost;
             if (hint->code == TextCode::Windows1252) {
-                // The 7-bit label's 8-bit Western text is ISO 8859-1 as often as windows-1252.
-                LatinBytes latin =
-                    hint->label == LabelSays::Code ? LatinBytes::Latin1AndSigns : LatinBytes::Latin1AndWesternSigns;
-                cost += static_cast<std::int64_t>(lone_latin_runs(head, code, latin)) * kLoneRunCost;
+                lone_runs = static_cast<std::int64_t>(lone_latin_runs(head, code, latin_bytes(*hint))) * kLoneRunCost;
+                cost += lone_runs;
             }
             cost += static_cast<std::int64_t>(kanji_before_half_width(r.text)) * kKanjiBeforeHalfWidthCost;
-            if (hint->label == LabelSays::SevenBit && code == TextCode::Windows1252) {
-                cost += static_cast<std::int64_t>(windows1252_out_of_words(head)) * kWindows1252SignCost;
-            }
         }
-        weighed.push_back({code, cost, r.unread, std::move(r.text)});
+        weighed.push_back({code, cost, lone_runs, r.unread, std::move(r.text)});
     };
     std::vector<TextCode> not_whole;
     for (TextCode code : order) {
@@ -179,6 +165,100 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
         return a.unread != b.unread ? a.unread < b.unread : rank(a.code) < rank(b.code);
     });
     return weighed;
+}
+
+// A place where the readings of a text differ: a run of bytes past ASCII, with the ASCII byte that
+// a CP932 pair takes as its second where one does. Between two places each reading reads the same
+// ASCII.
+struct Place {
+    std::size_t begin, end;
+};
+
+std::vector<Place> places_of(std::string_view bytes) {
+    std::vector<Place> places;
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (!past_ascii(bytes[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t begin = i;
+        while (i < bytes.size() && past_ascii(bytes[i])) {
+            auto c = static_cast<unsigned char>(bytes[i]);
+            bool pair = is_lead_byte(c) && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) >= 0x40 &&
+                        bytes[i + 1] != 0x7F;
+            i += pair ? 2 : 1;
+        }
+        places.push_back({begin, i});
+    }
+    return places;
+}
+
+// What a reading's characters at a place cost as text of its language beside their neighbours, the
+// ASCII on either side included (windows-1252 Western, EUC-JP and CP932 Japanese), in half bits.
+std::int64_t place_score(std::string_view bytes, Place place, TextCode code) {
+    std::string text = read_in(bytes.substr(place.begin, place.end - place.begin), code).text;
+    char before = place.begin > 0 ? bytes[place.begin - 1] : '\0';
+    char after = place.end < bytes.size() ? bytes[place.end] : '\0';
+    std::int64_t neighbours = 0;
+    switch (code) {
+        case TextCode::Windows1252: neighbours = place_cost(before, text, after, Language::Western); break;
+        case TextCode::Utf8:
+            // Web forms send Western text in UTF-8 as often as Japanese.
+            neighbours = std::min(place_cost(before, text, after, Language::Western),
+                                  place_cost(before, text, after, Language::Japanese));
+            break;
+        case TextCode::EucJp:
+        case TextCode::Cp932: neighbours = place_cost(before, text, after, Language::Japanese); break;
+    }
+    return 2 * character_cost(text) + neighbours;
+}
+
+// How much likelier windows-1252 is, in half bits, where its reading and the likeliest Japanese one
+// cost alike beside their neighbours: under a Latin label, where it reads every character, the
+// label's; under us-ascii, whose 8-bit text is Western a little more often than Japanese. With 8
+// bits the Spanish "¡" or "¿" before each letter of ISO 8859-1 reads 74 of 124 right under each
+// 8-bit label ("¡ánimo!" is not EUC-JP "＝nimo!", "Pues ¡úsalo!" not "Pues ★salo!"), and 3 of 600
+// CP932 half-width words after a number read as Latin signs ("ｴｻ 950" as "´» 950"); with 7, 66 of the
+// Spanish texts; with 9, 85 and one half-width word fewer. Under us-ascii 1.5 bits keep "[‡]" and
+// "ab‰cd" (not CP932 "[Ⅹ", "ab営d") and cost 78 of the 1,950 CP932 kanji after digits (of 2,079)
+// that the counts alone read right; 2.5 bits cost 159.
+constexpr int kLatinLabelBonus = 16;
+constexpr int kAsciiLatinBonus = 3;
+
+// How much less likely than the Latin reading, in half bits, the Japanese one may be at one place
+// and still be Japanese text there under a Latin label: a rare kanji glued to letters among
+// Japanese sentences is (with none, 0.43 % of the SKK paragraphs of EUC-JP kanji among ASCII so
+// labelled read as windows-1252 whole), a full-width sign before Latin letters far less likely
+// than the Latin letters it stands for is not.
+constexpr int kJapanesePlaceSlack = 32;
+
+// Under a Latin label or us-ascii, windows-1252 against the likeliest Japanese reading (the first
+// of `weighed` that is not windows-1252): by what their characters cost beside their neighbours at
+// each place the two differ, each reading paying what the stage before charged it for lone runs of
+// the label's bytes and for characters it leaves unread. Under a Latin label a windows-1252 reading
+// that reads every character is the label's and keeps its weight: the Japanese reading wins only
+// where it is Japanese text at every place (no more than kJapanesePlaceSlack less likely there) and
+// likelier in all by kLatinLabelBonus.
+// Returns the index of the reading that wins.
+std::size_t latin_or_japanese(std::string_view head, const Hint& hint, const std::vector<Weighed>& weighed) {
+    auto latin = std::find_if(weighed.begin(), weighed.end(),
+                              [](const Weighed& w) { return w.code == TextCode::Windows1252; });
+    auto japanese = std::find_if(weighed.begin(), weighed.end(),
+                                 [](const Weighed& w) { return w.code != TextCode::Windows1252; });
+    if (latin == weighed.end() || japanese == weighed.end()) return 0;
+    bool labels_latin = hint.label == LabelSays::Code && latin->unread == 0;
+    std::int64_t latin_total = 2 * (latin->unread > 0 ? kUnreadCost : 0);
+    std::int64_t japanese_total =
+        2 * (japanese->lone_runs + (japanese->unread > 0 ? kUnreadCost : 0) - odds(japanese->code));
+    for (Place place : places_of(head)) {
+        std::int64_t l = place_score(head, place, TextCode::Windows1252);
+        std::int64_t j = place_score(head, place, japanese->code);
+        if (labels_latin && j >= l + kJapanesePlaceSlack) return static_cast<std::size_t>(latin - weighed.begin());
+        latin_total += l;
+        japanese_total += j;
+    }
+    std::int64_t bonus = labels_latin ? kLatinLabelBonus : hint.label == LabelSays::SevenBit ? kAsciiLatinBonus : 0;
+    return static_cast<std::size_t>((japanese_total + bonus < latin_total ? japanese : latin) - weighed.begin());
 }
 
 }  // namespace
@@ -229,7 +309,8 @@ Hint label_hint(TextCode code) {
         case TextCode::Utf8: return {code, 4, 8, 8, LabelSays::Code};
         case TextCode::EucJp: return {code, 18, 0, 8, LabelSays::Code};
         case TextCode::Cp932: return {code, 20, 0, 0, LabelSays::Code};
-        case TextCode::Windows1252: return {code, kLatinLabelBonus, 0, 0, LabelSays::Code};
+        // Windows-1252 against the Japanese readings is weighed by their neighbours (latin_or_japanese).
+        case TextCode::Windows1252: return {code, 0, 0, 0, LabelSays::Code};
     }
     return {code, 0, 0, 0, LabelSays::Nothing};
 }
@@ -253,6 +334,9 @@ std::string likeliest_reading(std::string_view bytes, std::optional<Hint> hint) 
             }
         }
         return shown;
+    }
+    if (hint && hint->code == TextCode::Windows1252) {
+        std::iter_swap(weighed.begin(), weighed.begin() + static_cast<std::ptrdiff_t>(latin_or_japanese(head, *hint, weighed)));
     }
     Weighed& best = weighed.front();  // the first reading that may leave characters unread has no limit
     if (head.size() == bytes.size()) return std::move(best.text);

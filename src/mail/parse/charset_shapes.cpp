@@ -57,48 +57,9 @@ bool windows1252_sign(unsigned char c) {
     return in(c, 0x80, 0x9F) && kNotSigns.find(static_cast<char>(c)) == std::string_view::npos;
 }
 
-// A letter of words windows-1252 puts at 80-9F: "Š", "Œ", "Ž", "š", "œ", "ž", "Ÿ" (not "ƒ", the
-// florin sign, nor the spacing "ˆ" and "˜").
-bool windows1252_letter(unsigned char c) {
-    constexpr std::string_view kLetters = "\x8A\x8C\x8E\x9A\x9C\x9E\x9F";
-    return in(c, 0x80, 0x9F) && kLetters.find(static_cast<char>(c)) != std::string_view::npos;
-}
-
 bool ascii_letter_or_digit(char c) { return ascii_letter(c) || in(static_cast<unsigned char>(c), '0', '9'); }
 
 bool ascii_digit(char c) { return in(static_cast<unsigned char>(c), '0', '9'); }
-
-// Whether the byte at `i`, one of windows-1252's signs at 80-9F, stands as Western text writes it:
-// a typographic quote, apostrophe, dash, ellipsis, bullet, dagger, per mille, euro or trade mark
-// sign set among ASCII (the two bytes on each side ASCII, so that no CP932 pair's second byte is
-// among them: in "笠倉" 8A 7D 91 71 the 91 follows a pair), a closing quote or apostrophe after
-// something it closes ("Don’t", "“Q3 report”", "[‡]", "ab‰cd"). CP932 reads such a byte with the
-// ASCII byte after it as a kanji glued among English letters ("Don稚", "轍3 report"), which is no
-// Japanese; a closing sign at the start or after a blank is as often a CP932 kanji ("但" 92 41).
-bool western_sign_at(std::string_view bytes, std::size_t i) {
-    auto c = static_cast<unsigned char>(bytes[i]);
-    if (!windows1252_sign(c)) return false;
-    bool closing = c == 0x92 || c == 0x94 || c == 0x9B;
-    // A quote stands beside its partner round one character ("“A”", "‘z’") or doubled ("’’"); a
-    // CP932 pair's lead byte seldom does so.
-    unsigned char partner = c == 0x91 ? 0x92 : c == 0x92 ? 0x91 : c == 0x93 ? 0x94 : c == 0x94 ? 0x93 : 0;
-    auto ascii_at = [&](std::size_t k, std::ptrdiff_t away) {
-        if (k >= bytes.size()) return true;
-        auto b = static_cast<unsigned char>(bytes[k]);
-        bool quoted = partner != 0 && b == partner && away == (closing ? -2 : 2);
-        bool doubled = closing && b == c && (away == 1 || away == -1);
-        return b < 0x80 || quoted || doubled;
-    };
-    if ((i >= 1 && !ascii_at(i - 1, -1)) || (i >= 2 && !ascii_at(i - 2, -2)) || !ascii_at(i + 1, 1) ||
-        !ascii_at(i + 2, 2)) {
-        return false;
-    }
-    // Nor does Western text put "~", "^", "`", "|", "\\", "@" or "_" right after such a sign: "‰~"
-    // is CP932 "円".
-    constexpr std::string_view kNotAfterSigns = "~^`|\\@_";
-    if (i + 1 < bytes.size() && kNotAfterSigns.find(bytes[i + 1]) != std::string_view::npos) return false;
-    return !closing || (i >= 1 && !std::isspace(static_cast<unsigned char>(bytes[i - 1])));
-}
 
 // Whether `utf8` is one sign Japanese text writes that another charset's reading of two Latin
 // bytes makes: CJK punctuation and brackets ("（", "「", "【"), full-width signs ("￥", "＃"), "※",
@@ -166,43 +127,6 @@ bool letters_of_a_word(std::string_view bytes, std::size_t begin, std::size_t en
     return small;
 }
 
-// Whether the bytes [begin, end), a run of three or more, are letters of ISO 8859-1 glued to ASCII
-// letters that go on a word: a capital at most first, and not right after a small letter ("xËöêãa"),
-// then small letters, the word's ASCII letters after them small too. What stands before the run is
-// the word's own start, whatever its case ("blóðæðr", "alþýðu", "déçût" glued after "ID").
-bool run_goes_on_a_word(std::string_view bytes, std::size_t begin, std::size_t end) {
-    auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    bool glued = (begin > 0 && ascii_letter(bytes[begin - 1])) || (end < bytes.size() && ascii_letter(bytes[end]));
-    if (!glued || end - begin < 3) return false;
-    if (latin1_case(at(begin)) == LetterCase::Capital && begin > 0 && latin1_case(at(begin - 1)) == LetterCase::Small) {
-        return false;
-    }
-    std::size_t word_end = end;
-    while (word_end < bytes.size() && ascii_letter_or_digit(bytes[word_end])) ++word_end;
-    for (std::size_t i = begin; i < word_end; ++i) {
-        LetterCase c = latin1_case(at(i));
-        if ((i < end && c == LetterCase::None) || (c == LetterCase::Capital && i > begin)) return false;
-    }
-    return true;
-}
-
-// Whether the bytes [begin, end) are letters of ISO 8859-1 written as a word is: small letters, a
-// capital before them or none, or capitals alone ("üçü", "Ñandú", "ÉÉÉ").
-bool letters_in_case(std::string_view bytes, std::size_t begin, std::size_t end) {
-    bool small = false, capital_after_letter = false;
-    for (std::size_t i = begin; i < end; ++i) {
-        LetterCase c = latin1_case(static_cast<unsigned char>(bytes[i]));
-        if (c == LetterCase::None) return false;
-        capital_after_letter = capital_after_letter || (c == LetterCase::Capital && small);
-        if (c == LetterCase::Capital && i > begin && latin1_case(static_cast<unsigned char>(bytes[i - 1])) ==
-                                                         LetterCase::Small) {
-            return false;
-        }
-        small = small || c == LetterCase::Small;
-    }
-    return !capital_after_letter;
-}
-
 // Whether the bytes not read (`unread`, then `next`) end in a CP932 lead byte whose second byte is
 // the ASCII byte after them: most often a CP932 character the reading took apart ("97 5C" is "予"),
 // where a character cut before ASCII ("需" cut before "R1K", E9 9C) pairs its own bytes.
@@ -211,16 +135,6 @@ bool glued_to_lead_byte(std::string_view unread, std::string_view next) {
     std::size_t i = 0;
     while (i + 1 < unread.size()) i += is_lead_byte(static_cast<unsigned char>(unread[i])) ? 2 : 1;
     return i + 1 == unread.size() && is_lead_byte(static_cast<unsigned char>(unread[i]));
-}
-
-// Whether every character of `utf8` is a kanji of the dictionary's words.
-bool dictionary_kanji_only(std::string_view utf8) {
-    for (std::size_t i = 0; i < utf8.size();) {
-        std::size_t length = utf8_char_length(utf8.substr(i));
-        if (length == 0 || !dictionary_kanji(utf8.substr(i, length))) return false;
-        i += length;
-    }
-    return !utf8.empty();
 }
 
 // Whether a reading reads a character past ASCII: its text holds one but U+FFFD.
@@ -347,8 +261,7 @@ std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes la
                 if (c < 0x80) continue;
                 ++run.past_ascii;
                 run.latin1 = run.latin1 && c >= 0xA0;
-                bool sign = latin == LatinBytes::Latin1AndSigns ? windows1252_sign(c)
-                            : latin == LatinBytes::Latin1AndWesternSigns && western_sign_at(bytes, i + k);
+                bool sign = latin == LatinBytes::Latin1AndSigns && windows1252_sign(c);
                 run.signs = run.signs && (c >= 0xA0 || sign);
             }
             run.end = i + n;
@@ -378,13 +291,6 @@ std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes la
         bool side_by_side = std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(run.begin),
                                         bytes.begin() + static_cast<std::ptrdiff_t>(latin_end), past_ascii);
         bool latin_text = run.past_ascii == 1 ? run.signs : run.past_ascii == 2 && run.latin1 && (glued || apart);
-        // A longer run is Latin text where its bytes are letters going on the word of ASCII letters
-        // glued to them ("blóðæðr", "Þórðarson") and the code makes more of them than kanji of the
-        // dictionary's words ("bl齔胛r"): Japanese glued to letters so reads as common kanji.
-        if (run.past_ascii >= 3 && run.latin1 && side_by_side &&
-            (letters_of_a_word(bytes, run.begin, latin_end) || run_goes_on_a_word(bytes, run.begin, latin_end))) {
-            latin_text = !dictionary_kanji_only(read_in(bytes.substr(run.begin, run.end - run.begin), code).text);
-        }
         // Where the code reads the run as a kanji of the dictionary's words, the run is Latin text
         // only as a doubled byte ("±±", "ÀÀ") or letters going on a word ("Íñigo" is EUC-JP "卵igo");
         // two signs ("M°½" is "M綾") or letters no word is written with ("àA" is CP932 "漓") are
@@ -429,36 +335,6 @@ std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes la
         bool alone = (r == 0 || !one_word(runs[r - 1], run)) &&
                      (r + 1 == runs.size() || !one_word(run, runs[r + 1]));
         if (latin_text && alone) ++count;
-    }
-    return count;
-}
-
-std::size_t windows1252_out_of_words(std::string_view bytes) {
-    auto at = [&](std::size_t i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0; };
-    auto letter = [](unsigned char c) { return latin1_case(c) != LetterCase::None || windows1252_letter(c); };
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        unsigned char c = at(i), next = at(i + 1);
-        if (western_sign_at(bytes, i)) continue;
-        if (c == 0x92) {
-            if (!(i > 0 && letter(at(i - 1)) && letter(next))) ++count;
-        } else if (windows1252_sign(c) || c == 0x83 || c == 0x88 || c == 0x98) {  // "ƒ", "ˆ", "˜" too
-            ++count;
-        } else if (is_lead_byte(c) && letter(c) &&
-                   (in(next, 'A', 'Z') || next == '@' || in(next, 0x5B, 0x60) || in(next, 0x7B, 0x7E))) {
-            ++count;
-        }
-    }
-    // Three characters past ASCII side by side are letters of a word or nothing Western ("A´©ºÛa" is
-    // EUC-JP "A刊裁a"): of the Western words with one, hardly any hold three in a row.
-    for (std::size_t i = 0; i < bytes.size();) {
-        std::size_t end = i;
-        while (end < bytes.size() && past_ascii(bytes[end])) ++end;
-        bool glued = (i > 0 && ascii_letter(bytes[i - 1])) || (end < bytes.size() && ascii_letter(bytes[end]));
-        bool word = glued ? letters_of_a_word(bytes, i, end) || run_goes_on_a_word(bytes, i, end)
-                          : letters_in_case(bytes, i, end);
-        if (end - i >= 3 && !word) ++count;
-        i = std::max(end, i + 1);
     }
     return count;
 }

@@ -46,10 +46,7 @@ constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
 // ISO 8859-1 (A0-FF), and under the 8-bit labels, which browsers read as windows-1252, the signs
 // windows-1252 puts at 80-9F too (dashes, quotes, the bullet, the euro; not its letters there, "ƒ",
 // "Š", "Œ", "Ž", which are rarer in Western text than the CP932 lead bytes they are: 83 begins "ホ").
-// Under the 7-bit labels, whose 8-bit text is ISO 8859-1 or windows-1252, those signs only where
-// Western text writes them: a typographic quote, apostrophe or dash set among ASCII ("Don’t",
-// "“Q3 report”", "A–Z"); elsewhere 80-9F are CP932's lead bytes as often.
-enum class LatinBytes { Latin1, Latin1AndSigns, Latin1AndWesternSigns };
+enum class LatinBytes { Latin1, Latin1AndSigns };
 
 // How many runs of characters past ASCII of `bytes` read in `code` (EUC-JP or CP932) are so short
 // that they are no evidence for that code under a Latin label: a run of one or two bytes past ASCII
@@ -63,18 +60,11 @@ enum class LatinBytes { Latin1, Latin1AndSigns, Latin1AndWesternSigns };
 // the dictionary's words, it counts only as a doubled byte ("±±", "ÀÀ") or as letters going on the
 // word of ASCII letters glued to them in one case, a sign that ends words after them or none
 // ("Íñigo", "Café°"): two signs ("M°½" is EUC-JP "M綾") or letters out of case ("àA" is CP932 "漓")
-// are that kanji as often. A run of three bytes or more counts where its bytes are letters going on
-// the word glued to them ("blóðæðr", "alþýðu") and `code` reads more of them than kanji of the
-// dictionary's words ("bl齔胛r"; EUC-JP "x末裔a" is "xËöêãa" and stays Japanese).
+// are that kanji as often. Where `code` makes of the run what Japanese text writes there (a sign of
+// Japanese text, a kanji after digits, a half-width word beside digits or blanks) the run counts
+// not. A longer run is no label's evidence alone: the neighbours of its characters tell ("blóðæðr"
+// is no EUC-JP "bl齔胛r", "x末裔a" no "xËöêãa").
 std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes latin);
-
-// How many bytes of `bytes` windows-1252 reads as no Western word holds them where they stand: a
-// sign of 80-9F (where ISO 8859-1 reads a control) but where Western text writes it among ASCII
-// ("Don’t", "“Q3 report”", "A–Z"), the florin "ƒ" and the spacing "ˆ" and "˜" among them; its apostrophe but between letters ("It’s"); a letter that CP932 begins a pair with
-// (80-9F, "à" to "ü") right before an ASCII capital or an ASCII sign that words do not glue to a
-// letter (@ [ \ ] ^ _ ` { | } ~): "àA" is a small letter before a capital, and CP932 "漓"; and one
-// for each run of three bytes past ASCII or more that are not letters going on a word ("A´©ºÛa").
-std::size_t windows1252_out_of_words(std::string_view bytes);
 
 // The text in `code`. A lead byte followed by a byte that cannot continue it is a character cut
 // there: it is one character not read, and the byte after it begins anew; in CP932 a lead byte
