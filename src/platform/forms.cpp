@@ -95,7 +95,7 @@ void Control::remove_item(int i) {
 void Control::clear() {
     items_.clear();
     selected_ = -1;
-    top_index_ = 0;
+    top_index_ = asked_top_ = 0;
     rows_changed(RowsChange::Kind::Reset, 0);
 }
 
@@ -103,7 +103,7 @@ void Control::set_items(std::vector<std::string> rows) {
     if (sorted) files::sort_names(rows);
     items_ = std::move(rows);
     selected_ = -1;
-    top_index_ = 0;
+    top_index_ = asked_top_ = 0;
     rows_changed(RowsChange::Kind::Reset, 0);
 }
 
@@ -116,6 +116,7 @@ void Control::select(int i) {
         } else if (selected_ >= top_index_ + rows) {
             top_index_ = selected_ - rows + 1;
         }
+        asked_top_ = top_index_;
     }
     changed();
 }
@@ -147,16 +148,19 @@ void Control::set_checked(bool value) {
 
 void Control::set_top_index(int i) {
     if (items_.empty()) return;
-    int last_top = std::max(0, count() - std::max({1, visible_rows, own_rows}));
-    top_index_ = std::clamp(i, 0, last_top);
+    asked_top_ = i;
+    top_index_ = shown_top(i);
     changed();
 }
 
-void Control::scroll_shown(int i) {
-    if (items_.empty()) return;
-    int last_top = std::max(0, count() - std::max(1, visible_rows));
-    top_index_ = std::clamp(i, 0, last_top);
-    changed();
+void Control::set_shown_rows(int rows) {
+    if (rows == visible_rows) return;
+    visible_rows = rows;
+    if (!items_.empty()) top_index_ = shown_top(asked_top_);
+}
+
+int Control::shown_top(int asked) const {
+    return std::clamp(asked, 0, std::max(0, count() - std::max(1, visible_rows)));
 }
 
 void Control::changed() {

@@ -146,15 +146,14 @@ public:
     // Selects row i (-1: none), raising no event; a list scrolls only as far as needed to show it.
     void select(int i);
     int top_index() const { return top_index_; }
-    // Scrolls so that row i is the top row as far as the list allows at its own height; -1 on an empty
-    // list is ignored. A small screen that shows fewer of its rows scrolls it no further, so a list
-    // opens alike on every screen: one whose rows all fit at its own height opens at its first row.
+    // Scrolls so that row i is the top row as far as the whole rows shown allow, so that the last
+    // row asked for shows whole at the bottom; -1 on an empty list is ignored.
     void set_top_index(int i);
-    // The user's scroll: as far as the rows shown allow.
-    void scroll_shown(int i);
+    // Whole rows the list shows (a view sets them where it shows fewer, as on a small screen).
     int visible_rows = 10;
-    // Whole rows at the list's own height (set by a view; 0: as many as it shows).
-    int own_rows = 0;
+    // A view that comes to show a different number of whole rows: the list scrolls again to the row
+    // last asked for, so that a list shortened after it scrolled still shows the rows it scrolled to.
+    void set_shown_rows(int rows);
     // Set by a view that shows the list: the pixel height of one row and the top of the first row
     // below the list's top edge. 0 while no view shows it (hit tests then use their own pitch).
     int shown_row_height = 0;
@@ -182,6 +181,8 @@ private:
     std::vector<std::string> items_;
     int selected_ = -1;
     int top_index_ = 0;
+    int asked_top_ = 0;  // the row last scrolled to, before the rows shown held it back
+    int shown_top(int asked) const;
     std::uint64_t rows_revision_ = 0;
     RowsChange last_rows_change_;
 };

@@ -70,7 +70,7 @@ bool second_click_row(Control& list, int row) {
 
 void scroll_list(Control& list, int row) {
     if (!accepts_input(list) || row == list.top_index()) return;
-    list.scroll_shown(row);
+    list.set_top_index(row);
 }
 
 bool press_list_key(Control& list, ListKey key) {

@@ -103,6 +103,15 @@ TEST(Forms, ListBoxRowsAndTopRow) {
     list.set_top_index(29);
     EXPECT_EQ(list.top_index(), 20);  // as far down as the list allows
     EXPECT_EQ(list.item(30), "");
+    // A list a small screen shortens after it scrolled still shows the row it scrolled to, and one
+    // given its rows back shows them down to that row; a list at its top stays there.
+    list.set_shown_rows(7);
+    EXPECT_EQ(list.top_index(), 23);
+    list.set_shown_rows(10);
+    EXPECT_EQ(list.top_index(), 20);
+    list.set_top_index(0);
+    list.set_shown_rows(4);
+    EXPECT_EQ(list.top_index(), 0);
     Control& sorted = form("MAINFORM").add("LIST2", ControlKind::ListBox);
     sorted.sorted = true;
     for (const char* n : {"b", "A", "a"}) sorted.add_item(n);

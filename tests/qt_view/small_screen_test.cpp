@@ -66,36 +66,58 @@ TEST_F(SmallScreen, TheComposeWindowShowsWholeAndTakesWhatIsTypedFirstInItsToBox
     EXPECT_EQ(form("FORM9").control("EDIT12").text, "taro@example.jp");
 }
 
-// On a screen where the main window's lists give up rows (1024 x 768 less panels, 800 x 600), the
-// receive list opens as on a large screen: fifteen mails, which its own height shows whole, from the
-// first row, not scrolled down by what the screen took.
-TEST(SmallScreenLists, TheReceiveListOpensAtItsFirstRow) {
-    for (auto [width, height] : {std::pair{1024, 640}, std::pair{800, 600}}) {
-        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+// Whether row `row` of a shown list lies whole between the top and bottom of what its viewport shows
+// (a long row runs past its right edge).
+bool row_whole(QListView* view, int row) {
+    QRect r = view->visualRect(view->model()->index(row, 0));
+    return r.isValid() && r.top() >= 0 && r.bottom() <= view->viewport()->rect().bottom();
+}
+
+// The lists of a window that gives up height on a small screen (1024 x 768 less a panel, 800 x 600)
+// and one that does not: the newest mail, which each list scrolls to as it opens, shows whole at the
+// bottom, and the top row shows whole; nine mails, which the shortened list holds whole, open at the
+// first row.
+TEST(SmallScreenLists, TheNewestRowsShowWholeInShortenedLists) {
+    struct Case {
+        int width, height, mails;
+    };
+    for (Case c : {Case{1024, 728, 39}, Case{800, 600, 39}, Case{800, 600, 9}, Case{1280, 1024, 39}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", " + std::to_string(c.mails) +
+                     " mails");
         std::filesystem::path config =
             std::filesystem::temp_directory_path() / ("talvenor-lists-" + std::to_string(getpid()) + ".json");
-        std::ofstream(config) << R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": )" << width
-                              << R"(, "height": )" << height << "}]}";
+        std::ofstream(config) << R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": )" << c.width
+                              << R"(, "height": )" << c.height << "}]}";
         test::Harness h;
         std::unique_ptr<QtPlatform> qt = test::offscreen_qt_platform(config.string());
         h.install_fake_parser();
-        for (int i = 1; i <= 15; ++i) {
-            char name[40];
-            std::snprintf(name, sizeof name, "JUSINBOX\\20261201_1000%02d.eml", i);
-            h.write_lines(name, {"DATE: 2026/12/01 10:00:00", "FROM: hanako@example.jp", "TO: taro@example.jp",
-                                 "SUBJECT: mail " + std::to_string(i), "Body: line", "FILE:"});
+        for (const char* folder : {"JUSINBOX", "GOMIBAKO\\JUSIN_FO"}) {
+            for (int i = 1; i <= c.mails; ++i) {
+                char name[80];
+                std::snprintf(name, sizeof name, "%s\\20261201_10%02d00_00%02d.eml", folder, i, i);
+                h.write_lines(name, {"DATE: 2026/12/01 10:00:00", "FROM: hanako@example.jp", "TO: taro@example.jp",
+                                     "SUBJECT: mail " + std::to_string(i), "Body: line", "FILE:"});
+            }
         }
+        auto shown = [&](const char* window, const char* list) {
+            SCOPED_TRACE(std::string(window) + " " + list);
+            qt->window_system().dispatch_pending_messages();
+            h.settle();
+            qt->window_system().dispatch_pending_messages();
+            ASSERT_EQ(form(window).control(list).count(), c.mails);
+            auto* view = qobject_cast<QListView*>(qt->qt_view().control_widget(window, list));
+            ASSERT_NE(view, nullptr);
+            EXPECT_TRUE(row_whole(view, c.mails - 1)) << "the newest row is out of view";
+            int top = view->indexAt(QPoint(2, 2)).row();
+            EXPECT_TRUE(row_whole(view, top)) << "the top row " << top << " is cut";
+            if (c.mails <= form(window).control(list).visible_rows) {
+                EXPECT_EQ(top, 0);
+            }
+        };
         ASSERT_TRUE(h.start());
-        qt->window_system().dispatch_pending_messages();
-        h.settle();
-        qt->window_system().dispatch_pending_messages();
-        Control& list = form("MAINFORM").control("LIST3");
-        ASSERT_EQ(list.count(), 15);
-        EXPECT_LT(list.visible_rows, 15);  // the screen took rows: else this shows nothing
-        EXPECT_EQ(list.top_index(), 0);
-        auto* view = qobject_cast<QListView*>(qt->qt_view().control_widget("MAINFORM", "LIST3"));
-        ASSERT_NE(view, nullptr);
-        EXPECT_EQ(view->indexAt(QPoint(2, 2)).row(), 0);
+        shown("MAINFORM", "LIST3");
+        h.click("MAINFORM", "BUTTON80");
+        shown("FORM8", "LIST10");
         qt.reset();
         std::filesystem::remove(config);
     }

@@ -99,6 +99,8 @@ public:
         list_->setSelectionMode(QAbstractItemView::SingleSelection);
         list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // A row at a time, as the model's top row counts: the top row always shows whole.
+        list_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
         list_->setTextElideMode(Qt::ElideNone);
         list_->setWordWrap(false);
         QObject::connect(list_, &QListView::clicked, list_, [this](const QModelIndex& index) {
@@ -157,9 +159,7 @@ public:
         // Whole rows the list shows (fewer where the window gives up height), so that a selection by
         // the program scrolls only as needed.
         if (shown.shown_row_height > 0 && list_->height() > 0) {
-            shown.visible_rows = std::max(1, (list_->height() - 2 * list_->frameWidth()) / shown.shown_row_height);
-            // The height the form gives the list, before a small screen's fit takes any of it.
-            shown.own_rows = std::max(1, (c.height - 2 * list_->frameWidth()) / shown.shown_row_height);
+            shown.set_shown_rows(std::max(1, (list_->height() - 2 * list_->frameWidth()) / shown.shown_row_height));
         }
         if (!c.visible) {
             // Hidden lists (folder listings) are work lists: their rows are not mirrored.
