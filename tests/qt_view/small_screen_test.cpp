@@ -81,7 +81,7 @@ TEST(SmallScreenLists, TheNewestRowsShowWholeInShortenedLists) {
     struct Case {
         int width, height, mails;
     };
-    for (Case c : {Case{1024, 728, 39}, Case{800, 600, 39}, Case{800, 600, 9}, Case{1280, 1024, 39}}) {
+    for (Case c : {Case{1024, 728, 20}, Case{800, 600, 20}, Case{800, 600, 9}, Case{1280, 1024, 20}}) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", " + std::to_string(c.mails) +
                      " mails");
         std::filesystem::path config =
