@@ -10,7 +10,7 @@ PANEL   none, bottom, top or left: openbox with a margin of 40 pixels there (48 
         makes the work area it announces smaller, as a panel does
 OUT     a folder for rows.tsv and a screenshot of each step
 
-The program folder holds a day's receive (39 mails), 12 sent mails, 12 unsent ones, 30 received mails
+The program folder holds a day's receive (39 mails), 12 sent mails, 30 unsent ones, 30 received mails
 in the trash, 16 in the JOB folder and 6 in the PRIVATE folder, and 12 sent mails in each of them; the POP3 server (Dovecot on
 127.0.0.1, tests/servers/mail-servers) holds 2 more. The steps: the start; a receive (受信) of the 2;
 the trash, the JOB and PRIVATE folder windows and the unsent list, each opened and closed; an exit
@@ -29,7 +29,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
 import rows  # noqa: E402
 
-DISPLAY = os.environ.get("LIST_ROWS_DISPLAY", ":77")
+DISPLAY = os.environ.get("LIST_ROWS_DISPLAY", ":247")
 MARGINS = {"none": {}, "bottom": {"bottom": 40}, "top": {"top": 40}, "left": {"left": 48}}
 
 
@@ -58,6 +58,7 @@ def lay_out(prog, build, pop3, smtp, password):
                       "SUBJECT:sent %d\r\nBODY:\r\n\r\nline\r\nFILE:\r\n" % (i, i)).encode("ascii")
     for i in range(1, 13):
         write(j("SOUSINBOX", "20261201_11%02d00_%04d.txt" % (i, i)), sent(i))
+    for i in range(1, 31):
         write(j("SYSTEM_F", "BADSOU", "202612011200%02d_DEL_SOUSIN.txt" % i),
               ("TO:jiro@example.jp\r\nFROM:Taro<taro@example.jp>\r\nSUBJECT:unsent %d\r\nline\r\nFILE:\r\n"
                "MAIL_END\r\n" % i).encode("ascii"))
