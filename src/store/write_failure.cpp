@@ -53,18 +53,31 @@ bool out_of_files(int system_error) {
     return room && !room->file_left && room->bytes > 0;
 }
 
-std::string full_disk_cause(int system_error) {
-    return out_of_files(system_error) ? "ディスクにこれ以上ファイルを作成できないため、"_sj : "ディスクの空き容量が足りないため、"_sj;
-}
+namespace {
 
-std::string full_disk_remedy(int system_error) {
-    return out_of_files(system_error) ? "不要なファイルを削除してから"_sj : "空き容量を増やしてから"_sj;
-}
+// What a full disk is told, by what it lacks: free bytes, or room for one more file (UTF-8 source
+// text).
+struct FullDiskWords {
+    const char* reason;
+    const char* cause;
+    const char* remedy;
+};
+constexpr FullDiskWords kNoBytes{"ディスクの空き容量が足りません。", "ディスクの空き容量が足りないため、",
+                                 "空き容量を増やしてから"};
+constexpr FullDiskWords kNoFiles{"ディスクにこれ以上ファイルを作成できません。",
+                                 "ディスクにこれ以上ファイルを作成できないため、", "不要なファイルを削除してから"};
+
+const FullDiskWords& full_disk_words(int system_error) { return out_of_files(system_error) ? kNoFiles : kNoBytes; }
+
+}  // namespace
+
+std::string full_disk_cause(int system_error) { return sj(full_disk_words(system_error).cause); }
+
+std::string full_disk_remedy(int system_error) { return sj(full_disk_words(system_error).remedy); }
 
 std::string failure_reason(int system_error) {
     switch (write_fault(system_error)) {
-        case WriteFault::DiskFull:
-            return out_of_files(system_error) ? "ディスクにこれ以上ファイルを作成できません。"_sj : "ディスクの空き容量が足りません。"_sj;
+        case WriteFault::DiskFull: return sj(full_disk_words(system_error).reason);
         case WriteFault::DiskFailed: return "ディスクの読み書きに失敗しました（"_sj + reason_words(system_error) + "）。"_sj;
         case WriteFault::None: return "ファイルに書き込めませんでした。"_sj;
         case WriteFault::NotWritable: case WriteFault::InTheWay: break;

@@ -1,8 +1,6 @@
 #include "mail/parse/charset_reading.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstdint>
 #include <vector>
 
