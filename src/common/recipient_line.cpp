@@ -6,10 +6,8 @@
 #include <array>
 #include <cstring>
 #include <optional>
-#include <span>
 
 #include "common/sjis.h"
-#include "common/top_level_domain.h"
 #include "common/width_conversion.h"
 
 namespace tv {
@@ -124,18 +122,6 @@ struct TypedPart {
     bool at_elsewhere = false;  // an address typed in a comment, or outside quotes after the address
 };
 
-bool is_atext_or_dot(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           std::strchr("!#$%&'*+-/=?^_`{|}~.", c) != nullptr;
-}
-
-// A character as the question whether a name holds an address sees it: input methods type "＠",
-// full-width letters and "．" or "。" as easily as their ASCII forms.
-std::string folded(std::string_view text) {
-    std::string half = TO_HALF_WIDTH(text);
-    return half == "\xA1" ? "." : half;  // "。", which comes out as "｡"
-}
-
 enum class Folded { kBlank, kAt, kDot, kWordEnd, kLetter };
 
 // What a character is to a domain typed by hand. Any character may be one of its letters (a domain
@@ -144,7 +130,7 @@ enum class Folded { kBlank, kAt, kDot, kWordEnd, kLetter };
 // quotes of every kind, in either width. An escaped character is what it escapes.
 Folded fold_kind(std::string_view text) {
     if (text.size() > 1 && text[0] == '\\') text.remove_prefix(1);
-    std::string f = folded(text);
+    std::string f = width_folded(text);
     if (f == " ") return Folded::kBlank;
     if (f == "@") return Folded::kAt;
     if (f == ".") return Folded::kDot;
@@ -153,7 +139,7 @@ Folded fold_kind(std::string_view text) {
         for (char c : std::string_view("()<>[]{}:;,\\\"")) ends.emplace_back(1, c);
         for (const char* c : {"、", "‘", "“", "〔", "〕", "〈", "〉", "《", "》", "「", "」", "『", "』", "【",
                               "】", "〝", "〟", "｢", "｣"}) {
-            ends.push_back(folded(sj(c)));
+            ends.push_back(width_folded(sj(c)));
         }
         return ends;
     }();
@@ -167,7 +153,7 @@ Folded fold_kind(std::string_view text) {
 // @example"). An at sign with blanks on both sides ("Taro @ Sales") is a name's sign.
 bool glued_as_an_address(std::string_view part, const std::vector<TextChar>& chars, std::size_t k) {
     if (k == 0 || k + 1 >= chars.size()) return false;
-    std::string before = folded(part.substr(chars[k - 1].at, chars[k - 1].length));
+    std::string before = width_folded(part.substr(chars[k - 1].at, chars[k - 1].length));
     std::string_view after = part.substr(chars[k + 1].at, chars[k + 1].length);
     if (after == "<" || after == "(" || after == "\"") return false;
     bool glued_before = before.size() == 1 && is_atext_or_dot(before[0]);
@@ -226,7 +212,7 @@ bool words_without_a_dot_follow(std::string_view part, const std::vector<TextCha
 bool holds_address(std::string_view part, const std::vector<TextChar>& chars, std::size_t k) {
     DomainLabels typed = domain_after(part, chars, k);
     if (typed.labels >= 2) return true;
-    auto folded_at = [&](std::size_t i) { return folded(part.substr(chars[i].at, chars[i].length)); };
+    auto folded_at = [&](std::size_t i) { return width_folded(part.substr(chars[i].at, chars[i].length)); };
     if (typed.labels == 0 && typed.end < chars.size() && folded_at(typed.end) == "[") return true;
     std::size_t j = typed.end;
     while (j < chars.size() && fold_kind(part.substr(chars[j].at, chars[j].length)) == Folded::kBlank) ++j;
@@ -241,7 +227,7 @@ std::string compared_form(std::string_view text) {
     std::string out;
     bool after_at = false;
     for (std::size_t i = 0; i < text.size(); i += char_length(text, i)) {
-        std::string f = folded(text.substr(i, char_length(text, i)));
+        std::string f = width_folded(text.substr(i, char_length(text, i)));
         if (f == " " && after_at) continue;
         after_at = f == "@";
         if (after_at) {
@@ -332,271 +318,6 @@ std::string without_quotes_around_local_part(const std::string& address) {
     return std::string(local) + address.substr(at);
 }
 
-// What a character of a domain typed by hand is to where the domain ends.
-enum class DomainChar {
-    kAsciiDot,
-    kSentenceDot,  // "．", "。", "｡": GMime reads each as a dot, a sentence ends with it
-    kAsciiLetter,  // a letter or a digit
-    kHyphen,
-    // A sign GMime takes as a letter of an address ("!#$%&'*+/=?^_`{|}~") that no host name holds.
-    kAddressSign,
-    // A sign of a mail header ("()<>[]:;@\\,\"") or a control byte: GMime reads no address with it, as
-    // the reader tells.
-    kSpecial,
-    kBlank,
-    kOther,  // outside ASCII: a script's own letters, full-width letters, signs
-};
-
-DomainChar domain_char(std::string_view c) {
-    if (c.size() == 1 && static_cast<unsigned char>(c[0]) < 0x80) {
-        char a = c[0];
-        if (a == '.') return DomainChar::kAsciiDot;
-        if (a == '-') return DomainChar::kHyphen;
-        if (a == ' ') return DomainChar::kBlank;
-        if (g_ascii_isalnum(a)) return DomainChar::kAsciiLetter;
-        return is_atext_or_dot(a) ? DomainChar::kAddressSign : DomainChar::kSpecial;
-    }
-    std::string f = folded(c);
-    if (f == ".") return DomainChar::kSentenceDot;
-    return f == " " ? DomainChar::kBlank : DomainChar::kOther;
-}
-
-struct TypedDomainChar {
-    std::size_t at, end;
-    DomainChar kind;
-    bool dot() const { return kind == DomainChar::kAsciiDot || kind == DomainChar::kSentenceDot; }
-};
-
-// Whether a label (as typed, not empty) can end a domain. Typed wholly in ASCII it goes as typed (a
-// company's own network names its hosts ".local", ".lan"), but for a sign GMime would send as a
-// letter of it that no host name holds, or a hyphen at its end: such a sign is typed after the
-// domain ("jp!", "jp/", "jp-"). Typed with any character outside ASCII it must be a top-level domain
-// that exists, since GMime folds what it can of it to ASCII and writes the rest in xn-- form: a word
-// typed after the address would make a domain nobody has.
-bool ends_a_domain(std::string_view label, std::span<const TypedDomainChar> chars) {
-    auto is = [](DomainChar kind) { return [kind](const TypedDomainChar& c) { return c.kind == kind; }; };
-    if (std::ranges::any_of(chars, is(DomainChar::kOther))) return is_top_level_domain(label);
-    bool host_signs = std::ranges::none_of(chars, is(DomainChar::kAddressSign));
-    return host_signs && chars.back().kind != DomainChar::kHyphen;
-}
-
-// Whether the characters are a label a host name's letters could type: each one, folded from full
-// width, an ASCII letter, digit or hyphen ("jp", "ｃｏｍ"; not "みんな", "ｺﾑ", "jp様").
-bool host_letters(std::span<const TypedDomainChar> chars, std::string_view domain) {
-    return !chars.empty() && std::ranges::all_of(chars, [&](const TypedDomainChar& c) {
-        std::string f = folded(domain.substr(c.at, c.end - c.at));
-        return f.size() == 1 && (g_ascii_isalnum(f[0]) || f[0] == '-');
-    });
-}
-
-// Where a sentence dot after another dot of a domain ends it: what follows is the user's sentence,
-// unless the dot stands inside a suffix the public suffix list registers names under.
-class SentenceDots {
-public:
-    SentenceDots(std::string_view domain, std::span<const TypedDomainChar> chars) : domain_(domain), chars_(chars) {}
-
-    // The index of the first sentence dot that ends the domain; chars.size() where none does.
-    // A dot ends it where it follows another dot and is of another kind ("example.jp。com",
-    // "example．jp。Thanks"), or ends the text, or stands between labels of two scripts after a whole
-    // domain, one whose last label is a top-level name ("例え。jp。みんな", "例え。テスト。com"); and the
-    // labels beside it do not complete a registered suffix: a carrier's "docomo.ne。jp" and
-    // "example.co。jp" ("ne.jp", "co.jp"), "mail.yahoo。co.jp" (no sentence goes on with "co.jp") are
-    // one domain. A domain typed with one kind of dot is read whole where its labels before a change of
-    // script are no whole domain: "ｍａｉｌ．ｙａｈｏｏ．ｃｏｍ", "例え。みんな", and "営業。例え。jp",
-    // "shop。example。みんな", as "例え。jp" goes (an input method types every dot so).
-    // Dots before `from` count as dots before it but end nothing.
-    std::size_t typed_end(std::size_t from) const {
-        std::vector<std::string_view> dots;
-        for (std::size_t k = 0; k < chars_.size(); ++k) {
-            if (!chars_[k].dot()) continue;
-            std::string_view dot = text(k, k + 1);
-            bool after_a_dot = !dots.empty();
-            bool other_kind = std::ranges::any_of(dots, [&](std::string_view d) { return d != dot; });
-            dots.push_back(dot);
-            if (k < from || chars_[k].kind != DomainChar::kSentenceDot || !after_a_dot) continue;
-            std::size_t before = label_before(k), after_end = label_end(k + 1);
-            bool at_the_end = after_end == k + 1;
-            bool scripts_differ = host_letters(span(before, k), domain_) != host_letters(span(k + 1, after_end), domain_);
-            bool after_a_whole_domain = before < k && is_top_level_name(text(before, k));
-            if ((other_kind || at_the_end || (scripts_differ && after_a_whole_domain)) && !completes_a_suffix(k)) {
-                return k;
-            }
-        }
-        return chars_.size();
-    }
-
-    // Where what follows the sentence dot at `k`, to the end, is one top-level label typed in a host
-    // name's letters ("i.softbank｡jp", "example.jp。com"): the whole domain (whole_domain), which the
-    // user may have meant as well as a sentence after the domain before the dot.
-    std::string dotted_whole(std::size_t k) const {
-        if (k >= chars_.size() || label_end(k + 1) != chars_.size()) return "";
-        if (!host_letters(span(k + 1, chars_.size()), domain_)) return "";
-        return whole_domain();
-    }
-
-    // The domain read with every dot a dot, as the user may have meant it, where that is a domain
-    // that can exist: labels of letters (no blank nor sign) ending in a top-level domain that exists.
-    // Its dots and host name's letters folded ("i.softbank.jp", "営業.例え.jp"); empty where it is none.
-    // Never the domain cut at a dot: what is left may be one nobody has ("i.softbank", "docomo.ne").
-    std::string whole_domain() const {
-        std::string out;
-        std::size_t last = 0;
-        for (std::size_t k = 0; k < chars_.size(); ++k) {
-            const TypedDomainChar& c = chars_[k];
-            bool letter = c.kind == DomainChar::kAsciiLetter || c.kind == DomainChar::kHyphen || c.kind == DomainChar::kOther;
-            if (!c.dot() && !letter) return "";
-            if (c.dot() && (k == last || k + 1 == chars_.size())) return "";  // an empty label
-            if (c.dot()) last = k + 1;
-            std::string_view typed = domain_.substr(c.at, c.end - c.at);
-            out += c.dot() ? "." : host_letters(span(k, k + 1), domain_) ? lower_ascii(folded(typed)) : std::string(typed);
-        }
-        if (chars_.empty() || !is_top_level_domain(text(last, chars_.size()))) return "";
-        return out;
-    }
-
-private:
-    std::string_view text(std::size_t from, std::size_t to) const {
-        return to > from ? domain_.substr(chars_[from].at, chars_[to - 1].end - chars_[from].at) : std::string_view();
-    }
-    std::span<const TypedDomainChar> span(std::size_t from, std::size_t to) const {
-        return chars_.subspan(from, to - from);
-    }
-    std::size_t label_before(std::size_t k) const {
-        while (k > 0 && !chars_[k - 1].dot()) --k;
-        return k;
-    }
-    std::size_t label_end(std::size_t k) const {
-        while (k < chars_.size() && !chars_[k].dot()) ++k;
-        return k;
-    }
-
-    // Whether the label before the dot at `k` and the labels after it ("ne" and "jp"), or the labels
-    // after it alone where they are two or more ("co.jp"), are a registered suffix. The last label may
-    // have a word glued to it ("jp様"): its host name's letters count.
-    bool completes_a_suffix(std::size_t k) const {
-        std::size_t before = label_before(k);
-        if (before == k) return false;
-        std::vector<std::string> with_before{std::string(text(before, k))}, after;
-        for (std::size_t from = k + 1; from < chars_.size() && after.size() < 4;) {
-            std::size_t end = label_end(from);
-            if (end == from) break;
-            std::size_t letters = from;
-            while (letters < end && host_letters(span(letters, letters + 1), domain_)) ++letters;
-            for (std::size_t last : {end, letters}) {
-                if (last == from) continue;
-                std::vector<std::string> labels = after;
-                labels.emplace_back(text(from, last));
-                std::vector<std::string> joined = with_before;
-                joined.insert(joined.end(), labels.begin(), labels.end());
-                if (is_registered_suffix(joined) || (labels.size() >= 2 && is_registered_suffix(labels))) return true;
-            }
-            after.emplace_back(text(from, end));
-            from = end + 1;
-        }
-        return false;
-    }
-
-    std::string_view domain_;
-    std::span<const TypedDomainChar> chars_;
-};
-
-}  // namespace
-
-bool starts_with_sentence_dot(std::string_view text) {
-    if (text.empty() || text[0] == '.') return false;
-    return folded(text.substr(0, char_length(text, 0))) == ".";
-}
-
-// The domain's characters are read as typed, every width of dot a dot ("．", "。", "｡" as GMime folds
-// them). A sentence dot after another dot may end it (SentenceDots): what follows is the user's
-// sentence ("example.jp" of "example.jp。みんな", "example.jp｡com", "example．jp。Thanks"). The real
-// domain is then the longest stretch from the domain's start that holds a dot and ends in a label that
-// can end a domain: "example.jp" of "example.jp様", "example.ｊｐ" of "example.ｊｐｓａｍａ"; in a domain
-// without a dot, its longest such start ("example" of "example様"). Where none is ("例え.テスト様",
-// "server.ｌｏｃａｌ"), the last label is named.
-namespace {
-
-// How the domain ends where it is typed up to chars[typed] (chars.size(): the whole of it).
-DomainEnd domain_typed_to(std::string_view domain, std::span<const TypedDomainChar> chars,
-                          const SentenceDots& sentence_dots, std::size_t typed) {
-    std::size_t typed_end = typed < chars.size() ? chars[typed].at : domain.size();
-    // Where the label that holds chars[k - 1] starts (an index of chars); npos where no dot stands
-    // before it.
-    auto label_start = [&](std::size_t k) {
-        while (k > 0 && !chars[k - 1].dot()) --k;
-        return k == 0 ? std::string::npos : k;
-    };
-    auto label_ends_a_domain = [&](std::size_t from, std::size_t to) {
-        if (to <= from) return false;
-        std::string_view label = domain.substr(chars[from].at, chars[to - 1].end - chars[from].at);
-        return ends_a_domain(label, chars.subspan(from, to - from));
-    };
-    std::size_t top = label_start(typed);
-    std::size_t top_from = top == std::string::npos ? 0 : top;
-    // A blank ends no label here: such an address is no address, as the reader tells.
-    for (std::size_t k = top_from; k < typed; ++k) {
-        if (chars[k].kind == DomainChar::kBlank) return {};
-    }
-    if (typed == chars.size()) {
-        if (label_ends_a_domain(top_from, typed)) return {};
-        // An ASCII dot may end a domain (the root's), which the reader tells; a sentence dot ends an
-        // address as a sentence ends.
-        if (chars.empty() || chars.back().kind == DomainChar::kAsciiDot) return {};
-    }
-    bool one_label = std::ranges::none_of(chars, &TypedDomainChar::dot);
-    for (std::size_t k = typed; k > 0; --k) {
-        std::size_t start = label_start(k);
-        if (start == std::string::npos && !one_label) break;
-        if (!label_ends_a_domain(start == std::string::npos ? 0 : start, k)) continue;
-        // A sign of a mail header inside the domain ("example.jphttps://example.jp/a", "[127.0.0.1]!")
-        // makes it no address, as the reader tells: naming what follows would advise one nobody can
-        // send to. Signs at its end ("jp>,") the reader tells too.
-        auto special = [](const TypedDomainChar& c) { return c.kind == DomainChar::kSpecial; };
-        std::size_t inside = k;
-        while (inside > 0 && special(chars[inside - 1])) --inside;
-        if (std::any_of(chars.begin(), chars.begin() + static_cast<std::ptrdiff_t>(inside), special)) return {};
-        std::string dotted = typed < chars.size() && k == typed ? sentence_dots.dotted_whole(typed) : "";
-        return {std::string(domain.substr(chars[k - 1].end)), "", std::move(dotted)};
-    }
-    // A sentence dot that leaves no domain that exists before it, of another kind ("営業．例え。jp") or
-    // after a test name ("例え。テスト。com"): the label before it is no fault of a domain that goes on.
-    // The domain is told as read on past the dot: with the whole domain where that is one, with what
-    // follows the dot where the whole would go but is no domain that exists ("。local"), else with what
-    // is wrong further on ("営業．例え。jp様" names "様"). A sentence dot that ends the text ends it.
-    if (typed + 1 < chars.size() && !chars[typed + 1].dot()) {
-        std::size_t from = label_start(typed);
-        bool real_before = from != std::string::npos && from < typed &&
-                           is_top_level_domain(domain.substr(chars[from].at, chars[typed - 1].end - chars[from].at));
-        if (!real_before) {
-            DomainEnd on = domain_typed_to(domain, chars, sentence_dots, sentence_dots.typed_end(typed + 1));
-            if (!on.goes()) return on;
-            return {std::string(domain.substr(chars[typed].at)), "", sentence_dots.whole_domain()};
-        }
-    }
-    std::size_t named = typed;
-    while (named > 0 && chars[named - 1].dot()) --named;
-    std::size_t from = label_start(named);
-    std::size_t from_at = from == std::string::npos ? 0 : chars[from].at;
-    return {"", std::string(domain.substr(from_at, typed_end - from_at))};
-}
-
-}  // namespace
-
-DomainEnd domain_end(std::string_view address) {
-    std::size_t at = find_last_char(address, '@');
-    if (at == std::string::npos) return {};
-    std::string_view domain = address.substr(at + 1);
-    std::vector<TypedDomainChar> chars;
-    for (std::size_t i = 0; i < domain.size(); i += char_length(domain, i)) {
-        std::string_view c = domain.substr(i, char_length(domain, i));
-        chars.push_back({i, i + c.size(), domain_char(c)});
-    }
-    // The domain as typed: up to the sentence dot that ends it.
-    SentenceDots sentence_dots(domain, chars);
-    return domain_typed_to(domain, chars, sentence_dots, sentence_dots.typed_end(0));
-}
-
-namespace {
 
 void init_gmime() {
     static const bool done = [] {
@@ -743,6 +464,33 @@ std::optional<GmimeMailbox> read_by_gmime(std::string_view part, const TypedPart
     return read;
 }
 
+// Whether the part holds two addresses or more with only blanks or the signs Japanese text puts
+// between names between them ("、", "，", "；", "・"): recipients the user meant apart, which the
+// line cannot take as such, since those signs are letters of a name ("山田・花子") or of an address.
+bool addresses_apart_by_other_signs(std::string_view part) {
+    int addresses = 0;
+    bool before_at = false, at = false, after_at = false;
+    auto end_piece = [&] {
+        if (before_at && after_at) ++addresses;
+        before_at = at = after_at = false;
+    };
+    ScannedText scanned = scan(part, Reading::kHeader);
+    if (scanned.unclosed) return false;
+    for (const TextChar& ch : scanned.chars) {
+        std::string f = width_folded(part.substr(ch.at, ch.length));
+        bool outside = ch.region == Region::kOutside;
+        if (outside && (f == " " || f == "," || f == ";" || f == "\xA4" || f == "\xA5")) {
+            end_piece();
+        } else if (outside && f == "@" && !at) {
+            at = true;
+        } else {
+            (at ? after_at : before_at) = true;
+        }
+    }
+    end_piece();
+    return addresses >= 2;
+}
+
 // One part, read as `reading` says and checked by GMime: exactly one mailbox whose address is the
 // whole address as typed. An address of which GMime read only a piece ("a@example.jp@docomo.ne.jp",
 // "a@example.jp>", "a @ example.jp") is refused, never sent somewhere nobody typed; and so is a
@@ -763,6 +511,10 @@ PartReading read_part(std::string_view part, Reading reading) {
             own == compared_form(typed.address) || (read && own == compared_form(read->recipient.address));
         if (!named_by_address) return {{}, PartFault::kAddressInName};
     }
+    // Two addresses typed apart by a sign a name may hold are told as two, not by the end of the
+    // last one's domain, which would name them as one ("hanako@example.jp、taro@i.softbank。jp").
+    bool two_at_signs = find_first_char(typed.address, '@') != find_last_char(typed.address, '@');
+    if (two_at_signs && addresses_apart_by_other_signs(part)) return {{}, PartFault::kApartBySigns, typed.bracketed};
     if (DomainEnd end = domain_end(typed.address); !end.dotted.empty()) {
         // The whole address with its dots half-width: "「taro@i.softbank.jp」".
         std::string local = typed.address.substr(0, find_last_char(typed.address, '@') + 1);
@@ -779,33 +531,6 @@ PartReading read_part(std::string_view part, Reading reading) {
         fault = holds_full_width_at(typed.address) ? PartFault::kFullWidthAt : PartFault::kAddress;
     }
     return {std::move(read->recipient), fault, typed.bracketed};
-}
-
-// Whether the part holds two addresses or more with only blanks or the signs Japanese text puts
-// between names between them ("、", "，", "；", "・"): recipients the user meant apart, which the
-// line cannot take as such, since those signs are letters of a name ("山田・花子") or of an address.
-bool addresses_apart_by_other_signs(std::string_view part) {
-    int addresses = 0;
-    bool before_at = false, at = false, after_at = false;
-    auto end_piece = [&] {
-        if (before_at && after_at) ++addresses;
-        before_at = at = after_at = false;
-    };
-    ScannedText scanned = scan(part, Reading::kHeader);
-    if (scanned.unclosed) return false;
-    for (const TextChar& ch : scanned.chars) {
-        std::string f = folded(part.substr(ch.at, ch.length));
-        bool outside = ch.region == Region::kOutside;
-        if (outside && (f == " " || f == "," || f == ";" || f == "\xA4" || f == "\xA5")) {
-            end_piece();
-        } else if (outside && f == "@" && !at) {
-            at = true;
-        } else {
-            (at ? after_at : before_at) = true;
-        }
-    }
-    end_piece();
-    return addresses >= 2;
 }
 
 // The line without the blanks, commas and semicolons at its end ("Yamada, Taro <t@example.jp>;",
@@ -936,7 +661,7 @@ std::optional<Recipient> sending_mailbox(std::string_view from_value, const Reci
         std::string envelope = address.substr(0, at + 1);
         for (std::size_t i = at + 1; i < address.size(); i += char_length(address, i)) {
             std::string_view c = std::string_view(address).substr(i, char_length(address, i));
-            envelope += domain_char(c) == DomainChar::kSentenceDot ? std::string_view(".") : c;
+            envelope += starts_with_sentence_dot(c) ? std::string_view(".") : c;
         }
         if (!is_sendable_address(envelope)) return std::nullopt;
         return Recipient{mailbox.name, envelope};

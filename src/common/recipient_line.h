@@ -14,7 +14,7 @@
 // words without a dot is a name's ("Taro@Sales", "山田@営業部"). A local part in double quotes that
 // needs none goes bare ("taro..x"@docomo.ne.jp). An address with a word or sign glued to its
 // top-level label ("taro@example.jp様", "taro@example.jp!", "taro@example.jp。よろしく") refuses the line
-// (domain_end).
+// (domain_end, common/typed_domain.h).
 // Recipients set apart by blanks or "、", "，", "；", "・" are refused with the advice to put a ","
 // between them. The compose window reads a To box with the same rule, so that what it lets go is what
 // the component sends.
@@ -25,6 +25,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "common/typed_domain.h"
 
 namespace tv {
 
@@ -58,41 +60,6 @@ RecipientLine read_recipient_list(std::string_view text);
 
 // The text with each tab a blank, as the line reads it: the compose window writes a To text so.
 std::string tabs_as_blanks(std::string_view text);
-
-// How the domain of an address (CP932, as typed, the address alone) ends, where mail could not go to
-// it: a top-level label typed in ASCII goes as typed where a host name could hold it, letters, digits
-// and hyphens ending in a letter or digit ("taro@example.jp1", ".local"; not "jp!" or "jp/"), one typed
-// with any character outside ASCII only where it is a top-level domain that exists
-// (is_top_level_domain: "example.ｊｐ", "例え.みんな"). A sentence dot ("。", "｡", "．") after another
-// dot of the domain ends it, whatever follows, where it is of another kind ("taro@example.jp。com",
-// "…jp｡ｺﾑ", "taro@example．jp。Thanks") or stands between labels of two scripts after a whole domain
-// ("taro@例え。jp。みんな"); but where the labels beside it complete a suffix the public suffix list
-// registers names under: a carrier's "taro@docomo.ne。jp", "taro@example.co。jp",
-// "taro@mail.yahoo。co.jp" go to the domain with ASCII dots, as GMime reads every width of dot as a
-// dot. A domain typed with sentence dots of one kind goes as typed ("taro@営業。例え。jp"). Anything
-// else would send the mail to a domain nobody gave: GMime folds a label to ASCII or its xn-- form.
-// Every box that takes an address refuses such an address with what follows its real domain, and
-// the import leaves it out.
-struct DomainEnd {
-    // What was typed after the real domain: a word or a sign ("様" of "taro@example.jp様", "!",
-    // "。よろしくお願いします", "。みんな", "ｓａｍａ" of "taro@example.ｊｐｓａｍａ"), or a full-width dot
-    // that ends the address ("。").
-    std::string after;
-    // Where no real domain can be found ("info@例え.テスト様", "taro@例え"): the last label, as typed.
-    std::string unknown_label;
-    // Where `after` is a sentence dot that may be one of the domain's own: before one top-level label
-    // in a host name's letters ("taro@i.softbank｡jp", "taro@example.jp。com"), or after labels that are
-    // no whole domain ("taro@営業．例え。jp"): the whole domain with every dot a dot, folded
-    // ("i.softbank.jp"), where it ends in a top-level domain that exists. A refusal names this one,
-    // never the domain before the dot, which may be one nobody meant ("docomo.ne" is Niger's).
-    std::string dotted;
-    bool goes() const { return after.empty() && unknown_label.empty(); }
-};
-DomainEnd domain_end(std::string_view address);
-
-// Whether the text begins with a sentence dot ("。", "｡", "．"), which ends a sentence typed after an
-// address and is no dot of a domain a sender's address holds.
-bool starts_with_sentence_dot(std::string_view text);
 
 // Why a box that holds one recipient's To text (the answering mode's forward address, which every
 // forward is sent to as it stands, a name or comment beside it) cannot take `text`: the line's

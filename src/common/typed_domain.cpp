@@ -1,0 +1,363 @@
+#include "common/typed_domain.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "common/sjis.h"
+#include "common/top_level_domain.h"
+#include "common/width_conversion.h"
+
+namespace tv {
+
+std::string width_folded(std::string_view c) {
+    std::string half = TO_HALF_WIDTH(c);
+    return half == "\xA1" ? "." : half;  // "。", which comes out as "｡"
+}
+
+bool is_atext_or_dot(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::strchr("!#$%&'*+-/=?^_`{|}~.", c) != nullptr;
+}
+
+bool starts_with_sentence_dot(std::string_view text) {
+    if (text.empty() || text[0] == '.') return false;
+    return width_folded(text.substr(0, char_length(text, 0))) == ".";
+}
+
+namespace {
+
+constexpr std::size_t kNone = std::string::npos;
+
+// A label is at most 63 bytes in its xn-- form, so a longer text is no top-level domain: the list is
+// never asked about one, however long the domain typed.
+constexpr std::size_t kLongestLabel = 63;
+
+// The top-level label that ends a domain of names in a script's own letters typed in ASCII letters:
+// such names are registered under jp (and its suffixes, "co.jp", "tokyo.jp") and under top-level
+// domains in a script's own letters. Under com and the like they are few, and typed with sentence dots
+// ("taro@例え。山田。com") the text is as likely an address cut by a dot nobody meant as a domain.
+constexpr std::string_view kOwnLettersSuffix = "jp";
+
+// What a character of a domain typed by hand is to where the domain ends.
+enum class DomainChar {
+    kAsciiDot,
+    kSentenceDot,  // "．", "。", "｡": GMime reads each as a dot, a sentence ends with it
+    kAsciiLetter,  // a letter or a digit
+    kHyphen,
+    // A sign GMime takes as a letter of an address ("!#$%&'*+/=?^_`{|}~") that no host name holds.
+    kAddressSign,
+    // A sign of a mail header ("()<>[]:;@\\,\"") or a control byte: GMime reads no address with it, as
+    // the reader tells.
+    kSpecial,
+    kBlank,
+    kOther,  // outside ASCII: a script's own letters, full-width letters, signs
+};
+
+DomainChar domain_char(std::string_view c) {
+    if (c.size() == 1 && static_cast<unsigned char>(c[0]) < 0x80) {
+        char a = c[0];
+        if (a == '.') return DomainChar::kAsciiDot;
+        if (a == '-') return DomainChar::kHyphen;
+        if (a == ' ') return DomainChar::kBlank;
+        if (g_ascii_isalnum(a)) return DomainChar::kAsciiLetter;
+        return is_atext_or_dot(a) ? DomainChar::kAddressSign : DomainChar::kSpecial;
+    }
+    std::string f = width_folded(c);
+    if (f == ".") return DomainChar::kSentenceDot;
+    return f == " " ? DomainChar::kBlank : DomainChar::kOther;
+}
+
+// One character of the domain, classified once: where it stands, what it is, and whether a host
+// name's letters hold it once folded from full width ("j", "ｊ", "-"; not "み", "ｺ", "様").
+struct TypedChar {
+    std::size_t at, end;
+    DomainChar kind;
+    bool host_letter;
+    bool dot() const { return kind == DomainChar::kAsciiDot || kind == DomainChar::kSentenceDot; }
+};
+
+// The domain typed, read once: its characters, the labels between its dots, and the sentence dots
+// that end it. Every question of a label or of the characters in a stretch is answered from counts
+// made once, so that a domain of thousands of labels reads in one pass.
+class TypedDomain {
+public:
+    explicit TypedDomain(std::string_view domain) : domain_(domain) {
+        for (std::size_t i = 0; i < domain.size(); i += char_length(domain, i)) {
+            std::string_view c = domain.substr(i, char_length(domain, i));
+            std::string f = width_folded(c);
+            bool host = f.size() == 1 && (g_ascii_isalnum(f[0]) || f[0] == '-');
+            chars_.push_back({i, i + c.size(), domain_char(c), host});
+        }
+        const std::size_t n = chars_.size();
+        label_start_.assign(n + 1, kNone);
+        label_end_.assign(n + 1, n);
+        for (std::size_t k = 1; k <= n; ++k) label_start_[k] = chars_[k - 1].dot() ? k : label_start_[k - 1];
+        for (std::size_t k = n; k-- > 0;) label_end_[k] = chars_[k].dot() ? k : label_end_[k + 1];
+        auto count = [&](std::vector<std::size_t>& counts, auto is) {
+            counts.assign(n + 1, 0);
+            for (std::size_t k = 0; k < n; ++k) counts[k + 1] = counts[k] + (is(chars_[k]) ? 1 : 0);
+        };
+        count(others_, [](const TypedChar& c) { return c.kind == DomainChar::kOther; });
+        count(signs_, [](const TypedChar& c) { return c.kind == DomainChar::kAddressSign; });
+        count(blanks_, [](const TypedChar& c) { return c.kind == DomainChar::kBlank; });
+        count(specials_, [](const TypedChar& c) { return c.kind == DomainChar::kSpecial; });
+        count(host_, [](const TypedChar& c) { return c.host_letter; });
+        // Whether the labels from each character's label to the end are all in a host name's letters.
+        host_to_end_.assign(n + 1, false);
+        for (std::size_t k = n; k-- > 0;) {
+            std::size_t end = label_end_[k];
+            host_to_end_[k] = host_letters(k, end) && (end == n || host_to_end_[end + 1]);
+        }
+        std::string last;
+        for (std::size_t k = label_before(n); k < n; ++k) last += width_folded(text(k, k + 1));
+        ends_in_jp_ = lower_ascii(last) == kOwnLettersSuffix;
+        find_ending_dots();
+    }
+
+    // How the domain ends as typed: up to its first sentence dot that ends it.
+    DomainEnd end() const { return typed_to(typed_end(0)); }
+
+private:
+    std::string_view text(std::size_t from, std::size_t to) const {
+        return to > from ? domain_.substr(chars_[from].at, chars_[to - 1].end - chars_[from].at) : std::string_view();
+    }
+    static std::size_t in(const std::vector<std::size_t>& counts, std::size_t from, std::size_t to) {
+        return counts[to] - counts[from];
+    }
+    bool host_letters(std::size_t from, std::size_t to) const { return to > from && in(host_, from, to) == to - from; }
+    // Where the label that holds chars[k - 1] starts, from the start where no dot stands before it.
+    std::size_t label_before(std::size_t k) const { return label_start_[k] == kNone ? 0 : label_start_[k]; }
+
+    bool is_tld(std::size_t from, std::size_t to) const {
+        return to > from && to - from <= kLongestLabel && is_top_level_domain(text(from, to));
+    }
+    // A country's top-level label: two letters ("jp", "ｃｏ"), as every country's is.
+    bool is_country(std::size_t from, std::size_t to) const {
+        if (to - from != 2 || !host_letters(from, to)) return false;
+        for (std::size_t k = from; k < to; ++k) {
+            if (!g_ascii_isalpha(width_folded(text(k, k + 1))[0])) return false;
+        }
+        return is_tld(from, to);
+    }
+
+    // Whether the label [from, to) can end a domain. Typed wholly in ASCII it goes as typed (a
+    // company's own network names its hosts ".local", ".lan"), but for a sign GMime would send as a
+    // letter of it that no host name holds, or a hyphen at its end: such a sign is typed after the
+    // domain ("jp!", "jp/", "jp-"). Typed with any character outside ASCII it must be a top-level
+    // domain that exists, since GMime folds what it can of it to ASCII and writes the rest in xn--
+    // form: a word typed after the address would make a domain nobody has.
+    bool label_ends_a_domain(std::size_t from, std::size_t to) const {
+        if (to <= from) return false;
+        if (in(others_, from, to) > 0) return is_tld(from, to);
+        return in(signs_, from, to) == 0 && chars_[to - 1].kind != DomainChar::kHyphen;
+    }
+
+    // Whether the label before the dot at `k` and the labels after it ("ne" and "jp"), or, where
+    // `after_alone`, the labels after it alone where they are two or more ("co.jp"), are a registered
+    // suffix. The last label may have a word glued to it ("jp様", "ｊｐThanks"): its host name's
+    // letters count, and so does its longest start that is a top-level domain.
+    bool completes_a_suffix(std::size_t k, bool after_alone) const {
+        std::size_t before = label_before(k);
+        if (before == k) return false;
+        std::vector<std::string> with_before{std::string(text(before, k))}, after;
+        for (std::size_t from = k + 1; from < chars_.size() && after.size() < 4;) {
+            std::size_t end = label_end_[from];
+            if (end == from) break;
+            std::size_t letters = from;
+            while (letters < end && chars_[letters].host_letter) ++letters;
+            std::size_t top = end == chars_.size() ? std::min(letters, from + kLongestLabel) : from;
+            while (top > from && !is_tld(from, top)) --top;
+            for (std::size_t last : {end, letters, top}) {
+                if (last == from) continue;
+                std::vector<std::string> labels = after;
+                labels.emplace_back(text(from, last));
+                std::vector<std::string> joined = with_before;
+                joined.insert(joined.end(), labels.begin(), labels.end());
+                if (is_registered_suffix(joined)) return true;
+                if (after_alone && labels.size() >= 2 && is_registered_suffix(labels)) return true;
+            }
+            after.emplace_back(text(from, end));
+            from = end + 1;
+        }
+        return false;
+    }
+
+    // Whether the sentence dot at `k` ends the domain: what follows it may be the user's sentence, or
+    // the dot stands where no domain typed with it can be told from an address and a sentence. Each
+    // row a reason, in order; the first that applies decides.
+    bool ends_at(std::size_t k, bool after_a_dot, bool another_sentence_dot, bool ascii_dot) const {
+        const std::size_t n = chars_.size();
+        std::size_t before = label_before(k), after_end = label_end_[k + 1];
+        // Labels in a script's own letters before ASCII ones that end in another top-level label than
+        // jp: "例え。山田。com", "例え。com", "営業。例え。net" (whatever dots stand before).
+        bool own_letters_before_ascii =
+            before < k && in(others_, before, k) > 0 && !host_letters(before, k) && host_to_end_[k + 1] && !ends_in_jp_;
+        if (!after_a_dot) return own_letters_before_ascii;
+        // Two kinds of sentence dot: "mail．example。co。jp", "営業．例え。jp".
+        if (another_sentence_dot) return true;
+        // After ASCII dots, unless inside a registered suffix: "example.jp。com", but a carrier's
+        // "docomo.ne。jp", "example.co。jp", "mail.yahoo。co.jp".
+        if (ascii_dot) return !completes_a_suffix(k, true);
+        // At the end of the text, or before another dot: "example。jp。".
+        if (after_end == k + 1) return true;
+        // After a whole domain, one whose last label is a top-level domain, where what follows is no
+        // more of it: a change of script ("例え。jp。みんな"), anything after a country's label
+        // ("営業。例え。jp。com", "…jp。Thanks"; not "i。softbank。jp", "www。google。com"), a last
+        // label that is none ("example。com。Thanks"); unless the labels beside the dot are a
+        // registered suffix ("example。co。jp", "docomo。ne。jp").
+        if (is_tld(before, k)) {
+            bool scripts_differ = host_letters(before, k) != host_letters(k + 1, after_end);
+            bool last_is_no_tld = after_end == n && !is_tld(k + 1, after_end);
+            if ((scripts_differ || is_country(before, k) || last_is_no_tld) && !completes_a_suffix(k, false)) return true;
+        }
+        return own_letters_before_ascii;
+    }
+
+    void find_ending_dots() {
+        bool ascii_dot = false, any_dot = false;
+        std::vector<std::string_view> sentence_dots;  // the kinds seen, at most three
+        for (std::size_t k = 0; k < chars_.size(); ++k) {
+            if (!chars_[k].dot()) continue;
+            if (chars_[k].kind == DomainChar::kAsciiDot) {
+                ascii_dot = any_dot = true;
+                continue;
+            }
+            std::string_view dot = text(k, k + 1);
+            bool another = std::ranges::any_of(sentence_dots, [&](std::string_view d) { return d != dot; });
+            if (std::ranges::find(sentence_dots, dot) == sentence_dots.end()) sentence_dots.push_back(dot);
+            if (ends_at(k, any_dot, another, ascii_dot)) ending_dots_.push_back(k);
+            any_dot = true;
+        }
+    }
+
+    // The first sentence dot at or after `from` that ends the domain; chars.size() where none does.
+    std::size_t typed_end(std::size_t from) const {
+        auto it = std::ranges::lower_bound(ending_dots_, from);
+        return it == ending_dots_.end() ? chars_.size() : *it;
+    }
+
+    // Where what follows the sentence dot at `k`, to the end, is labels typed in a host name's letters
+    // ("i.softbank｡jp", "example.jp。com", "mail．example。co。jp"): the whole domain (whole_domain), which
+    // the user may have meant as well as a sentence after the domain before the dot.
+    std::string dotted_whole(std::size_t k) const {
+        if (k >= chars_.size() || !host_to_end_[k + 1]) return "";
+        return whole_domain();
+    }
+
+    // The domain read with every dot a dot, as the user may have meant it, where that is a domain
+    // that can exist: labels of letters (no blank nor sign) ending in a top-level domain that exists.
+    // Its dots and host name's letters folded ("i.softbank.jp", "営業.例え.jp"); empty where it is none.
+    // Never the domain cut at a dot: what is left may be one nobody has ("i.softbank", "docomo.ne").
+    std::string whole_domain() const {
+        const std::size_t n = chars_.size();
+        if (n == 0 || !is_tld(label_before(n), n)) return "";
+        std::string out;
+        std::size_t last = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            const TypedChar& c = chars_[k];
+            bool letter = c.kind == DomainChar::kAsciiLetter || c.kind == DomainChar::kHyphen || c.kind == DomainChar::kOther;
+            if (!c.dot() && !letter) return "";
+            if (c.dot() && (k == last || k + 1 == n)) return "";  // an empty label
+            if (c.dot()) last = k + 1;
+            std::string_view typed = text(k, k + 1);
+            out += c.dot() ? "." : c.host_letter ? lower_ascii(width_folded(typed)) : std::string(typed);
+        }
+        return out;
+    }
+
+    // The domain typed up to chars[typed] (chars.size(): the whole of it). The real domain is the
+    // longest stretch from the domain's start that holds a dot and ends in a label that can end a
+    // domain: "example.jp" of "example.jp様", "example.ｊｐ" of "example.ｊｐｓａｍａ"; in a domain without
+    // a dot, its longest such start ("example" of "example様"). Where none is ("例え.テスト様",
+    // "server.ｌｏｃａｌ"), the last label is named. A sentence dot that leaves no domain that exists
+    // before it (one of another kind after labels that are none: "営業．例え。jp"; "例え。山田。com") is
+    // read on past: the domain is told with the whole domain where that is one, with what follows the
+    // dot where the whole would go but is no domain that exists ("。local"), else with what is wrong
+    // further on ("営業．例え。jp様" names "様"). A sentence dot that ends the text ends it.
+    DomainEnd typed_to(std::size_t typed) const {
+        const std::size_t n = chars_.size();
+        const bool one_label = label_start_[n] == kNone;
+        std::optional<std::size_t> read_on_from;  // the last sentence dot read past
+        std::size_t scanned_to = 0;              // no label ends a domain at or before it
+        DomainEnd out;
+        for (;;) {
+            std::size_t top_from = label_before(typed);
+            // A blank ends no label here: such an address is no address, as the reader tells.
+            if (in(blanks_, top_from, typed) > 0) break;
+            if (typed == n) {
+                if (label_ends_a_domain(top_from, typed)) break;
+                // An ASCII dot may end a domain (the root's), which the reader tells; a sentence dot
+                // ends an address as a sentence ends.
+                if (n == 0 || chars_.back().kind == DomainChar::kAsciiDot) break;
+            }
+            if (std::optional<std::size_t> k = last_domain_end(typed, one_label, scanned_to)) {
+                // A sign of a mail header inside the domain ("example.jphttps://example.jp/a",
+                // "[127.0.0.1]!") makes it no address, as the reader tells: naming what follows would
+                // advise one nobody can send to. Signs at its end ("jp>,") the reader tells too.
+                std::size_t inside = *k;
+                while (inside > 0 && chars_[inside - 1].kind == DomainChar::kSpecial) --inside;
+                if (specials_[inside] > 0) break;
+                std::string dotted = typed < n && *k == typed ? dotted_whole(typed) : "";
+                out = {std::string(domain_.substr(chars_[*k - 1].end)), "", std::move(dotted)};
+                break;
+            }
+            scanned_to = typed;
+            if (typed + 1 < n && !chars_[typed + 1].dot()) {
+                std::size_t from = label_start_[typed];
+                bool real_before = from != kNone && is_tld(from, typed);
+                if (!real_before) {
+                    read_on_from = typed;
+                    typed = typed_end(typed + 1);
+                    continue;
+                }
+            }
+            std::size_t named = typed;
+            while (named > 0 && chars_[named - 1].dot()) --named;
+            std::size_t from = label_before(named);
+            std::size_t from_at = n == 0 ? 0 : chars_[from].at;
+            std::size_t typed_at = typed < n ? chars_[typed].at : domain_.size();
+            out = {"", std::string(domain_.substr(from_at, typed_at - from_at)), ""};
+            break;
+        }
+        if (read_on_from && out.goes()) return {std::string(domain_.substr(chars_[*read_on_from].at)), "", whole_domain()};
+        return out;
+    }
+
+    // The last place at or before `typed` where the label read so far ends a domain ("jp" of "jp様"):
+    // in any label but the first, unless the domain is one label. Places at or before `scanned_to`
+    // were looked at already and end none.
+    std::optional<std::size_t> last_domain_end(std::size_t typed, bool one_label, std::size_t scanned_to) const {
+        for (std::size_t k = typed; k > scanned_to; --k) {
+            std::size_t start = label_start_[k];
+            if (start == kNone && !one_label) break;
+            if (label_ends_a_domain(start == kNone ? 0 : start, k)) return k;
+        }
+        return std::nullopt;
+    }
+
+    std::string_view domain_;
+    std::vector<TypedChar> chars_;
+    // For each place k (between chars[k - 1] and chars[k]): where the label holding chars[k - 1]
+    // starts (kNone where no dot stands before it), and the first dot at or after k.
+    std::vector<std::size_t> label_start_, label_end_;
+    // How many characters of each kind stand before each place.
+    std::vector<std::size_t> others_, signs_, blanks_, specials_, host_;
+    std::vector<bool> host_to_end_;
+    bool ends_in_jp_ = false;  // the last label, folded, is kOwnLettersSuffix
+    std::vector<std::size_t> ending_dots_;
+};
+
+}  // namespace
+
+DomainEnd domain_end(std::string_view address) {
+    std::size_t at = find_last_char(address, '@');
+    if (at == std::string::npos) return {};
+    return TypedDomain(address.substr(at + 1)).end();
+}
+
+}  // namespace tv
