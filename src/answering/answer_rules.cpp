@@ -6,6 +6,7 @@
 #include "common/exchange_files.h"
 #include "common/mail_origin.h"
 #include "common/recipient_line.h"
+#include "common/sender_entry.h"
 #include "common/sjis.h"
 
 namespace tv::answering {
@@ -18,12 +19,12 @@ bool unreadable(const LoggedMail& mail) {
     return contains_text(mail.sender, exchange::kUnreadableMail) || contains_text(mail.subject, exchange::kUnreadableMail);
 }
 
-// A book of which an entry refuses the sender by its name or by its address; entries lacking
-// either take no part.
+// A book of which an entry refuses the sender by its name or by its address (in the form addresses
+// are compared in); entries lacking either take no part.
 bool in_book(const std::vector<AddressEntry>& book, const std::string& sender) {
     for (const auto& e : book) {
         if (e.name.empty() || e.address.empty()) continue;
-        if (contains_text(sender, e.name) || contains_text(sender, e.address)) return true;
+        if (contains_text(sender, e.name) || sender_holds_address(sender, e.address)) return true;
     }
     return false;
 }
@@ -36,12 +37,12 @@ bool has_spam_word(const LoggedMail& mail, const std::vector<std::string>& words
     return false;
 }
 
-// The specific-sender book lets a mail pass when the sender contains an entry's address; an
+// The specific-sender book lets a mail pass when the sender holds an entry's address; an
 // entry without a name or without an address takes no part.
 bool specific_sender(const std::vector<AddressEntry>& book, const std::string& sender) {
     for (const auto& e : book) {
         if (e.name.empty() || e.address.empty()) continue;
-        if (contains_text(sender, e.address)) return true;
+        if (sender_holds_address(sender, e.address)) return true;
     }
     return false;
 }

@@ -123,14 +123,12 @@ bool addresses_apart(std::string_view address) {
     return addresses >= 2;
 }
 
-// What follows the entry's last address past a blank, a bracket or a separator, where a sender's
-// text can hold nothing: a comment or words ("taro@example.jp (山田)", "taro@example.jp 山田",
-// "山田 <taro@example.jp> 様"), a separator ("taro@example.jp;", "taro@example.jp、"). A sender's text
-// ends with its address, or with the ">" after it. A word glued to the domain is the domain's end's
-// to tell (domain_end).
-std::string after_the_address(std::string_view address) {
+// Where the domain after the entry's last at sign ends: at a blank, a bracket, a quote or a
+// separator; npos where it holds no dot (a name's at sign, "Taro @ Sales", or a part of an address,
+// "taro@").
+std::size_t dotted_domain_end(std::string_view address) {
     std::size_t at = find_last_char(address, '@');
-    if (at == std::string_view::npos) return "";
+    if (at == std::string_view::npos) return std::string_view::npos;
     std::size_t end = at + 1;
     bool dotted = false;
     while (end < address.size()) {
@@ -139,10 +137,37 @@ std::string after_the_address(std::string_view address) {
         dotted = dotted || c == "." || starts_with_sentence_dot(c);
         end += c.size();
     }
-    if (!dotted) return "";  // a name's at sign ("Taro @ Sales"), or a part of an address ("taro@")
+    return dotted ? end : std::string_view::npos;
+}
+
+// What follows the entry's last address past a blank, a bracket or a separator, where a sender's
+// text can hold nothing: a comment or words ("taro@example.jp (山田)", "taro@example.jp 山田",
+// "山田 <taro@example.jp> 様"), a separator ("taro@example.jp;", "taro@example.jp、"). A sender's text
+// ends with its address, or with the ">" after it. A word glued to the domain is the domain's end's
+// to tell (domain_end).
+std::string after_the_address(std::string_view address) {
+    std::size_t end = dotted_domain_end(address);
+    if (end == std::string_view::npos) return "";
     std::string after = trim(address.substr(end));
     if (after.starts_with(">")) after = trim(std::string_view(after).substr(1));
     return after;
+}
+
+// What stands before the entry's last address where a sender's text can hold nothing: a word or a
+// sign glued to its local part or set apart by a blank ("mailto:taro@example.jp", "From:
+// taro@example.jp", "山田 taro@example.jp"), or the local part itself where it is not ASCII
+// ("ｔａｒｏ@example.jp"). A sender's text holds its address alone or after "<", and a local part is
+// ASCII letters, digits and signs, or in double quotes.
+std::string before_the_address(std::string_view address) {
+    if (dotted_domain_end(address) == std::string_view::npos) return "";
+    std::size_t at = find_last_char(address, '@'), start = 0;
+    for (std::size_t i = 0; i < at; i += char_length(address, i)) {
+        bool local = char_length(address, i) == 1 && (is_atext_or_dot(address[i]) || address[i] == '"');
+        if (!local) start = i + char_length(address, i);
+    }
+    std::string before = trim_right(address.substr(0, start));
+    if (before.empty() || before.ends_with("<")) return "";
+    return before;
 }
 
 bool separators_only(std::string_view text) {
@@ -153,9 +178,60 @@ bool separators_only(std::string_view text) {
     return true;
 }
 
+// Whether the text is a local part typed in full width, wholly or in part ("ｔａｒｏ", "taｒｏ").
+bool typed_in_full_width(std::string_view text) {
+    bool full_width = false;
+    for (std::size_t i = 0; i < text.size(); i += char_length(text, i)) {
+        std::string_view c = text.substr(i, char_length(text, i));
+        bool ascii = c.size() == 1 && is_atext_or_dot(c[0]);
+        if (!ascii && !full_width_address_char(c)) return false;
+        full_width = full_width || !ascii;
+    }
+    return full_width;
+}
+
+const std::string& full_width_words() {
+    static const std::string words = address_word() + "が全角で入力されています。差出人のアドレスは半角です。"_sj +
+                                     "日本語入力をオフにして、半角で入力して下さい。"_sj;
+    return words;
+}
+
 std::string told(const std::string& why, std::string_view address) { return why + "   \r\n\r\n" + std::string(address); }
 
+// The text with its addresses in the one form they are compared in: ASCII letters in lower case, and
+// each domain label in its xn-- form ("xn--r8jz45g") in its own letters ("例え") where CP932 writes
+// them, as a domain typed in them reads. A label that does not decode stays as it is.
+std::string compared_form(std::string_view text) {
+    std::string lower = lower_ascii(text), out;
+    out.reserve(lower.size());
+    auto label_letter = [&](std::size_t i) { return g_ascii_isalnum(lower[i]) || lower[i] == '-'; };
+    bool in_label = false;  // the character before is an ASCII letter, digit or hyphen
+    for (std::size_t i = 0; i < lower.size();) {
+        std::size_t length = char_length(lower, i);
+        if (length == 1 && !in_label && lower.compare(i, 4, "xn--") == 0) {
+            std::size_t end = i;
+            while (end < lower.size() && label_letter(end)) ++end;
+            std::string label = lower.substr(i, end - i);
+            gchar* unicode = g_hostname_to_unicode(label.c_str());
+            std::optional<std::string> own = unicode ? from_utf8(unicode) : std::nullopt;
+            g_free(unicode);
+            out += own && !own->empty() && own->find('.') == std::string::npos ? *own : label;
+            i = end;
+            in_label = true;
+            continue;
+        }
+        in_label = length == 1 && label_letter(i);
+        out.append(lower, i, length);
+        i += length;
+    }
+    return out;
+}
+
 }  // namespace
+
+bool sender_holds_address(std::string_view sender, std::string_view address) {
+    return !address.empty() && contains_whole_chars(compared_form(sender), compared_form(address));
+}
 
 std::string sender_entry_fault(std::string_view text) {
     std::string address = trim(text);
@@ -166,12 +242,14 @@ std::string sender_entry_fault(std::string_view text) {
         std::optional<bool> full_width = address_with_full_width_at(address);
         if (!full_width) return "";
         // The rest of the program reads no address typed so either: the To box refuses it too.
-        if (*full_width) {
-            return told(address_word() + "が全角で入力されています。差出人のアドレスは半角です。"_sj +
-                            "日本語入力をオフにして、半角で入力して下さい。"_sj,
-                        address);
-        }
+        if (*full_width) return told(full_width_words(), address);
         return told(address_word() + "の「＠」が全角です。差出人のアドレスの「@」は半角です。"_sj, address);
+    }
+    if (std::string before = before_the_address(address); !before.empty()) {
+        if (typed_in_full_width(before)) return told(full_width_words(), address);
+        bool sign = before.ends_with(":") || before.ends_with("："_sj);
+        std::string why = sign ? "差出人のアドレスの前には付かないので、消して下さい。"_sj : "名前は表示名の欄に入力して下さい。"_sj;
+        return told(address_word() + "の前に「"_sj + before + "」が付いています。"_sj + why, address);
     }
     if (std::string after = after_the_address(address); !after.empty()) {
         std::string why = separators_only(after)              ? "差出人のアドレスの後には付かないので、消して下さい。"_sj

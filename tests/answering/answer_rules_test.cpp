@@ -63,6 +63,40 @@ TEST(AnswerRules, ForwardAndReplyDecisions) {
          R::RejectBook},
         {"reject book by name alone", [](World& s) { s.mail.sender = "Spam Co <other@else.example>"; }, F::RejectBook,
          R::RejectBook},
+        // A book's address is found in the sender whatever the case of its letters, and a domain in its
+        // own letters in either form the sender's mail writes it.
+        {"reject book by address in other letter case",
+         [](World& s) {
+             s.in.reject.push_back({"Known", "TARO@EXAMPLE.NET"});
+             s.mail.sender = "Taro <taro@example.net>";
+         },
+         F::RejectBook, R::RejectBook},
+        {"reject book by an address in its own letters, the sender in xn-- form",
+         [](World& s) {
+             s.in.reject.push_back({"Known", "suzuki@例え.jp"_sj});
+             s.mail.sender = "Suzuki <suzuki@XN--R8JZ45G.jp>";
+         },
+         F::RejectBook, R::RejectBook},
+        {"priority book by a domain in xn-- form, the sender in its own letters",
+         [](World& s) {
+             s.in.priority.push_back({"Rei", "@xn--r8jz45g.jp"});
+             s.mail.sender = "suzuki@例え.jp"_sj;
+         },
+         F::Forward, R::PriorityRejectBook},
+        {"specific senders by address in other letter case",
+         [](World& s) {
+             s.g.FORWARD_ONLY_SPECIFIC = "1";
+             s.g.REPLY_ONLY_SPECIFIC = "1";
+             s.in.specific.push_back({"Jiro", "Jiro@OK.example"});
+             s.mail.sender = "jiro@ok.example";
+         },
+         F::Forward, R::Reply, "jiro@ok.example"},
+        {"an xn-- label is read whole: another domain that begins so is no match",
+         [](World& s) {
+             s.in.reject.push_back({"Known", "suzuki@例え.jp"_sj});
+             s.mail.sender = "suzuki@xn--r8jz45ga.jp";
+         },
+         F::Forward, R::Reply, "suzuki@xn--r8jz45ga.jp"},
         {"reject entries lacking a name or an address take no part",
          [](World& s) { s.mail.sender = "No Address <empty-name@bad.example>"; }, F::Forward, R::Reply,
          "empty-name@bad.example"},

@@ -99,8 +99,9 @@ TEST(ModeSwitch, KeptMailsTheSendRefusesAreToldAtTheStart) {
 }
 
 // Sender-book entries an earlier version stored whose address no sender's address holds (the mode
-// finds an entry in the sender byte for byte) are told as the mode starts, one box for the book with
-// the first of them; the mode starts all the same. A part of an address matches and is not told.
+// finds an entry in the sender, letter case and the form of a domain aside) are told as the mode
+// starts, one box for the book with the first of them; the mode starts all the same. A part of an
+// address matches and is not told.
 TEST(ModeSwitch, BookEntriesNoSenderMatchesAreToldAtTheStart) {
     const struct {
         const char* book;
@@ -146,10 +147,20 @@ TEST(ModeSwitch, BookEntriesNoSenderMatchesAreToldAtTheStart) {
          "ｅメール・アドレスの後に「;」が付いています。差出人のアドレスの後には付かないので、消して下さい。   "},
         {"SYSTEM_F\\KYOHI_ADDRESS.txt", "山田 <taro@example.jp>、", "転送(返信)拒否アドレス帳",
          "ｅメール・アドレスの後に「、」が付いています。差出人のアドレスの後には付かないので、消して下さい。   "},
+        // A sender's text holds its address alone or after "<", its local part in ASCII.
+        {"SYSTEM_F\\TOKUTEI_ADDRESS.txt", "mailto:taro@example.jp", "特定差出人アドレス帳",
+         "ｅメール・アドレスの前に「mailto:」が付いています。差出人のアドレスの前には付かないので、消して下さい。   "},
+        {"SYSTEM_F\\KYOHI_ADDRESS.txt", "From: taro@example.jp", "転送(返信)拒否アドレス帳",
+         "ｅメール・アドレスの前に「From:」が付いています。差出人のアドレスの前には付かないので、消して下さい。   "},
+        {"SYSTEM_F\\YUUSEN_ADDRESS.txt", "山田 taro@example.jp", "優先的返信拒否アドレス帳",
+         "ｅメール・アドレスの前に「山田」が付いています。名前は表示名の欄に入力して下さい。   "},
+        {"SYSTEM_F\\KYOHI_ADDRESS.txt", "ｔａｒｏ@example.jp", "転送(返信)拒否アドレス帳",
+         "ｅメール・アドレスが全角で入力されています。差出人のアドレスは半角です。日本語入力をオフにして、半角で入力して下さい。   "},
         {"SYSTEM_F\\KYOHI_ADDRESS.txt", "taro@example.jp", nullptr, ""},
-        // A local part a sender may write in full-width letters; a domain of kanji.
-        {"SYSTEM_F\\KYOHI_ADDRESS.txt", "ｔａｒｏ@example.jp", nullptr, ""},
+        // Addresses match in any letter case and either form of a domain in its own letters.
+        {"SYSTEM_F\\KYOHI_ADDRESS.txt", "TARO@EXAMPLE.JP", nullptr, ""},
         {"SYSTEM_F\\TOKUTEI_ADDRESS.txt", "taro@例え.jp", nullptr, ""},
+        {"SYSTEM_F\\TOKUTEI_ADDRESS.txt", "taro@xn--r8jz45g.jp", nullptr, ""},
         // A part of a sender's name ("山田＠営業部 <yamada@example.jp>").
         {"SYSTEM_F\\TOKUTEI_ADDRESS.txt", "山田＠営業部", nullptr, ""},
         {"SYSTEM_F\\TOKUTEI_ADDRESS.txt", "yamada＠sales", nullptr, ""},

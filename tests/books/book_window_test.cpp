@@ -559,10 +559,11 @@ TEST_F(OtherBookWindowTest, AnAddressNoSenderHoldsIsToldAtOpeningAndRefused) {
                                    "\r\n\r\ntaro@example．jp。Thanks"_sj);
         pf::Form& f = pf::form(c.form);
         EXPECT_EQ(h.rows(c.form, c.list).size(), 2u);
-        // Two addresses, one in full width (an input method left so), a full-width at sign, a comment, a
-        // separator: none is a sender's address.
+        // Two addresses, one in full width (an input method left so), a full-width at sign or local
+        // part, a comment, a separator, a word before it: none is a sender's address.
         for (const char* typed : {"abe@i.softbank｡jp", "abe@example.jp、hanako@example.jp", "ａｂｅ＠ｅｘａｍｐｌｅ．ｊｐ",
-                                  "＠docomo.ne.jp", "abe@example.jp (阿部)", "abe@example.jp;"}) {
+                                  "＠docomo.ne.jp", "ａｂｅ@example.jp", "abe@example.jp (阿部)", "abe@example.jp;",
+                                  "mailto:abe@example.jp", "From: abe@example.jp"}) {
             SCOPED_TRACE(typed);
             f.control(c.name_box).text = "Abe";
             f.control(c.address_box).text = sj(typed);
