@@ -81,6 +81,13 @@ struct TypedChar {
     bool dot() const { return kind == DomainChar::kAsciiDot || kind == DomainChar::kSentenceDot; }
 };
 
+// A sentence dot of the domain as its rules see it: chars[k], the label before it from chars[before],
+// the label after it to chars[after_end], and the dots that stand before it.
+struct SentenceDot {
+    std::size_t k, before, after_end;
+    bool after_a_dot, another_sentence_dot, ascii_dot;
+};
+
 // The domain typed, read once: its characters, the labels between its dots, and the sentence dots
 // that end it. Every question of a label or of the characters in a stretch is answered from counts
 // made once, so that a domain of thousands of labels reads in one pass.
@@ -122,17 +129,18 @@ public:
     // How the domain ends as typed: up to its first sentence dot that ends it.
     DomainEnd end() const { return typed_to(typed_end(0)); }
 
-private:
-    std::string_view text(std::size_t from, std::size_t to) const {
-        return to > from ? domain_.substr(chars_[from].at, chars_[to - 1].end - chars_[from].at) : std::string_view();
-    }
-    static std::size_t in(const std::vector<std::size_t>& counts, std::size_t from, std::size_t to) {
-        return counts[to] - counts[from];
-    }
+    // What the rules of the sentence dots ask of the domain (kDotRules).
+    std::size_t size() const { return chars_.size(); }
     bool host_letters(std::size_t from, std::size_t to) const { return to > from && in(host_, from, to) == to - from; }
-    // Where the label that holds chars[k - 1] starts, from the start where no dot stands before it.
-    std::size_t label_before(std::size_t k) const { return label_start_[k] == kNone ? 0 : label_start_[k]; }
-
+    // Whether the label [from, to) holds a script's own letters: a letter outside ASCII that no host
+    // name's letters fold to ("例え", "テスト"; not "ｍａｉｌ").
+    bool own_letters(std::size_t from, std::size_t to) const {
+        return to > from && in(others_, from, to) > 0 && !host_letters(from, to);
+    }
+    // Whether every label from chars[k] to the end is in a host name's letters.
+    bool ascii_to_end(std::size_t k) const { return host_to_end_[k]; }
+    bool ends_in_own_letters_suffix() const { return ends_in_jp_; }
+    // Whether the label [from, to) is a top-level domain that exists.
     bool is_tld(std::size_t from, std::size_t to) const {
         return to > from && to - from <= kLongestLabel && is_top_level_domain(text(from, to));
     }
@@ -144,6 +152,19 @@ private:
         }
         return is_tld(from, to);
     }
+
+private:
+    // Whether the sentence dot `dot` ends the domain (kDotRules).
+    bool ends_at(const SentenceDot& dot) const;
+
+    std::string_view text(std::size_t from, std::size_t to) const {
+        return to > from ? domain_.substr(chars_[from].at, chars_[to - 1].end - chars_[from].at) : std::string_view();
+    }
+    static std::size_t in(const std::vector<std::size_t>& counts, std::size_t from, std::size_t to) {
+        return counts[to] - counts[from];
+    }
+    // Where the label that holds chars[k - 1] starts, from the start where no dot stands before it.
+    std::size_t label_before(std::size_t k) const { return label_start_[k] == kNone ? 0 : label_start_[k]; }
 
     // Whether the label [from, to) can end a domain. Typed wholly in ASCII it goes as typed (a
     // company's own network names its hosts ".local", ".lan"), but for a sign GMime would send as a
@@ -187,37 +208,6 @@ private:
         return false;
     }
 
-    // Whether the sentence dot at `k` ends the domain: what follows it may be the user's sentence, or
-    // the dot stands where no domain typed with it can be told from an address and a sentence. Each
-    // row a reason, in order; the first that applies decides.
-    bool ends_at(std::size_t k, bool after_a_dot, bool another_sentence_dot, bool ascii_dot) const {
-        const std::size_t n = chars_.size();
-        std::size_t before = label_before(k), after_end = label_end_[k + 1];
-        // Labels in a script's own letters before ASCII ones that end in another top-level label than
-        // jp: "例え。山田。com", "例え。com", "営業。例え。net" (whatever dots stand before).
-        bool own_letters_before_ascii =
-            before < k && in(others_, before, k) > 0 && !host_letters(before, k) && host_to_end_[k + 1] && !ends_in_jp_;
-        if (!after_a_dot) return own_letters_before_ascii;
-        // Two kinds of sentence dot: "mail．example。co。jp", "営業．例え。jp".
-        if (another_sentence_dot) return true;
-        // After ASCII dots, unless inside a registered suffix: "example.jp。com", but a carrier's
-        // "docomo.ne。jp", "example.co。jp", "mail.yahoo。co.jp".
-        if (ascii_dot) return !completes_a_suffix(k, true);
-        // At the end of the text, or before another dot: "example。jp。".
-        if (after_end == k + 1) return true;
-        // After a whole domain, one whose last label is a top-level domain, where what follows is no
-        // more of it: a change of script ("例え。jp。みんな"), anything after a country's label
-        // ("営業。例え。jp。com", "…jp。Thanks"; not "i。softbank。jp", "www。google。com"), a last
-        // label that is none ("example。com。Thanks"); unless the labels beside the dot are a
-        // registered suffix ("example。co。jp", "docomo。ne。jp").
-        if (is_tld(before, k)) {
-            bool scripts_differ = host_letters(before, k) != host_letters(k + 1, after_end);
-            bool last_is_no_tld = after_end == n && !is_tld(k + 1, after_end);
-            if ((scripts_differ || is_country(before, k) || last_is_no_tld) && !completes_a_suffix(k, false)) return true;
-        }
-        return own_letters_before_ascii;
-    }
-
     void find_ending_dots() {
         bool ascii_dot = false, any_dot = false;
         std::vector<std::string_view> sentence_dots;  // the kinds seen, at most three
@@ -230,7 +220,8 @@ private:
             std::string_view dot = text(k, k + 1);
             bool another = std::ranges::any_of(sentence_dots, [&](std::string_view d) { return d != dot; });
             if (std::ranges::find(sentence_dots, dot) == sentence_dots.end()) sentence_dots.push_back(dot);
-            if (ends_at(k, any_dot, another, ascii_dot)) ending_dots_.push_back(k);
+            SentenceDot place{k, label_before(k), label_end_[k + 1], any_dot, another, ascii_dot};
+            if (ends_at(place)) ending_dots_.push_back(k);
             any_dot = true;
         }
     }
@@ -324,8 +315,8 @@ private:
             out = {"", std::string(domain_.substr(from_at, typed_at - from_at)), ""};
             break;
         }
-        if (read_on_from && out.goes()) return {std::string(domain_.substr(chars_[*read_on_from].at)), "", whole_domain()};
-        return out;
+        if (!read_on_from || !out.goes()) return out;
+        return {std::string(domain_.substr(chars_[*read_on_from].at)), "", whole_domain()};
     }
 
     // The last place at or before `typed` where the label read so far ends a domain ("jp" of "jp様"):
@@ -351,6 +342,56 @@ private:
     bool ends_in_jp_ = false;  // the last label, folded, is kOwnLettersSuffix
     std::vector<std::size_t> ending_dots_;
 };
+
+// What keeps a sentence dot in the domain though its rule says it ends it: nothing, the labels beside
+// it being a registered suffix ("ne" and "jp" of "docomo。ne。jp"), or those or the labels after it
+// alone ("co.jp" of "mail.yahoo。co.jp").
+enum class Unless { kNothing, kSuffixBeside, kSuffixBesideOrAfter };
+
+// Where a sentence dot ends the domain: what follows it may be the user's sentence, or the dot stands
+// where no domain typed with it can be told from an address cut by it. The first row that applies
+// decides, with what keeps the dot in the domain all the same.
+struct DotRule {
+    bool (*applies)(const TypedDomain& d, const SentenceDot& dot);
+    Unless unless;
+};
+
+constexpr std::array<DotRule, 5> kDotRules{{
+    // Two kinds of sentence dot: "mail．example。co。jp", "営業．例え。jp".
+    {[](const TypedDomain&, const SentenceDot& dot) { return dot.another_sentence_dot; }, Unless::kNothing},
+    // After ASCII dots: "example.jp。com", but a carrier's "docomo.ne。jp", "example.co。jp",
+    // "mail.yahoo。co.jp".
+    {[](const TypedDomain&, const SentenceDot& dot) { return dot.ascii_dot; }, Unless::kSuffixBesideOrAfter},
+    // At the end of the text, or before another dot, after another dot: "example。jp。".
+    {[](const TypedDomain&, const SentenceDot& dot) { return dot.after_a_dot && dot.after_end == dot.k + 1; },
+     Unless::kNothing},
+    // After a whole domain, one whose last label is a top-level domain, where what follows is no more
+    // of it: a change of script ("例え。jp。みんな"), anything after a country's label ("営業。例え。jp。com",
+    // "…jp。Thanks"; not "i。softbank。jp", "www。google。com"), a last label that is none
+    // ("example。com。Thanks"); but "example。co。jp", "docomo。ne。jp".
+    {[](const TypedDomain& d, const SentenceDot& dot) {
+         if (!dot.after_a_dot || !d.is_tld(dot.before, dot.k)) return false;
+         bool scripts_differ = d.host_letters(dot.before, dot.k) != d.host_letters(dot.k + 1, dot.after_end);
+         bool last_is_no_tld = dot.after_end == d.size() && !d.is_tld(dot.k + 1, dot.after_end);
+         return scripts_differ || last_is_no_tld || d.is_country(dot.before, dot.k);
+     },
+     Unless::kSuffixBeside},
+    // Labels in a script's own letters before ASCII ones that end in another top-level label than jp,
+    // whatever dots stand before: "例え。山田。com", "例え。com", "営業。例え。net".
+    {[](const TypedDomain& d, const SentenceDot& dot) {
+         return d.own_letters(dot.before, dot.k) && d.ascii_to_end(dot.k + 1) && !d.ends_in_own_letters_suffix();
+     },
+     Unless::kNothing},
+}};
+
+bool TypedDomain::ends_at(const SentenceDot& dot) const {
+    for (const DotRule& rule : kDotRules) {
+        if (!rule.applies(*this, dot)) continue;
+        if (rule.unless == Unless::kNothing) return true;
+        return !completes_a_suffix(dot.k, rule.unless == Unless::kSuffixBesideOrAfter);
+    }
+    return false;
+}
 
 }  // namespace
 

@@ -158,6 +158,11 @@ TEST_F(SettingsWindow, OkTakesOnlyAForwardAddressTheSendTakes) {
         {"fwd@www｡日本｡jp", nullptr, "", "fwd@www｡日本｡jp"_sj},
         {"fwd@営業．例え。jp", nullptr,
          why + "宛先のアドレスに半角でないドットがあります。「fwd@営業.例え.jp」宛てなら、ドットは半角の「.」で入力して下さい。 fwd@営業．例え。jp"_sj},
+        {"fwd@mail．example。co。jp", nullptr,
+         why + "宛先のアドレスに半角でないドットがあります。「fwd@mail.example.co.jp」宛てなら、ドットは半角の「.」で入力して下さい。 fwd@mail．example。co。jp"_sj},
+        // A country's label ends the domain typed with sentence dots, whatever follows.
+        {"fwd@営業。例え。jp。com", nullptr,
+         why + "宛先のアドレスに半角でないドットがあります。「fwd@営業.例え.jp.com」宛てなら、ドットは半角の「.」で入力して下さい。 fwd@営業。例え。jp。com"_sj},
         // Two recipients are refused, as the book's box refuses them: the mode would forward to one.
         {"山田 <taro@example.jp>, 花子 <hanako@example.jp>", nullptr,
          why + "アドレスが一つではありません。 山田 <taro@example.jp>, 花子 <hanako@example.jp>"_sj},
