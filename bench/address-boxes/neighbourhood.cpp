@@ -1,21 +1,24 @@
 // What each box that takes an address makes of a text typed or pasted into it: the compose window's
 // To box (then the send button), a mail kept as unsent and opened again (then the send button), the
 // answering settings' forward address (then OK), the address book's address (then the add button),
-// the account's address (then OK), an address-book import of a CSV row and a vCard, and the reject
-// book's address (then the add button; and, as an earlier version stored it, what its window tells as
-// it opens: a sender book finds an entry in a sender's text byte for byte). Each case
-// runs on the headless platform in a program folder of its own, with a fake send script; what the
-// mail component would send a To text to is read by the build's own recipient reader.
+// the account's address (then OK), an address-book import of a CSV row and a vCard, and the address
+// of each sender book (the reject, priority-reject and specific-sender books: then the add button;
+// and, as an earlier version stored it in the reject book, what its window tells as it opens, and
+// whether the answering check finds a received mail's sender in it). Each case runs on the headless
+// platform in a program folder of its own, with a fake send script; what the mail component would
+// send a To text to is read by the build's own recipient reader.
 //
 //   address-boxes-neighbourhood [K/N] < cases.tsv > results.tsv
 //
 // A case is a line "shape, box, how, before, text" separated by tabs; box is to, kept, forward,
-// book, account, import-csv, import-vcard, sender-book or sender-stored; how is typed (the text is the box's new text) or
-// pasted (the text goes through the clipboard after `before` was typed). In the texts {CR}, {LF}
-// and {TAB} stand for those bytes. Each result line is the case and, after a tab, what became of
-// it. K/N runs the K-th of N shares of the cases. bench/address-boxes/run writes the cases and
-// compares builds. The account's address is told with what the send makes of it: the sender's line
-// "name<address>" read as the mail component reads it.
+// book, account, import-csv, import-vcard, sender-book (the reject book), sender-book-priority,
+// sender-book-specific, sender-stored or sender-match; how is typed (the text is the box's new text)
+// or pasted (the text goes through the clipboard after `before` was typed). For sender-match the text
+// is the stored entry and `before` the sender's text as the receive logs it ("山田 <taro@example.jp>").
+// In the texts {CR}, {LF} and {TAB} stand for those bytes. Each result line is the case and, after a
+// tab, what became of it. K/N runs the K-th of N shares of the cases. bench/address-boxes/run writes
+// the cases and compares builds. The account's address is told with what the send makes of it: the
+// sender's line "name<address>" read as the mail component reads it.
 //
 // The file is written against the harness and the program's handlers alone, so that it builds on
 // older trees too (bench/check_mails/build-against shows how).
@@ -28,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "answering/answer_rules.h"
+#include "answering/check_inputs.h"
 #include "common/globals.h"
 #include "common/paths.h"
 #include "common/recipient_line.h"
@@ -89,8 +94,11 @@ std::string run(const Case& c) {
                 << "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Good\r\nEMAIL:good@example.jp\r\nEND:VCARD\r\n";
         }
     }
-    if (c.box == "sender-stored") {
-        h.write_lines("SYSTEM_F\\KYOHI_ADDRESS.txt", {"\" \",\" \"", "\"山田\",\"" + *from_utf8(unescaped(c.text)) + "\""});
+    if (c.box == "sender-stored" || c.box == "sender-match") {
+        // The entry's display name is none a sender's text holds where the mode matches the sender.
+        std::string name = c.box == "sender-match" ? "拒否" : "山田";
+        h.write_lines("SYSTEM_F\\KYOHI_ADDRESS.txt",
+                      {"\" \",\" \"", *from_utf8("\"" + name + "\",\"" + unescaped(c.text) + "\"")});
     }
     if (!h.start()) return "the program did not start";
     h.boxes().clear();
@@ -140,20 +148,61 @@ std::string run(const Case& c) {
         return result + "stored " + shown(address) + " | picked " +
                envelope(compose::recipient_text(*from_utf8("山田"), address));
     }
-    if (c.box == "sender-book" || c.box == "sender-stored") {
-        h.click("MAINFORM", "KYOHI_ADDRESS");
+    if (c.box == "sender-match") {
+        // The answering check's tests of a mail from the sender, the entry in the reject book.
+        globals().FORWARD_ADDRESS = "fwd@example.jp";
+        globals().REJECT_ALLOW_FORWARD = "0";
+        globals().REJECT_ALLOW_REPLY = "0";
+        globals().FORWARD_STOPPED = globals().REPLY_STOPPED = "0";
+        globals().FORWARD_ONLY_SPECIFIC = globals().REPLY_ONLY_SPECIFIC = "0";
+        answering::CheckInputs in = answering::load_check_inputs();
+        in.reply_text_name = "reply.txt";
+        in.reply_text_file_count = 1;
+        answering::LoggedMail mail;
+        mail.sender = *from_utf8(unescaped(c.before));
+        mail.subject = "hello";
+        auto forward = answering::forward_verdict(mail, in, globals(), "own@example.net");
+        auto reply = answering::reply_decision(mail, in, globals(), "own@example.net", [](const std::string&) { return false; });
+        return std::string(forward == answering::ForwardVerdict::Forward ? "forwarded"
+                           : forward == answering::ForwardVerdict::RejectBook
+                               ? "not forwarded (reject book)"
+                               : "not forwarded (" + std::to_string(static_cast<int>(forward)) + ")") +
+               ", " +
+               (reply.verdict == answering::ReplyVerdict::Reply        ? "answered"
+                : reply.verdict == answering::ReplyVerdict::RejectBook ? "not answered (reject book)"
+                                                                       : "not answered (" + std::to_string(static_cast<int>(reply.verdict)) + ")") +
+               " | " + (in.reject.empty() ? "no entry" : "entry " + shown(in.reject[0].address));
+    }
+    if (c.box == "sender-book" || c.box == "sender-stored" || c.box.starts_with("sender-book-")) {
+        // The reject book's window, or the one window of the other two books.
+        struct SenderBox {
+            const char *box, *menu, *form, *name, *address, *button, *book;
+        };
+        static const SenderBox kBoxes[] = {
+            {"sender-book", "KYOHI_ADDRESS", "FORM12", "EDIT16", "EDIT17", "BUTTON36", "SYSTEM_F\\KYOHI_ADDRESS.txt"},
+            {"sender-stored", "KYOHI_ADDRESS", "FORM12", "EDIT16", "EDIT17", "BUTTON36", "SYSTEM_F\\KYOHI_ADDRESS.txt"},
+            {"sender-book-priority", "YUUSENHENSINKYOHI", "FORM14", "EDIT23", "EDIT24", "BUTTON47",
+             "SYSTEM_F\\YUUSEN_ADDRESS.txt"},
+            {"sender-book-specific", "TOKUTEI_SASI", "FORM14", "EDIT23", "EDIT24", "BUTTON47",
+             "SYSTEM_F\\TOKUTEI_ADDRESS.txt"},
+        };
+        const SenderBox* b = nullptr;
+        for (const SenderBox& k : kBoxes) b = c.box == k.box ? &k : b;
+        if (!b) return "unknown box " + c.box;
+        h.click("MAINFORM", b->menu);
         if (c.box == "sender-stored") {
             std::string told = boxes_shown(h);
             return told.empty() ? "stored, untold" : "refused " + told;
         }
-        pf::input::change_text(pf::form("FORM12").control("EDIT16"), *from_utf8("山田"));
-        h.settle();
-        put_text(h, pf::form("FORM12").control("EDIT17"), c);
-        result = "box " + shown(pf::form("FORM12").control("EDIT17").text) + " | ";
         h.boxes().clear();
-        h.click("FORM12", "BUTTON36");
+        pf::input::change_text(pf::form(b->form).control(b->name), *from_utf8("山田"));
+        h.settle();
+        put_text(h, pf::form(b->form).control(b->address), c);
+        result = "box " + shown(pf::form(b->form).control(b->address).text) + " | ";
+        h.boxes().clear();
+        h.click(b->form, b->button);
         if (!h.boxes().shown().empty()) return result + "refused " + boxes_shown(h);
-        auto records = files::read_lines("SYSTEM_F\\KYOHI_ADDRESS.txt");
+        auto records = files::read_lines(b->book);
         return result + "stored " + (records && !records->empty() ? shown(records->back()) : "");
     }
     if (c.box == "account") {

@@ -36,11 +36,13 @@ constexpr std::size_t kNone = std::string::npos;
 // A label is at most 63 bytes in its xn-- form, so a longer text is no top-level domain: the list is
 // never asked about one, however long the domain typed.
 constexpr std::size_t kLongestLabel = 63;
+// No suffix of the list's ICANN part has more labels ("schools.nsw.edu.au").
+constexpr std::size_t kLongestSuffix = 4;
 
-// The top-level label that ends a domain of names in a script's own letters typed in ASCII letters:
-// such names are registered under jp (and its suffixes, "co.jp", "tokyo.jp") and under top-level
-// domains in a script's own letters. Under com and the like they are few, and typed with sentence dots
-// ("taro@例え。山田。com") the text is as likely an address cut by a dot nobody meant as a domain.
+// The top-level label of the suffixes in ASCII that names in a script's own letters are registered
+// under as people here type them: jp (and its suffixes, "co.jp", "tokyo.jp"); the others are the top-level
+// domains in a script's own letters. Under com and the like such names are few, and typed with sentence
+// dots ("taro@例え。山田。com") the text is as likely a dot nobody meant as a domain.
 constexpr std::string_view kOwnLettersSuffix = "jp";
 
 // What a character of a domain typed by hand is to where the domain ends.
@@ -137,8 +139,17 @@ public:
     bool own_letters(std::size_t from, std::size_t to) const {
         return to > from && in(others_, from, to) > 0 && !host_letters(from, to);
     }
-    // Whether every label from chars[k] to the end is in a host name's letters.
-    bool ascii_to_end(std::size_t k) const { return host_to_end_[k]; }
+    // Whether the labels from chars[k] to the end are in a host name's letters and a suffix the public
+    // suffix list registers names under ("com", "co.jp").
+    bool ascii_suffix_to_end(std::size_t k) const {
+        if (k >= chars_.size() || !host_to_end_[k]) return false;
+        std::vector<std::string> labels;
+        for (std::size_t from = k; labels.size() <= kLongestSuffix; from = label_end_[from] + 1) {
+            labels.emplace_back(text(from, label_end_[from]));
+            if (label_end_[from] == chars_.size()) return is_registered_suffix(labels);
+        }
+        return false;
+    }
     bool ends_in_own_letters_suffix() const { return ends_in_jp_; }
     // Whether the label [from, to) is a top-level domain that exists.
     bool is_tld(std::size_t from, std::size_t to) const {
@@ -376,10 +387,11 @@ constexpr std::array<DotRule, 5> kDotRules{{
          return scripts_differ || last_is_no_tld || d.is_country(dot.before, dot.k);
      },
      Unless::kSuffixBeside},
-    // Labels in a script's own letters before ASCII ones that end in another top-level label than jp,
-    // whatever dots stand before: "例え。山田。com", "例え。com", "営業。例え。net".
+    // A label in a script's own letters registered under a suffix in ASCII other than jp, whatever
+    // dots stand before: "例え。山田。com", "例え。com", "営業。例え。net" (but "営業。example。com", a name
+    // of its own under a company's domain).
     {[](const TypedDomain& d, const SentenceDot& dot) {
-         return d.own_letters(dot.before, dot.k) && d.ascii_to_end(dot.k + 1) && !d.ends_in_own_letters_suffix();
+         return d.own_letters(dot.before, dot.k) && d.ascii_suffix_to_end(dot.k + 1) && !d.ends_in_own_letters_suffix();
      },
      Unless::kNothing},
 }};

@@ -17,16 +17,17 @@ namespace tv {
 //
 // A domain typed with one kind of sentence dot goes as typed ("taro@営業。例え。jp", "taro@例え。テスト。jp",
 // "taro@shop。example。みんな"), but where a sentence dot may as well end the address as stand in its
-// domain (SentenceDotRules): after a domain with a country's top-level label ("taro@営業。例え。jp。com",
+// domain (kDotRules): after a domain with a country's top-level label ("taro@営業。例え。jp。com",
 // "…jp。Thanks"), after one whose top-level label is followed by a word or a change of script
-// ("taro@例え。jp。みんな"), between labels in a script's own letters and a top-level label in ASCII other
-// than jp, under which such names are registered ("taro@例え。山田。com"). A sentence dot ends the domain
-// where another kind of dot stands before it ("taro@example.jp。com", "taro@mail．example。co。jp"),
-// unless, after ASCII dots, it stands inside a suffix the public suffix list registers names under: a
-// carrier's "taro@docomo.ne。jp", "taro@example.co。jp", "taro@mail.yahoo。co.jp" go to the domain with
-// ASCII dots. Anything else would send the mail to a domain nobody gave: GMime folds a label to ASCII or
-// its xn-- form. Every box that takes an address refuses such an address with what follows its real
-// domain, or with the whole domain in ASCII dots, and the import leaves it out.
+// ("taro@例え。jp。みんな"), before a suffix in ASCII other than jp that a name in a script's own
+// letters would be registered under ("taro@例え。山田。com"; not "taro@営業。example。com"). A sentence
+// dot ends the domain where another kind of dot stands before it ("taro@example.jp。com",
+// "taro@mail．example。co。jp"), unless, after ASCII dots, it stands inside a suffix the public suffix
+// list registers names under: a carrier's "taro@docomo.ne。jp", "taro@example.co。jp",
+// "taro@mail.yahoo。co.jp" go to the domain with ASCII dots. Anything else would send the mail to a
+// domain nobody gave: GMime folds a label to ASCII or its xn-- form. Every box that takes an address
+// refuses such an address with what follows its real domain, or with the whole domain in ASCII dots,
+// and the import leaves it out.
 struct DomainEnd {
     // What was typed after the real domain: a word or a sign ("様" of "taro@example.jp様", "!",
     // "。よろしくお願いします", "。みんな", "ｓａｍａ" of "taro@example.ｊｐｓａｍａ"), or a full-width dot
