@@ -3,8 +3,6 @@
 #include <glib.h>
 #include <libpsl.h>
 
-#include <algorithm>
-#include <array>
 #include <string>
 
 #include "common/sjis.h"
@@ -35,21 +33,9 @@ std::string folded_label(std::string_view label) {
     return folded;
 }
 
-// The root's test names of 2007, one a script, in their xn-- form.
-constexpr std::array<std::string_view, 11> kTestNames{
-    "xn--zckzah",   "xn--g6w251d",    "xn--0zwm56d",        "xn--80akhbyknj4f", "xn--jxalpdlp",     "xn--9t4b11yi5a",
-    "xn--deba0ad", "xn--kgbechtv", "xn--hgbk6aj7f53bba", "xn--hlcj6aya9esc7a", "xn--11b5bs3a9aj6g",
-};
-
 }  // namespace
 
 bool is_top_level_domain(std::string_view label) { return is_registered_suffix({std::string(label)}); }
-
-bool is_top_level_name(std::string_view label) {
-    if (is_top_level_domain(label)) return true;
-    std::string folded = folded_label(label);
-    return std::find(kTestNames.begin(), kTestNames.end(), folded) != kTestNames.end();
-}
 
 bool is_registered_suffix(const std::vector<std::string>& labels) {
     std::string domain;
