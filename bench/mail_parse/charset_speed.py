@@ -53,6 +53,8 @@ KINDS = {
     "western-as-us-ascii-1mb": (WESTERN, MB, ("cp1252", "us-ascii")),
     "cp932-as-us-ascii-1mb": (JAPANESE_WITH_NUMBERS, MB, ("cp932", "us-ascii")),
     "euc-jp-as-us-ascii-1mb": (JAPANESE_WITH_NUMBERS, MB, ("euc_jp", "us-ascii")),
+    "cp932-as-shift_jis-1mb": (JAPANESE, MB, ("cp932", "shift_jis")),
+    "euc-jp-as-euc-jp-1mb": (JAPANESE, MB, ("euc_jp", "euc-jp")),
     "japanese-20mb": (JAPANESE, 20 * MB, None),
     "emoji-20mb": (EMOJI, 20 * MB, None),
 }

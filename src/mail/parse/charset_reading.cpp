@@ -7,6 +7,7 @@
 #include "common/reading_cost.h"
 #include "common/reading_cost_neighbours.h"
 #include "common/sjis.h"
+#include "common/utf8.h"
 
 namespace tv::mail {
 
@@ -191,22 +192,76 @@ std::vector<Place> places_of(std::string_view bytes) {
     return places;
 }
 
+bool ascii_letter(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+
+bool small_letter(char c) { return c >= 'a' && c <= 'z'; }
+
+// Whether `utf8` is one kanji and nothing else.
+bool one_kanji(std::string_view utf8) {
+    std::size_t length = utf8_char_length(utf8);
+    if (length == 0 || length != utf8.size()) return false;
+    char32_t c = utf8_code_point(utf8, length);
+    return c >= 0x4E00 && c <= 0x9FFF;
+}
+
+// What an EUC-JP or CP932 reading pays, in half bits, where it makes of a place one kanji glued
+// into a word of ASCII letters: between two letters (the letter after may be the ASCII byte a CP932
+// pair takes as its second, "x‰y" as "x謁"), or before a word of small letters ("Šéf" as "企f",
+// "•Senan" as "百enan"). Japanese text glues a Latin word to kana and kanji ("PDF資料", "A社",
+// "x軸", "新iPhone") but not a kanji alone into a Latin word; the counts, which price the kanji by its
+// kind, find it as likely as the rare sign or letter the Latin reading makes there ("word’–word"
+// as "word猪word"). It costs as what no text is written in.
+constexpr int kKanjiInLatinWord = 2 * kUnreadCost;
+
+bool kanji_in_latin_word(std::string_view bytes, Place place) {
+    char before = place.begin > 0 ? bytes[place.begin - 1] : '\0';
+    char last = bytes[place.end - 1];  // an ASCII byte where a CP932 pair took it as its second
+    char after = place.end < bytes.size() ? bytes[place.end] : '\0';
+    char after_next = place.end + 1 < bytes.size() ? bytes[place.end + 1] : '\0';
+    bool small_word_after = small_letter(after) && !(after_next >= 'A' && after_next <= 'Z');
+    return (ascii_letter(before) && (ascii_letter(after) || ascii_letter(last))) || small_word_after;
+}
+
+// What the windows-1252 reading pays, in half bits, for each sign of 80-9F right before an ASCII
+// sign that Western text never writes after a quote, a dash or a bullet, and that CP932 takes as the
+// second byte of a pair: "2026’\" is CP932 "2026箪", "„@" "А". The counted Western text holds such
+// pairs only in the code of the manual pages ("‘\0’"), which mail does not write. As an ASCII sign
+// glued to the end of an ideograph costs.
+constexpr int kSignBeforeCodeSign = 2 * kGluedByteCost;
+
+std::int64_t signs_before_code_signs(std::string_view bytes, Place place) {
+    constexpr std::string_view kCodeSigns = "@\\^`|";
+    std::int64_t count = 0;
+    for (std::size_t i = place.begin; i + 1 < place.end; ++i) {
+        auto c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x80 && c <= 0x9F && kCodeSigns.find(bytes[i + 1]) != std::string_view::npos) ++count;
+    }
+    return count;
+}
+
 // What a reading's characters at a place cost as text of its language beside their neighbours, the
-// ASCII on either side included (windows-1252 Western, EUC-JP and CP932 Japanese), in half bits.
+// ASCII on either side included (windows-1252 Western, EUC-JP and CP932 Japanese), in half bits,
+// with what each pays for a shape its language does not write there.
 std::int64_t place_score(std::string_view bytes, Place place, TextCode code) {
     std::string text = read_in(bytes.substr(place.begin, place.end - place.begin), code).text;
     char before = place.begin > 0 ? bytes[place.begin - 1] : '\0';
     char after = place.end < bytes.size() ? bytes[place.end] : '\0';
     std::int64_t neighbours = 0;
     switch (code) {
-        case TextCode::Windows1252: neighbours = place_cost(before, text, after, Language::Western); break;
+        case TextCode::Windows1252:
+            neighbours = place_cost(before, text, after, Language::Western) +
+                         signs_before_code_signs(bytes, place) * kSignBeforeCodeSign;
+            break;
         case TextCode::Utf8:
             // Web forms send Western text in UTF-8 as often as Japanese.
             neighbours = std::min(place_cost(before, text, after, Language::Western),
                                   place_cost(before, text, after, Language::Japanese));
             break;
         case TextCode::EucJp:
-        case TextCode::Cp932: neighbours = place_cost(before, text, after, Language::Japanese); break;
+        case TextCode::Cp932:
+            neighbours = place_cost(before, text, after, Language::Japanese);
+            if (one_kanji(text) && kanji_in_latin_word(bytes, place)) neighbours += kKanjiInLatinWord;
+            break;
     }
     return 2 * character_cost(text) + neighbours;
 }
@@ -245,9 +300,14 @@ std::size_t latin_or_japanese(std::string_view head, const Hint& hint, const std
                                  [](const Weighed& w) { return w.code != TextCode::Windows1252; });
     if (latin == weighed.end() || japanese == weighed.end()) return 0;
     bool labels_latin = hint.label == LabelSays::Code && latin->unread == 0;
-    std::int64_t latin_total = 2 * (latin->unread > 0 ? kUnreadCost : 0);
+    // A character a reading leaves unread costs at its place, as any character. Only a Japanese
+    // reading against the label's whole reading needs the label to be wrong and the text damaged
+    // besides, and pays for that once more; under us-ascii neither reading is the label's, and one
+    // stray byte among Japanese words costs its place, not the whole reading (CP932 "資料" after a
+    // stray EB is "?資料", not "ëŽ‘—¿").
+    std::int64_t latin_total = 0;
     std::int64_t japanese_total =
-        2 * (japanese->lone_runs + (japanese->unread > 0 ? kUnreadCost : 0) - odds(japanese->code));
+        2 * (japanese->lone_runs + (labels_latin && japanese->unread > 0 ? kUnreadCost : 0) - odds(japanese->code));
     for (Place place : places_of(head)) {
         std::int64_t l = place_score(head, place, TextCode::Windows1252);
         std::int64_t j = place_score(head, place, japanese->code);
