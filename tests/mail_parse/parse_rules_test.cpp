@@ -386,6 +386,34 @@ TEST_F(Rules, NeighboursTellWesternTextFromJapanese) {
     for (const Case& c : cases) EXPECT_EQ(decode_to_utf8(c.bytes, c.label), c.utf8) << c.utf8 << " under " << c.label;
 }
 
+// What a reading pays at one place for a shape its language does not write there, each row beside
+// its twin without the shape: a kanji alone glued into a Latin word, a windows-1252 sign before an
+// ASCII sign that only code writes after it; and a stray byte among Japanese words under us-ascii,
+// which costs its place (beside the same bytes under a Latin label, whose whole reading they are).
+TEST_F(Rules, AShapeALanguageDoesNotWriteCostsItsPlace) {
+    struct Case {
+        std::string bytes;
+        const char* label;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"x\x89y", "us-ascii", "x‰y"},
+        {" \x89y", "us-ascii", " 謁"},
+        {"\x8a\xe9" "f", "windows-1252", "Šéf"},
+        {"\x8a\xe9 f", "windows-1252", "企 f"},
+        {"\x95Senan", "us-ascii", "•Senan"},
+        {"\x95SENAN", "us-ascii", "百ENAN"},
+        {"word\x92\x96word", "windows-1252", "word’–word"},
+        {"2026\x92\\", "us-ascii", "2026箪"},
+        {"2026\x92s", "us-ascii", "2026’s"},
+        {"\x84@", "us-ascii", "А"},
+        {"\xeb\x8e\x91\x97\xbf", "us-ascii", "\xEF\xBF\xBD資料"},
+        {"\x8e\x91\x85\x97\xbf", "us-ascii", "資\xEF\xBF\xBD料"},
+        {"\xeb\x8e\x91\x97\xbf", "windows-1252", "ëŽ‘—¿"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decode_to_utf8(c.bytes, c.label), c.utf8) << c.utf8 << " under " << c.label;
+}
+
 // What a Latin label's reading counts as no evidence for CP932 or EUC-JP: each row beside its twin,
 // the same bytes but for the shape the count is about.
 TEST_F(Rules, ALoneLatinRunIsOneOrTwoBytesAloneInItsWord) {

@@ -208,18 +208,25 @@ bool one_kanji(std::string_view utf8) {
 // into a word of ASCII letters: between two letters (the letter after may be the ASCII byte a CP932
 // pair takes as its second, "x‰y" as "x謁"), or before a word of small letters ("Šéf" as "企f",
 // "•Senan" as "百enan"). Japanese text glues a Latin word to kana and kanji ("PDF資料", "A社",
-// "x軸", "新iPhone") but not a kanji alone into a Latin word; the counts, which price the kanji by its
-// kind, find it as likely as the rare sign or letter the Latin reading makes there ("word’–word"
-// as "word猪word"). It costs as what no text is written in.
+// "x軸", "新iPhone"), and letters between Japanese are its own ("御坊J山"), but not a kanji alone into
+// a Latin word; the counts, which price the kanji by its kind, find it as likely as the rare sign or
+// letter the Latin reading makes there ("word’–word" as "word猪word"). It costs as what no text is
+// written in.
 constexpr int kKanjiInLatinWord = 2 * kUnreadCost;
 
 bool kanji_in_latin_word(std::string_view bytes, Place place) {
-    char before = place.begin > 0 ? bytes[place.begin - 1] : '\0';
-    char last = bytes[place.end - 1];  // an ASCII byte where a CP932 pair took it as its second
-    char after = place.end < bytes.size() ? bytes[place.end] : '\0';
-    char after_next = place.end + 1 < bytes.size() ? bytes[place.end + 1] : '\0';
-    bool small_word_after = small_letter(after) && !(after_next >= 'A' && after_next <= 'Z');
-    return (ascii_letter(before) && (ascii_letter(after) || ascii_letter(last))) || small_word_after;
+    // The ASCII letters glued to the place on each side, and whether they are a word of their own
+    // (not glued to another place past ASCII).
+    std::size_t first = place.begin;
+    while (first > 0 && ascii_letter(bytes[first - 1])) --first;
+    std::size_t last = place.end;
+    while (last < bytes.size() && ascii_letter(bytes[last])) ++last;
+    bool word_before = first < place.begin && (first == 0 || !past_ascii(bytes[first - 1]));
+    bool word_after = last > place.end && (last == bytes.size() || !past_ascii(bytes[last]));
+    bool took_letter = ascii_letter(bytes[place.end - 1]);  // a CP932 pair's second byte
+    bool small_word_after = word_after && small_letter(bytes[place.end]) &&
+                            !(place.end + 1 < last && bytes[place.end + 1] >= 'A' && bytes[place.end + 1] <= 'Z');
+    return (word_before && (last > place.end ? word_after : took_letter)) || small_word_after;
 }
 
 // What the windows-1252 reading pays, in half bits, for each sign of 80-9F right before an ASCII
