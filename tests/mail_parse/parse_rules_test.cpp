@@ -389,7 +389,8 @@ TEST_F(Rules, NeighboursTellWesternTextFromJapanese) {
 // What a reading pays at one place for a shape its language does not write there, each row beside
 // its twin without the shape: a kanji alone glued into a Latin word, a windows-1252 sign before an
 // ASCII sign that only code writes after it; and a stray byte among Japanese words under us-ascii,
-// which costs its place (beside the same bytes under a Latin label, whose whole reading they are).
+// which costs its place (beside the same bytes under a Latin label, whose whole reading they are,
+// where the damaged reading needs the label to be wrong besides).
 TEST_F(Rules, AShapeALanguageDoesNotWriteCostsItsPlace) {
     struct Case {
         std::string bytes;
@@ -406,10 +407,13 @@ TEST_F(Rules, AShapeALanguageDoesNotWriteCostsItsPlace) {
         {"word\x92\x96word", "windows-1252", "word’–word"},
         {"2026\x92\\", "us-ascii", "2026箪"},
         {"2026\x92s", "us-ascii", "2026’s"},
-        {"\x84@", "us-ascii", "А"},
+        {"2026\x84@", "us-ascii", "2026А"},
         {"\xeb\x8e\x91\x97\xbf", "us-ascii", "\xEF\xBF\xBD資料"},
         {"\x8e\x91\x85\x97\xbf", "us-ascii", "資\xEF\xBF\xBD料"},
-        {"\xeb\x8e\x91\x97\xbf", "windows-1252", "ëŽ‘—¿"},
+        {"\x8e\x91\xeb", "us-ascii", "資\xEF\xBF\xBD"},
+        {"\x8e\x91\xeb", "windows-1252", "Ž‘ë"},
+        // A reading that reads nothing at a place but what it cannot read explains none of it.
+        {"word\x86word", "us-ascii", "word†word"},
     };
     for (const Case& c : cases) EXPECT_EQ(decode_to_utf8(c.bytes, c.label), c.utf8) << c.utf8 << " under " << c.label;
 }

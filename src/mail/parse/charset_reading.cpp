@@ -168,7 +168,9 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
 
 // A place where the readings of a text differ: a run of bytes past ASCII, with the ASCII byte that
 // a CP932 pair takes as its second where one does. Between two places each reading reads the same
-// ASCII.
+// ASCII. A lead byte whose pair CP932 leaves out is read alone, as the CP932 reading reads it: a
+// stray byte before a kanji does not take the kanji's first byte (84 "本" is "?本", not "?{" and the
+// rest).
 struct Place {
     std::size_t begin, end;
 };
@@ -183,8 +185,7 @@ std::vector<Place> places_of(std::string_view bytes) {
         std::size_t begin = i;
         while (i < bytes.size() && past_ascii(bytes[i])) {
             auto c = static_cast<unsigned char>(bytes[i]);
-            bool pair = is_lead_byte(c) && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) >= 0x40 &&
-                        bytes[i + 1] != 0x7F;
+            bool pair = i + 1 < bytes.size() && cp932_pair(c, static_cast<unsigned char>(bytes[i + 1]));
             i += pair ? 2 : 1;
         }
         places.push_back({begin, i});
@@ -248,7 +249,7 @@ std::int64_t signs_before_code_signs(std::string_view bytes, Place place) {
 
 // What a reading's characters at a place cost as text of its language beside their neighbours, the
 // ASCII on either side included (windows-1252 Western, EUC-JP and CP932 Japanese), in half bits,
-// with what each pays for a shape its language does not write there.
+// with what each pays for a shape its language does not write there and for reading none of it.
 std::int64_t place_score(std::string_view bytes, Place place, TextCode code) {
     std::string text = read_in(bytes.substr(place.begin, place.end - place.begin), code).text;
     char before = place.begin > 0 ? bytes[place.begin - 1] : '\0';
@@ -270,7 +271,13 @@ std::int64_t place_score(std::string_view bytes, Place place, TextCode code) {
             if (one_kanji(text) && kanji_in_latin_word(bytes, place)) neighbours += kKanjiInLatinWord;
             break;
     }
-    return 2 * character_cost(text) + neighbours;
+    // A character not read costs as what no text is written in; a reading that reads nothing at a
+    // place but such characters explains none of its bytes, and pays for it once more ("word" 86
+    // "word" is "word†word", not "word?word").
+    std::string read = text;
+    for (std::size_t at = read.find(kUnread); at != std::string::npos; at = read.find(kUnread, at)) read.erase(at, kUnread.size());
+    bool reads_nothing = std::none_of(read.begin(), read.end(), past_ascii);
+    return 2 * character_cost(text) + neighbours + (reads_nothing ? 2 * kUnreadCost : 0);
 }
 
 // How much likelier windows-1252 is, in half bits, where its reading and the likeliest Japanese one
