@@ -1,7 +1,10 @@
 #include "mail/parse/charset_shapes.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cctype>
+#include <cstdint>
 #include <vector>
 
 #include "common/charset_converter.h"
@@ -340,31 +343,20 @@ std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes la
 }
 
 bool cp932_pair(unsigned char lead, unsigned char trail) {
+    if (!is_lead_byte(lead) || trail < 0x40 || trail > 0xFC || trail == 0x7F) return false;
+    // Each pair asked about is converted once: a text asks about a few hundred of the 11,000.
+    enum : std::uint8_t { kUnknown, kLeftOut, kAssigned };
     constexpr int kTrails = 0xFD - 0x40;
-    static const auto assigned = [] {
-        // Every pair in one conversion, each on a line of its own: a pair is assigned where its line
-        // reads as one character.
-        std::string pairs;
-        for (int l = 0x81; l <= 0xFC; ++l) {
-            for (int t = 0x40; t <= 0xFC; ++t) {
-                pairs += {static_cast<char>(l), static_cast<char>(t), '\n'};
-            }
-        }
-        std::string text = charset_converter("CP932", "UTF-8").substituting(pairs, kUnread);
-        std::vector<bool> bits;
-        bits.reserve(static_cast<std::size_t>((0xFC - 0x81 + 1) * kTrails));
-        for (std::size_t begin = 0; begin < text.size();) {
-            std::size_t end = text.find('\n', begin);
-            if (end == std::string::npos) end = text.size();
-            std::string_view line(text.data() + begin, end - begin);
-            bits.push_back(!line.empty() && utf8_char_length(line) == line.size() && line != kUnread);
-            begin = end + 1;
-        }
-        return bits;
-    }();
-    if (!is_lead_byte(lead) || trail < 0x40 || trail > 0xFC) return false;
-    std::size_t at = static_cast<std::size_t>((lead - 0x81) * kTrails + (trail - 0x40));
-    return at < assigned.size() && assigned[at];
+    static std::array<std::atomic<std::uint8_t>, (0xFC - 0x81 + 1) * kTrails> known{};
+    auto& state = known[static_cast<std::size_t>((lead - 0x81) * kTrails + (trail - 0x40))];
+    std::uint8_t seen = state.load(std::memory_order_relaxed);
+    if (seen == kUnknown) {
+        const char pair[] = {static_cast<char>(lead), static_cast<char>(trail)};
+        auto text = charset_converter("CP932", "UTF-8").strict(std::string_view(pair, 2));
+        seen = text && utf8_char_length(*text) == text->size() ? kAssigned : kLeftOut;
+        state.store(seen, std::memory_order_relaxed);
+    }
+    return seen == kAssigned;
 }
 
 const char* iconv_name(TextCode code) {
