@@ -197,25 +197,18 @@ bool ascii_letter(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 
 bool small_letter(char c) { return c >= 'a' && c <= 'z'; }
 
-// Whether `utf8` is one kanji and nothing else.
-bool one_kanji(std::string_view utf8) {
-    std::size_t length = utf8_char_length(utf8);
-    if (length == 0 || length != utf8.size()) return false;
-    char32_t c = utf8_code_point(utf8, length);
-    return c >= 0x4E00 && c <= 0x9FFF;
-}
-
-// What an EUC-JP or CP932 reading pays, in half bits, where it makes of a place one kanji glued
+// What an EUC-JP or CP932 reading pays, in half bits, where it makes of a place one letter of
+// another script than the Latin one (a kanji, a kana, a full-width, Greek or Cyrillic letter) glued
 // into a word of ASCII letters: between two letters (the letter after may be the ASCII byte a CP932
 // pair takes as its second, "x‰y" as "x謁"), or before a word of small letters ("Šéf" as "企f",
-// "•Senan" as "百enan"). Japanese text glues a Latin word to kana and kanji ("PDF資料", "A社",
-// "x軸", "新iPhone"), and letters between Japanese are its own ("御坊J山"), but not a kanji alone into
-// a Latin word; the counts, which price the kanji by its kind, find it as likely as the rare sign or
-// letter the Latin reading makes there ("word’–word" as "word猪word"). It costs as what no text is
-// written in.
-constexpr int kKanjiInLatinWord = 2 * kUnreadCost;
+// "•Senan" as "百enan"). Japanese text glues a Latin word to kana and kanji ("PDF資料", "A社", "x軸",
+// "新iPhone"), and letters between Japanese are its own ("御坊J山"), but not one letter alone into a
+// Latin word; the counts, which price the letter by its kind, find it as likely as the rare sign or
+// letter the Latin reading makes there ("word’–word" as "word猪word", "l‚ét" as "lるt", "„‘" between
+// words as "я"). It costs as what no text is written in.
+constexpr int kLetterInLatinWord = 2 * kUnreadCost;
 
-bool kanji_in_latin_word(std::string_view bytes, Place place) {
+bool letter_in_latin_word(std::string_view bytes, Place place) {
     // The ASCII letters glued to the place on each side, and whether they are a word of their own
     // (not glued to another place past ASCII).
     std::size_t first = place.begin;
@@ -268,7 +261,7 @@ std::int64_t place_score(std::string_view bytes, Place place, TextCode code) {
         case TextCode::EucJp:
         case TextCode::Cp932:
             neighbours = place_cost(before, text, after, Language::Japanese);
-            if (one_kanji(text) && kanji_in_latin_word(bytes, place)) neighbours += kKanjiInLatinWord;
+            if (one_letter_outside_latin(text) && letter_in_latin_word(bytes, place)) neighbours += kLetterInLatinWord;
             break;
     }
     // A character not read costs as what no text is written in; a reading that reads nothing at a
