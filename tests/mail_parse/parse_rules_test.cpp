@@ -387,7 +387,8 @@ TEST_F(Rules, NeighboursTellWesternTextFromJapanese) {
 }
 
 // What a reading pays at one place for a shape its language does not write there, each row beside
-// its twin without the shape: a kanji alone glued into a Latin word, a windows-1252 sign before an
+// its twin without the shape: a kanji, a kana or a Cyrillic letter alone glued into a Latin word (beside
+// the same bytes set apart by blanks), a windows-1252 sign before an
 // ASCII sign that only code writes after it; and a stray byte among Japanese words under us-ascii,
 // which costs its place (beside the same bytes under a Latin label, whose whole reading they are,
 // where the damaged reading needs the label to be wrong besides).
@@ -405,6 +406,10 @@ TEST_F(Rules, AShapeALanguageDoesNotWriteCostsItsPlace) {
         {"\x95Senan", "us-ascii", "•Senan"},
         {"\x95SENAN", "us-ascii", "百ENAN"},
         {"word\x92\x96word", "windows-1252", "word’–word"},
+        {"l\x82\xe9t", "windows-1252", "l‚ét"},
+        {"l \x82\xe9 ", "windows-1252", "l る "},
+        {"word\x84\x91word", "windows-1252", "word„‘word"},
+        {" \x84\x91 ", "windows-1252", " я "},
         {"2026\x92\\", "us-ascii", "2026箪"},
         {"2026\x92s", "us-ascii", "2026’s"},
         {"2026\x84@", "us-ascii", "2026А"},
