@@ -387,11 +387,11 @@ TEST_F(Rules, NeighboursTellWesternTextFromJapanese) {
 }
 
 // What a reading pays at one place for a shape its language does not write there, each row beside
-// its twin without the shape: a kanji, a kana or a Cyrillic letter alone glued into a Latin word (beside
-// the same bytes set apart by blanks), a windows-1252 sign before an
-// ASCII sign that only code writes after it; and a stray byte among Japanese words under us-ascii,
-// which costs its place (beside the same bytes under a Latin label, whose whole reading they are,
-// where the damaged reading needs the label to be wrong besides).
+// its twin without the shape: a kanji, a kana or a Cyrillic letter alone glued into a Latin word
+// (beside the same bytes set apart), a windows-1252 sign before an ASCII sign that only code writes
+// after it; and a stray byte among Japanese words under us-ascii, which costs its place (beside the
+// same bytes under a Latin label, whose whole reading they are, where the damaged reading needs the
+// label to be wrong besides).
 TEST_F(Rules, AShapeALanguageDoesNotWriteCostsItsPlace) {
     struct Case {
         std::string bytes;
