@@ -199,8 +199,8 @@ bool small_letter(char c) { return c >= 'a' && c <= 'z'; }
 
 // What an EUC-JP or CP932 reading pays, in half bits, where it makes of a place one letter of
 // another script than the Latin one (a kanji, a kana, a full-width, Greek or Cyrillic letter) glued
-// into a word of ASCII letters: between two letters (the letter after may be the ASCII byte a CP932
-// pair takes as its second, "x‰y" as "x謁"), or before a word of small letters ("Šéf" as "企f",
+// into a word of ASCII letters: between two small letters (the letter after may be the ASCII byte a
+// CP932 pair takes as its second, "x‰y" as "x謁"), or before a word of small letters ("Šéf" as "企f",
 // "•Senan" as "百enan"). Japanese text glues a Latin word to kana and kanji ("PDF資料", "A社", "x軸",
 // "新iPhone"), and letters between Japanese are its own ("御坊J山"), but not one letter alone into a
 // Latin word; the counts, which price the letter by its kind, find it as likely as the rare sign or
@@ -209,18 +209,23 @@ bool small_letter(char c) { return c >= 'a' && c <= 'z'; }
 constexpr int kLetterInLatinWord = 2 * kUnreadCost;
 
 bool letter_in_latin_word(std::string_view bytes, Place place) {
-    // The ASCII letters glued to the place on each side, and whether they are a word of their own
-    // (not glued to another place past ASCII).
+    // The ASCII letters and digits glued to the place on each side, and whether they are a word of
+    // their own (not glued to another place past ASCII).
+    auto word_character = [](char c) { return ascii_letter(c) || (c >= '0' && c <= '9'); };
     std::size_t first = place.begin;
-    while (first > 0 && ascii_letter(bytes[first - 1])) --first;
+    while (first > 0 && word_character(bytes[first - 1])) --first;
     std::size_t last = place.end;
-    while (last < bytes.size() && ascii_letter(bytes[last])) ++last;
+    while (last < bytes.size() && word_character(bytes[last])) ++last;
     bool word_before = first < place.begin && (first == 0 || !past_ascii(bytes[first - 1]));
     bool word_after = last > place.end && (last == bytes.size() || !past_ascii(bytes[last]));
-    bool took_letter = ascii_letter(bytes[place.end - 1]);  // a CP932 pair's second byte
+    // Inside a word of small letters: a small letter before and one after, or the one a CP932 pair
+    // took as its second byte ("x‰y"; "PC用", "K君" and "Windows版Office" are Japanese).
+    bool small_before = word_before && small_letter(bytes[place.begin - 1]);
+    bool small_after = last > place.end ? word_after && small_letter(bytes[place.end])
+                                        : small_letter(bytes[place.end - 1]);
     bool small_word_after = word_after && small_letter(bytes[place.end]) &&
                             !(place.end + 1 < last && bytes[place.end + 1] >= 'A' && bytes[place.end + 1] <= 'Z');
-    return (word_before && (last > place.end ? word_after : took_letter)) || small_word_after;
+    return (small_before && small_after) || small_word_after;
 }
 
 // What the windows-1252 reading pays, in half bits, for each sign of 80-9F right before an ASCII
@@ -245,6 +250,10 @@ std::int64_t signs_before_code_signs(std::string_view bytes, Place place) {
 // with what each pays for a shape its language does not write there and for reading none of it.
 std::int64_t place_score(std::string_view bytes, Place place, TextCode code) {
     std::string text = read_in(bytes.substr(place.begin, place.end - place.begin), code).text;
+    std::string read = text;  // what it reads there, without the characters it cannot read
+    for (std::size_t at = read.find(kUnread); at != std::string::npos; at = read.find(kUnread, at)) {
+        read.erase(at, kUnread.size());
+    }
     char before = place.begin > 0 ? bytes[place.begin - 1] : '\0';
     char after = place.end < bytes.size() ? bytes[place.end] : '\0';
     std::int64_t neighbours = 0;
@@ -261,14 +270,12 @@ std::int64_t place_score(std::string_view bytes, Place place, TextCode code) {
         case TextCode::EucJp:
         case TextCode::Cp932:
             neighbours = place_cost(before, text, after, Language::Japanese);
-            if (one_letter_outside_latin(text) && letter_in_latin_word(bytes, place)) neighbours += kLetterInLatinWord;
+            if (one_letter_outside_latin(read) && letter_in_latin_word(bytes, place)) neighbours += kLetterInLatinWord;
             break;
     }
     // A character not read costs as what no text is written in; a reading that reads nothing at a
     // place but such characters explains none of its bytes, and pays for it once more ("word" 86
     // "word" is "word†word", not "word?word").
-    std::string read = text;
-    for (std::size_t at = read.find(kUnread); at != std::string::npos; at = read.find(kUnread, at)) read.erase(at, kUnread.size());
     bool reads_nothing = std::none_of(read.begin(), read.end(), past_ascii);
     return 2 * character_cost(text) + neighbours + (reads_nothing ? 2 * kUnreadCost : 0);
 }
@@ -276,12 +283,12 @@ std::int64_t place_score(std::string_view bytes, Place place, TextCode code) {
 // How much likelier windows-1252 is, in half bits, where its reading and the likeliest Japanese one
 // cost alike beside their neighbours: under a Latin label, where it reads every character, the
 // label's; under us-ascii, whose 8-bit text is Western a little more often than Japanese. With 8
-// bits the Spanish "¡" or "¿" before each letter of ISO 8859-1 reads 74 of 124 right under each
+// bits the Spanish "¡" or "¿" before each letter of ISO 8859-1 reads 96 of 124 right under each
 // 8-bit label ("¡ánimo!" is not EUC-JP "＝nimo!", "Pues ¡úsalo!" not "Pues ★salo!"), and 3 of 600
-// CP932 half-width words after a number read as Latin signs ("ｴｻ 950" as "´» 950"); with 7, 66 of the
-// Spanish texts; with 9, 85 and one half-width word fewer. Under us-ascii 1.5 bits keep "[‡]" and
-// "ab‰cd" (not CP932 "[Ⅹ", "ab営d") and cost 78 of the 1,950 CP932 kanji after digits (of 2,079)
-// that the counts alone read right; 2.5 bits cost 159.
+// CP932 half-width words after a number read as Latin signs ("ｴｻ 950" as "´» 950"); with 7, 90 of the
+// Spanish texts and 2 half-width words more; with 9, 105 and one half-width word fewer. Under
+// us-ascii 1.5 bits keep "[‡]" and "ab‰cd" (not CP932 "[Ⅹ", "ab営d") and cost 78 of the 1,959 CP932
+// kanji after digits (of 2,079) that the counts alone read right; 2.5 bits cost 150.
 constexpr int kLatinLabelBonus = 16;
 constexpr int kAsciiLatinBonus = 3;
 
