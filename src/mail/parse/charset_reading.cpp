@@ -314,12 +314,14 @@ std::size_t latin_or_japanese(std::string_view head, const Hint& hint, const std
                                  [](const Weighed& w) { return w.code != TextCode::Windows1252; });
     if (latin == weighed.end() || japanese == weighed.end()) return 0;
     bool labels_latin = hint.label == LabelSays::Code && latin->unread == 0;
-    // A character a reading leaves unread costs at its place, as any character. Only a Japanese
-    // reading against the label's whole reading needs the label to be wrong and the text damaged
-    // besides, and pays for that once more; under us-ascii neither reading is the label's, and one
-    // stray byte among Japanese words costs its place, not the whole reading (CP932 "資料" after a
-    // stray EB is "?資料", not "ëŽ‘—¿").
-    std::int64_t latin_total = 0;
+    // A character a reading leaves unread costs at its place, as any character. A Japanese reading
+    // against the label's whole reading needs the label to be wrong and the text damaged besides,
+    // and pays for that once more; under us-ascii neither reading is the label's, and one stray byte
+    // among Japanese words costs its place, not the whole reading (CP932 "資料" after a stray EB is
+    // "?資料", not "ëŽ‘—¿"). Windows-1252 leaves unread only the five bytes it has no character for,
+    // which no Western text holds: a reading that meets one is not the text's ("A梶a.png" is not
+    // "AŠ?a.png") and pays so too.
+    std::int64_t latin_total = 2 * (latin->unread > 0 ? kUnreadCost : 0);
     std::int64_t japanese_total =
         2 * (japanese->lone_runs + (labels_latin && japanese->unread > 0 ? kUnreadCost : 0) - odds(japanese->code));
     for (Place place : places_of(head)) {
