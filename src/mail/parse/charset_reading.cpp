@@ -197,6 +197,14 @@ bool ascii_letter(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 
 bool small_letter(char c) { return c >= 'a' && c <= 'z'; }
 
+// Whether windows-1252 reads a byte as a letter: ASCII, ISO 8859-1's (but "×" and "÷") and its own
+// at 80-9F ("ƒ", "Š", "Œ", "Ž", "š", "œ", "ž", "Ÿ").
+bool windows1252_letter(unsigned char c) {
+    constexpr std::string_view kLetters80 = "\x83\x8A\x8C\x8E\x9A\x9C\x9E\x9F";
+    return ascii_letter(static_cast<char>(c)) || (c >= 0xC0 && c != 0xD7 && c != 0xF7) ||
+           kLetters80.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
 // What an EUC-JP or CP932 reading pays, in half bits, where it makes of a place one letter of
 // another script than the Latin one (a kanji, a kana, a full-width, Greek or Cyrillic letter) glued
 // into a word of ASCII letters: between two small letters (the letter after may be the ASCII byte a
@@ -223,8 +231,12 @@ bool letter_in_latin_word(std::string_view bytes, Place place) {
     bool small_before = word_before && small_letter(bytes[place.begin - 1]);
     bool small_after = last > place.end ? word_after && small_letter(bytes[place.end])
                                         : small_letter(bytes[place.end - 1]);
+    // Or the first letters of a word of small letters that the Latin reading goes on into: its
+    // reading of the place ends in a letter ("Šé" before "f", "Œu" before "vre", "•S" before "enan";
+    // "°¢" before "c" is no word's start, and EUC-JP "唖c" is Japanese).
     bool small_word_after = word_after && small_letter(bytes[place.end]) &&
-                            !(place.end + 1 < last && bytes[place.end + 1] >= 'A' && bytes[place.end + 1] <= 'Z');
+                            !(place.end + 1 < last && bytes[place.end + 1] >= 'A' && bytes[place.end + 1] <= 'Z') &&
+                            windows1252_letter(static_cast<unsigned char>(bytes[place.end - 1]));
     return (small_before && small_after) || small_word_after;
 }
 
