@@ -419,6 +419,11 @@ TEST_F(Rules, AShapeALanguageDoesNotWriteCostsItsPlace) {
         {"\x8e\x91\xeb", "windows-1252", "Ž‘ë"},
         // A reading that reads nothing at a place but what it cannot read explains none of it.
         {"word\x86word", "us-ascii", "word†word"},
+        // Under a Latin label a place that is not Japanese text costs; Japanese sentences beside it
+        // keep their reading.
+        {"\xdc\xfcs9gC", "iso-8859-1", "Üüs9gC"},
+        {"\xdc\xfcs9gC \xbc\xab\xb1\xd2\xc2\xe2\xc9\xd9\xbb\xce\xb3\xd8\xb9\xbb\xa1\xa3", "iso-8859-1",
+         "檄s9gC 自衛隊富士学校。"},
     };
     for (const Case& c : cases) EXPECT_EQ(decode_to_utf8(c.bytes, c.label), c.utf8) << c.utf8 << " under " << c.label;
 }

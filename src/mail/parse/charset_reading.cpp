@@ -308,16 +308,19 @@ constexpr int kAsciiLatinBonus = 3;
 // and still be Japanese text there under a Latin label: a rare kanji glued to letters among
 // Japanese sentences is (with none, 0.43 % of the SKK paragraphs of EUC-JP kanji among ASCII so
 // labelled read as windows-1252 whole), a full-width sign before Latin letters far less likely
-// than the Latin letters it stands for is not.
+// than the Latin letters it stands for is not. A place that is not Japanese text costs the
+// Japanese reading as what no text is written in, once more: a short text so is Latin, and a
+// paragraph of Japanese sentences stays Japanese with it (EUC-JP "檄s9gC" before "自衛隊富士学校。").
 constexpr int kJapanesePlaceSlack = 32;
+constexpr int kNotJapaneseHere = 2 * kUnreadCost;
 
 // Under a Latin label or us-ascii, windows-1252 against the likeliest Japanese reading (the first
 // of `weighed` that is not windows-1252): by what their characters cost beside their neighbours at
 // each place the two differ, each reading paying what the stage before charged it for lone runs of
 // the label's bytes and for characters it leaves unread. Under a Latin label a windows-1252 reading
-// that reads every character is the label's and keeps its weight: the Japanese reading wins only
-// where it is Japanese text at every place (no more than kJapanesePlaceSlack less likely there) and
-// likelier in all by kLatinLabelBonus.
+// that reads every character is the label's and keeps its weight: the Japanese reading pays at each
+// place where it is not Japanese text (more than kJapanesePlaceSlack less likely there), and wins
+// only where it is likelier in all by kLatinLabelBonus.
 // Returns the index of the reading that wins.
 std::size_t latin_or_japanese(std::string_view head, const Hint& hint, const std::vector<Weighed>& weighed) {
     auto latin = std::find_if(weighed.begin(), weighed.end(),
@@ -339,9 +342,8 @@ std::size_t latin_or_japanese(std::string_view head, const Hint& hint, const std
     for (Place place : places_of(head)) {
         std::int64_t l = place_score(head, place, TextCode::Windows1252);
         std::int64_t j = place_score(head, place, japanese->code);
-        if (labels_latin && j >= l + kJapanesePlaceSlack) return static_cast<std::size_t>(latin - weighed.begin());
         latin_total += l;
-        japanese_total += j;
+        japanese_total += j + (labels_latin && j >= l + kJapanesePlaceSlack ? kNotJapaneseHere : 0);
     }
     std::int64_t bonus = labels_latin ? kLatinLabelBonus : hint.label == LabelSays::SevenBit ? kAsciiLatinBonus : 0;
     return static_cast<std::size_t>((japanese_total + bonus < latin_total ? japanese : latin) - weighed.begin());
