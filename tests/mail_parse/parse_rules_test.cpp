@@ -419,6 +419,9 @@ TEST_F(Rules, AShapeALanguageDoesNotWriteCostsItsPlace) {
         {"\x8e\x91\xeb", "windows-1252", "Ž‘ë"},
         // A reading that reads nothing at a place but what it cannot read explains none of it.
         {"word\x86word", "us-ascii", "word†word"},
+        // Windows-1252 that meets a byte it has no character for is not the text's.
+        {"A\x8a\x81" "a.png", "iso-8859-1", "A梶a.png"},
+        {"A\x8a\x82" "a.png", "iso-8859-1", "AŠ‚a.png"},
         // Under a Latin label a place that is not Japanese text costs; Japanese sentences beside it
         // keep their reading.
         {"\xdc\xfcs9gC", "iso-8859-1", "Üüs9gC"},
