@@ -7,9 +7,12 @@ median and the spread of each kind and its ratio to the Japanese body of the sam
 usage: charset_speed.py <talvenor-mail>[,<another build's talvenor-mail>...] [ROUNDS] [KINDS]
   KINDS: comma-separated names from the table below (default: the 1 MB ones)
   Several programs take turns in every round, so that a change and the code before it are
-  measured under the same load.
+  measured under the same load. Each line gives the wall-clock median and spread and the median
+  processor time (user and system) of the parse: on a shared machine the wall clock moves with the
+  load, the processor time far less.
 """
 import os
+import resource
 import shutil
 import subprocess
 import sys
@@ -53,6 +56,8 @@ KINDS = {
     "western-as-us-ascii-1mb": (WESTERN, MB, ("cp1252", "us-ascii")),
     "cp932-as-us-ascii-1mb": (JAPANESE_WITH_NUMBERS, MB, ("cp932", "us-ascii")),
     "euc-jp-as-us-ascii-1mb": (JAPANESE_WITH_NUMBERS, MB, ("euc_jp", "us-ascii")),
+    "cp932-as-shift_jis-1mb": (JAPANESE, MB, ("cp932", "shift_jis")),
+    "euc-jp-as-euc-jp-1mb": (JAPANESE, MB, ("euc_jp", "euc-jp")),
     "japanese-20mb": (JAPANESE, 20 * MB, None),
     "emoji-20mb": (EMOJI, 20 * MB, None),
 }
@@ -76,13 +81,16 @@ def parse_once(program, folder, name):
             os.remove(path)
     with open(request, "wb") as out:
         out.write(b"JUSINBOX\\" + name.encode() + b"\r\n")
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     begin = time.perf_counter()
     subprocess.run([program, "parse"], cwd=folder, check=True)
     elapsed = time.perf_counter() - begin
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
     with open(result, "rb") as f:
         if END_LINE not in f.read():
             sys.exit("incomplete result for " + name)
-    return elapsed
+    return elapsed, cpu
 
 
 def main():
@@ -102,17 +110,22 @@ def main():
                 out.write(mail(unit, size, unlabelled))
         for kind in kinds:
             times = {program: [] for program in programs}
+            cpu = {program: [] for program in programs}
             for _ in range(rounds):
                 for program in programs:
-                    times[program].append(parse_once(program, folder, kind + ".eml"))
+                    elapsed, used = parse_once(program, folder, kind + ".eml")
+                    times[program].append(elapsed)
+                    cpu[program].append(used)
             for program in programs:
                 spread = sorted(times[program])
                 median = spread[len(spread) // 2]
                 medians[program, kind] = median
+                cpu_median = sorted(cpu[program])[len(cpu[program]) // 2]
                 base = medians.get((program, "japanese-" + kind.rsplit("-", 1)[1]))
                 ratio = " (%.2f x Japanese)" % (median / base) if base and not kind.startswith("japanese") else ""
-                print("%-24s median %9.1f ms, min %9.1f, max %9.1f%s  %s" % (
-                    kind, median * 1e3, spread[0] * 1e3, spread[-1] * 1e3, ratio, program), flush=True)
+                print("%-24s median %9.1f ms, min %9.1f, max %9.1f, processor %7.1f ms%s  %s" % (
+                    kind, median * 1e3, spread[0] * 1e3, spread[-1] * 1e3, cpu_median * 1e3, ratio, program),
+                      flush=True)
     finally:
         shutil.rmtree(folder)
 

@@ -430,6 +430,13 @@ int kanji_before_half_width(std::string_view utf8) {
     return count;
 }
 
+bool one_letter_outside_latin(std::string_view utf8) {
+    std::size_t length = utf8_char_length(utf8);
+    if (length == 0 || length != utf8.size()) return false;
+    const Range& r = range_of(utf8_code_point(utf8, length));
+    return r.kind != Kind::Unlikely && word_group(r) >= kJapaneseWord;
+}
+
 bool dictionary_kanji(std::string_view utf8) {
     std::size_t length = utf8_char_length(utf8);
     if (length == 0 || length != utf8.size()) return false;

@@ -61,6 +61,11 @@ int kanji_before_half_width(std::string_view utf8);
 // name is written so.
 bool has_word_past_ascii(std::string_view utf8);
 
+// Whether a text (well-formed UTF-8) is one letter of a script other than the Latin one and nothing
+// else: a kana, a kanji, a full-width letter or digit, a half-width katakana, a Greek or Cyrillic
+// letter.
+bool one_letter_outside_latin(std::string_view utf8);
+
 // Whether a text (well-formed UTF-8) is one kanji that the dictionary's words hold (the kanji
 // table); one it leaves out is rare.
 bool dictionary_kanji(std::string_view utf8);

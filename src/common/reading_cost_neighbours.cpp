@@ -97,6 +97,9 @@ std::int64_t place_cost(char before, std::string_view utf8, char after, Language
         char32_t c = utf8_code_point(utf8.substr(i), length);
         i += length;
         int base = class_of(c);
+        // Nothing tells what a character not read (U+FFFD) was: it parts its neighbours as a blank
+        // does, and costs its place what character_cost() charges for it.
+        if (base == kUnread) base = kBlank;
         int twin = glued == 1 ? kGluedTwin[base] : glued == 2 ? kGluedToLetterTwin[base] : -1;
         int kind = twin >= 0 ? twin : base;
         half_bits += pairs[left][kind];

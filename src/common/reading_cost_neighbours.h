@@ -23,7 +23,8 @@ enum class Language { Western, Japanese };
 // where it is as likely or more); an ASCII character of the place (a byte that the other reading
 // takes into a character past ASCII) costs which of its kind it is as well. Characters are told apart
 // by kind (a kanji, a hiragana, a small ASCII letter, a digit) but for the ASCII signs and the
-// characters windows-1252 has past ASCII, each of which is a kind of its own.
+// characters windows-1252 has past ASCII, each of which is a kind of its own. A character a reading
+// could not read (U+FFFD) stands among its neighbours as a blank: nothing tells what it was.
 std::int64_t place_cost(char before, std::string_view utf8, char after, Language language);
 
 }  // namespace tv

@@ -46,11 +46,14 @@ TEST(ReadingCostNeighbours, NeighboursALanguageSetsCostLessThanOnesItDoesNot) {
     for (const Pair& p : pairs) EXPECT_GE(cost(p.unlikely, p.language) - cost(p.likely, p.language), p.bits) << p.what;
 }
 
-// What no text is written in (a character a reading could not read) has no likely neighbour; no
-// neighbour costs less than nothing.
-TEST(ReadingCostNeighbours, UnreadCharactersCostTheMostAndNoPairIsABonus) {
+// A character a reading could not read tells nothing of its neighbours: it parts them as a blank
+// does (its own cost is character_cost's, as what no text is written in). No neighbour costs less
+// than nothing.
+TEST(ReadingCostNeighbours, AnUnreadCharacterPartsItsNeighboursAndNoPairIsABonus) {
     for (Language language : {Language::Western, Language::Japanese}) {
-        EXPECT_GE(place_cost('a', "\xEF\xBF\xBD", 'b', language), 64);
+        EXPECT_EQ(place_cost('a', "\xEF\xBF\xBD", 'b', language), place_cost('a', " ", 'b', language));
+        EXPECT_EQ(place_cost('6', "\xEF\xBF\xBD", '\0', language), place_cost('6', " ", '\0', language));
+        EXPECT_GE(2 * character_cost("\xEF\xBF\xBD"), 2 * kUnreadCost);
         EXPECT_GE(place_cost('\0', "会議", '\0', language), 0);
         EXPECT_GE(place_cost(' ', "“x”", ' ', language), 0);
     }

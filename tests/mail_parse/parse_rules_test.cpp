@@ -386,6 +386,51 @@ TEST_F(Rules, NeighboursTellWesternTextFromJapanese) {
     for (const Case& c : cases) EXPECT_EQ(decode_to_utf8(c.bytes, c.label), c.utf8) << c.utf8 << " under " << c.label;
 }
 
+// What a reading pays at one place for a shape its language does not write there, each row beside
+// its twin without the shape: a kanji, a kana or a Cyrillic letter alone glued into a Latin word
+// (beside the same bytes set apart), a windows-1252 sign before an ASCII sign that only code writes
+// after it; and a stray byte among Japanese words under us-ascii, which costs its place (beside the
+// same bytes under a Latin label, whose whole reading they are, where the damaged reading needs the
+// label to be wrong besides).
+TEST_F(Rules, AShapeALanguageDoesNotWriteCostsItsPlace) {
+    struct Case {
+        std::string bytes;
+        const char* label;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"x\x89y", "us-ascii", "x‰y"},
+        {" \x89y", "us-ascii", " 謁"},
+        {"\x8a\xe9" "f", "windows-1252", "Šéf"},
+        {"\x8a\xe9 f", "windows-1252", "企 f"},
+        {"\x95Senan", "us-ascii", "•Senan"},
+        {"\x95SENAN", "us-ascii", "百ENAN"},
+        {"word\x92\x96word", "windows-1252", "word’–word"},
+        {"l\x82\xe9t", "windows-1252", "l‚ét"},
+        {"l \x82\xe9 ", "windows-1252", "l る "},
+        {"word\x84\x91word", "windows-1252", "word„‘word"},
+        {" \x84\x91 ", "windows-1252", " я "},
+        {"2026\x92\\", "us-ascii", "2026箪"},
+        {"2026\x92s", "us-ascii", "2026’s"},
+        {"2026\x84@", "us-ascii", "2026А"},
+        {"\xeb\x8e\x91\x97\xbf", "us-ascii", "\xEF\xBF\xBD資料"},
+        {"\x8e\x91\x85\x97\xbf", "us-ascii", "資\xEF\xBF\xBD料"},
+        {"\x8e\x91\xeb", "us-ascii", "資\xEF\xBF\xBD"},
+        {"\x8e\x91\xeb", "windows-1252", "Ž‘ë"},
+        // A reading that reads nothing at a place but what it cannot read explains none of it.
+        {"word\x86word", "us-ascii", "word†word"},
+        // Windows-1252 that meets a byte it has no character for is not the text's.
+        {"A\x8a\x81" "a.png", "iso-8859-1", "A梶a.png"},
+        {"A\x8a\x82" "a.png", "iso-8859-1", "AŠ‚a.png"},
+        // Under a Latin label a place that is not Japanese text costs; Japanese sentences beside it
+        // keep their reading.
+        {"\xdc\xfcs9gC", "iso-8859-1", "Üüs9gC"},
+        {"\xdc\xfcs9gC \xbc\xab\xb1\xd2\xc2\xe2\xc9\xd9\xbb\xce\xb3\xd8\xb9\xbb\xa1\xa3", "iso-8859-1",
+         "檄s9gC 自衛隊富士学校。"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decode_to_utf8(c.bytes, c.label), c.utf8) << c.utf8 << " under " << c.label;
+}
+
 // What a Latin label's reading counts as no evidence for CP932 or EUC-JP: each row beside its twin,
 // the same bytes but for the shape the count is about.
 TEST_F(Rules, ALoneLatinRunIsOneOrTwoBytesAloneInItsWord) {

@@ -7,6 +7,7 @@
 #include "common/reading_cost.h"
 #include "common/reading_cost_neighbours.h"
 #include "common/sjis.h"
+#include "common/utf8.h"
 
 namespace tv::mail {
 
@@ -167,7 +168,9 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
 
 // A place where the readings of a text differ: a run of bytes past ASCII, with the ASCII byte that
 // a CP932 pair takes as its second where one does. Between two places each reading reads the same
-// ASCII.
+// ASCII. A lead byte whose pair CP932 leaves out is read alone, as the CP932 reading reads it: a
+// stray byte before a kanji does not take the kanji's first byte (84 "本" is "?本", not "?{" and the
+// rest).
 struct Place {
     std::size_t begin, end;
 };
@@ -182,8 +185,7 @@ std::vector<Place> places_of(std::string_view bytes) {
         std::size_t begin = i;
         while (i < bytes.size() && past_ascii(bytes[i])) {
             auto c = static_cast<unsigned char>(bytes[i]);
-            bool pair = is_lead_byte(c) && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) >= 0x40 &&
-                        bytes[i + 1] != 0x7F;
+            bool pair = i + 1 < bytes.size() && cp932_pair(c, static_cast<unsigned char>(bytes[i + 1]));
             i += pair ? 2 : 1;
         }
         places.push_back({begin, i});
@@ -191,35 +193,114 @@ std::vector<Place> places_of(std::string_view bytes) {
     return places;
 }
 
+bool ascii_letter(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+
+bool small_letter(char c) { return c >= 'a' && c <= 'z'; }
+
+// Whether windows-1252 reads a byte as a letter: ASCII, ISO 8859-1's (but "×" and "÷") and its own
+// at 80-9F ("ƒ", "Š", "Œ", "Ž", "š", "œ", "ž", "Ÿ").
+bool windows1252_letter(unsigned char c) {
+    constexpr std::string_view kLetters80 = "\x83\x8A\x8C\x8E\x9A\x9C\x9E\x9F";
+    return ascii_letter(static_cast<char>(c)) || (c >= 0xC0 && c != 0xD7 && c != 0xF7) ||
+           kLetters80.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// What an EUC-JP or CP932 reading pays, in half bits, where it makes of a place one letter of
+// another script than the Latin one (a kanji, a kana, a full-width, Greek or Cyrillic letter) glued
+// into a word of ASCII letters: between two small letters (the letter after may be the ASCII byte a
+// CP932 pair takes as its second, "x‰y" as "x謁"), or before a word of small letters ("Šéf" as "企f",
+// "•Senan" as "百enan"). Japanese text glues a Latin word to kana and kanji ("PDF資料", "A社", "x軸",
+// "新iPhone"), and letters between Japanese are its own ("御坊J山"), but not one letter alone into a
+// Latin word; the counts, which price the letter by its kind, find it as likely as the rare sign or
+// letter the Latin reading makes there ("word’–word" as "word猪word", "l‚ét" as "lるt", "„‘" between
+// words as "я"). It costs as what no text is written in.
+constexpr int kLetterInLatinWord = 2 * kUnreadCost;
+
+bool letter_in_latin_word(std::string_view bytes, Place place) {
+    // The ASCII letters and digits glued to the place on each side, and whether they are a word of
+    // their own (not glued to another place past ASCII).
+    auto word_character = [](char c) { return ascii_letter(c) || (c >= '0' && c <= '9'); };
+    std::size_t first = place.begin;
+    while (first > 0 && word_character(bytes[first - 1])) --first;
+    std::size_t last = place.end;
+    while (last < bytes.size() && word_character(bytes[last])) ++last;
+    bool word_before = first < place.begin && (first == 0 || !past_ascii(bytes[first - 1]));
+    bool word_after = last > place.end && (last == bytes.size() || !past_ascii(bytes[last]));
+    // Inside a word of small letters: a small letter before and one after, or the one a CP932 pair
+    // took as its second byte ("x‰y"; "PC用", "K君" and "Windows版Office" are Japanese).
+    bool small_before = word_before && small_letter(bytes[place.begin - 1]);
+    bool small_after = last > place.end ? word_after && small_letter(bytes[place.end])
+                                        : small_letter(bytes[place.end - 1]);
+    // Or the first letters of a word of small letters that the Latin reading goes on into: its
+    // reading of the place ends in a letter ("Šé" before "f", "Œu" before "vre", "•S" before "enan";
+    // "°¢" before "c" is no word's start, and EUC-JP "唖c" is Japanese).
+    bool small_word_after = word_after && small_letter(bytes[place.end]) &&
+                            !(place.end + 1 < last && bytes[place.end + 1] >= 'A' && bytes[place.end + 1] <= 'Z') &&
+                            windows1252_letter(static_cast<unsigned char>(bytes[place.end - 1]));
+    return (small_before && small_after) || small_word_after;
+}
+
+// What the windows-1252 reading pays, in half bits, for each sign of 80-9F right before an ASCII
+// sign that Western text never writes after a quote, a dash or a bullet, and that CP932 takes as the
+// second byte of a pair: "2026’\" is CP932 "2026箪", "„@" "А". The counted Western text holds such
+// pairs only in the code of the manual pages ("‘\0’"), which mail does not write. As an ASCII sign
+// glued to the end of an ideograph costs.
+constexpr int kSignBeforeCodeSign = 2 * kGluedByteCost;
+
+std::int64_t signs_before_code_signs(std::string_view bytes, Place place) {
+    constexpr std::string_view kCodeSigns = "@\\^`|";
+    std::int64_t count = 0;
+    for (std::size_t i = place.begin; i + 1 < place.end; ++i) {
+        auto c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x80 && c <= 0x9F && kCodeSigns.find(bytes[i + 1]) != std::string_view::npos) ++count;
+    }
+    return count;
+}
+
 // What a reading's characters at a place cost as text of its language beside their neighbours, the
-// ASCII on either side included (windows-1252 Western, EUC-JP and CP932 Japanese), in half bits.
+// ASCII on either side included (windows-1252 Western, EUC-JP and CP932 Japanese), in half bits,
+// with what each pays for a shape its language does not write there and for reading none of it.
 std::int64_t place_score(std::string_view bytes, Place place, TextCode code) {
     std::string text = read_in(bytes.substr(place.begin, place.end - place.begin), code).text;
+    std::string read = text;  // what it reads there, without the characters it cannot read
+    for (std::size_t at = read.find(kUnread); at != std::string::npos; at = read.find(kUnread, at)) {
+        read.erase(at, kUnread.size());
+    }
     char before = place.begin > 0 ? bytes[place.begin - 1] : '\0';
     char after = place.end < bytes.size() ? bytes[place.end] : '\0';
     std::int64_t neighbours = 0;
     switch (code) {
-        case TextCode::Windows1252: neighbours = place_cost(before, text, after, Language::Western); break;
+        case TextCode::Windows1252:
+            neighbours = place_cost(before, text, after, Language::Western) +
+                         signs_before_code_signs(bytes, place) * kSignBeforeCodeSign;
+            break;
         case TextCode::Utf8:
             // Web forms send Western text in UTF-8 as often as Japanese.
             neighbours = std::min(place_cost(before, text, after, Language::Western),
                                   place_cost(before, text, after, Language::Japanese));
             break;
         case TextCode::EucJp:
-        case TextCode::Cp932: neighbours = place_cost(before, text, after, Language::Japanese); break;
+        case TextCode::Cp932:
+            neighbours = place_cost(before, text, after, Language::Japanese);
+            if (one_letter_outside_latin(read) && letter_in_latin_word(bytes, place)) neighbours += kLetterInLatinWord;
+            break;
     }
-    return 2 * character_cost(text) + neighbours;
+    // A character not read costs as what no text is written in; a reading that reads nothing at a
+    // place but such characters explains none of its bytes, and pays for it once more ("word" 86
+    // "word" is "word†word", not "word?word").
+    bool reads_nothing = std::none_of(read.begin(), read.end(), past_ascii);
+    return 2 * character_cost(text) + neighbours + (reads_nothing ? 2 * kUnreadCost : 0);
 }
 
 // How much likelier windows-1252 is, in half bits, where its reading and the likeliest Japanese one
 // cost alike beside their neighbours: under a Latin label, where it reads every character, the
 // label's; under us-ascii, whose 8-bit text is Western a little more often than Japanese. With 8
-// bits the Spanish "¡" or "¿" before each letter of ISO 8859-1 reads 74 of 124 right under each
+// bits the Spanish "¡" or "¿" before each letter of ISO 8859-1 reads 96 of 124 right under each
 // 8-bit label ("¡ánimo!" is not EUC-JP "＝nimo!", "Pues ¡úsalo!" not "Pues ★salo!"), and 3 of 600
-// CP932 half-width words after a number read as Latin signs ("ｴｻ 950" as "´» 950"); with 7, 66 of the
-// Spanish texts; with 9, 85 and one half-width word fewer. Under us-ascii 1.5 bits keep "[‡]" and
-// "ab‰cd" (not CP932 "[Ⅹ", "ab営d") and cost 78 of the 1,950 CP932 kanji after digits (of 2,079)
-// that the counts alone read right; 2.5 bits cost 159.
+// CP932 half-width words after a number read as Latin signs ("ｴｻ 950" as "´» 950"); with 7, 90 of the
+// Spanish texts and 2 half-width words more; with 9, 105 and one half-width word fewer. Under
+// us-ascii 1.5 bits keep "[‡]" and "ab‰cd" (not CP932 "[Ⅹ", "ab営d") and cost 78 of the 1,959 CP932
+// kanji after digits (of 2,079) that the counts alone read right; 2.5 bits cost 150.
 constexpr int kLatinLabelBonus = 16;
 constexpr int kAsciiLatinBonus = 3;
 
@@ -227,16 +308,19 @@ constexpr int kAsciiLatinBonus = 3;
 // and still be Japanese text there under a Latin label: a rare kanji glued to letters among
 // Japanese sentences is (with none, 0.43 % of the SKK paragraphs of EUC-JP kanji among ASCII so
 // labelled read as windows-1252 whole), a full-width sign before Latin letters far less likely
-// than the Latin letters it stands for is not.
+// than the Latin letters it stands for is not. A place that is not Japanese text costs the
+// Japanese reading as what no text is written in, once more: a short text so is Latin, and a
+// paragraph of Japanese sentences stays Japanese with it (EUC-JP "檄s9gC" before "自衛隊富士学校。").
 constexpr int kJapanesePlaceSlack = 32;
+constexpr int kNotJapaneseHere = 2 * kUnreadCost;
 
 // Under a Latin label or us-ascii, windows-1252 against the likeliest Japanese reading (the first
 // of `weighed` that is not windows-1252): by what their characters cost beside their neighbours at
 // each place the two differ, each reading paying what the stage before charged it for lone runs of
 // the label's bytes and for characters it leaves unread. Under a Latin label a windows-1252 reading
-// that reads every character is the label's and keeps its weight: the Japanese reading wins only
-// where it is Japanese text at every place (no more than kJapanesePlaceSlack less likely there) and
-// likelier in all by kLatinLabelBonus.
+// that reads every character is the label's and keeps its weight: the Japanese reading pays at each
+// place where it is not Japanese text (more than kJapanesePlaceSlack less likely there), and wins
+// only where it is likelier in all by kLatinLabelBonus.
 // Returns the index of the reading that wins.
 std::size_t latin_or_japanese(std::string_view head, const Hint& hint, const std::vector<Weighed>& weighed) {
     auto latin = std::find_if(weighed.begin(), weighed.end(),
@@ -245,15 +329,21 @@ std::size_t latin_or_japanese(std::string_view head, const Hint& hint, const std
                                  [](const Weighed& w) { return w.code != TextCode::Windows1252; });
     if (latin == weighed.end() || japanese == weighed.end()) return 0;
     bool labels_latin = hint.label == LabelSays::Code && latin->unread == 0;
+    // A character a reading leaves unread costs at its place, as any character. A Japanese reading
+    // against the label's whole reading needs the label to be wrong and the text damaged besides,
+    // and pays for that once more; under us-ascii neither reading is the label's, and one stray byte
+    // among Japanese words costs its place, not the whole reading (CP932 "資料" after a stray EB is
+    // "?資料", not "ëŽ‘—¿"). Windows-1252 leaves unread only the five bytes it has no character for,
+    // which no Western text holds: a reading that meets one is not the text's ("A梶a.png" is not
+    // "AŠ?a.png") and pays so too.
     std::int64_t latin_total = 2 * (latin->unread > 0 ? kUnreadCost : 0);
     std::int64_t japanese_total =
-        2 * (japanese->lone_runs + (japanese->unread > 0 ? kUnreadCost : 0) - odds(japanese->code));
+        2 * (japanese->lone_runs + (labels_latin && japanese->unread > 0 ? kUnreadCost : 0) - odds(japanese->code));
     for (Place place : places_of(head)) {
         std::int64_t l = place_score(head, place, TextCode::Windows1252);
         std::int64_t j = place_score(head, place, japanese->code);
-        if (labels_latin && j >= l + kJapanesePlaceSlack) return static_cast<std::size_t>(latin - weighed.begin());
         latin_total += l;
-        japanese_total += j;
+        japanese_total += j + (labels_latin && j >= l + kJapanesePlaceSlack ? kNotJapaneseHere : 0);
     }
     std::int64_t bonus = labels_latin ? kLatinLabelBonus : hint.label == LabelSays::SevenBit ? kAsciiLatinBonus : 0;
     return static_cast<std::size_t>((japanese_total + bonus < latin_total ? japanese : latin) - weighed.begin());

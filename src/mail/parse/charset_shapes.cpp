@@ -1,7 +1,10 @@
 #include "mail/parse/charset_shapes.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cctype>
+#include <cstdint>
 #include <vector>
 
 #include "common/charset_converter.h"
@@ -337,6 +340,23 @@ std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes la
         if (latin_text && alone) ++count;
     }
     return count;
+}
+
+bool cp932_pair(unsigned char lead, unsigned char trail) {
+    if (!is_lead_byte(lead) || trail < 0x40 || trail > 0xFC || trail == 0x7F) return false;
+    // Each pair asked about is converted once: a text asks about a few hundred of the 11,000.
+    enum : std::uint8_t { kUnknown, kLeftOut, kAssigned };
+    constexpr int kTrails = 0xFD - 0x40;
+    static std::array<std::atomic<std::uint8_t>, (0xFC - 0x81 + 1) * kTrails> known{};
+    auto& state = known[static_cast<std::size_t>((lead - 0x81) * kTrails + (trail - 0x40))];
+    std::uint8_t seen = state.load(std::memory_order_relaxed);
+    if (seen == kUnknown) {
+        const char pair[] = {static_cast<char>(lead), static_cast<char>(trail)};
+        auto text = charset_converter("CP932", "UTF-8").strict(std::string_view(pair, 2));
+        seen = text && utf8_char_length(*text) == text->size() ? kAssigned : kLeftOut;
+        state.store(seen, std::memory_order_relaxed);
+    }
+    return seen == kAssigned;
 }
 
 const char* iconv_name(TextCode code) {

@@ -66,6 +66,10 @@ enum class LatinBytes { Latin1, Latin1AndSigns };
 // is no EUC-JP "bl齔胛r", "x末裔a" no "xËöêãa").
 std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes latin);
 
+// Whether CP932 assigns a character to the pair of a lead byte and the byte after it: a lead byte
+// whose pair it leaves out is read alone, and the byte after it begins anew.
+bool cp932_pair(unsigned char lead, unsigned char trail);
+
 // The text in `code`. A lead byte followed by a byte that cannot continue it is a character cut
 // there: it is one character not read, and the byte after it begins anew; in CP932 a lead byte
 // whose pair is not assigned takes only itself too, so that a lost trail byte costs the next
