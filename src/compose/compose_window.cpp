@@ -114,6 +114,9 @@ void define(pf::Form& f) {
     // A long quote can fill the body: what is typed then must not go missing from the mail unseen.
     f.control("EDIT11").full_notice = "本文がいっぱいのため、入力した文字を本文に入れられませんでした。"_sj + "\r\n" +
                                       "本文は32,767バイト（全角で16,383文字）までです。引用した文などを削ってから入力して下さい。   "_sj;
+    // A paste that fits alone: it went nowhere, and what to cut is the body's.
+    f.control("EDIT11").paste_full_notice = "貼り付けた文章は本文に入りきらないため、貼り付けませんでした。"_sj + "\r\n" +
+                                            "本文は32,767バイト（全角で16,383文字）までです。引用した文などを削ってから貼り付けて下さい。   "_sj;
     // A paste longer than the whole body: nothing of the body is to cut.
     f.control("EDIT11").too_long_notice = "貼り付けた文章は本文の上限より長いため、貼り付けませんでした。"_sj + "\r\n" +
                                           "本文は32,767バイト（全角で16,383文字）までです。文章を分けて貼り付けるか、ファイルにして添付して下さい。   "_sj;

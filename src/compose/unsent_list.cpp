@@ -69,6 +69,10 @@ void build_rows(bool pump_between_files) {
     }
 }
 
+// The newest mail (the last row) shows whole at the bottom, as in the other lists, also where a small
+// screen shortened the window.
+void show_newest_row() { rows().set_top_index(rows().count() - 1); }
+
 // Deletes an unsent mail and the attachments kept with it; false (and told) when it cannot.
 bool delete_unsent(const std::string& name) {
     try {
@@ -148,6 +152,7 @@ void show_unsent_layout() {
     f.control("LIST13").visible = false;
     f.control("LIST13").changed();
     build_rows(false);
+    show_newest_row();
     if (std::string fault = transfer::unsent_note_fault_text(); !fault.empty()) pf::inform("FORM10", "未送信メール"_sj, fault);
 }
 
@@ -174,10 +179,13 @@ void BUTTON73_ON() {
     }
     if (!pf::confirm("FORM10", "削除"_sj, "未送信メールを１件削除します。    "_sj + "\r\n" + "よろしいですか？    "_sj)) return;
     window().set_pointer(pf::MousePointer::Hourglass);
+    const int top = rows().top_index();
     delete_unsent(names().item(selected));
     list_store();
     build_rows(true);
-    if (pf::forms().is_loaded("FORM10")) window().set_pointer(pf::MousePointer::Default);
+    if (!pf::forms().is_loaded("FORM10")) return;
+    rows().set_top_index(top);  // the rows around the deleted one stay where they were
+    window().set_pointer(pf::MousePointer::Default);
 }
 
 void BUTTON74_ON() {
@@ -195,6 +203,7 @@ void BUTTON74_ON() {
     list_store();
     // What could not be deleted stays listed.
     build_rows(false);
+    show_newest_row();
     window().set_pointer(pf::MousePointer::Default);
 }
 

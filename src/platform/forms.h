@@ -95,6 +95,9 @@ public:
     // Edit: what the user is told (CP932) in place of full_notice where the input alone is longer
     // than max_length (a paste into an empty box). Empty: full_notice.
     std::string too_long_notice;
+    // Edit: what the user is told (CP932) in place of full_notice where a paste that alone fits does
+    // not fit beside the text already there. Empty: full_notice.
+    std::string paste_full_notice;
     // The program replaces the text, and the view shows it. No event.
     void set_text(std::string value);
     // Timer: its period in ms; it raises its event every tenth period.

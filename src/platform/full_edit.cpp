@@ -8,12 +8,16 @@ bool refused_when_full(const Control& control, std::string_view wanted, std::str
     return !control.full_notice.empty() && wanted != kept;
 }
 
-void tell_full(const Control& control, std::string_view wanted) {
+void tell_full(const Control& control, std::string_view wanted, bool pasted) {
     // What the input adds to the text as it stands.
     std::size_t added = wanted.size() > control.text.size() ? wanted.size() - control.text.size() : 0;
-    bool too_long = added > control.max_length && !control.too_long_notice.empty();
-    message_box(control.form().name(), "TEXT FULL !", too_long ? control.too_long_notice : control.full_notice,
-                MsgButtons::Ok, MsgIcon::Exclamation);
+    const std::string* notice = &control.full_notice;
+    if (added > control.max_length && !control.too_long_notice.empty()) {
+        notice = &control.too_long_notice;
+    } else if (pasted && !control.paste_full_notice.empty()) {
+        notice = &control.paste_full_notice;
+    }
+    message_box(control.form().name(), "TEXT FULL !", *notice, MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
 }  // namespace tv::platform

@@ -15,7 +15,8 @@ bool refused_when_full(const Control& control, std::string_view wanted, std::str
 
 // The box over the control's window with its full_notice; with its too_long_notice where the input,
 // which would have made the edit's text `wanted`, would not fit even with the box emptied, so that
-// nothing of the box is to cut.
-void tell_full(const Control& control, std::string_view wanted);
+// nothing of the box is to cut; with its paste_full_notice where the input was `pasted` and fits
+// alone, so that the user learns what became of the paste.
+void tell_full(const Control& control, std::string_view wanted, bool pasted);
 
 }  // namespace tv::platform

@@ -174,7 +174,7 @@ bool paste(Control& control) {
     std::string wanted = text.cp932;
     text.cp932 = within_limit(control.text, text.cp932, control.max_length, std::string::npos, &to);
     if (refused_when_full(control, wanted, text.cp932)) {
-        tell_full(control, wanted);
+        tell_full(control, wanted, true);
         return false;
     }
     if (auto refused = refused_stand_in(control, text, from, to)) {
@@ -190,7 +190,7 @@ bool change_text(Control& control, const std::string& text, std::size_t caret) {
     if (!accepts_input(control) || control.read_only) return false;
     std::string value = within_limit(control.text, text, control.max_length, caret);
     if (refused_when_full(control, text, value)) {
-        tell_full(control, text);
+        tell_full(control, text, false);
         return false;
     }
     control.text = value;

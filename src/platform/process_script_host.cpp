@@ -209,17 +209,17 @@ exchange::ComponentReport ProcessScriptHost::run_parse(const ScriptMapping& mapp
     // A helper that died since the last parse is replaced for this one; a new one that cannot take
     // the request ends the run as a script that wrote nothing.
     if (!send_request(mapping, kRequestLine) && !send_request(mapping, kRequestLine)) return {};
-    if (auto answer = await_answer(mapping)) return exchange::read_report({*answer});
+    if (auto answer = await_answer(limit(mapping))) return exchange::read_report({*answer});
     // The parse was stopped at the limit, or its helper died in it: a new helper writes the mail's
     // unreadable result, so that the program reads the mail as unreadable and goes on.
     if (!send_request(mapping, kStoppedLine)) return {};
-    if (auto answer = await_answer(mapping)) return exchange::read_report({*answer});
+    if (auto answer = await_answer(mapping.limit_seconds)) return exchange::read_report({*answer});
     return {};
 }
 
-std::optional<std::string> ProcessScriptHost::await_answer(const ScriptMapping& mapping) {
+std::optional<std::string> ProcessScriptHost::await_answer(int limit_seconds) {
     using namespace std::chrono;
-    auto deadline = steady_clock::now() + seconds(limit(mapping));
+    auto deadline = steady_clock::now() + seconds(limit_seconds);
     std::string answer;
     for (;;) {
         auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();

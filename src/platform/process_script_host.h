@@ -44,7 +44,9 @@ public:
 
     // The resident parse helper's process, 0 when none runs (tests).
     pid_t parse_helper() const { return helper_pid_; }
-    // Shortens every limit to `seconds` (tests of the fail-safe).
+    // Shortens the limit of every run and parse to `seconds` (tests of the fail-safe; 0: the full
+    // limits). The unreadable result a new helper writes after a stopped parse keeps the full limit:
+    // it reads no mail, and a busy machine may be slow to start that helper.
     void set_limit_for_tests(int seconds) { test_limit_ = seconds; }
 
 private:
@@ -55,8 +57,8 @@ private:
     // gone.
     bool send_request(const ScriptMapping& mapping, std::string_view line);
     // Waits for the helper's answer line (without its line end); none, and no helper, when it died or
-    // was killed at the limit.
-    std::optional<std::string> await_answer(const ScriptMapping& mapping);
+    // was killed after `limit_seconds`.
+    std::optional<std::string> await_answer(int limit_seconds);
     bool start_helper();
     void stop_helper(bool kill_it);
     int limit(const ScriptMapping& mapping) const { return test_limit_ > 0 ? test_limit_ : mapping.limit_seconds; }

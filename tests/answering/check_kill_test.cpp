@@ -39,8 +39,12 @@ Sent sent(const std::string& request, std::string_view prefix) {
 // which may go twice; no sender is answered twice in the day, also by a later mail; the
 // day's reply log holds each sender once, and at most the one reply the kill stopped is missing
 // from the sends; the receive list, the records and the cache follow the box, every row with the
-// mode's mark; nothing is left in the answering log.
-TEST(CheckKill, EveryMailIsForwardedAndNoSenderIsAnsweredTwice) {
+// mode's mark; nothing is left in the answering log. The kills are shared out among a few tests of
+// every fourth change each, so that no one test runs long on a busy machine.
+class CheckKill : public ::testing::TestWithParam<int> {};
+
+TEST_P(CheckKill, EveryMailIsForwardedAndNoSenderIsAnsweredTwice) {
+    constexpr int kShares = 4;
     const std::map<std::string, std::string> sender_of{
         {"1", "a@example.jp"}, {"2", "b@example.jp"}, {"3", "a@example.jp"},
         {"4", "c@example.jp"}, {"5", "a@example.jp"}, {"6", "b@example.jp"}};
@@ -53,7 +57,7 @@ TEST(CheckKill, EveryMailIsForwardedAndNoSenderIsAnsweredTwice) {
     auto is_forward = [&](const std::string& request) {
         return files::split_lines(request)[2].starts_with("SUBJECT:" + forward_prefix);
     };
-    for (int step = 1;; ++step) {
+    for (int step = 1 + GetParam();; step += kShares) {
         SCOPED_TRACE("killed before change " + std::to_string(step));
         AnsweringProgram p;
         // The second run's mails come after the restart: a and b write again the same day.
@@ -117,6 +121,8 @@ TEST(CheckKill, EveryMailIsForwardedAndNoSenderIsAnsweredTwice) {
         ASSERT_LT(step, 500);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Changes, CheckKill, ::testing::Range(0, 4));
 
 }  // namespace
 }  // namespace tv::test

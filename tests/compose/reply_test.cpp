@@ -140,16 +140,20 @@ TEST_F(ReplyTest, TypingIntoAFullBodyIsToldAndNothingTypedGoesMissing) {
     ASSERT_GT(quoted.size(), 32767u);
     const std::string full_text = "本文がいっぱいのため、入力した文字を本文に入れられませんでした。\r\n"_sj
                                   "本文は32,767バイト（全角で16,383文字）までです。引用した文などを削ってから入力して下さい。   "_sj;
+    // A paste is told as such: what became of it, and what to cut.
+    const std::string paste_text = "貼り付けた文章は本文に入りきらないため、貼り付けませんでした。\r\n"_sj
+                                   "本文は32,767バイト（全角で16,383文字）までです。引用した文などを削ってから貼り付けて下さい。   "_sj;
     struct Case {
         const char* name;
         std::function<void()> input;
+        const std::string& told;
     };
     const std::string thanks = "ありがとうございます。"_sj;
     h.platform.clipboard.content = "Thanks, see you then.";
     const Case cases[] = {
-        {"typed above the quote", [&] { pf::input::change_text(body, thanks + "\r\n" + quoted, thanks.size()); }},
-        {"typed at its end", [&] { pf::input::type_text(body, thanks); }},
-        {"pasted", [&] { pf::input::paste(body); }},
+        {"typed above the quote", [&] { pf::input::change_text(body, thanks + "\r\n" + quoted, thanks.size()); }, full_text},
+        {"typed at its end", [&] { pf::input::type_text(body, thanks); }, full_text},
+        {"pasted", [&] { pf::input::paste(body); }, paste_text},
     };
     for (const Case& c : cases) {
         h.boxes().clear();
@@ -158,7 +162,7 @@ TEST_F(ReplyTest, TypingIntoAFullBodyIsToldAndNothingTypedGoesMissing) {
         EXPECT_EQ(body.text, quoted) << c.name;
         ASSERT_EQ(h.boxes().shown().size(), 1u) << c.name;
         EXPECT_EQ(h.boxes().shown()[0].title, "TEXT FULL !") << c.name;
-        EXPECT_EQ(h.boxes().shown()[0].text, full_text) << c.name;
+        EXPECT_EQ(h.boxes().shown()[0].text, c.told) << c.name;
     }
 
     // The user cuts the quote to three bytes below the limit: a word that does not fit is refused

@@ -429,6 +429,28 @@ TEST_F(UnsentListTest, DeletingOneOrAll) {
     EXPECT_TRUE(main().enabled);
 }
 
+// A list longer than it shows opens at the newest mail, as the other lists do; a mail deleted from it
+// leaves the rows shown where they were.
+TEST_F(UnsentListTest, ALongListOpensAtTheNewestMailAndStaysWhereItWasAfterADeletion) {
+    for (int i = 10; i < 40; ++i) {
+        h.write_lines("SYSTEM_F\\BADSOU\\202612051000" + std::to_string(i) + "_DEL_SOUSIN.txt",
+                      {"TO:jiro@example.jp", "FROM:Taro<taro@example.jp>", "SUBJECT:mail " + std::to_string(i), "line",
+                       "FILE:", "MAIL_END"});
+    }
+    open_list();
+    ASSERT_EQ(rows().count(), 33);
+    const int shown = rows().visible_rows;
+    ASSERT_LT(shown, 33);
+    EXPECT_EQ(rows().top_index(), 33 - shown);
+
+    pf::input::scroll_list(rows(), 5);
+    pf::input::click_row(rows(), 7);
+    h.boxes().answer_next(pf::MsgAnswer::Yes);
+    h.click("FORM10", "BUTTON73");
+    ASSERT_EQ(rows().count(), 32);
+    EXPECT_EQ(rows().top_index(), 5);
+}
+
 TEST_F(UnsentListTest, RefusedWhileComposingOrWhileTheSlotIsTaken) {
     open_compose();
     main().set_window_state(pf::WindowState::Normal);

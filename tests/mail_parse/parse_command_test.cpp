@@ -161,7 +161,9 @@ TEST(ParseCommand, AFileOfTheNameWithOtherBytesIsKeptAndTheAttachmentNumbered) {
         h.write("TENPFIL\\" + "見積書 ①.pdf"_sj, older);
         h.write("JUSINBOX\\20240311_174600_0001.eml", fixture("two_attachments.eml"));
         auto lines = parse(h, "JUSINBOX\\20240311_174600_0001.eml");
-        EXPECT_EQ(attachment_names(lines)[0], "見積書 ①(2).pdf"_sj) << older;
+        auto names = attachment_names(lines);
+        ASSERT_FALSE(names.empty()) << older;
+        EXPECT_EQ(names[0], "見積書 ①(2).pdf"_sj) << older;
         EXPECT_EQ(h.read("TENPFIL\\" + "見積書 ①.pdf"_sj), older);
         EXPECT_EQ(h.read("TENPFIL\\" + "見積書 ①(2).pdf"_sj), pdf);
     }

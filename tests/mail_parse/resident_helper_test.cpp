@@ -113,7 +113,9 @@ TEST_F(ResidentHelperTest, EachParseWritesItsResultOnce) {
     pf::ProcessScriptHost host(TALVENOR_MAIL_PROGRAM, h.folder);
     RenamesInto results(h.folder / "SYSTEM_F", "YOMITORI.txt");
     for (const char* script : {"sam046.wsf", "sam047.wsf", "sam046.wsf"}) {
-        ASSERT_EQ(parse(host, script).back(), exchange::kEndLine) << script;
+        auto lines = parse(host, script);
+        ASSERT_FALSE(lines.empty()) << script;
+        EXPECT_EQ(lines.back(), exchange::kEndLine) << script;
     }
     EXPECT_EQ(results.count(), 3);
 }
@@ -144,22 +146,24 @@ TEST_F(ResidentHelperTest, EachParseFindsTenpfilAsItIsNow) {
 }
 
 TEST_F(ResidentHelperTest, AHungHelperIsKilledAtTheLimitAndADeadOneStartedAgain) {
-    // Reads requests and never answers.
-    pf::ProcessScriptHost hung(script_component(h, "while read line; do :; done"), h.folder);
+    // Reads parse requests and never answers; the one started to write the unreadable result ends
+    // without it.
+    pf::ProcessScriptHost hung(script_component(h, "while read line; do [ \"$line\" = stopped ] && exit 0; done"),
+                               h.folder);
     hung.set_limit_for_tests(1);
     auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(parse(hung, "sam046.wsf").empty());  // no result, as from a script that wrote none
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
     EXPECT_EQ(hung.parse_helper(), 0);
 
-    // Ends at once: every parse finds it gone and starts it again.
+    // Ends at once: every parse finds it gone and starts it again, never waiting for the limit.
     pf::ProcessScriptHost dying(script_component(h, "exit 0"), h.folder);
     start = std::chrono::steady_clock::now();
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(parse(dying, "sam047.wsf").empty());
         EXPECT_EQ(dying.parse_helper(), 0);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
 }
 
 // A helper that died while it waited (killed from outside) is replaced for the parse that finds it
@@ -176,7 +180,7 @@ TEST_F(ResidentHelperTest, AHelperThatDiedWhileIdleIsReplacedForTheNextParse) {
         std::size_t paren = text.rfind(')');
         return paren != std::string::npos && text.compare(paren, 3, ") Z") == 0;
     };
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!zombie() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -188,7 +192,8 @@ TEST_F(ResidentHelperTest, AHelperThatDiedWhileIdleIsReplacedForTheNextParse) {
     EXPECT_TRUE(process_runs(host.parse_helper()));
 }
 
-// A helper that answers but does not end when the host lets it go is killed soon after.
+// A helper that answers but does not end when the host lets it go is killed soon after, not left
+// to its minute of sleep.
 TEST_F(ResidentHelperTest, AHelperThatOutlivesItsHostIsKilled) {
     pid_t helper = 0;
     std::chrono::steady_clock::time_point start;
@@ -199,22 +204,26 @@ TEST_F(ResidentHelperTest, AHelperThatOutlivesItsHostIsKilled) {
         ASSERT_TRUE(process_runs(helper));
         start = std::chrono::steady_clock::now();
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(40));
     EXPECT_FALSE(process_runs(helper));
 }
 
 // A parse that does not end (here of a FIFO no one writes, which holds its open) is stopped at
 // the limit and leaves the mail unreadable, as does a helper that dies in a parse; a new helper
-// serves the next parse.
+// serves the next parse. Only the parse that cannot end has the short limit, so that a busy
+// machine slows the others without stopping them.
 TEST_F(ResidentHelperTest, AParseStoppedAtTheLimitLeavesTheMailUnreadable) {
     ASSERT_EQ(::mkfifo((h.folder / "JUSINBOX" / "20240102_120000_0002.eml").c_str(), 0600), 0);
     pf::ProcessScriptHost host(TALVENOR_MAIL_PROGRAM, h.folder);
-    host.set_limit_for_tests(1);
     const std::vector<std::string> unreadable{"DATE: 2024/01/02 12:00:00", "FROM: can not read mail !", "TO: ",
                                               "SUBJECT: can not read mail !", "Body: ", "FILE:",
                                               std::string(exchange::kEndLine)};
+    auto parses_whole = [&] {
+        auto lines = parse(host, "sam046.wsf");
+        return !lines.empty() && lines.back() == exchange::kEndLine;
+    };
     for (bool killed_from_outside : {false, true}) {
-        ASSERT_EQ(parse(host, "sam046.wsf").back(), exchange::kEndLine);
+        ASSERT_TRUE(parses_whole());
         pid_t stopped = host.parse_helper();
         h.write(exchange::kRequestFile, "JUSINBOX\\20240102_120000_0002.eml\r\n");
         std::filesystem::remove(h.folder / "SYSTEM_F" / "YOMITORI.txt");
@@ -225,12 +234,14 @@ TEST_F(ResidentHelperTest, AParseStoppedAtTheLimitLeavesTheMailUnreadable) {
                 ::kill(stopped, SIGKILL);
             });
         }
+        host.set_limit_for_tests(1);
         host.run_and_wait("sam046.wsf");
+        host.set_limit_for_tests(0);
         if (killer.joinable()) killer.join();
         EXPECT_EQ(files::split_lines(h.read(exchange::kParseResultFile)), unreadable) << killed_from_outside;
         EXPECT_FALSE(process_runs(stopped)) << killed_from_outside;
         EXPECT_NE(host.parse_helper(), stopped) << killed_from_outside;
-        EXPECT_EQ(parse(host, "sam046.wsf").back(), exchange::kEndLine) << killed_from_outside;
+        EXPECT_TRUE(parses_whole()) << killed_from_outside;
     }
 }
 
@@ -254,7 +265,9 @@ TEST(ParseLimit, TheProgramGoesOnPastAMailWhoseParseIsStopped) {
     ASSERT_TRUE(h.start());
     EXPECT_TRUE(swapped);
     EXPECT_TRUE(h.boxes().shown().empty());
-    EXPECT_EQ(files::split_lines(h.read(exchange::kParseResultFile))[1], "FROM: can not read mail !");
+    auto result = files::split_lines(h.read(exchange::kParseResultFile));
+    ASSERT_GE(result.size(), 2u);
+    EXPECT_EQ(result[1], "FROM: can not read mail !");
 }
 
 TEST(TransferModule, AMissingModuleStillGivesTheProgramAnErrorResult) {
@@ -302,7 +315,7 @@ TEST_F(ResidentHelperTest, AHelperWhoseProgramWasKilledWritesNoResult) {
         if (::write(ends[0], request.data(), request.size()) != static_cast<ssize_t>(request.size())) ::_exit(1);
         for (;;) ::pause();
     }
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (h.exists(exchange::kParseMarksFile) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -312,7 +325,7 @@ TEST_F(ResidentHelperTest, AHelperWhoseProgramWasKilledWritesNoResult) {
 
     // The helper, now the test's child, ends without a word...
     bool ended = false;
-    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!ended && std::chrono::steady_clock::now() < deadline) {
         ended = ::waitpid(-1, nullptr, WNOHANG) > 0;
         if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(5));

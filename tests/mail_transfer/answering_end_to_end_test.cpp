@@ -93,7 +93,9 @@ TEST(AnsweringEndToEnd, ForwardsRepliesOnceADayAndStopsWhenRestored) {
     ASSERT_EQ(reply.attachments.size(), 1u);
     EXPECT_EQ(reply.attachments[0].name, "map.txt");
     EXPECT_EQ(reply.attachments[0].data, "the way to our office\r\n");
-    ParsedMessage forward = parse_message(delivered_to(phone)[0]);
+    auto forwarded = delivered_to(phone);
+    ASSERT_EQ(forwarded.size(), 1u);
+    ParsedMessage forward = parse_message(forwarded[0]);
     EXPECT_EQ(forward.to, phone + "@example.com") << "the forward goes to the bare forward address";
     EXPECT_NE(forward.body.find("<差出人>\r\nHanako <" + hanako + "@example.com>\r\n<本文>\r\nshall we?"),
               std::string::npos);

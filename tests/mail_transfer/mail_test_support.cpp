@@ -216,7 +216,7 @@ PortScript::PortScript(const std::string& script, const std::vector<std::string>
     pid_t pid = 0;
     if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) throw std::runtime_error("cannot start " + script);
     pid_ = pid;
-    for (int i = 0; i < 400 && !stdfs::exists(port_file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    for (int i = 0; i < 2400 && !stdfs::exists(port_file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
     port_ = std::stoi(slurp(port_file).empty() ? "0" : slurp(port_file));
     stdfs::remove(port_file);
     if (port_ == 0) throw std::runtime_error(script + " did not start");

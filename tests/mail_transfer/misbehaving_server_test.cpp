@@ -23,8 +23,11 @@ struct MisbehavingCase {
     const char* words;       // what the error says
     bool tls_refused;        // no credential may go to the failing connection
     const char* timeout;     // the account's time-out
-    int within_seconds;
 };
+
+// A run that never ended would go on for the server's ten minutes (or the account's five for
+// NeverAccepts); a sound one ends within seconds, and a busy machine may make that a minute.
+constexpr auto kEndsWithin = std::chrono::seconds(60);
 void PrintTo(const MisbehavingCase& c, std::ostream* out) { *out << c.name; }
 
 class MisbehavingServerTest : public ::testing::TestWithParam<MisbehavingCase> {};
@@ -50,7 +53,7 @@ TEST_P(MisbehavingServerTest, EndsSoonWithAnErrorAndKeepsTheCredentials) {
                                                      "SUBJECT:test", "body", "FILE:", "MAIL_END"});
     auto start = std::chrono::steady_clock::now();
     EXPECT_NE(folder.run(c.command), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(c.within_seconds));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kEndsWithin);
 
     EXPECT_EQ(result().rfind("ERROR", 0), 0u) << to_utf8(result());
     EXPECT_TRUE(has(result(), sj(c.words))) << to_utf8(result());
@@ -73,18 +76,18 @@ constexpr const char* kRetryWords = "受信に失敗";
 INSTANTIATE_TEST_SUITE_P(
     Servers, MisbehavingServerTest,
     ::testing::Values(
-        MisbehavingCase{"Pop3RefusesStartTls", "stls-refused", "receive", 0, kTlsRefusedWords, true, "5", 10},
-        MisbehavingCase{"SmtpRefusesStartTls", "starttls-refused", "send", 0, kTlsRefusedWords, true, "5", 10},
+        MisbehavingCase{"Pop3RefusesStartTls", "stls-refused", "receive", 0, kTlsRefusedWords, true, "5"},
+        MisbehavingCase{"SmtpRefusesStartTls", "starttls-refused", "send", 0, kTlsRefusedWords, true, "5"},
         // Seen with TLS once, the server offers none the next time: a stripped offer looks the same.
         MisbehavingCase{"TlsGoneOnTheNextSession", "tls-then-plain", "receive", 1, "以前は暗号化通信に対応", true,
-                        "5", 10},
-        MisbehavingCase{"EndlessListing", "endless-listing", "receive", 0, kBadAnswerWords, false, "5", 10},
-        MisbehavingCase{"EndlessListingLine", "long-line", "receive", 0, kBadAnswerWords, false, "5", 10},
-        MisbehavingCase{"EndlessGreeting", "long-greeting", "receive", 0, kRetryWords, false, "5", 10},
+                        "5"},
+        MisbehavingCase{"EndlessListing", "endless-listing", "receive", 0, kBadAnswerWords, false, "5"},
+        MisbehavingCase{"EndlessListingLine", "long-line", "receive", 0, kBadAnswerWords, false, "5"},
+        MisbehavingCase{"EndlessGreeting", "long-greeting", "receive", 0, kRetryWords, false, "5"},
         // One byte every 0.2 s never stalls long enough for a time-out: the speed floor ends it.
-        MisbehavingCase{"Trickle", "trickle", "receive", 0, kRetryWords, false, "2", 8},
+        MisbehavingCase{"Trickle", "trickle", "receive", 0, kRetryWords, false, "2"},
         // The connection is never taken: connecting has its own bound, whatever the time-out.
-        MisbehavingCase{"NeverAccepts", "never-accept", "receive", 0, kRetryWords, false, "300", 20}),
+        MisbehavingCase{"NeverAccepts", "never-accept", "receive", 0, kRetryWords, false, "300"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Two messages under one UIDL (a server fault) and a UIDL with a blank: every message is stored

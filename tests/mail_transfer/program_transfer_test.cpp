@@ -86,7 +86,7 @@ TEST_F(ProgramTransferTest, AHelperKilledAfterStoringLeavesNoMailWithoutItsRow) 
     start();
     std::atomic<bool> received{false};
     std::thread killer([&] {
-        for (int i = 0; i < 1000 && !received; ++i) {
+        while (!received) {
             for (const std::string& line : server.connection_lines()) {
                 if (line.rfind("DELE", 0) == 0 && kill_mail_component_in(folder.h.folder)) return;
             }

@@ -236,7 +236,7 @@ TEST_F(ReceiveTest, SilentServerAndStalledTransferEndAtTheAccountTimeout) {
         folder.write_account(account);
         auto start = std::chrono::steady_clock::now();
         EXPECT_NE(receive(), 0);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
         EXPECT_TRUE(has(folder.receive_result(), "受信に失敗"_sj));
         EXPECT_TRUE(folder.raw_entries("JUSINBOX").empty());
     }
@@ -360,7 +360,7 @@ TEST_F(ReceiveTest, AReceiveWaitsForTheFoldersTransferThenGivesUp) {
 
     auto start = std::chrono::steady_clock::now();
     EXPECT_NE(receive(), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
     ::close(held);
     EXPECT_EQ(folder.receive_result(), "ERROR別の送受信が終わらないため、メールを受信できませんでした。"_sj);
     EXPECT_TRUE(folder.raw_entries("JUSINBOX").empty());

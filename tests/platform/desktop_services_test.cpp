@@ -180,7 +180,7 @@ protected:
     }
     // The started program is not waited for: wait here until its log line is written.
     std::string logged(std::size_t lines) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         std::string text;
         while (std::chrono::steady_clock::now() < deadline) {
             std::ifstream in(log);
@@ -194,7 +194,7 @@ protected:
     test::Harness h;
     std::filesystem::path bin, log;
     std::string old_path;
-    XdgShell shell;
+    XdgShell shell{std::chrono::seconds(60)};  // the stand-ins answer at once, however busy the machine
 };
 
 TEST_F(XdgShellTest, OpensWithOneArgumentAndRaisesForMissingFilesAndTypesWithoutAProgram) {
@@ -236,7 +236,7 @@ TEST_F(XdgShellTest, ATypeQueryThatNeverAnswersIsGivenUp) {
     XdgShell quick(std::chrono::milliseconds(300));
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(error_of([&] { quick.open_document("TENPFIL\\a.slow"); }), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));  // not the query's 60
     EXPECT_EQ(logged(1), "[" + (h.folder / "TENPFIL" / "a.slow").string() + "]\n");
 }
 

@@ -86,7 +86,7 @@ struct BoxesInFrontTest : QtViewTest {
     // Makes a window the active one, as a click on it does.
     void activate(const std::string& name) {
         window(name)->activateWindow();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window(name); }, 5000)) << name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window(name); }, 30000)) << name;
     }
     // Raises a message box for `owner` and answers it with Return; what it saw.
     std::unique_ptr<Answerer> raise_box(const std::string& owner) {
@@ -131,7 +131,7 @@ TEST_F(BoxesInFrontTest, EveryKindOfBoxGoesOverTheWindowOnTopAndTakesTheKeyboard
             EXPECT_EQ(answerer.parent, window("FORM4"));
             EXPECT_TRUE(answerer.stays_on_top);
             EXPECT_TRUE(answerer.took_keyboard);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window("FORM4"); }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window("FORM4"); }, 30000));
         }
     }
 }

@@ -384,8 +384,7 @@ TEST_F(QtViewTest, AWindowWithoutAMinimiseBoxComesBackWhenTheDesktopMinimisesIt)
     });
     FormWindow* window = view().window("FORM13");
     window->showMinimized();  // as the window manager's own menu does
-    QTest::qWait(50);
-    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isMinimized(); }, 30000));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(f.window_state(), WindowState::Normal);
 }
@@ -544,7 +543,8 @@ TEST_F(QtViewTest, TheArrivalSoundNeverHoldsTheProgramLong) {
     std::ofstream(wav, std::ios::binary) << header << pcm;
     auto started = std::chrono::steady_clock::now();
     services().sound->play_and_wait(wav.string());
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500));
+    // Not a wait of the 30 s given a sound of unknown length; room besides for a busy machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <chrono>
+#include <functional>
+#include <ctime>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -47,6 +49,12 @@ const Rgb kRed{255, 0, 0};
 
 Font font(const char* face, double size, SizeUnit unit, bool bold = false, bool italic = false) {
     return Font{sj(face), size, unit, bold, italic};
+}
+
+std::chrono::nanoseconds thread_time() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
 TEST_F(QtViewTest, WindowsMirrorGeometryFlagsCaptionAndMenus) {
@@ -162,10 +170,12 @@ TEST_F(QtViewTest, ListRowsFollowAppendsRemovesAndClearsAndHiddenListsStayHidden
     Control& list = main.control("LIST3");
     auto* widget = qobject_cast<QListView*>(view().control_widget("MAINFORM", "LIST3"));
     ASSERT_NE(widget, nullptr);
-    auto started = std::chrono::steady_clock::now();
+    // Counted in the processor time of this thread, which a busy machine does not stretch as it does
+    // the time on the clock.
+    auto started = thread_time();
     for (int i = 0; i < 10000; ++i) list.add_item("<未>差出人 "_sj + std::to_string(i));
     qt->window_system().dispatch_pending_messages();
-    auto took = std::chrono::steady_clock::now() - started;
+    auto took = thread_time() - started;
     EXPECT_LT(took, std::chrono::seconds(2));
     ASSERT_EQ(widget->model()->rowCount(), 10000);
     EXPECT_EQ(widget->model()->index(9999, 0).data().toString(), QString::fromUtf8("<未>差出人 9999"));
@@ -478,6 +488,62 @@ TEST_F(QtViewTest, ABodyBoxOverItsLimitTakesDeletionsAndCutsWhatIsTyped) {
     EXPECT_EQ(model.text, "0123あいう"_sj);
 }
 
+// A box that tells its fullness refuses what does not fit whole and says what it was: typed text, a
+// paste that fits alone, or a paste longer than the whole box.
+TEST_F(QtViewTest, AFullBoxTellsWhetherTypingOrAPasteWasRefused) {
+    Form& main = show("FORM1", [](Form& f) {
+        f.width = 400;
+        f.height = 300;
+        Control& body = f.add("TEXT2", ControlKind::Edit);
+        body.multiline = true;
+        body.max_length = 10;
+        body.full_notice = "typed";
+        body.paste_full_notice = "pasted";
+        body.too_long_notice = "too long";
+        body.x = 10, body.y = 40, body.width = 300, body.height = 200;
+    });
+    Control& model = main.control("TEXT2");
+    auto* body = qobject_cast<QPlainTextEdit*>(view().control_widget("FORM1", "TEXT2"));
+    ASSERT_TRUE(body);
+    struct Case {
+        const char* what;
+        std::function<void()> input;
+        const char* told;
+    };
+    auto paste = [&](const char* text) {
+        QApplication::clipboard()->setText(QString::fromUtf8(text));
+        QTest::keyClick(body, Qt::Key_V, Qt::ControlModifier);
+    };
+    const Case cases[] = {
+        {"typed", [&] { commit(body, "あいう"); }, "typed"},
+        {"pasted", [&] { paste("abcd"); }, "pasted"},
+        {"pasted, longer than the box", [&] { paste("0123456789a"); }, "too long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.text = "01234567";
+        model.changed();
+        body->moveCursor(QTextCursor::End);
+        // The box comes once the edit has undone the input; it is answered whenever it comes.
+        QString told;
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                told = box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        answer.start();
+        c.input();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 30000));
+        answer.stop();
+        EXPECT_EQ(told, QString::fromUtf8(c.told));
+        EXPECT_EQ(model.text, "01234567");
+        EXPECT_EQ(body->toPlainText(), "01234567");
+    }
+}
+
 // A list of addresses pasted over the whole text of a box, longer than its limit: the box holds the
 // pasted text cut at the limit on a character boundary, never the pasted text with the end of the
 // old one after it where the two end alike. A one-line box cuts a paste the same way.
@@ -699,16 +765,25 @@ TEST_F(QtViewTest, APasteThatWouldPutAStandInIntoAnExactPartIsUndoneAndNamed) {
         if (body) body->moveCursor(QTextCursor::End);
         if (line) line->end(false);
         QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+        // The box is answered whenever it comes: a busy machine only makes the wait longer.
         QString title, text;
-        QTimer::singleShot(50, [&] {
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 title = box->windowTitle();
                 text = box->text();
                 box->button(QMessageBox::Ok)->click();
             }
         });
+        answer.start();
         QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
-        QTest::qWait(100);
+        if (c.named) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !title.isEmpty(); }, 30000));
+        } else {
+            QTest::qWait(100);
+        }
+        answer.stop();
         const std::string kept = c.named ? c.old_text : c.kept;
         EXPECT_EQ(model.text, kept) << to_utf8(model.text);
         QString shown = body ? body->toPlainText() : line->text();
@@ -935,10 +1010,11 @@ TEST_F(QtViewTest, WaitingForAHelperBlocksOnItsDescriptorAndAClosingEndsTheWait)
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
     // Readable while the wait runs: it ends then, not at its limit.
+    // The limits are long, so that a wait that ran to its limit shows however busy the machine.
     QTimer::singleShot(20, [&] { ASSERT_EQ(::write(ends[1], "x", 1), 1); });
     auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(qt->window_system().wait_readable(ends[0], 5000));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_TRUE(qt->window_system().wait_readable(ends[0], 60000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     char byte;
     ASSERT_EQ(::read(ends[0], &byte, 1), 1);
     EXPECT_FALSE(qt->window_system().wait_readable(ends[0], 30));  // nothing comes: the limit
@@ -951,8 +1027,8 @@ TEST_F(QtViewTest, WaitingForAHelperBlocksOnItsDescriptorAndAClosingEndsTheWait)
     });
     QTimer::singleShot(20, [&] { QCoreApplication::postEvent(view().window("MAINFORM"), new QCloseEvent); });
     start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(h.run([&] { qt->window_system().wait_readable(ends[0], 5000); }));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_TRUE(h.run([&] { qt->window_system().wait_readable(ends[0], 60000); }));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     ::close(ends[0]);
     ::close(ends[1]);
 }

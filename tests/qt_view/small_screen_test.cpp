@@ -17,6 +17,7 @@
 #include "harness/harness.h"
 #include "harness/offscreen_qt.h"
 #include "platform/forms.h"
+#include "platform/input.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_view.h"
@@ -76,12 +77,12 @@ bool row_whole(QListView* view, int row) {
 // The lists of a window that gives up height on a small screen (1024 x 768 less a panel, 800 x 600)
 // and one that does not: the newest mail, which each list scrolls to as it opens, shows whole at the
 // bottom, and the top row shows whole; nine mails, which the shortened list holds whole, open at the
-// first row.
+// first row. The unsent list, taller, gets more mails than it holds at any size.
 TEST(SmallScreenLists, TheNewestRowsShowWholeInShortenedLists) {
     struct Case {
-        int width, height, mails;
+        int width, height, mails, unsent;
     };
-    for (Case c : {Case{1024, 728, 20}, Case{800, 600, 20}, Case{800, 600, 9}, Case{1280, 1024, 20}}) {
+    for (Case c : {Case{1024, 728, 20, 30}, Case{800, 600, 20, 30}, Case{800, 600, 9, 9}, Case{1280, 1024, 20, 30}}) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", " + std::to_string(c.mails) +
                      " mails");
         std::filesystem::path config =
@@ -99,25 +100,35 @@ TEST(SmallScreenLists, TheNewestRowsShowWholeInShortenedLists) {
                                      "SUBJECT: mail " + std::to_string(i), "Body: line", "FILE:"});
             }
         }
-        auto shown = [&](const char* window, const char* list) {
+        for (int i = 1; i <= c.unsent; ++i) {
+            char name[80];
+            std::snprintf(name, sizeof name, "SYSTEM_F\\BADSOU\\202612011000%02d_DEL_SOUSIN.txt", i);
+            h.write_lines(name, {"TO:hanako@example.jp", "FROM:Taro<taro@example.jp>", "SUBJECT:unsent " + std::to_string(i),
+                                 "line", "FILE:", "MAIL_END"});
+        }
+        auto shown = [&](const char* window, const char* list, int rows) {
             SCOPED_TRACE(std::string(window) + " " + list);
             qt->window_system().dispatch_pending_messages();
             h.settle();
             qt->window_system().dispatch_pending_messages();
-            ASSERT_EQ(form(window).control(list).count(), c.mails);
+            ASSERT_EQ(form(window).control(list).count(), rows);
             auto* view = qobject_cast<QListView*>(qt->qt_view().control_widget(window, list));
             ASSERT_NE(view, nullptr);
-            EXPECT_TRUE(row_whole(view, c.mails - 1)) << "the newest row is out of view";
+            EXPECT_TRUE(row_whole(view, rows - 1)) << "the newest row is out of view";
             int top = view->indexAt(QPoint(2, 2)).row();
             EXPECT_TRUE(row_whole(view, top)) << "the top row " << top << " is cut";
-            if (c.mails <= form(window).control(list).visible_rows) {
+            if (rows <= form(window).control(list).visible_rows) {
                 EXPECT_EQ(top, 0);
             }
         };
         ASSERT_TRUE(h.start());
-        shown("MAINFORM", "LIST3");
+        shown("MAINFORM", "LIST3", c.mails);
         h.click("MAINFORM", "BUTTON80");
-        shown("FORM8", "LIST10");
+        shown("FORM8", "LIST10", c.mails);
+        input::request_close(form("FORM8"));
+        h.settle();
+        h.click("MAINFORM", "BUTTON72");
+        shown("FORM10", "LIST30", c.unsent);
         qt.reset();
         std::filesystem::remove(config);
     }

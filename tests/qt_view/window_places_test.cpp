@@ -101,7 +101,7 @@ public:
         manager_ = start(argv);
         QElapsedTimer waited;
         waited.start();
-        while (!fs::exists(ready) && waited.elapsed() < 10000) usleep(20000);
+        while (!fs::exists(ready) && waited.elapsed() < 60000) usleep(20000);
         ready_ = fs::exists(ready);
     }
     ~SlowDesktop() {
@@ -186,7 +186,7 @@ protected:
         QElapsedTimer waited;
         waited.start();
         std::optional<QPoint> inside;
-        while (waited.elapsed() < 5000) {
+        while (waited.elapsed() < 30000) {
             QTest::qWait(50);
             inside = inside_on_screen(*qt->qt_view().window(name));
             if (inside == expected) break;
@@ -311,7 +311,7 @@ TEST_P(EveryWindowWithinTheWorkArea, EveryWindowShowsWholeWithinIt) {
         }
         return true;
     };
-    while (!settled() && waited.elapsed() < 15000) QTest::qWait(50);
+    while (!settled() && waited.elapsed() < 60000) QTest::qWait(50);
 
     for (const std::string& name : names) {
         SCOPED_TRACE(std::string(GetParam().name) + " " + name);

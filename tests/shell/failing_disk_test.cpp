@@ -188,48 +188,56 @@ const std::vector<Action>& mail_actions() {
     return all;
 }
 
-void expect_each_action_told(const std::vector<Action>& actions) {
-    for (const Disk& disk : disks()) {
-        for (const Action& action : actions) {
-            SCOPED_TRACE(FailingDisk::errno_name(disk.error) + ": " + action.name);
-            FullDiskProgram p;
-            if (!p.usable()) GTEST_SKIP() << p.disk.why();
-            p.set_up_on_failing_disk(disk.error);
-            p.h.write_lines("SYSTEM_F\\MAIL_DATA.txt", account_lines());
-            p.h.write_lines("SYSTEM_F\\ADDRESS.txt", {"\" \",\" \"", "\"Hanako\",\"hanako@example.jp\""});
-            p.fail_writes();
-            action.act(p);
+void expect_each_action_told(const Disk& disk, const std::vector<Action>& actions) {
+    for (const Action& action : actions) {
+        SCOPED_TRACE(FailingDisk::errno_name(disk.error) + ": " + action.name);
+        FullDiskProgram p;
+        if (!p.usable()) GTEST_SKIP() << p.disk.why();
+        p.set_up_on_failing_disk(disk.error);
+        p.h.write_lines("SYSTEM_F\\MAIL_DATA.txt", account_lines());
+        p.h.write_lines("SYSTEM_F\\ADDRESS.txt", {"\" \",\" \"", "\"Hanako\",\"hanako@example.jp\""});
+        p.fail_writes();
+        action.act(p);
 
-            // Every row is told apart: one that ends the program or shows no box goes on to the next.
-            if (p.h.program_ended() || !pf::forms().is_loaded(action.window) ||
-                p.h.boxes().shown().size() <= action.questions) {
-                ADD_FAILURE() << "ended, " << action.window << " gone, or no box";
-                continue;
-            }
-            EXPECT_TRUE(pf::form(action.window).enabled);
-            EXPECT_NE(pf::form(action.window).pointer, pf::MousePointer::Hourglass);
-            const pf::MessageBoxRequest& told = p.h.boxes().shown()[action.questions];
-            bool own_title = action.title && (action.own_title_on_full_disk || !full(disk));
-            EXPECT_EQ(told.title, own_title ? action.title : disk.title);
-            EXPECT_EQ(told.text, action.told(disk));
-            EXPECT_EQ(p.row_marks(), FullDiskProgram::expected_marks());
-            // The user gives up what the window holds.
-            for (const char* window : {"FORM9", "FORM7", "FORM4"}) {
-                if (!pf::forms().is_loaded(window)) continue;
-                p.h.boxes().answer_next(pf::MsgAnswer::Yes);
-                pf::input::request_close(pf::form(window));
-                p.h.settle();
-            }
-            p.h.boxes().clear();
-            p.expect_everything_kept_after_a_start_with_room();
-            EXPECT_EQ(files::list_folder_files("JUSINBOX").size(), static_cast<std::size_t>(FullDiskProgram::kMails));
+        // Every row is told apart: one that ends the program or shows no box goes on to the next.
+        if (p.h.program_ended() || !pf::forms().is_loaded(action.window) ||
+            p.h.boxes().shown().size() <= action.questions) {
+            ADD_FAILURE() << "ended, " << action.window << " gone, or no box";
+            continue;
         }
+        EXPECT_TRUE(pf::form(action.window).enabled);
+        EXPECT_NE(pf::form(action.window).pointer, pf::MousePointer::Hourglass);
+        const pf::MessageBoxRequest& told = p.h.boxes().shown()[action.questions];
+        bool own_title = action.title && (action.own_title_on_full_disk || !full(disk));
+        EXPECT_EQ(told.title, own_title ? action.title : disk.title);
+        EXPECT_EQ(told.text, action.told(disk));
+        EXPECT_EQ(p.row_marks(), FullDiskProgram::expected_marks());
+        // The user gives up what the window holds.
+        for (const char* window : {"FORM9", "FORM7", "FORM4"}) {
+            if (!pf::forms().is_loaded(window)) continue;
+            p.h.boxes().answer_next(pf::MsgAnswer::Yes);
+            pf::input::request_close(pf::form(window));
+            p.h.settle();
+        }
+        p.h.boxes().clear();
+        p.expect_everything_kept_after_a_start_with_room();
+        EXPECT_EQ(files::list_folder_files("JUSINBOX").size(), static_cast<std::size_t>(FullDiskProgram::kMails));
     }
 }
 
-TEST(FailingDisk, EveryActionSaysWhatDidNotHappenAndWhyAndNothingIsLost) { expect_each_action_told(actions()); }
+// One test a disk, so that none runs long on a busy machine.
+class FailingDiskActions : public ::testing::TestWithParam<std::size_t> {};
 
-TEST(FailingDisk, EveryActionOnAMailSaysWhatDidNotHappenAndWhy) { expect_each_action_told(mail_actions()); }
+TEST_P(FailingDiskActions, EveryActionSaysWhatDidNotHappenAndWhyAndNothingIsLost) {
+    expect_each_action_told(disks()[GetParam()], actions());
+}
+
+TEST_P(FailingDiskActions, EveryActionOnAMailSaysWhatDidNotHappenAndWhy) {
+    expect_each_action_told(disks()[GetParam()], mail_actions());
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, FailingDiskActions, ::testing::Range<std::size_t>(0, 4),
+                         [](const auto& info) { return FailingDisk::errno_name(disks()[info.param].error); });
 
 // Giving up a mail being written asks only its own question: the hand-over files the window puts
 // back to idle are none of the user's, and with their flags down no later window takes them.

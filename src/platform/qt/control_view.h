@@ -44,7 +44,7 @@ protected:
     // text it would hold (exact_paste.h); the user is told why once the edit has undone it.
     bool refuse_paste(const TypedText& text, std::size_t from, std::size_t to);
     // Tells that input past the edit's limit was refused (full_edit.h), once the edit has undone it.
-    void tell_full_later(const std::string& wanted);
+    void tell_full_later(const std::string& wanted, bool pasted);
     // Position, size, visibility, enablement and font, applied where they changed. The first call
     // also has the widget report the focus the user gives it.
     void sync_common(QWidget& widget);

@@ -97,13 +97,13 @@ bool ControlView::refuse_paste(const TypedText& text, std::size_t from, std::siz
     return true;
 }
 
-void ControlView::tell_full_later(const std::string& wanted) {
+void ControlView::tell_full_later(const std::string& wanted, bool pasted) {
     Control* c = control();
     if (!c) return;
-    QTimer::singleShot(0, widget(), [&view = view_, form_name = c->form().name(), name = c->name(), wanted] {
-        view.user_input([form_name, name, wanted] {
+    QTimer::singleShot(0, widget(), [&view = view_, form_name = c->form().name(), name = c->name(), wanted, pasted] {
+        view.user_input([form_name, name, wanted, pasted] {
             if (!forms().is_loaded(form_name) || !form(form_name).has(name)) return;
-            tell_full(form(form_name).control(name), wanted);
+            tell_full(form(form_name).control(name), wanted, pasted);
         });
     });
 }
@@ -169,15 +169,22 @@ private:
 // X clipboard offers such data once the program that owned it has gone (a script that copied and
 // ended); Qt 6.4 reads the first format of pasted data before it looks for text, and crashes on a
 // list of none (Ctrl+V, Shift+Insert or a middle click).
+// It also tells, while it inserts, that what changes its text is a paste or a drop, not typing.
 class PlainTextBox : public QPlainTextEdit {
 public:
     using QPlainTextEdit::QPlainTextEdit;
+    bool pasting() const { return pasting_; }
 
 protected:
     void insertFromMimeData(const QMimeData* source) override {
         if (!source || source->formats().isEmpty()) return;
+        pasting_ = true;
         QPlainTextEdit::insertFromMimeData(source);
+        pasting_ = false;
     }
+
+private:
+    bool pasting_ = false;
 };
 
 class TextEditView : public ControlView {
@@ -248,7 +255,7 @@ private:
         if (refused_when_full(*c, typed.cp932, kept)) {
             TextSpan refused = input::typed_part(before, typed.cp932, caret);
             show_typed(accepted_, static_cast<int>(lines_to_qstring(before.substr(0, refused.begin)).size()));
-            tell_full_later(typed.cp932);
+            tell_full_later(typed.cp932, edit_->pasting());
             return;
         }
         if (typed.replaced) {
@@ -281,7 +288,7 @@ private:
         edit_->setTextCursor(cursor);
     }
 
-    QPointer<QPlainTextEdit> edit_;
+    QPointer<PlainTextBox> edit_;
     QString accepted_;
     std::optional<std::string> shown_;  // the model text the box shows
     std::uint64_t selections_ = 0;
