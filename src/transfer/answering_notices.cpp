@@ -233,11 +233,8 @@ std::vector<UnknownReply> replies_of(const std::vector<std::string>& lines) {
             continue;
         }
         std::size_t count = 1;
-        if (all_digits(text)) {
-            std::from_chars(text.data(), text.data() + text.size(), count);
-            count = std::clamp<std::size_t>(count, 1, kMostReplies);
-        }
-        replies.insert(replies.end(), std::min(count, kMostReplies - replies.size()), UnknownReply{});
+        if (all_digits(text)) std::from_chars(text.data(), text.data() + text.size(), count);
+        replies.insert(replies.end(), std::clamp<std::size_t>(count, 1, kMostReplies - replies.size()), UnknownReply{});
     }
     return replies;
 }
