@@ -22,6 +22,10 @@ using namespace tv::literals;
 
 namespace {
 
+// What ends a last line that an addition finds without its end, or cannot see: a control byte, so
+// that no reader takes the line for a name or an address.
+constexpr char kUnseenEnd = '\x7F';
+
 Note unreadable(int system_error) {
     Note note;
     note.state = Note::State::Unreadable;
@@ -64,6 +68,9 @@ Note read_note(std::string_view path, std::size_t max_bytes) {
     // An editor that saves UTF-8 puts its byte order mark first; no CP932 text begins with those bytes.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (!note.lines.empty() && note.lines.front().starts_with(kByteOrderMark)) note.lines.front().erase(0, kByteOrderMark.size());
+    // A DEL alone is what an addition put down where it could not see whether the line before had its
+    // end (append_to_note): that line had it, and the DEL holds nothing.
+    std::erase(note.lines, std::string(1, kUnseenEnd));
     return note;
 }
 
@@ -93,7 +100,7 @@ void append_to_note(std::string_view path, const std::vector<std::string>& lines
     std::string bytes;
     if (status.st_size > 0) {
         char last = 0;
-        if (::pread(fd, &last, 1, status.st_size - 1) != 1 || (last != '\r' && last != '\n')) bytes = "\x7F\r\n";
+        if (::pread(fd, &last, 1, status.st_size - 1) != 1 || (last != '\r' && last != '\n')) bytes = std::string(1, kUnseenEnd) + "\r\n";
     }
     bytes += join_lines(lines);
     write_whole(file.release(), disk, bytes);  // closes the file where it fails

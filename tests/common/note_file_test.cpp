@@ -38,6 +38,8 @@ TEST(NoteFile, ReadsWhatItHoldsAndSaysWhyNotTheRest) {
         {"saved as UTF-8 with its byte order mark", [&] { h.write(kNote, "\xEF\xBB\xBF" "a.txt\r\n\xEF\xBB\xBF" "b.txt\r\n"); },
          State::Whole, {"a.txt", "\xEF\xBB\xBF" "b.txt"}, ""},
         {"cut in the middle of a name", [&] { h.write(kNote, "a.txt\r\n2026120"); }, State::Cut, {"a.txt"}, "途中で切れています"_sj},
+        {"a DEL alone, where an addition could not see the end", [&] { h.write(kNote, "a.txt\r\n\x7F\r\nb.txt\x7F\r\n"); },
+         State::Whole, {"a.txt", "b.txt\x7F"}, ""},
         {"empty", [&] { h.write(kNote, ""); }, State::Cut, {}, "中身がありません"_sj},
         {"a folder in its place", [&] { std::filesystem::create_directories(disk / "x"); }, State::Unreadable, {},
          "同じ名前のフォルダがあります"_sj},
