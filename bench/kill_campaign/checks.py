@@ -164,6 +164,7 @@ class AnswerCheck:
     never: int = 0  # mails not forwarded
     answered_twice: int = 0  # senders answered more than once
     unanswered: int = 0  # senders no reply reached (replies_lost of them are in the reply log)
+    unanswered_told: int = 0  # of them, named by the status line after the next start's check
 
 
 def subject_of(data):
@@ -191,11 +192,11 @@ def reply_log_lines(program):
     return lines
 
 
-def answer_check(forwards, replies, logged, kills):
+def answer_check(forwards, replies, logged, kills, status=""):
     """`forwards`: {subject token: forwards received} of the round's mails; `replies`: {sender's
-    address: replies received} of its senders; `logged`: the reply log's lines. Every mail is
-    forwarded, one per kill may go twice; every sender is logged once, answered at most once, and
-    one logged per kill may have lost its reply."""
+    address: replies received} of its senders; `logged`: the reply log's lines; `status`: the status
+    line after the next start's check. Every mail is forwarded, one per kill may go twice; every
+    sender is logged once, answered at most once, and one logged per kill may have lost its reply."""
     faults = []
     for token, count in sorted(forwards.items()):
         if count == 0:
@@ -219,7 +220,8 @@ def answer_check(forwards, replies, logged, kills):
     if lost > kills:
         faults.append("%d senders in the reply log got no reply after %d kills" % (lost, kills))
     return AnswerCheck(faults, twice, lost, sum(1 for count in forwards.values() if count == 0),
-                       sum(1 for count in replies.values() if count > 1), sum(1 for count in replies.values() if count == 0))
+                       sum(1 for count in replies.values() if count > 1), sum(1 for count in replies.values() if count == 0),
+                       sum(1 for sender, count in replies.items() if count == 0 and sender in (status or "")))
 
 
 # ---- outside the program folder ----------------------------------------------------------------
