@@ -85,9 +85,10 @@ void discard_partial_copy(const std::string& name) {
 // The mark before the name of a copy that may have gone: no bare name holds a ":".
 constexpr std::string_view kMayHaveGone = "MAYBE:";
 
-// The note and its twin, each read and written alike: a read that fails on one is made good by the
-// other.
-constexpr std::array<const char*, 2> kNotes{kSentCopiesNote, kSentCopiesTwin};
+// The note and its twin, each read and written alike (a read that fails on one is made good by the
+// other), then the earlier build's note, read until the next write.
+constexpr std::array<const char*, 3> kNotes{kSentCopiesNote, kSentCopiesTwin, kEarlierSentCopiesNote};
+constexpr std::size_t kWrittenNotes = 2;
 
 bool among(const std::vector<std::string>& names, const std::string& name) {
     return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return files::same_name(n, name); });
@@ -109,10 +110,11 @@ struct ReadNote {
 struct NoteReading {
     KeptCopies copies;
     std::array<ReadNote, kNotes.size()> notes;
-    // Whether the notes tell every copy they were written with: one read clean, or none was written.
+    // Whether the notes tell every copy they were written with: the note or its twin read clean, or
+    // neither was written and the earlier build's note, if any, read clean.
     bool whole() const {
-        return std::any_of(notes.begin(), notes.end(), [](const ReadNote& n) { return n.clean(); }) ||
-               std::all_of(notes.begin(), notes.end(), [](const ReadNote& n) { return n.note.state == files::Note::State::Missing; });
+        auto missing = [](const ReadNote& n) { return n.note.state == files::Note::State::Missing; };
+        return notes[0].clean() || notes[1].clean() || (missing(notes[0]) && missing(notes[1]) && !notes[2].damaged());
     }
 };
 
@@ -160,17 +162,19 @@ void write_copies(const KeptCopies& copies) {
     }
     std::optional<RuntimeError> failed;
     std::size_t written = 0;
-    for (const char* path : kNotes) {
+    for (std::size_t i = 0; i < kWrittenNotes; ++i) {
         try {
-            files::write_note(path, lines);
+            files::write_note(kNotes[i], lines);
             ++written;
         } catch (const RuntimeError& e) {
             files::close_all_files();
             if (!failed) failed = e;
-            if (std::string_view(path) == kSentCopiesTwin) drop_stale_twin();
+            if (kNotes[i] == std::string_view(kSentCopiesTwin)) drop_stale_twin();
         }
     }
     if (written == 0 && failed) throw *failed;
+    // Its names are in the notes now.
+    files::remove_if_exists(kEarlierSentCopiesNote);
 }
 
 // Adds a line to each note that did not read whole: what it holds beyond what was read stays. A note
@@ -180,6 +184,7 @@ void append_copy(const NoteReading& r, const std::string& line) {
     std::optional<RuntimeError> failed;
     bool appended = false;
     for (std::size_t i = 0; i < kNotes.size(); ++i) {
+        // The earlier build's note, when it is the one, takes the line too: it is read until a write.
         if (!r.notes[i].damaged()) continue;
         try {
             files::append_to_note(kNotes[i], {line});
@@ -219,7 +224,8 @@ Known know() {
 // What is told of a note of sent copies that did not read whole, where the user is: the note itself,
 // and its twin where the two together did not tell every copy.
 std::string fault_text(const NoteReading& r, std::size_t not_recorded) {
-    std::size_t at = r.notes[0].damaged() || r.whole() ? 0 : 1;
+    std::size_t at = 0;
+    while (at + 1 < kNotes.size() && !r.notes[at].damaged() && !r.whole()) ++at;
     const ReadNote& read = r.notes[at];
     const std::string note = "未送信メールの送信済みの記録（"_sj + kNotes[at] + "）"_sj;
     std::string text;

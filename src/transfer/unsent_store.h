@@ -35,9 +35,9 @@ void discard_kept_attachments(const std::string& name);
 // every later start knows the copy went: it is deleted once the disk lets it go, never counted among
 // the mail that waits, and never sent again unasked. A copy kept by a send that told nothing of its
 // mail may have gone: the note marks its line so, and it is sent again only when the user, told so,
-// answers yes. Older stores, without the note, read as before.
-// The note is kept twice, the second as a hidden file (the name an earlier build kept the note
-// under, which it reads the same), so that a read that fails on one is made good by the other.
+// answers yes. Older stores, without the note, read as before; the note an earlier build kept as a
+// hidden file is read too, and goes at the next write.
+// The note is kept twice, so that a read that fails on one is made good by the other.
 // The notes are read as anything on disk is: only a line that is a bare name of the store names a
 // copy; the others are left out and told. Where neither reads whole, each copy in the store that
 // they do not name and this run did not keep itself may be one they lost: it is not recorded, and
@@ -46,7 +46,8 @@ void discard_kept_attachments(const std::string& name);
 // was read of it (it is read again next time): what is to be written down goes after what it holds,
 // until no copy it may have lost is left in the store.
 inline constexpr const char* kSentCopiesNote = "SYSTEM_F\\SENT_UNSENT.txt";
-inline constexpr const char* kSentCopiesTwin = "SYSTEM_F\\.sent_unsent";
+inline constexpr const char* kSentCopiesTwin = "SYSTEM_F\\SENT_UNSENT_2.txt";
+inline constexpr const char* kEarlierSentCopiesNote = "SYSTEM_F\\.sent_unsent";
 
 // What the store knows of a kept copy.
 enum class KeptCopy { Waiting, MayHaveGone, Went, NotRecorded };
