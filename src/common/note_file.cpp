@@ -67,7 +67,9 @@ Note read_note(std::string_view path, std::size_t max_bytes) {
     if (note.state == Note::State::Cut && !note.lines.empty()) note.lines.pop_back();
     // An editor that saves UTF-8 puts its byte order mark first; no CP932 text begins with those bytes.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (!note.lines.empty() && note.lines.front().starts_with(kByteOrderMark)) note.lines.front().erase(0, kByteOrderMark.size());
+    if (!note.lines.empty() && note.lines.front().starts_with(kByteOrderMark)) {
+        note.lines.front().erase(0, kByteOrderMark.size());
+    }
     // A DEL alone is what an addition put down where it could not see whether the line before had its
     // end (append_to_note): that line had it, and the DEL holds nothing.
     std::erase(note.lines, std::string(1, kUnseenEnd));
@@ -96,11 +98,14 @@ void append_to_note(std::string_view path, const std::vector<std::string>& lines
     struct stat status {};
     if (::fstat(fd, &status) != 0) raise_errno(errno, "stat " + disk.string());
     if (!S_ISREG(status.st_mode)) raise_errno(ENODEV, "not a note of the program's: " + std::string(path));
-    if (static_cast<std::uintmax_t>(status.st_size) > kMaxNoteBytes) raise_errno(EFBIG, "past its bound: " + std::string(path));
+    if (static_cast<std::uintmax_t>(status.st_size) > kMaxNoteBytes) {
+        raise_errno(EFBIG, "past its bound: " + std::string(path));
+    }
     std::string bytes;
     if (status.st_size > 0) {
         char last = 0;
-        if (::pread(fd, &last, 1, status.st_size - 1) != 1 || (last != '\r' && last != '\n')) bytes = std::string(1, kUnseenEnd) + "\r\n";
+        bool ended = ::pread(fd, &last, 1, status.st_size - 1) == 1 && (last == '\r' || last == '\n');
+        if (!ended) bytes = std::string(1, kUnseenEnd) + "\r\n";
     }
     bytes += join_lines(lines);
     write_whole(file.release(), disk, bytes);  // closes the file where it fails

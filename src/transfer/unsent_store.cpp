@@ -145,7 +145,8 @@ std::string note_line(const std::string& name, KeptCopy copy) {
 // where it is one of the program's.
 void drop_stale_twin() {
     std::error_code ec;
-    if (std::filesystem::symlink_status(files::resolve(kSentCopiesTwin), ec).type() != std::filesystem::file_type::regular) return;
+    auto type = std::filesystem::symlink_status(files::resolve(kSentCopiesTwin), ec).type();
+    if (type != std::filesystem::file_type::regular) return;
     try {
         files::remove_if_exists(kSentCopiesTwin);
     } catch (const RuntimeError&) {
