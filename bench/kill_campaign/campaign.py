@@ -652,7 +652,7 @@ def report(campaign):
     if answers:
         log("answering checks: %d mails forwarded twice, %d replies lost to the kill, in %d rounds" % (
             sum(a.forwarded_twice for a in answers), sum(a.replies_lost for a in answers), len(answers)))
-        log("senders no reply reached %d, named by the status line after the next start's check %d" % (
+        log("senders no reply reached %d, told by the status line after the next start's check %d" % (
             sum(a.unanswered for a in answers), sum(a.unanswered_told for a in answers)))
     exits = [r.exit_trash[0] for r in results if r.exit_trash]
     if any(r.action == EXIT for r in results):
