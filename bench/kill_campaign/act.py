@@ -56,6 +56,7 @@ class Act:
     """One run of `act`, killed or not."""
 
     def __init__(self, binary, program, action, seed, stderr_path, kill_at=None, env=None):
+        self.program = program
         self.err = open(stderr_path, "wb")
         command = [binary, "act", program, action, str(seed)] + ([str(kill_at)] if kill_at else [])
         self.proc = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=self.err, env=env)
@@ -104,7 +105,13 @@ class Act:
                 time.sleep(left)  # nothing more to read: the kill still comes when it is due
                 return took
 
-    def kill(self):
+    def kill(self, with_components=False):
+        # With its mail components first, as a shutdown that kills both finds them.
+        for pid, _ in mail_components_in(self.program) if with_components else []:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
         try:
             os.kill(self.proc.pid, signal.SIGKILL)
         except ProcessLookupError:
@@ -161,11 +168,13 @@ class ActOutcome:
         return line.split(" from ", 1)[1] if " from " in line else "?"
 
 
-def run_act(binary, program, action, seed, stderr_path, delay=None, kill_at=None, receive_from="change", env=None):
+def run_act(binary, program, action, seed, stderr_path, delay=None, kill_at=None, receive_from="change", env=None,
+            with_components=False):
     """Sets the action off and kills it `delay` s after its first change (after its receive's mail
-    component started, for a receive or an answering check with receive_from "component"), or lets
-    it kill itself before change `kill_at`; a `fault:` kill_at with a delay is killed as any other,
-    without one it runs to its end. None when its list was empty (nothing done)."""
+    component started, for a receive or an answering check with receive_from "component"), with
+    its mail components where `with_components`, or lets it kill itself before change `kill_at`; a
+    `fault:` kill_at with a delay is killed as any other, without one it runs to its end. None when
+    its list was empty (nothing done)."""
     act = Act(binary, program, action, seed, stderr_path, kill_at, env)
     word = act.wait_for(("CHANGE", "EMPTY", "DONE"), ACTION_WAIT)
     if word == "EMPTY":
@@ -195,7 +204,7 @@ def run_act(binary, program, action, seed, stderr_path, delay=None, kill_at=None
             if act.wait_for(("SCRIPT sam045", "DONE"), ACTION_WAIT) == "SCRIPT sam045":
                 since = "the mail component's start"
         took = act.run_for(delay)
-        act.kill()
+        act.kill(with_components)
         if act.said("DONE"):
             return ActOutcome("finished", "finished before the kill", act.lines, took=took)
         return ActOutcome("killed", "killed %.0f ms after %s, at %s" % (

@@ -89,8 +89,10 @@ def stock(inventory):
 
 class Campaign:
     def __init__(self, work, binary, rng, server, new_mails, receive_from="change", answer_mails=None,
-                 answer_senders=4, restart_at_once=False, answer_later=False):
+                 answer_senders=4, restart_at_once=False, answer_later=False, kill_components=False):
         self.work = work
+        # A kill takes the program's mail components with it (a shutdown), or leaves them to end.
+        self.kill_components = kill_components
         self.binary = binary
         self.receive_from = receive_from
         # After a receive or an answering check, restart without waiting for its mail component:
@@ -291,12 +293,12 @@ class Campaign:
                     more=more, own=own, senders=len(senders), answered_twice=answered_twice, lost=lost,
                     unlogged=unlogged)
 
-    def check_answers(self, killed, named=0):
+    def check_answers(self, killed, named=0, status=""):
         """The forwards and replies of the answering round's mails, and the reply log."""
         forwards = forward_counts(self.server.delivered(FORWARD_USER), self.answer_round)
         replies = {sender: len(self.server.delivered(sender.split("@")[0]))
                    for sender in set(self.answer_round.values())}
-        return answer_check(forwards, replies, reply_log_lines(self.program), (1 if killed else 0) + named)
+        return answer_check(forwards, replies, reply_log_lines(self.program), (1 if killed else 0) + named, status)
 
     def keep_copy(self, folder):
         """The program folder and the outside folder, side by side in `folder` (the link leads
@@ -322,7 +324,8 @@ class Campaign:
         outside_before = snapshot(self.outside)
         stderr = os.path.join(self.work, "act.stderr")
         env = fault.env(self.work, self.program, self.library) if fault else None
-        act = run_act(self.binary, self.program, action, action_seed, stderr, delay, kill_at, self.receive_from, env)
+        act = run_act(self.binary, self.program, action, action_seed, stderr, delay, kill_at, self.receive_from, env,
+                      self.kill_components)
         if act is None:
             return None
         met_component = False
@@ -364,7 +367,7 @@ class Campaign:
         answer = None
         if action == ANSWER and not later:
             # The forwards the exit said may go once more are allowed as a kill's are.
-            answer = self.check_answers(act.kind in ("killed", "filled"), named_by_exit(act.lines))
+            answer = self.check_answers(act.kind in ("killed", "filled"), named_by_exit(act.lines), status)
             faults += answer.faults
         if later:
             self.take_later(act.kind == "killed", server)
@@ -649,6 +652,8 @@ def report(campaign):
     if answers:
         log("answering checks: %d mails forwarded twice, %d replies lost to the kill, in %d rounds" % (
             sum(a.forwarded_twice for a in answers), sum(a.replies_lost for a in answers), len(answers)))
+        log("senders no reply reached %d, told by the status line after the next start's check %d" % (
+            sum(a.unanswered for a in answers), sum(a.unanswered_told for a in answers)))
     exits = [r.exit_trash[0] for r in results if r.exit_trash]
     if any(r.action == EXIT for r in results):
         log("after the exit the trash's mail was all there in %d rounds, all gone in %d" % (
@@ -683,6 +688,8 @@ def main():
     parser.add_argument("--receive-from", choices=("change", "component"), default="change",
                         help="count a receive's or an answering check's kill delay from its first change "
                              "(default) or from the start of its receive's mail component")
+    parser.add_argument("--kill-component", action="store_true",
+                        help="kill the program's mail components with it, as a shutdown kills both")
     parser.add_argument("--restart-at-once", action="store_true",
                         help="after a receive or an answering check, restart without waiting for its mail "
                              "component (the start must wait for it)")
@@ -736,7 +743,8 @@ def main():
     try:
         campaign = Campaign(work, binary, rng, server, args.new_mails, args.receive_from,
                             args.answer_mails if ANSWER in actions else None, answer_senders=args.answer_senders,
-                            restart_at_once=args.restart_at_once, answer_later=args.moves_between)
+                            restart_at_once=args.restart_at_once, answer_later=args.moves_between,
+                            kill_components=args.kill_component)
         if args.log_full:
             log_full_sweep(campaign, rng)
         elif args.write_sweep:

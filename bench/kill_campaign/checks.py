@@ -164,6 +164,7 @@ class AnswerCheck:
     never: int = 0  # mails not forwarded
     answered_twice: int = 0  # senders answered more than once
     unanswered: int = 0  # senders no reply reached (replies_lost of them are in the reply log)
+    unanswered_told: int = 0  # of them, told by the status line after the next start's check
 
 
 def subject_of(data):
@@ -191,11 +192,11 @@ def reply_log_lines(program):
     return lines
 
 
-def answer_check(forwards, replies, logged, kills):
+def answer_check(forwards, replies, logged, kills, status=""):
     """`forwards`: {subject token: forwards received} of the round's mails; `replies`: {sender's
-    address: replies received} of its senders; `logged`: the reply log's lines. Every mail is
-    forwarded, one per kill may go twice; every sender is logged once, answered at most once, and
-    one logged per kill may have lost its reply."""
+    address: replies received} of its senders; `logged`: the reply log's lines; `status`: the status
+    line after the next start's check. Every mail is forwarded, one per kill may go twice; every
+    sender is logged once, answered at most once, and one logged per kill may have lost its reply."""
     faults = []
     for token, count in sorted(forwards.items()):
         if count == 0:
@@ -219,7 +220,14 @@ def answer_check(forwards, replies, logged, kills):
     if lost > kills:
         faults.append("%d senders in the reply log got no reply after %d kills" % (lost, kills))
     return AnswerCheck(faults, twice, lost, sum(1 for count in forwards.values() if count == 0),
-                       sum(1 for count in replies.values() if count > 1), sum(1 for count in replies.values() if count == 0))
+                       sum(1 for count in replies.values() if count > 1), sum(1 for count in replies.values() if count == 0),
+                       sum(1 for sender, count in replies.items() if count == 0 and replies_told(sender, status or "")))
+
+
+def replies_told(sender, status):
+    """Whether the status line tells of the reply to `sender` whose fate is unknown: by its address, or
+    among the "ほかN通" of a line that names as many as fit."""
+    return sender in status or ("への返信は届いていない" in status and "ほか" in status)
 
 
 # ---- outside the program folder ----------------------------------------------------------------

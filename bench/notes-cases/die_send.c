@@ -2,7 +2,8 @@
 // request that holds DIE_TO is killed (SIGKILL) at DIE_WHEN: "start" before it does anything,
 // "connect" at its first connect (nothing sent yet), "result" at its first write of the result file
 // (the mail went), "report" as it tells the program "sent" (the mail went; the program hears
-// nothing). Once per DIE_ONCE file, which the kill creates; without it every such send dies.
+// nothing). Once per DIE_ONCE file, which the kill creates; without it every such send dies. With
+// DIE_WITH_PROGRAM=1 the program that started the send is killed with it, as a shutdown kills both.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -19,6 +20,8 @@ static int armed = NONE;
 static void die(void) {
     const char* once = getenv("DIE_ONCE");
     if (once) close(open(once, O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    const char* both = getenv("DIE_WITH_PROGRAM");
+    if (both && *both == '1') kill(getppid(), SIGKILL);
     kill(getpid(), SIGKILL);
 }
 

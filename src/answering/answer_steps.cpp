@@ -1,6 +1,7 @@
 #include "answering/answer_steps.h"
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "answering/answer_rules.h"
@@ -150,16 +151,24 @@ void reply_step(const LoggedMail& mail, const CheckInputs& in) {
     // neither sent nor kept) is taken back, for the next check to answer the sender; one whose send
     // told nothing counts as gone, and stands told until the user is back. Until the mail is done,
     // a check that finds the sender in the day's log (the done step could not be written) sends
-    // nothing more.
-    ReplyLogLine logged = record_reply(decision.address);
+    // nothing more. The reply is written down as going before all that, so that a kill of the
+    // program together with its component, which nothing outlives to tell, is told by the next start.
+    transfer::note_reply_going(decision.address);
+    std::optional<ReplyLogLine> logged;
     HandedOver handed = HandedOver::Yes;
     try {
+        logged = record_reply(decision.address);
         handed = hand_over();
     } catch (const RuntimeError&) {
-        take_back_reply(logged);
+        if (logged) take_back_reply(*logged);
+        transfer::forget_reply_going();
         throw;
     }
-    if (handed == HandedOver::NotKnown) transfer::keep_reply_unknown_notice(decision.address);
+    if (handed == HandedOver::NotKnown) {
+        transfer::keep_reply_unknown_notice(decision.address);
+    } else {
+        transfer::forget_reply_going();
+    }
     write_down_done(mail);
     transfer::set_handovers_idle();
 }

@@ -42,12 +42,16 @@ struct NotedAddresses {
     std::vector<std::string> addresses;
     std::string fault;
     bool missing = false;
+    // Read to its end: only lines that are no address were left out. A note that was not is never
+    // written anew from what was read of it.
+    bool read_whole = true;
 };
 
 NotedAddresses noted() {
     NotedAddresses n;
     files::Note note = files::read_note(kMendedForwardNote);
     n.missing = note.state == files::Note::State::Missing;
+    n.read_whole = note.whole();
     std::size_t left_out = 0;
     for (const std::string& line : note.lines) {
         std::string address = trim(line);
@@ -67,21 +71,29 @@ NotedAddresses noted() {
 
 void write_noted(const std::vector<std::string>& addresses) { files::write_note(kMendedForwardNote, addresses); }
 
-// A forward the mode kept: its request as the check wrote it (the body starts with the date's
-// label), to `to`; what the user wrote is no forward.
-bool kept_forward_to(const std::vector<std::string>& lines, const std::vector<std::string>& to) {
+// The address of a forward the mode kept: its request as the check wrote it (the body starts with
+// the date's label); none for what the user wrote.
+std::optional<std::string> kept_forward_address(const std::vector<std::string>& lines) {
     if (lines.size() < 4 || !lines[0].starts_with("TO:") || !lines[2].starts_with("SUBJECT:<転>"_sj) ||
         lines[3] != "<日時>"_sj) {
-        return false;
+        return std::nullopt;
     }
-    return std::find(to.begin(), to.end(), trim(lines[0].substr(3))) != to.end();
+    return trim(lines[0].substr(3));
 }
 
-// The kept forwards to `to` known not to have gone: a copy that went, or may have, never goes again
-// by itself.
-std::vector<std::string> kept_forwards_to(const std::vector<std::string>& to) {
-    std::vector<std::string> names;
-    if (to.empty()) return names;
+bool kept_forward_to(const std::vector<std::string>& lines, const std::vector<std::string>& to) {
+    std::optional<std::string> address = kept_forward_address(lines);
+    return address && std::find(to.begin(), to.end(), *address) != to.end();
+}
+
+// A kept forward known not to have gone: a copy that went, or may have, never goes again by itself.
+struct KeptForward {
+    std::string name;
+    std::string to;
+};
+
+std::vector<KeptForward> kept_forwards() {
+    std::vector<KeptForward> forwards;
     for (const std::string& name : transfer::unsent_mail_not_gone()) {
         std::optional<std::vector<std::string>> lines;
         try {
@@ -89,7 +101,17 @@ std::vector<std::string> kept_forwards_to(const std::vector<std::string>& to) {
         } catch (const RuntimeError&) {
             files::close_all_files();  // one the disk does not let be read waits in the list
         }
-        if (lines && kept_forward_to(*lines, to)) names.push_back(name);
+        if (!lines) continue;
+        if (std::optional<std::string> to = kept_forward_address(*lines)) forwards.push_back({name, *to});
+    }
+    return forwards;
+}
+
+std::vector<std::string> kept_forwards_to(const std::vector<std::string>& to) {
+    std::vector<std::string> names;
+    if (to.empty()) return names;
+    for (const KeptForward& forward : kept_forwards()) {
+        if (std::find(to.begin(), to.end(), forward.to) != to.end()) names.push_back(forward.name);
     }
     return names;
 }
@@ -152,16 +174,33 @@ Pass send_mended(const std::string& name, const std::string& to) {
     return Pass::Done;
 }
 
-// Whether the forward address (bare) is one older versions refused and this one sends to: a domain
-// typed with a sentence dot ("taro@docomo.ne。jp", "taro@営業。例え。jp"), which this one sends with
-// ASCII dots. A kept forward to any other address was kept for another reason (the server could not
-// be reached, or its send told nothing), which the user was told of then.
-bool refused_by_older_versions(const std::string& address) {
-    bool sentence_dot = false;
-    for (std::size_t i = 0; i < address.size() && !sentence_dot; i += char_length(address, i)) {
-        sentence_dot = starts_with_sentence_dot(std::string_view(address).substr(i));
+// Whether the address is typed with a sentence dot ("taro@docomo.ne。jp"), which this version sends
+// to as the domain's own dot.
+bool typed_with_sentence_dot(const std::string& address) {
+    for (std::size_t i = 0; i < address.size(); i += char_length(address, i)) {
+        if (starts_with_sentence_dot(std::string_view(address).substr(i))) return true;
     }
-    return sentence_dot && read_recipient_line(address).fault.empty();
+    return false;
+}
+
+// A note that did not read whole (`n`) is written anew, with `addresses`, only where it was read to
+// its end, or where no kept forward is left that a line it lost may have named: every kept forward
+// goes to a noted address or to the forward address itself. Until then it stays as it is, and is
+// told.
+void mend_note_where_nothing_is_lost(const NotedAddresses& n, const std::string& forward_to,
+                                     const std::vector<std::string>& addresses) {
+    if (n.fault.empty()) return;
+    if (!n.read_whole) {
+        for (const KeptForward& forward : kept_forwards()) {
+            const std::string& to = forward.to;
+            if (to != forward_to && std::find(n.addresses.begin(), n.addresses.end(), to) == n.addresses.end()) return;
+        }
+    }
+    try {
+        write_noted(addresses);
+    } catch (const RuntimeError&) {
+        files::close_all_files();  // told again at the next start
+    }
 }
 
 }  // namespace
@@ -212,9 +251,10 @@ MendedForwards note_mended_forward_address(const std::string& before, const std:
     NotedAddresses n = noted();
     result.note_fault = n.fault;
     bool known = std::find(n.addresses.begin(), n.addresses.end(), old) != n.addresses.end();
-    // A note that did not read whole is written anew with what it held: a line appended to a cut one
-    // would run into its last.
-    if (!known || !n.fault.empty()) {
+    if (!n.read_whole) {
+        // What it holds beyond what was read stays: the address goes after it.
+        if (!known) files::append_to_note(kMendedForwardNote, {old});
+    } else if (!known || !n.fault.empty()) {
         if (!known) n.addresses.push_back(old);
         write_noted(n.addresses);
     }
@@ -229,38 +269,42 @@ std::string mended_note_fault_text(const std::string& fault) {
 std::string mended_forwards_at_start() {
     std::string told;
     NotedAddresses n = noted();
-    if (!n.fault.empty()) {
-        told = mended_note_fault_text(n.fault);
-        // Told where the user is: the note keeps what it held whole, and the checks tell it no more.
-        try {
-            write_noted(n.addresses);
-        } catch (const RuntimeError&) {
-            files::close_all_files();  // told again at the next start
-        }
-    }
+    if (!n.fault.empty()) told = mended_note_fault_text(n.fault);
     const Globals& g = globals();
     std::string address = trim(g.FORWARD_ADDRESS);
-    if (address.empty() || !forward_address_fault(address).empty() || !refused_by_older_versions(bare_address(address))) {
-        return told;
-    }
+    if (address.empty() || !forward_address_fault(address).empty()) return told;
     std::string bare = bare_address(address);
-    std::size_t waiting = kept_forwards_to({bare}).size();
-    if (waiting == 0) return told;
-    if (std::find(n.addresses.begin(), n.addresses.end(), bare) == n.addresses.end()) {
-        n.addresses.push_back(bare);
+    // The previous version noted the forward address itself for the forwards older versions kept for
+    // it, to send them once: nothing was mended, and they are dealt with below.
+    auto at = std::find(n.addresses.begin(), n.addresses.end(), bare);
+    bool dropped = at != n.addresses.end() && n.read_whole;
+    if (dropped) n.addresses.erase(at);
+    if (!n.fault.empty()) {
+        mend_note_where_nothing_is_lost(n, bare, n.addresses);
+    } else if (dropped) {
         try {
             write_noted(n.addresses);
         } catch (const RuntimeError&) {
-            files::close_all_files();
-            return told;  // they wait in the unsent list, as before
+            files::close_all_files();  // the check passes it by
         }
     }
-    // While forwarding is stopped they wait for it too.
-    bool stopped = numeric_value(g.FORWARD_STOPPED) == 1;
+    // Forwards kept for an address typed with a sentence dot, which this version sends to: every older
+    // version sent to some such address (2d73b8f to all of them) and kept a forward whose send told
+    // nothing as it kept one it refused, the same file. Nothing tells the two apart: each may have gone.
+    if (!typed_with_sentence_dot(bare)) return told;
+    std::vector<std::string> kept = kept_forwards_to({bare});
+    if (kept.empty()) return told;
+    for (const std::string& name : kept) {
+        try {
+            transfer::write_down_copy_may_have_gone(name);
+        } catch (const RuntimeError&) {
+            files::close_all_files();  // the run holds it
+        }
+    }
     if (!told.empty()) told += "\r\n\r\n";
-    return told + "未送信のメールのうち転送の"_sj + std::to_string(waiting) + "通は、"_sj + "\r\n" +
-           (stopped ? "自動転送を実行した後のチェックで"_sj : "次のチェックで"_sj) + "転送先アドレス（"_sj + bare +
-           "）に転送します。   "_sj;
+    return told + "未送信のメールのうち転送先アドレス（"_sj + bare + "）への転送"_sj + std::to_string(kept.size()) + "通は、"_sj +
+           "\r\n" + "以前に送信できたかどうか分からないため、自動では転送しません。   "_sj + "\r\n" +
+           "未送信リストから開いて、届いていないことを確かめてから送信して下さい。   "_sj;
 }
 
 void send_mended_forwards() {
@@ -271,19 +315,25 @@ void send_mended_forwards() {
     Globals& g = globals();
     std::string address = trim(g.FORWARD_ADDRESS);
     if (address.empty() || !forward_address_fault(address).empty() || numeric_value(g.FORWARD_STOPPED) == 1) return;
+    std::string bare = bare_address(address);
+    // Only a mended address: the forward address itself was never one (mended_forwards_at_start).
+    std::erase(n.addresses, bare);
     for (const std::string& name : kept_forwards_to(n.addresses)) {
-        switch (send_mended(name, bare_address(address))) {
+        switch (send_mended(name, bare)) {
             case Pass::Done: case Pass::Skipped: continue;
             case Pass::Stop: return;
         }
     }
-    // Each went once, or was kept for the user; a note that did not read whole stays to be told.
+    // Each went once, or was kept for the user; a note that did not read whole stays to be told while
+    // a forward it may have lost waits.
     if (n.fault.empty()) {
         try {
             write_noted({});
         } catch (const RuntimeError&) {
             files::close_all_files();
         }
+    } else {
+        mend_note_where_nothing_is_lost(n, bare, {});
     }
 }
 

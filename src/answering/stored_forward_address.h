@@ -22,13 +22,15 @@ std::string forward_address_start_refusal(const std::string& address);
 std::string unsendable_kept_mails();
 
 // Forwards the mode kept among the unsent because the forward address was one no forward could go
-// to: once the user stores a mended one, they go to it at the next check. Older versions also
-// refused domains typed with a sentence dot that this one sends to as they stand (a carrier's
-// "taro@docomo.ne。jp"): their kept forwards go so once at the next check. The old address is noted in kMendedForwardNote
-// (common/answering_files.h), one bare address a line, until the check has sent its forwards. The
-// note is read as anything on disk is: a line that is no bare address is left out; a note that does
-// not read whole is told with why, and the forwards it lost wait in the unsent list for the user.
-// Only a copy known not to have gone is sent (transfer/unsent_store.h).
+// to: once the user stores a mended one, they go to it at the next check. The old address is noted in
+// kMendedForwardNote (common/answering_files.h), one bare address a line, until the check has sent
+// its forwards. The note is read as anything on disk is: a line that is no bare address is left out;
+// a note that does not read whole is told with why, and the forwards it lost wait in the unsent list
+// for the user; it is read again at each start and check, and written anew from what was read only
+// where it was read to its end or nothing it may have lost still waits. Only a copy known not to have
+// gone is sent (transfer/unsent_store.h).
+// A forward kept for the forward address itself never goes by itself: an older version kept one the
+// same whether it refused the address or its send told nothing.
 
 // What the settings window's OK did with the note: how many kept forwards go to the mended address
 // (0: none wait), and the words of a note that did not read whole (empty where it did).
@@ -38,16 +40,17 @@ struct MendedForwards {
 };
 
 // With the settings window's OK: where the stored address `before` was refused and `mended` is taken,
-// notes `before` for the check. A note the disk refuses raises its runtime error.
+// notes `before` for the check (after what a note that did not read to its end holds). A note the
+// disk refuses raises its runtime error.
 MendedForwards note_mended_forward_address(const std::string& before, const std::string& mended);
 
 // What is said of a note that did not read whole (`fault`, its words): its forwards do not go by
 // themselves.
 std::string mended_note_fault_text(const std::string& fault);
 
-// The mode's start: what to tell (empty where nothing): a note that did not read whole, which is
-// then written anew with what it held; kept forwards to the forward address that an older version
-// refused and this one sends to, which are noted for the next check.
+// The mode's start: what to tell (empty where nothing): a note that did not read whole; kept forwards
+// to the forward address typed with a sentence dot, which older versions sent to or refused alike:
+// they are written down as mail that may have gone, and wait for the user.
 std::string mended_forwards_at_start();
 
 // The check: sends each kept forward to a noted address to the forward address, as it is now, once,

@@ -9,6 +9,8 @@
 #include <system_error>
 
 #include "common/appended_lines.h"
+#include "common/atomic_file.h"
+#include "common/file_changes.h"
 #include "common/file_handle.h"
 #include "common/paths.h"
 #include "common/sjis.h"
@@ -19,6 +21,10 @@ namespace tv::files {
 using namespace tv::literals;
 
 namespace {
+
+// What ends a last line that an addition finds without its end, or cannot see: a control byte, so
+// that no reader takes the line for a name or an address.
+constexpr char kUnseenEnd = '\x7F';
 
 Note unreadable(int system_error) {
     Note note;
@@ -59,6 +65,14 @@ Note read_note(std::string_view path, std::size_t max_bytes) {
     note.state = !data.empty() && (data.back() == '\r' || data.back() == '\n') ? Note::State::Whole : Note::State::Cut;
     note.lines = split_appended_lines(data);
     if (note.state == Note::State::Cut && !note.lines.empty()) note.lines.pop_back();
+    // An editor that saves UTF-8 puts its byte order mark first; no CP932 text begins with those bytes.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (!note.lines.empty() && note.lines.front().starts_with(kByteOrderMark)) {
+        note.lines.front().erase(0, kByteOrderMark.size());
+    }
+    // A DEL alone is what an addition put down where it could not see whether the line before had its
+    // end (append_to_note): that line had it, and the DEL holds nothing.
+    std::erase(note.lines, std::string(1, kUnseenEnd));
     return note;
 }
 
@@ -73,6 +87,31 @@ void write_note(std::string_view path, const std::vector<std::string>& lines) {
     } else {
         write_lines_atomic(path, lines);
     }
+}
+
+void append_to_note(std::string_view path, const std::vector<std::string>& lines) {
+    std::filesystem::path disk = resolve(path);
+    before_change(FileChange::Create, disk, "open");
+    int fd = ::open(disk.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) raise_errno(errno, "not a note of the program's: " + std::string(path));
+    FileHandle file(fd);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) raise_errno(errno, "stat " + disk.string());
+    if (!S_ISREG(status.st_mode)) raise_errno(ENODEV, "not a note of the program's: " + std::string(path));
+    if (static_cast<std::uintmax_t>(status.st_size) > kMaxNoteBytes) {
+        raise_errno(EFBIG, "past its bound: " + std::string(path));
+    }
+    std::string bytes;
+    if (status.st_size > 0) {
+        char last = 0;
+        bool ended = ::pread(fd, &last, 1, status.st_size - 1) == 1 && (last == '\r' || last == '\n');
+        if (!ended) bytes = std::string(1, kUnseenEnd) + "\r\n";
+    }
+    bytes += join_lines(lines);
+    write_whole(file.release(), disk, bytes);  // closes the file where it fails
+    FileHandle written(fd);
+    if (::fdatasync(fd) != 0) raise_errno(errno, "write " + disk.string());
+    if (int e = written.close(); e != 0) raise_errno(e, "close " + disk.string());
 }
 
 std::string note_fault_words(const Note& note) {
@@ -93,9 +132,28 @@ std::string note_fault_words(const Note& note) {
     }
 }
 
+namespace {
+
+// Whether every lead byte of `text` has a trail byte after it: a lead byte before "/" or "\\" would
+// hide that byte from a CP932-aware search.
+bool lead_bytes_paired(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!is_lead_byte(static_cast<unsigned char>(text[i]))) continue;
+        if (++i == text.size()) return false;
+        auto trail = static_cast<unsigned char>(text[i]);
+        if (trail < 0x40 || trail == 0x7F || trail > 0xFC) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool is_bare_name(std::string_view line) {
     std::string name = trim(line);
-    if (name.empty() || name.size() > 255 || name == "." || name == ".." || has_control_byte(name)) return false;
+    if (name.empty() || name.size() > 255 || name == "." || name == ".." || has_control_byte(name) ||
+        !lead_bytes_paired(name)) {
+        return false;
+    }
     return find_first_char(name, '\\') == std::string::npos && find_first_char(name, '/') == std::string::npos &&
            find_first_char(name, ':') == std::string::npos;
 }

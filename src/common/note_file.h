@@ -34,7 +34,8 @@ struct Note {
 };
 
 // Reads the note at `path` (a system path), a link in its place not followed. The program never
-// writes an empty note, so an empty one reads as cut.
+// writes an empty note, so an empty one reads as cut. A UTF-8 byte order mark before the first line
+// (an editor's) is no part of it.
 Note read_note(std::string_view path, std::size_t max_bytes = kMaxNoteBytes);
 
 // Writes the note whole, CR LF after each line, or removes it where no line is left. What stands in
@@ -42,12 +43,20 @@ Note read_note(std::string_view path, std::size_t max_bytes = kMaxNoteBytes);
 // raises the runtime error of a refused one.
 void write_note(std::string_view path, const std::vector<std::string>& lines);
 
+// Appends `lines` to the note, CR LF after each, creating it where it is missing: for a note that did
+// not read whole, which must not be written anew from what was read of it. A last line without its
+// end (a cut, or what a failed read could not show) is ended first with a DEL, so that it names
+// nothing it never named. What stands in its place that is no plain file, or a note past the bound,
+// raises as write_note does; so does a disk that refuses or fails the write.
+void append_to_note(std::string_view path, const std::vector<std::string>& lines);
+
 // Why a note did not read whole, as the words in brackets after "読み取れませんでした" (CP932):
 // "ディスクの入出力エラー", "途中で切れています", "同じ名前のフォルダがあります" and the like.
 std::string note_fault_words(const Note& note);
 
 // Whether `line`, trimmed, is a bare file name of the folder a note speaks of: something, no "\" or
-// "/" (CP932-aware), no ":" (a drive, a marker), not "." or "..", no control byte, at most 255 bytes.
+// "/" (CP932-aware), no ":" (a drive, a marker), not "." or "..", no control byte, no lead byte
+// without its trail byte, at most 255 bytes.
 // Nothing else a note holds may name a file to open, send or delete.
 bool is_bare_name(std::string_view line);
 

@@ -61,6 +61,7 @@ void build_rows(bool pump_between_files) {
         switch (copies.of(name)) {
             case transfer::KeptCopy::Went: mail.subject = "【送信済み】"_sj + mail.subject; break;
             case transfer::KeptCopy::MayHaveGone: mail.subject = "【送信結果不明】"_sj + mail.subject; break;
+            case transfer::KeptCopy::NotRecorded: mail.subject = "【送信記録不明】"_sj + mail.subject; break;
             case transfer::KeptCopy::Waiting: break;
         }
         if (pump_between_files) pf::EVENT_PUMP();
@@ -113,13 +114,26 @@ bool send_again_confirmed(const std::string& owner, const std::string& name) {
     transfer::KeptCopy copy = transfer::kept_copies().of(name);
     if (copy == transfer::KeptCopy::Waiting) return true;
     bool went = copy == transfer::KeptCopy::Went;
-    std::string said = went ? "このメールは送信済みです。"_sj + "\r\n" +
-                                  "もう一度送信すると、同じメールが二度送信されます。   "_sj
-                            : "このメールは、送信の結果が分からなかったため、送信済みかもしれません。"_sj + "\r\n" +
-                                  "送信済みの場合、もう一度送信すると、同じメールが二度送信されます。   "_sj;
+    std::string said;
+    switch (copy) {
+        case transfer::KeptCopy::Went:
+            said = "このメールは送信済みです。"_sj + "\r\n" + "もう一度送信すると、同じメールが二度送信されます。   "_sj;
+            break;
+        case transfer::KeptCopy::MayHaveGone:
+            said = "このメールは、送信の結果が分からなかったため、送信済みかもしれません。"_sj + "\r\n" +
+                   "送信済みの場合、もう一度送信すると、同じメールが二度送信されます。   "_sj;
+            break;
+        default:
+            // The record of what went could not be read: a mail the user kept unsent asks too.
+            said = "未送信メールの送信済みの記録を読み取れなかったため、"_sj + "\r\n" +
+                   "このメールを送信したことがあるかどうか分かりません。"_sj + "\r\n" +
+                   "送信したことがある場合、もう一度送信すると、同じメールが二度送信されます。   "_sj;
+            break;
+    }
+    std::string title = went ? "送信済みメール"_sj
+                             : copy == transfer::KeptCopy::MayHaveGone ? "送信結果不明のメール"_sj : "送信記録不明のメール"_sj;
     // Enter must not send it twice: No is the default.
-    return pf::message_box(owner, went ? "送信済みメール"_sj : "送信結果不明のメール"_sj,
-                           said + "\r\n\r\n" + "もう一度送信しますか？　　"_sj, pf::MsgButtons::YesNo,
+    return pf::message_box(owner, title, said + "\r\n\r\n" + "もう一度送信しますか？　　"_sj, pf::MsgButtons::YesNo,
                            pf::MsgIcon::Exclamation, pf::MsgDefault::Second) == pf::MsgAnswer::Yes;
 }
 

@@ -32,6 +32,12 @@ struct Standing {
     std::string line;  // as drawn, with its time
     std::string day;   // the day the line was worded on
     bool replies_shown_at_the_stop = false;
+    // A reply being handed over: the note holds it until its send has told what became of it.
+    std::optional<UnknownReply> going;
+    // The note of the replies did not read whole at the start: it is never written anew from what was
+    // read of it; the run's replies go after what it holds (those not yet there wait in `unappended`).
+    bool note_not_read = false;
+    std::vector<UnknownReply> unappended;
 };
 
 Standing& standing() {
@@ -208,12 +214,16 @@ bool is_day(std::string_view day) {
     return month >= 1 && month <= 12 && date >= 1 && date <= 31;
 }
 
+// The most replies a note tells of: a line makes one (a count of the earlier form, as many, up to this),
+// so that what a note can make is bounded as its bytes are.
+constexpr std::size_t kMostReplies = 1000;
+
 // The replies a note's lines tell of. A line that does not read as written still says that a reply
 // may not have gone: one of unknown day and address; a count of the earlier form, that many.
 std::vector<UnknownReply> replies_of(const std::vector<std::string>& lines) {
-    constexpr std::size_t kMostCounted = 1000;
     std::vector<UnknownReply> replies;
     for (const std::string& line : lines) {
+        if (replies.size() == kMostReplies) break;
         std::string text = trim(line);
         if (text.empty()) continue;
         std::string_view head = std::string_view(text).substr(0, 8);
@@ -223,21 +233,32 @@ std::vector<UnknownReply> replies_of(const std::vector<std::string>& lines) {
             continue;
         }
         std::size_t count = 1;
-        if (all_digits(text)) {
-            std::from_chars(text.data(), text.data() + text.size(), count);
-            count = std::clamp<std::size_t>(count, 1, kMostCounted);
-        }
-        replies.insert(replies.end(), count, UnknownReply{});
+        if (all_digits(text)) std::from_chars(text.data(), text.data() + text.size(), count);
+        replies.insert(replies.end(), std::clamp<std::size_t>(count, 1, kMostReplies - replies.size()), UnknownReply{});
     }
     return replies;
 }
 
-// Writes the note anew; false where the disk refused it (the run still tells them).
-bool note_replies_unknown(const std::vector<UnknownReply>& replies) {
+std::vector<std::string> note_lines(const std::vector<UnknownReply>& replies) {
+    std::vector<std::string> lines;
+    for (const UnknownReply& reply : replies) lines.push_back(note_line(reply));
+    return lines;
+}
+
+// Writes down the replies told and the one going; false where the disk refused it (the run still
+// tells them). A note that did not read whole at the start takes only the replies not yet in it, after
+// what it holds; the reply going is not written there, for it could not be taken back.
+bool note_replies_unknown() {
+    Standing& s = standing();
     try {
-        std::vector<std::string> lines;
-        for (const UnknownReply& reply : replies) lines.push_back(note_line(reply));
-        files::write_note(kRepliesUnknownNote, lines);
+        if (s.note_not_read) {
+            if (!s.unappended.empty()) files::append_to_note(kRepliesUnknownNote, note_lines(s.unappended));
+            s.unappended.clear();
+        } else {
+            std::vector<UnknownReply> replies = s.notices.replies_unknown;
+            if (s.going) replies.push_back(*s.going);
+            files::write_note(kRepliesUnknownNote, note_lines(replies));
+        }
         return true;
     } catch (const RuntimeError&) {
         files::close_all_files();
@@ -247,23 +268,50 @@ bool note_replies_unknown(const std::vector<UnknownReply>& replies) {
 
 }  // namespace
 
-void keep_reply_unknown_notice(const std::string& to) {
+namespace {
+
+// The reply to `to` of today, as the note and the line name it.
+UnknownReply reply_of_today(const std::string& to) {
     constexpr std::size_t kLongestAddress = 255;
-    AnsweringNotices& n = standing().notices;
     std::string address = without_control_bytes(trim(to));
     if (address.size() > kLongestAddress) address = left_whole_chars(address, kLongestAddress);
-    n.replies_unknown.push_back({today(), address});
-    n.replies_not_noted = !note_replies_unknown(n.replies_unknown);
+    return {today(), address};
+}
+
+}  // namespace
+
+void note_reply_going(const std::string& to) {
+    Standing& s = standing();
+    s.going = reply_of_today(to);
+    if (!s.note_not_read) note_replies_unknown();
+}
+
+void forget_reply_going() {
+    Standing& s = standing();
+    if (!s.going) return;
+    s.going.reset();
+    if (!s.note_not_read) note_replies_unknown();
+}
+
+void keep_reply_unknown_notice(const std::string& to) {
+    Standing& s = standing();
+    AnsweringNotices& n = s.notices;
+    s.going.reset();
+    n.replies_unknown.push_back(reply_of_today(to));
+    if (s.note_not_read) s.unappended.push_back(n.replies_unknown.back());
+    n.replies_not_noted = !note_replies_unknown();
     set_standing_line();
 }
 
 void keep_replies_unknown_at_start() {
     files::Note note = files::read_note(kRepliesUnknownNote);
     if (note.state == files::Note::State::Missing) return;
-    AnsweringNotices& n = standing().notices;
+    Standing& s = standing();
+    AnsweringNotices& n = s.notices;
     n.replies_unknown = replies_of(note.lines);
     if (!note.whole()) {
         n.replies_note_fault = files::note_fault_words(note);
+        s.note_not_read = true;
     } else if (n.replies_unknown.empty()) {
         // A note that holds nothing readable still says that some reply may not have gone.
         n.replies_unknown.push_back({});
@@ -276,13 +324,17 @@ void forget_replies_shown_at_the_stop() {
 }
 
 void forget_seen_replies_unknown() {
-    standing().replies_shown_at_the_stop = false;
-    AnsweringNotices& n = standing().notices;
+    Standing& s = standing();
+    s.replies_shown_at_the_stop = false;
+    AnsweringNotices& n = s.notices;
     bool stood = !n.replies_unknown.empty() || !n.replies_note_fault.empty();
     n.replies_unknown.clear();
     n.replies_note_fault.clear();
     n.replies_not_noted = false;
-    if (stood) note_replies_unknown({});
+    // The user has seen what the note told, what it could not tell too: it goes.
+    s.note_not_read = false;
+    s.unappended.clear();
+    if (stood) note_replies_unknown();
     set_standing_line();
 }
 
@@ -304,7 +356,7 @@ void keep_mended_note_notice(const std::string& fault) {
 void draw_answering_notices(std::size_t unreadable, std::size_t unnoted, const CheckNotice& check) {
     Standing& s = standing();
     // The replies the note could not take are written down where the disk lets it now.
-    if (s.notices.replies_not_noted) s.notices.replies_not_noted = !note_replies_unknown(s.notices.replies_unknown);
+    if (s.notices.replies_not_noted) s.notices.replies_not_noted = !note_replies_unknown();
     s.notices.unreadable = unreadable;
     s.notices.unnoted = unnoted;
     s.notices.check = check;

@@ -78,14 +78,22 @@ inline constexpr int kForwardsBeforeKept = 3;
 // the mended forward addresses that did not read whole (its words). Each stands, the counts adding up,
 // until the user stops the mode; the replies longer.
 void keep_reply_unknown_notice(const std::string& to);
+// A reply to `to` is about to be handed over: the note of the replies holds it as one of unknown fate
+// until its send tells what became of it (keep_reply_unknown_notice, or forget_reply_going where it
+// went or was taken back), so that a start after a kill of the program and its component together
+// tells it. A note the disk refuses holds nothing of it: the reply goes all the same.
+void note_reply_going(const std::string& to);
+void forget_reply_going();
 void keep_forward_kept_notice();
 void keep_mended_kept_notice();
 void keep_mended_note_notice(const std::string& fault);
 // The replies told so stand in a note (SYSTEM_F\HENSIN_FUMEI.txt) until the user has seen them: a
-// start tells those of an earlier run that a kill or an exit took off the screen. The user has seen
-// them once the user goes on from the main window that told them: with a receive or a send of the
-// user's own, or with the mode's next start after its stop showed them. Then they are forgotten, the
-// note with them.
+// start tells those of an earlier run that a kill or an exit took off the screen. A line of the note
+// makes one reply (an earlier version's count, as many), a note no more than a thousand. A note that
+// did not read whole at the start is not written anew from what was read of it: the run's replies go
+// after what it holds. The user has seen them once the user goes on from the main window that told
+// them: with a receive or a send of the user's own, or with the mode's next start after its stop
+// showed them. Then they are forgotten, the note with them.
 void keep_replies_unknown_at_start();
 void forget_seen_replies_unknown();
 void forget_replies_shown_at_the_stop();

@@ -1,6 +1,8 @@
 #include "transfer/unsent_store.h"
 
 #include <algorithm>
+#include <array>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -83,6 +85,11 @@ void discard_partial_copy(const std::string& name) {
 // The mark before the name of a copy that may have gone: no bare name holds a ":".
 constexpr std::string_view kMayHaveGone = "MAYBE:";
 
+// The note and its twin, each read and written alike (a read that fails on one is made good by the
+// other), then the earlier build's note, read until the next write.
+constexpr std::array<const char*, 3> kNotes{kSentCopiesNote, kSentCopiesTwin, kEarlierSentCopiesNote};
+constexpr std::size_t kWrittenNotes = 2;
+
 bool among(const std::vector<std::string>& names, const std::string& name) {
     return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return files::same_name(n, name); });
 }
@@ -91,24 +98,37 @@ void add_name(std::vector<std::string>& names, const std::string& name) {
     if (!among(names, name)) names.push_back(name);
 }
 
-// What the notes say, and what of them could not be taken.
+// One note as read: whether every line it holds was taken.
+struct ReadNote {
+    files::Note note;
+    std::size_t left_out = 0;  // lines that name no copy of the store
+    bool clean() const { return note.state == files::Note::State::Whole && left_out == 0; }
+    bool damaged() const { return !note.whole() || left_out > 0; }
+};
+
+// What the notes say, the lines of each read whole taken together.
 struct NoteReading {
     KeptCopies copies;
-    std::size_t left_out = 0;               // lines that name no copy of the store
-    std::optional<files::Note> not_whole;   // the first note that did not read whole
+    std::array<ReadNote, kNotes.size()> notes;
+    // Whether the notes tell every copy they were written with: the note or its twin read clean, or
+    // neither was written and the earlier build's note, if any, read clean.
+    bool whole() const {
+        auto missing = [](const ReadNote& n) { return n.note.state == files::Note::State::Missing; };
+        return notes[0].clean() || notes[1].clean() || (missing(notes[0]) && missing(notes[1]) && !notes[2].damaged());
+    }
 };
 
 NoteReading read_notes() {
     NoteReading r;
-    for (const char* path : {kSentCopiesNote, kEarlierSentCopiesNote}) {
-        files::Note note = files::read_note(path);
-        if (!note.whole() && !r.not_whole) r.not_whole = note;
-        for (const std::string& line : note.lines) {
+    for (std::size_t i = 0; i < kNotes.size(); ++i) {
+        ReadNote& read = r.notes[i];
+        read.note = files::read_note(kNotes[i]);
+        for (const std::string& line : read.note.lines) {
             std::string text = trim(line);
             bool unsure = text.starts_with(kMayHaveGone);
             std::string name = unsure ? trim(text.substr(kMayHaveGone.size())) : text;
             if (!files::is_bare_name(name)) {
-                ++r.left_out;
+                ++read.left_out;
                 continue;
             }
             add_name(unsure ? r.copies.may_have_gone : r.copies.went, name);
@@ -117,53 +137,127 @@ NoteReading read_notes() {
     return r;
 }
 
-void write_copies(const KeptCopies& copies) {
-    std::vector<std::string> lines = copies.went;
-    for (const std::string& name : copies.may_have_gone) {
-        if (!among(copies.went, name)) lines.push_back(std::string(kMayHaveGone) + name);
+std::string note_line(const std::string& name, KeptCopy copy) {
+    return copy == KeptCopy::Went ? name : std::string(kMayHaveGone) + name;
+}
+
+// A twin the last write did not reach would speak for the note with less than it holds: it goes,
+// where it is one of the program's.
+void drop_stale_twin() {
+    std::error_code ec;
+    auto type = std::filesystem::symlink_status(files::resolve(kSentCopiesTwin), ec).type();
+    if (type != std::filesystem::file_type::regular) return;
+    try {
+        files::remove_if_exists(kSentCopiesTwin);
+    } catch (const RuntimeError&) {
+        files::close_all_files();
     }
-    files::write_note(kSentCopiesNote, lines);
-    // Its names are in the note now.
+}
+
+// Writes both notes whole; raises where neither could be written.
+void write_copies(const KeptCopies& copies) {
+    std::vector<std::string> lines;
+    for (const std::string& name : copies.went) lines.push_back(note_line(name, KeptCopy::Went));
+    for (const std::string& name : copies.may_have_gone) {
+        if (!among(copies.went, name)) lines.push_back(note_line(name, KeptCopy::MayHaveGone));
+    }
+    std::optional<RuntimeError> failed;
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < kWrittenNotes; ++i) {
+        try {
+            files::write_note(kNotes[i], lines);
+            ++written;
+        } catch (const RuntimeError& e) {
+            files::close_all_files();
+            if (!failed) failed = e;
+            if (kNotes[i] == std::string_view(kSentCopiesTwin)) drop_stale_twin();
+        }
+    }
+    if (written == 0 && failed) throw *failed;
+    // Its names are in the notes now.
     files::remove_if_exists(kEarlierSentCopiesNote);
 }
 
-// What is told of a note that did not read whole, with the number of copies that may have gone.
-std::string fault_text(const NoteReading& r, std::size_t unsure) {
-    const std::string note = "未送信メールの送信済みの記録（"_sj + kSentCopiesNote + "）"_sj;
-    std::string text = r.not_whole ? note + "を"_sj + "\r\n" + "読み取れませんでした（"_sj +
-                                         files::note_fault_words(*r.not_whole) + "）。   "_sj
-                                   : note + "に、"_sj + "\r\n" + "未送信メールの名前ではない行が"_sj +
-                                         std::to_string(r.left_out) + "行あったため、その行を除きました。   "_sj;
-    if (unsure > 0) {
-        text += "\r\n\r\n" + "未送信メールのうち"_sj + std::to_string(unsure) + "通は、送信済みかどうか分からないため、"_sj +
-                "\r\n" + "送信する前に確認します。   "_sj;
+// Adds a line to each note that did not read whole: what it holds beyond what was read stays. A note
+// that did read is left as it is, and none is begun, so that no note ever speaks for copies it never
+// knew of. Raises where none took the line.
+void append_copy(const NoteReading& r, const std::string& line) {
+    std::optional<RuntimeError> failed;
+    bool appended = false;
+    for (std::size_t i = 0; i < kNotes.size(); ++i) {
+        // The earlier build's note, when it is the one, takes the line too: it is read until a write.
+        if (!r.notes[i].damaged()) continue;
+        try {
+            files::append_to_note(kNotes[i], {line});
+            appended = true;
+        } catch (const RuntimeError& e) {
+            files::close_all_files();
+            if (!failed) failed = e;
+        }
+    }
+    if (!appended && failed) throw *failed;
+}
+
+// The notes and the run together. Where the notes do not tell every copy they were written with,
+// each copy in the store that they do not name and the run did not keep itself may be one they lost:
+// not recorded. That is told once, where the user is.
+struct Known {
+    NoteReading reading;
+    KeptCopies copies;
+};
+
+Known know() {
+    Globals& g = globals();
+    Known k{read_notes(), {}};
+    KeptCopies& copies = k.copies;
+    copies = k.reading.copies;
+    for (const std::string& name : g.SENT_UNSENT_COPIES) add_name(copies.went, name);
+    for (const std::string& name : g.UNSURE_UNSENT_COPIES) add_name(copies.may_have_gone, name);
+    std::erase_if(copies.may_have_gone, [&](const std::string& name) { return among(copies.went, name); });
+    if (k.reading.whole()) return k;
+    for (const std::string& name : files::list_folder_files(kUnsentFolder)) {
+        if (copies.of(name) != KeptCopy::Waiting || among(g.UNSENT_KEPT_THIS_RUN, name)) continue;
+        copies.not_recorded.push_back(name);
+    }
+    return k;
+}
+
+// What is told of a note of sent copies that did not read whole, where the user is: the note itself,
+// and its twin where the two together did not tell every copy.
+std::string fault_text(const NoteReading& r, std::size_t not_recorded) {
+    std::size_t at = 0;
+    while (at + 1 < kNotes.size() && !r.notes[at].damaged() && !r.whole()) ++at;
+    const ReadNote& read = r.notes[at];
+    const std::string note = "未送信メールの送信済みの記録（"_sj + kNotes[at] + "）"_sj;
+    std::string text;
+    if (!read.note.whole()) {
+        text = note + "を"_sj + "\r\n" + "読み取れませんでした（"_sj + files::note_fault_words(read.note) + "）。   "_sj;
+    } else if (read.left_out > 0) {
+        text = note + "に、"_sj + "\r\n" + "未送信メールの名前ではない行が"_sj + std::to_string(read.left_out) + "行あります。   "_sj;
+    }
+    if (not_recorded > 0) {
+        text += (text.empty() ? "" : "\r\n\r\n") + "未送信メールのうち"_sj + std::to_string(not_recorded) +
+                "通は、送信済みかどうかの記録がないため、"_sj + "\r\n" + "送信する前に確認します。   "_sj;
     }
     return text;
 }
 
-// The notes and the run together. Where the notes did not read whole, every copy in the store the run
-// did not keep itself may have gone: the note is written anew so (where the disk lets it), and that is
-// to be told.
 KeptCopies known_copies() {
+    Known k = know();
     Globals& g = globals();
-    NoteReading r = read_notes();
-    KeptCopies copies = std::move(r.copies);
-    for (const std::string& name : g.SENT_UNSENT_COPIES) add_name(copies.went, name);
-    for (const std::string& name : g.UNSURE_UNSENT_COPIES) add_name(copies.may_have_gone, name);
-    std::erase_if(copies.may_have_gone, [&](const std::string& name) { return among(copies.went, name); });
-    if (!r.not_whole && r.left_out == 0) return copies;
-    for (const std::string& name : files::list_folder_files(kUnsentFolder)) {
-        if (among(copies.went, name) || among(g.UNSENT_KEPT_THIS_RUN, name)) continue;
-        add_name(copies.may_have_gone, name);
-        add_name(g.UNSURE_UNSENT_COPIES, name);
+    if (!g.UNSENT_NOTE_FAULT_TOLD) g.UNSENT_NOTE_FAULT = fault_text(k.reading, k.copies.not_recorded.size());
+    return std::move(k.copies);
+}
+
+// Writes down what became of the copy `name`: the notes are written anew where they told every copy,
+// or where nothing they may have lost is left in the store; else the line goes after what they hold.
+void write_down(const std::string& name, KeptCopy copy) {
+    Known k = know();
+    if (k.reading.whole() || k.copies.not_recorded.empty()) {
+        write_copies(k.copies);
+    } else {
+        append_copy(k.reading, note_line(name, copy));
     }
-    if (!g.UNSENT_NOTE_FAULT_TOLD) g.UNSENT_NOTE_FAULT = fault_text(r, copies.may_have_gone.size());
-    try {
-        write_copies(copies);
-    } catch (const RuntimeError&) {
-        files::close_all_files();  // the run holds them; the next start finds the note as it is
-    }
-    return copies;
 }
 
 }  // namespace
@@ -213,7 +307,8 @@ void discard_kept_attachments(const std::string& name) { files::remove_folder_tr
 KeptCopy KeptCopies::of(const std::string& name) const {
     std::string copy = trim(name);
     if (among(went, copy)) return KeptCopy::Went;
-    return among(may_have_gone, copy) ? KeptCopy::MayHaveGone : KeptCopy::Waiting;
+    if (among(may_have_gone, copy)) return KeptCopy::MayHaveGone;
+    return among(not_recorded, copy) ? KeptCopy::NotRecorded : KeptCopy::Waiting;
 }
 
 KeptCopies kept_copies() { return known_copies(); }
@@ -221,13 +316,13 @@ KeptCopies kept_copies() { return known_copies(); }
 void write_down_sent_copy(const std::string& name) {
     std::string copy = trim(name);
     add_name(globals().SENT_UNSENT_COPIES, copy);
-    write_copies(known_copies());
+    write_down(copy, KeptCopy::Went);
 }
 
 void write_down_copy_may_have_gone(const std::string& name) {
     std::string copy = trim(name);
     add_name(globals().UNSURE_UNSENT_COPIES, copy);
-    write_copies(known_copies());
+    write_down(copy, KeptCopy::MayHaveGone);
 }
 
 std::vector<std::string> waiting_unsent_mail() {
@@ -245,7 +340,8 @@ std::vector<std::string> unsent_mail_not_gone() {
 }
 
 void delete_sent_copies() {
-    KeptCopies noted = known_copies();
+    Known k = know();
+    const KeptCopies& noted = k.copies;
     if (noted.went.empty() && noted.may_have_gone.empty()) return;
     KeptCopies left;
     for (const std::string& name : noted.went) {
@@ -271,6 +367,8 @@ void delete_sent_copies() {
     g.SENT_UNSENT_COPIES = left.went;
     g.UNSURE_UNSENT_COPIES = left.may_have_gone;
     if (left.went.size() == noted.went.size() && left.may_have_gone.size() == noted.may_have_gone.size()) return;
+    // Notes that may have lost copies still in the store keep what they hold.
+    if (!k.reading.whole() && !noted.not_recorded.empty()) return;
     try {
         write_copies(left);
     } catch (const RuntimeError&) {

@@ -37,30 +37,37 @@ void discard_kept_attachments(const std::string& name);
 // mail may have gone: the note marks its line so, and it is sent again only when the user, told so,
 // answers yes. Older stores, without the note, read as before; the note an earlier build kept as a
 // hidden file is read too, and goes at the next write.
-// The note is read as anything on disk is: only a line that is a bare name of the store names a copy;
-// the others are left out and told. Where the note cannot be read whole (unreadable, cut, a line
-// left out), every copy in the store that this run did not keep itself may have gone, and the note
-// is written anew so; what happened is told once, where the user is (unsent_note_fault_text).
+// The note is kept twice, so that a read that fails on one is made good by the other.
+// The notes are read as anything on disk is: only a line that is a bare name of the store names a
+// copy; the others are left out and told. Where neither reads whole, each copy in the store that
+// they do not name and this run did not keep itself may be one they lost: it is not recorded, and
+// asks before it goes, as long as the notes stay so. What happened is told once a run, where the
+// user is (unsent_note_fault_text). A note that did not read whole is never written anew from what
+// was read of it (it is read again next time): what is to be written down goes after what it holds,
+// until no copy it may have lost is left in the store.
 inline constexpr const char* kSentCopiesNote = "SYSTEM_F\\SENT_UNSENT.txt";
+inline constexpr const char* kSentCopiesTwin = "SYSTEM_F\\SENT_UNSENT_2.txt";
 inline constexpr const char* kEarlierSentCopiesNote = "SYSTEM_F\\.sent_unsent";
 
 // What the store knows of a kept copy.
-enum class KeptCopy { Waiting, MayHaveGone, Went };
+enum class KeptCopy { Waiting, MayHaveGone, Went, NotRecorded };
 
-// The copies the note and the run know of, by name.
+// The copies the notes and the run know of, by name.
 struct KeptCopies {
     std::vector<std::string> went;
     std::vector<std::string> may_have_gone;
+    std::vector<std::string> not_recorded;
     KeptCopy of(const std::string& name) const;
 };
 KeptCopies kept_copies();
 
 // Writes down that the unsent mail `name` went, or may have gone. The run holds it even where the
-// note cannot be written; that failure (a full or read-only disk) raises its runtime error.
+// notes cannot be written; that failure (a full or read-only disk, a note that cannot be read or
+// added to) raises its runtime error.
 void write_down_sent_copy(const std::string& name);
 void write_down_copy_may_have_gone(const std::string& name);
 // The store's mails that wait to be sent: its listing less the copies of mails that went (those that
-// may have gone wait for the user).
+// may have gone, or are not recorded, wait for the user).
 std::vector<std::string> waiting_unsent_mail();
 // The store's mails known not to have gone: what the program may send without asking.
 std::vector<std::string> unsent_mail_not_gone();

@@ -395,11 +395,14 @@ TEST(CheckCycle, AnOlderVersionsWaitingLogIsForwardedFirst) {
 
 // A reply is in the day's log before it is handed over: a kill during its send costs that reply,
 // never a second one. It goes into the log of the day it was handed over on.
-TEST(CheckCycle, AReplyIsLoggedBeforeItIsHandedOver) {
+// A reply is in the day's log, and in the note of replies of unknown fate as going, while it is
+// handed over: a kill of the program with its component then is told by the next start. Once its
+// send has said it went, the note no longer holds it.
+TEST(CheckCycle, AReplyIsLoggedAndNotedAsGoingBeforeItIsHandedOver) {
     AnsweringProgram p;
     p.receives = {{AnsweringProgram::mail("Hanako <hanako@example.jp>", "late")}};
     p.h.clock().set_now({2026, 12, 10, 23, 59, 58});
-    std::string log_at_send;
+    std::string log_at_send, noted_at_send;
     p.h.scripts().on("sam042.wsf", [&] {
         p.requests.push_back(p.h.read("SYSTEM_F\\DEL_SOUSIN.txt"));
         p.h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
@@ -407,6 +410,7 @@ TEST(CheckCycle, AReplyIsLoggedBeforeItIsHandedOver) {
             if (p.h.exists("SYSTEM_F\\TODAY_HENSIN\\20261210_TODAY_HENSIN.txt")) {
                 log_at_send = p.h.read("SYSTEM_F\\TODAY_HENSIN\\20261210_TODAY_HENSIN.txt");
             }
+            if (p.h.exists("SYSTEM_F\\HENSIN_FUMEI.txt")) noted_at_send = p.h.read("SYSTEM_F\\HENSIN_FUMEI.txt");
             p.h.clock().advance(3000);
         }
     });
@@ -414,6 +418,8 @@ TEST(CheckCycle, AReplyIsLoggedBeforeItIsHandedOver) {
     p.run_seconds(5);
     ASSERT_EQ(p.requests_with("SUBJECT:<返>"_sj).size(), 1u);
     EXPECT_EQ(log_at_send, "hanako@example.jp\r\n");
+    EXPECT_EQ(noted_at_send, "20261210 hanako@example.jp\r\n");
+    EXPECT_FALSE(p.h.exists("SYSTEM_F\\HENSIN_FUMEI.txt"));
     EXPECT_FALSE(p.h.exists("SYSTEM_F\\TODAY_HENSIN\\20261211_TODAY_HENSIN.txt"));
 }
 

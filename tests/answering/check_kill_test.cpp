@@ -38,9 +38,9 @@ Sent sent(const std::string& request, std::string_view prefix) {
 // as it was handed over (the last mail handed over, no other mail written for the send since),
 // which may go twice; no sender is answered twice in the day, also by a later mail; the
 // day's reply log holds each sender once, and at most the one reply the kill stopped is missing
-// from the sends; the receive list, the records and the cache follow the box, every row with the
-// mode's mark; nothing is left in the answering log. The kills are shared out among a few tests of
-// every fourth change each, so that no one test runs long on a busy machine.
+// from the sends, and told by the next start; the receive list, the records and the cache follow the
+// box, every row with the mode's mark; nothing is left in the answering log. The kills are shared out
+// among a few tests of every fourth change each, so that no one test runs long on a busy machine.
 class CheckKill : public ::testing::TestWithParam<int> {};
 
 TEST_P(CheckKill, EveryMailIsForwardedAndNoSenderIsAnsweredTwice) {
@@ -83,6 +83,7 @@ TEST_P(CheckKill, EveryMailIsForwardedAndNoSenderIsAnsweredTwice) {
         p.h.boxes().clear();
         ASSERT_TRUE(p.h.restart());
         EXPECT_TRUE(p.h.boxes().shown().empty());
+        const std::string told_at_the_start = Harness::last_status_text();
         p.start_mode();
         p.h.boxes().clear();
         p.run_seconds(70);
@@ -104,6 +105,8 @@ TEST_P(CheckKill, EveryMailIsForwardedAndNoSenderIsAnsweredTwice) {
         for (const auto& address : logged) {
             EXPECT_LE(replies[address], 1) << address;
             unanswered += replies[address] == 0;
+            // The reply the kill stopped, which nothing outlived to tell, is told by the next start.
+            if (replies[address] == 0) EXPECT_NE(told_at_the_start.find(address + "への返信"_sj), std::string::npos) << address;
         }
         EXPECT_LE(unanswered, 1);
 

@@ -9,6 +9,8 @@
 #include <map>
 
 #include "answering_program.h"
+#include "answering/answer_rules.h"
+#include "common/note_file.h"
 #include "common/sjis.h"
 #include "harness/file_faults.h"
 #include "transfer/unsent_store.h"
@@ -44,8 +46,7 @@ bool told(const Harness& h, const std::string& part) {
 }
 
 // The note of the mended addresses, damaged after the settings' OK: the mode starts all the same and
-// says what the note lost and why; a forward whose line was read whole still goes. Told where the user
-// is, the note is written anew; where it cannot be (a folder in its place), every check tells it too.
+// says what the note lost and why; a forward whose line was read whole still goes.
 TEST(MendedForwardNote, ANoteNotReadWholeIsToldAndTheModeRuns) {
     struct Case {
         const char* name;
@@ -77,8 +78,10 @@ TEST(MendedForwardNote, ANoteNotReadWholeIsToldAndTheModeRuns) {
         std::map<std::string, int> forwards{{"SUBJECT:<転>m1"_sj, 1}};
         if (c.kept_goes) forwards["SUBJECT:<転>lunch"_sj] = 1;
         EXPECT_EQ(p.sends().forwards, forwards);
-        bool folder = std::string(c.name) == "a folder in its place";
-        EXPECT_EQ(Harness::last_status_text().find("転送先アドレスを直した転送の記録"_sj) != std::string::npos, folder)
+        // A note read to its end is written anew with what it held; one that was not stays as it is, and
+        // the checks tell it, while the forward it may have lost waits.
+        bool read_to_its_end = std::string(c.name) == "a line that is no address";
+        EXPECT_EQ(Harness::last_status_text().find("転送先アドレスを直した転送の記録"_sj) != std::string::npos, !read_to_its_end)
             << to_utf8(Harness::last_status_text());
         EXPECT_TRUE(p.mode_waiting());
     }
@@ -119,36 +122,37 @@ TEST(MendedForwardNote, AMendedForwardWhoseSendToldNothingIsKeptToldAndNotSentAg
     EXPECT_EQ(p.sends().forwards, (std::map<std::string, int>{{"SUBJECT:<転>lunch"_sj, 1}}));
 }
 
-// Forwards an older version kept because it refused the forward address, which this one sends to as
-// it stands: the mode's start says they go, the next check forwards them once; one the unsent store
-// knows may have gone, or went, stays for the user.
-TEST(OlderKeptForwards, GoOnceToTheAddressThisVersionSendsTo) {
-    const std::string address = "fwd@docomo.ne。jp"_sj;
-    SettingsFields settings = without_replies();
-    settings[kForwardAddress] = address;
-    const std::string unsure = "SYSTEM_F\\BADSOU\\20261209085002_DEL_SOUSIN.txt";
-    AnsweringProgram p(settings, {{kKept, kept_forward(address)},
-                                  {unsure, kept_forward(address, "tea")},
-                                  {"SYSTEM_F\\SENT_UNSENT.txt", "MAYBE:20261209085002_DEL_SOUSIN.txt\r\n"}});
-    p.start_mode();
-    EXPECT_TRUE(told(p.h, "未送信のメールのうち転送の1通は、\r\n次のチェックで転送先アドレス（fwd@docomo.ne。jp）に転送します。   "_sj));
-    p.run_seconds(5);
-    EXPECT_EQ(p.sends().forwards, (std::map<std::string, int>{{"SUBJECT:<転>lunch"_sj, 1}}));
-    EXPECT_EQ(files::split_lines(p.requests.back())[0], "TO:" + address);
-    EXPECT_FALSE(p.h.exists(kKept));
-    EXPECT_TRUE(p.h.exists(unsure));
-    p.run_seconds(60);
-    EXPECT_EQ(p.sends().forwards.size(), 1u);
-    EXPECT_FALSE(p.h.exists(kMendedNote));
-    // Its next start finds nothing more to say.
-    p.restore_window();
-    p.h.boxes().clear();
-    p.start_mode();
-    EXPECT_FALSE(told(p.h, "次のチェックで転送先アドレス"_sj));
+// Forwards kept for a forward address typed with a sentence dot: every older version sent to some such
+// address, and one kept a forward whose send told nothing three times (1c8ae2e), or gave no result
+// (2d73b8f), as it kept one it refused: each may have gone. The start says so and marks them; no
+// check sends them, though the previous version noted the address for its check to send them once.
+TEST(OlderKeptForwards, ToAnAddressTypedWithASentenceDotWaitAsMailThatMayHaveGone) {
+    for (const char* typed : {"fwd@docomo.ne。jp", "fwd@mail。example。co。jp", "山田 <fwd@docomo.ne。jp>"}) {
+        SCOPED_TRACE(typed);
+        const std::string address = sj(typed);
+        const std::string bare = answering::bare_address(address);
+        SettingsFields settings = without_replies();
+        settings[kForwardAddress] = address;
+        AnsweringProgram p(settings, {{kKept, kept_forward(bare)}, {kMendedNote, bare + "\r\n"}});
+        p.start_mode();
+        EXPECT_TRUE(told(p.h, "未送信のメールのうち転送先アドレス（"_sj + bare + "）への転送1通は、\r\n"_sj +
+                                  "以前に送信できたかどうか分からないため、自動では転送しません。   \r\n"_sj +
+                                  "未送信リストから開いて、届いていないことを確かめてから送信して下さい。   "_sj));
+        EXPECT_EQ(transfer::kept_copies().of("20261209085001_DEL_SOUSIN.txt"), transfer::KeptCopy::MayHaveGone);
+        EXPECT_FALSE(p.h.exists(kMendedNote));
+        p.run_seconds(5);
+        p.run_seconds(60);
+        EXPECT_TRUE(p.sends().forwards.empty());
+        EXPECT_TRUE(p.h.exists(kKept));
+        // Its next start finds nothing more to say.
+        p.restore_window();
+        p.h.boxes().clear();
+        p.start_mode();
+        EXPECT_FALSE(told(p.h, "への転送"_sj));
+    }
 }
 
-// A forward kept for an address older versions sent to as well was kept for another reason (the
-// server could not be reached, or its send told nothing): it waits for the user, as before.
+// A forward kept for an address typed with ASCII dots waits for the user, as before.
 TEST(OlderKeptForwards, AForwardKeptForAnotherReasonWaitsForTheUser) {
     for (const char* typed : {"fwd@example.jp", "Fwd@Example.JP", "fwd@例え.jp"}) {
         SCOPED_TRACE(typed);
@@ -157,11 +161,19 @@ TEST(OlderKeptForwards, AForwardKeptForAnotherReasonWaitsForTheUser) {
         settings[kForwardAddress] = address;
         AnsweringProgram p(settings, {{kKept, kept_forward(address)}});
         p.start_mode();
-        EXPECT_FALSE(told(p.h, "次のチェックで転送先アドレス"_sj));
+        EXPECT_FALSE(told(p.h, "への転送"_sj));
         p.run_seconds(5);
         EXPECT_TRUE(p.sends().forwards.empty());
         EXPECT_TRUE(p.h.exists(kKept));
+        EXPECT_EQ(transfer::kept_copies().of("20261209085001_DEL_SOUSIN.txt"), transfer::KeptCopy::Waiting);
     }
+}
+
+std::string repeated(const std::string& text, std::size_t times) {
+    std::string all;
+    all.reserve(text.size() * times);
+    for (std::size_t i = 0; i < times; ++i) all += text;
+    return all;
 }
 
 const std::string kRepliesRecord = "結果の分からない返信の記録（SYSTEM_F\\HENSIN_FUMEI.txt）を読み取れないため（"_sj;
@@ -184,6 +196,13 @@ TEST(RepliesNote, WhatTheStartFindsIsToldWhateverBecameOfIt) {
          "送信の結果が分からなかったため、受信したメール2通への返信は届いていないことがあります。 *** "_sj},
         {"a line that does not read", [](Harness& h) { h.write(kRepliesNote, "20261210 a@example.jp\r\n???\r\n"); },
          "送信の結果が分からなかったため、a@example.jpほか1通への返信は届いていないことがあります。 *** "_sj},
+        {"saved by an editor with a byte order mark", [](Harness& h) { h.write(kRepliesNote, "\xEF\xBB\xBF" "20261209 a@example.jp\r\n"); },
+         "送信の結果が分からなかったため、12月9日のa@example.jpへの返信は届いていないことがあります。 *** "_sj},
+        // What a line makes is bounded, as the note's bytes are: a count of the earlier form too.
+        {"an earlier version's count past the bound", [](Harness& h) { h.write(kRepliesNote, "5000\r\n"); },
+         "送信の結果が分からなかったため、受信したメール1000通への返信は届いていないことがあります。 *** "_sj},
+        {"counts filling the note to its bound", [](Harness& h) { h.write(kRepliesNote, repeated("1000\r\n", 174000)); },
+         "送信の結果が分からなかったため、受信したメール1000通への返信は届いていないことがあります。 *** "_sj},
         {"cut", [](Harness& h) { h.write(kRepliesNote, "20261210 a@example.jp\r\n2026"); },
          kRepliesRecord + "途中で切れています）、a@example.jpなどへの返信は届いていないことがあります。 *** "_sj},
     };
@@ -194,6 +213,25 @@ TEST(RepliesNote, WhatTheStartFindsIsToldWhateverBecameOfIt) {
         ASSERT_TRUE(h.start());
         EXPECT_EQ(Harness::last_status_text().rfind(c.said, 0), 0u) << to_utf8(Harness::last_status_text());
     }
+}
+
+// A note of counts, each as many replies as the bound lets it be: the replies it makes, and the one a
+// check adds, are written back within the note's bound, one line each.
+TEST(RepliesNote, ANoteOfCountsIsWrittenBackWithinItsBound) {
+    AnsweringProgram p;
+    p.h.write(kRepliesNote, repeated("1000\r\n", 100));
+    ASSERT_TRUE(p.h.restart());
+    p.receives = {{AnsweringProgram::mail("a@example.jp", "m1")}};
+    p.h.scripts().on("sam042.wsf", [&] {
+        p.requests.push_back(p.h.read("SYSTEM_F\\DEL_SOUSIN.txt"));
+        if (files::split_lines(p.requests.back())[0] != "TO:a@example.jp") p.h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
+    });
+    p.start_mode();
+    p.run_seconds(5);
+    files::Note note = files::read_note(kRepliesNote);
+    ASSERT_EQ(note.state, files::Note::State::Whole);
+    ASSERT_EQ(note.lines.size(), 1001u);
+    EXPECT_EQ(note.lines.back(), "20261210 a@example.jp");
 }
 
 // A reply whose send told nothing, where the note cannot be written: the line says that an exit loses

@@ -254,6 +254,27 @@ TEST(StoredForwardAddress, MendedItSaysWhenTheKeptForwardsGo) {
     }
 }
 
+// The note of the mended addresses, cut before the OK: it is not written anew from what was read of
+// it; the old address goes after what it holds, its cut line ended so that it names nothing.
+TEST(StoredForwardAddress, MendedTheNoteCutBeforeKeepsWhatItHeld) {
+    const std::string refused = "fwd@example.jp。みんな"_sj;
+    Harness h;
+    SettingsFields f = default_answering_settings();
+    f[kForwardAddress] = refused;
+    h.write(kSettingsFile, answering_settings_record(f));
+    h.write_lines("SYSTEM_F\\BADSOU\\20261209085001_DEL_SOUSIN.txt",
+                  {"TO:" + refused, "FROM:me <me@example.jp>", "SUBJECT:<転>lunch"_sj, "<日時>"_sj, "hello", "FILE:", "MAIL_END"});
+    h.write("SYSTEM_F\\MENDED_FORWARD.txt", "old@example.jp\r\nother@exa");
+    h.start();
+    h.click("MAINFORM", "TALVENORSETTEI");
+    h.boxes().clear();
+    pf::input::change_text(pf::form("FORM11").control("EDIT18"), "fwd@example.jp");
+    h.settle();
+    h.click("FORM11", "BUTTON37");
+    EXPECT_FALSE(pf::forms().is_loaded("FORM11"));
+    EXPECT_EQ(h.read("SYSTEM_F\\MENDED_FORWARD.txt"), "old@example.jp\r\nother@exa\x7F\r\n" + refused + "\r\n");
+}
+
 TEST_F(SettingsWindow, SwitchClicksAndIntervalsAsTheRecordStoresThem) {
     struct Case {
         std::vector<std::pair<int, int>> clicks;

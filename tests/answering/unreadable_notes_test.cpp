@@ -72,5 +72,49 @@ TEST(UnreadableNotes, EachIsToldWithItsReasonAndNothingGoesTwice) {
     }
 }
 
+// A read that fails once writes nothing back: the note is read again once the disk reads, and holds
+// what it held. The kept forward of a mended address then goes; the copy of a mail that went is
+// known as such, and a mail kept unsent and never sent is not asked about.
+TEST(UnreadableNotes, ANoteReadAgainAfterAFailedReadHoldsWhatItHeld) {
+    const std::string kDraft = "SYSTEM_F\\BADSOU\\20261209090000_DEL_SOUSIN.txt";
+    SettingsFields settings = AnsweringProgram::settings();
+    settings[kReplyStopped] = "1";
+    {
+        SCOPED_TRACE("MENDED_FORWARD.txt");
+        AnsweringProgram p(settings, {{kKept, kKeptForward}, {"SYSTEM_F\\MENDED_FORWARD.txt", "old@example.jp\r\n"}});
+        {
+            PreloadedFaults faults(p.h.folder / "SYSTEM_F" / "MENDED_FORWARD.txt", EIO);
+            faults.fail_reads();
+            ASSERT_TRUE(p.h.restart());
+            p.start_mode();
+        }
+        EXPECT_EQ(p.h.read("SYSTEM_F\\MENDED_FORWARD.txt"), "old@example.jp\r\n");
+        p.run_seconds(5);
+        p.run_seconds(60);
+        EXPECT_EQ(p.sends().forwards, (std::map<std::string, int>{{"SUBJECT:<転>lunch"_sj, 1}}));
+        EXPECT_FALSE(p.h.exists("SYSTEM_F\\MENDED_FORWARD.txt"));
+    }
+    {
+        SCOPED_TRACE("SENT_UNSENT.txt");
+        FileFaults kept;
+        kept.refuse(files::FileChange::Remove, "20261209085001_DEL_SOUSIN.txt", EACCES);
+        AnsweringProgram p(settings, {{kKept, kKeptForward},
+                                      {kDraft, "TO:jiro@example.jp\r\nFROM:Taro<taro@example.jp>\r\nSUBJECT:draft\r\nbody\r\nFILE:\r\nMAIL_END\r\n"},
+                                      {"SYSTEM_F\\SENT_UNSENT.txt", "20261209085001_DEL_SOUSIN.txt\r\n"}});
+        {
+            PreloadedFaults faults(p.h.folder / "SYSTEM_F" / "SENT_UNSENT.txt", EIO);
+            faults.fail_reads();
+            ASSERT_TRUE(p.h.restart());
+        }
+        EXPECT_EQ(p.h.read("SYSTEM_F\\SENT_UNSENT.txt"), "20261209085001_DEL_SOUSIN.txt\r\n");
+        p.h.boxes().clear();
+        p.h.click("MAINFORM", "BUTTON72");
+        std::vector<std::string> subjects;
+        for (const auto& row : p.h.rows("FORM10", "LIST30")) subjects.push_back(trim(row.substr(54)));
+        EXPECT_EQ(subjects, (std::vector<std::string>{"【送信済み】<転>lunch"_sj, "draft"}));
+        EXPECT_TRUE(p.h.boxes().shown().empty());
+    }
+}
+
 }  // namespace
 }  // namespace tv::test

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "common/errors.h"
 #include "common/paths.h"
 #include "common/sjis.h"
 #include "harness/harness.h"
@@ -34,7 +35,11 @@ TEST(NoteFile, ReadsWhatItHoldsAndSaysWhyNotTheRest) {
         {"missing", [] {}, State::Missing, {}, ""},
         {"whole", [&] { h.write(kNote, "a.txt\r\nMAYBE:b.txt\r\n"); }, State::Whole, {"a.txt", "MAYBE:b.txt"}, ""},
         {"ended by LF alone, as an editor saves it", [&] { h.write(kNote, "a.txt\nb.txt\n"); }, State::Whole, {"a.txt", "b.txt"}, ""},
+        {"saved as UTF-8 with its byte order mark", [&] { h.write(kNote, "\xEF\xBB\xBF" "a.txt\r\n\xEF\xBB\xBF" "b.txt\r\n"); },
+         State::Whole, {"a.txt", "\xEF\xBB\xBF" "b.txt"}, ""},
         {"cut in the middle of a name", [&] { h.write(kNote, "a.txt\r\n2026120"); }, State::Cut, {"a.txt"}, "途中で切れています"_sj},
+        {"a DEL alone, where an addition could not see the end", [&] { h.write(kNote, "a.txt\r\n\x7F\r\nb.txt\x7F\r\n"); },
+         State::Whole, {"a.txt", "b.txt\x7F"}, ""},
         {"empty", [&] { h.write(kNote, ""); }, State::Cut, {}, "中身がありません"_sj},
         {"a folder in its place", [&] { std::filesystem::create_directories(disk / "x"); }, State::Unreadable, {},
          "同じ名前のフォルダがあります"_sj},
@@ -58,12 +63,57 @@ TEST(NoteFile, ReadsWhatItHoldsAndSaysWhyNotTheRest) {
     }
 }
 
+// What is added to a note that did not read whole goes after what it holds; a last line left without
+// its end is ended so that it names nothing; what is no note of the program's is refused, untouched.
+TEST(NoteFile, AddsAfterWhatANoteHoldsAndNeverMakesACutLineWhole) {
+    test::Harness h;
+    const std::string kNote = "SYSTEM_F\\NOTE.txt";
+    std::filesystem::path disk = h.folder / "SYSTEM_F" / "NOTE.txt";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        Lines lines;  // afterwards; none where the addition is refused
+    };
+    const std::vector<Case> cases{
+        {"missing", [] {}, {"b.txt"}},
+        {"whole", [&] { h.write(kNote, "a.txt\r\n"); }, {"a.txt", "b.txt"}},
+        {"cut in the middle of a name", [&] { h.write(kNote, "a.txt\r\n2026120"); }, {"a.txt", "2026120\x7F", "b.txt"}},
+        {"a folder in its place", [&] { std::filesystem::create_directories(disk / "x"); }, {}},
+        {"a link in its place", [&] {
+             h.write("SYSTEM_F\\OTHER.txt", "a.txt\r\n");
+             std::filesystem::create_symlink("OTHER.txt", disk);
+         }, {}},
+        {"past the bound", [&] { h.write(kNote, std::string(kMaxNoteBytes, 'a') + "\r\n"); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(disk);
+        std::filesystem::create_directories(disk.parent_path());
+        c.make();
+        auto before = h.snapshot();
+        bool refused = false;
+        try {
+            append_to_note(kNote, {"b.txt"});
+        } catch (const RuntimeError&) {
+            refused = true;
+        }
+        EXPECT_EQ(refused, c.lines.empty());
+        if (refused) {
+            EXPECT_EQ(h.snapshot(), before);
+            continue;
+        }
+        Note note = read_note(kNote);
+        EXPECT_EQ(note.state, State::Whole);
+        EXPECT_EQ(note.lines, c.lines);
+    }
+}
+
 TEST(NoteFile, OnlyABareNameNamesAFile) {
     const Lines names{"20261201100000_DEL_SOUSIN.txt", " a.txt ", "表.txt"_sj, "..a", "a..txt", std::string(255, 'a')};
     for (const std::string& name : names) EXPECT_TRUE(is_bare_name(name)) << to_utf8(name);
     const Lines lines{"..\\..\\SOUSINBOX.txt", "..\\MAIL_DATA.txt", "..\\..\\JUSINBOX\\20261210_090001.eml", "\\x.txt",
                       "/x.txt", "a/b", "C:x.txt", ".", "..", "", "   ", "a\tb", "a\x7f", std::string(256, 'a'),
-                      "フォルダ"_sj + "\\x"};
+                      "フォルダ"_sj + "\\x", "\x81/..", "\x81/../x.txt", "a\x9F\x7F", "a.txt\x81"};
     for (const std::string& line : lines) EXPECT_FALSE(is_bare_name(line)) << to_utf8(line);
 }
 

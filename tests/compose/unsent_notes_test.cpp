@@ -1,13 +1,15 @@
 // The note of the unsent copies that went, or may have gone, is read as anything on disk is: a line
-// names a copy only as a bare name of the store, and a note that does not read whole leaves every
-// kept copy one that may have gone. Such a copy is marked in the list and asked about before it goes
-// again; Enter answers no.
+// names a copy only as a bare name of the store, and where the note and its twin do not read whole,
+// every kept copy they do not name is one whose record may be lost. Such a copy is marked in the list
+// and asked about before it goes again; Enter answers no. A note is never written anew from a read
+// that did not take it whole.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 
 #include "common/sjis.h"
+#include "common/text_file.h"
 #include "compose_fixture.h"
 #include "harness/file_faults.h"
 #include "platform/forms.h"
@@ -50,15 +52,25 @@ struct UnsentNotes : ComposeFixture {
     }
 };
 
+const std::string kNotRecordedQuestion = "未送信メールの送信済みの記録を読み取れなかったため、\r\n"_sj
+                                        "このメールを送信したことがあるかどうか分かりません。\r\n"_sj
+                                        "送信したことがある場合、もう一度送信すると、同じメールが二度送信されます。   \r\n\r\n"_sj
+                                        "もう一度送信しますか？　　"_sj;
+
+std::string told_not_recorded(int copies) {
+    return "未送信メールのうち"_sj + std::to_string(copies) + "通は、送信済みかどうかの記録がないため、\r\n送信する前に確認します。   "_sj;
+}
+
 // Lines that climb out of the store, or name a mail of it by a path, delete nothing at the start; they
-// are left out and told once, and the mails of the store count as ones that may have gone.
+// are left out and told, the note stays as it was, and the mails of the store ask before they go.
 TEST(UnsentNote, ALineThatIsNoBareNameOfTheStoreDeletesNothing) {
     UnsentNotes u;
     u.h.write_lines("SOUSINBOX\\20261201100000_SOUSIN.txt", {"DATE:2026/12/01 10:00:00", "TO:a@example.jp", "FILE:"});
     u.h.write_lines("JUSINBOX\\20261210_090001.eml", {"DATE: 2026/12/10 08:50:00", "FROM: a@example.jp"});
     u.h.write("SYSTEM_F\\BADSOU\\20261202100000_DEL_SOUSIN\\a.txt", "kept attachment");
-    u.h.write_lines(kNote, {"..\\..\\SOUSINBOX.txt", "..\\MAIL_DATA.txt", "..\\..\\JUSINBOX\\20261210_090001.eml",
-                            "\\" + kSent, "/" + kKept, "..", "C:" + kKept});
+    const Lines lines{"..\\..\\SOUSINBOX.txt", "..\\MAIL_DATA.txt", "..\\..\\JUSINBOX\\20261210_090001.eml",
+                      "\\" + kSent, "/" + kKept, "..", "C:" + kKept, "\x81/" + kKept};
+    u.h.write_lines(kNote, lines);
     auto before = u.h.snapshot();
     ASSERT_TRUE(u.h.start());
     auto after = u.h.snapshot();
@@ -70,73 +82,98 @@ TEST(UnsentNote, ALineThatIsNoBareNameOfTheStoreDeletesNothing) {
     }
     ASSERT_EQ(u.titles(), Lines{"未送信メール"_sj});
     EXPECT_EQ(u.h.boxes().shown()[0].text,
-              kRecord + "に、\r\n未送信メールの名前ではない行が7行あったため、その行を除きました。   \r\n\r\n"_sj +
-                  "未送信メールのうち2通は、送信済みかどうか分からないため、\r\n送信する前に確認します。   "_sj);
-    EXPECT_EQ(u.rows(), (Lines{"【送信結果不明】went"_sj, "【送信結果不明】waits"_sj}));
-    // Told once: written anew, the note reads whole at the next start.
-    EXPECT_EQ(u.h.read(kNote), "MAYBE:" + kSent + "\r\nMAYBE:" + kKept + "\r\n");
-    u.h.boxes().clear();
-    ASSERT_TRUE(u.h.restart());
-    EXPECT_TRUE(u.h.boxes().shown().empty());
+              kRecord + "に、\r\n未送信メールの名前ではない行が8行あります。   \r\n\r\n"_sj + told_not_recorded(2));
+    EXPECT_EQ(u.rows(), (Lines{"【送信記録不明】went"_sj, "【送信記録不明】waits"_sj}));
+    EXPECT_EQ(u.h.read(kNote), files::join_lines(lines));
 }
 
-// A note that cannot be read whole: the copy whose line is lost may have gone, and so may every other
-// kept copy; a line read whole still marks its copy as sent, and the start deletes it. Told once where
-// the user is; the copy is asked about before it goes, and Enter does not send it. A note that can be written anew reads whole
-// at the next start; anything else in its place is told again.
-TEST(UnsentNote, ANoteNotReadWholeLeavesEveryCopyOneThatMayHaveGone) {
+// A note that cannot be read whole, written by a build that kept no twin of it: the copy whose line is
+// lost may have gone, and so may every other kept copy it does not name; a line read whole still marks
+// its copy as sent, and the start deletes it. Told where the user is; the copy is asked about before
+// it goes, and Enter does not send it. The note stays as it is while a copy it may have lost waits.
+TEST(UnsentNote, ANoteNotReadWholeLeavesTheCopiesItDoesNotNameUnrecorded) {
     struct Case {
         const char* name;
         std::function<void(Harness&)> make;
         std::string words;
         bool sent_known;  // the sent copy's line was read whole
-        bool told_again;  // at the next start
     };
     const std::filesystem::path note = "SYSTEM_F/SENT_UNSENT.txt";
     const std::vector<Case> cases{
-        {"cut in the middle of a name", [](Harness& h) { h.write(kNote, kSent + "\r\n2026120"); }, "途中で切れています"_sj, true, false},
-        {"empty", [](Harness& h) { h.write(kNote, ""); }, "中身がありません"_sj, false, false},
+        {"cut in the middle of a name", [](Harness& h) { h.write(kNote, kSent + "\r\n2026120"); }, "途中で切れています"_sj, true},
+        {"empty", [](Harness& h) { h.write(kNote, ""); }, "中身がありません"_sj, false},
         {"past its bound", [](Harness& h) { h.write(kNote, kSent + "\r\n" + std::string(2 << 20, ' ') + "\r\n"); },
-         "大きすぎます"_sj, false, false},
+         "大きすぎます"_sj, false},
         {"a folder in its place", [&](Harness& h) { std::filesystem::create_directories(h.folder / note / "x"); },
-         "同じ名前のフォルダがあります"_sj, false, true},
+         "同じ名前のフォルダがあります"_sj, false},
         {"a link in its place",
          [&](Harness& h) {
              h.write("SYSTEM_F\\mine.txt", kSent + "\r\n");
              std::filesystem::create_symlink("mine.txt", h.folder / note);
          },
-         "同じ名前のリンクがあります"_sj, false, true},
+         "同じ名前のリンクがあります"_sj, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UnsentNotes u;
         c.make(u.h);
+        auto before = u.h.snapshot();
         ASSERT_TRUE(u.h.start());
         ASSERT_EQ(u.titles(), Lines{"未送信メール"_sj});
-        EXPECT_EQ(u.h.boxes().shown()[0].text,
-                  kRecord + "を\r\n読み取れませんでした（"_sj + c.words + "）。   \r\n\r\n"_sj + "未送信メールのうち"_sj +
-                      (c.sent_known ? "1" : "2") + "通は、送信済みかどうか分からないため、\r\n送信する前に確認します。   "_sj);
-        const Lines rows = c.sent_known ? Lines{"【送信結果不明】waits"_sj}
-                                        : Lines{"【送信結果不明】went"_sj, "【送信結果不明】waits"_sj};
+        EXPECT_EQ(u.h.boxes().shown()[0].text, kRecord + "を\r\n読み取れませんでした（"_sj + c.words + "）。   \r\n\r\n"_sj +
+                                                   told_not_recorded(c.sent_known ? 1 : 2));
+        const Lines rows = c.sent_known ? Lines{"【送信記録不明】waits"_sj}
+                                        : Lines{"【送信記録不明】went"_sj, "【送信記録不明】waits"_sj};
         EXPECT_EQ(u.rows(), rows);
         const int row = c.sent_known ? 0 : 1;
         // Enter, then No: it does not go. Yes: it goes, told first that it may have gone.
         for (std::optional<pf::MsgAnswer> answer : {std::optional<pf::MsgAnswer>(), std::optional(pf::MsgAnswer::No)}) {
             EXPECT_FALSE(u.send_row(row, answer));
-            ASSERT_EQ(u.titles(), Lines{"送信結果不明のメール"_sj});
+            ASSERT_EQ(u.titles(), Lines{"送信記録不明のメール"_sj});
             const pf::MessageBoxRequest& asked = u.h.boxes().shown()[0];
             EXPECT_EQ(asked.default_button, pf::MsgDefault::Second);
-            EXPECT_EQ(asked.text, "このメールは、送信の結果が分からなかったため、送信済みかもしれません。\r\n"_sj
-                                  "送信済みの場合、もう一度送信すると、同じメールが二度送信されます。   \r\n\r\n"_sj
-                                  "もう一度送信しますか？　　"_sj);
+            EXPECT_EQ(asked.text, kNotRecordedQuestion);
             EXPECT_TRUE(u.close("FORM9"));
             u.h.click("MAINFORM", "BUTTON72");
         }
+        // Nothing was written over it.
+        if (std::filesystem::is_regular_file(u.h.folder / note)) EXPECT_EQ(u.h.snapshot()[note.string()], before[note.string()]);
         EXPECT_TRUE(u.send_row(row, pf::MsgAnswer::Yes));
         EXPECT_EQ(ComposeFixture::unsent_files(), c.sent_known ? Lines{} : Lines{kSent});
+    }
+}
+
+// The twin of the note, which this version writes beside it, makes good a note that cannot be read: a
+// mail the user kept unsent and never sent is not asked about; a copy the twin says may have gone is.
+TEST(UnsentNote, TheNotesTwinMakesGoodANoteThatCannotBeRead) {
+    for (const char* spoiled : {"cut", "a folder"}) {
+        SCOPED_TRACE(spoiled);
+        UnsentNotes u;
+        ASSERT_TRUE(u.start());
+        int starts = 0;
+        // The first send dies (no report, no result); the later ones go.
+        u.h.scripts().on("sam042.wsf", [&] {
+            if (++starts == 1) return;
+            u.requests.push_back({});
+            u.h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
+        });
+        u.open_compose();
+        u.fill("hanako@example.jp", "maybe", "body");
+        u.h.click("FORM9", "BUTTON27");
+        ASSERT_EQ(starts, 1);
+        ASSERT_TRUE(u.h.exists(kNote));
+        if (spoiled == std::string("cut")) {
+            std::string held = u.h.read(kNote);
+            u.h.write(kNote, held.substr(0, held.size() - 4));
+        } else {
+            std::filesystem::remove(u.h.folder / "SYSTEM_F" / "SENT_UNSENT.txt");
+            std::filesystem::create_directories(u.h.folder / "SYSTEM_F" / "SENT_UNSENT.txt" / "x");
+        }
         u.h.boxes().clear();
         ASSERT_TRUE(u.h.restart());
-        EXPECT_EQ(!u.h.boxes().shown().empty(), c.told_again);
+        EXPECT_EQ(u.rows(), (Lines{"went", "waits", "【送信結果不明】maybe"_sj}));
+        EXPECT_TRUE(u.send_row(1, std::nullopt));
+        EXPECT_TRUE(u.h.boxes().shown().empty());
     }
 }
 
