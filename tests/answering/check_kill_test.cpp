@@ -106,7 +106,9 @@ TEST_P(CheckKill, EveryMailIsForwardedAndNoSenderIsAnsweredTwice) {
             EXPECT_LE(replies[address], 1) << address;
             unanswered += replies[address] == 0;
             // The reply the kill stopped, which nothing outlived to tell, is told by the next start.
-            if (replies[address] == 0) EXPECT_NE(told_at_the_start.find(address + "への返信"_sj), std::string::npos) << address;
+            if (replies[address] == 0) {
+                EXPECT_NE(told_at_the_start.find(address + "への返信"_sj), std::string::npos) << address;
+            }
         }
         EXPECT_LE(unanswered, 1);
 

@@ -137,7 +137,9 @@ TEST(UnsentNote, ANoteNotReadWholeLeavesTheCopiesItDoesNotNameUnrecorded) {
             u.h.click("MAINFORM", "BUTTON72");
         }
         // Nothing was written over it.
-        if (std::filesystem::is_regular_file(u.h.folder / note)) EXPECT_EQ(u.h.snapshot()[note.string()], before[note.string()]);
+        if (std::filesystem::is_regular_file(u.h.folder / note)) {
+            EXPECT_EQ(u.h.snapshot()[note.string()], before[note.string()]);
+        }
         EXPECT_TRUE(u.send_row(row, pf::MsgAnswer::Yes));
         EXPECT_EQ(ComposeFixture::unsent_files(), c.sent_known ? Lines{} : Lines{kSent});
     }
