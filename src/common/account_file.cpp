@@ -35,7 +35,10 @@ void write_account_file(const std::array<std::string, 10>& values) {
     std::vector<std::string> lines;
     // A pasted line break (or any control byte) would split a value over two lines and shift the rest.
     for (const auto& v : values) lines.push_back(account_value(v));
-    files::write_lines_atomic(exchange::kAccountFile, lines, 0600);
+    // A user may keep the account file elsewhere behind a link: it is written there, where it is a
+    // plain file (write_place.h).
+    files::write_lines_atomic(exchange::kAccountFile, lines, 0600, files::Durability::Synced,
+                              files::LinkInPlace::FollowToFile);
 }
 
 }  // namespace tv

@@ -12,6 +12,7 @@
 #include "common/paths.h"
 #include "common/receive_list_row.h"
 #include "common/sjis.h"
+#include "harness/outside_folder.h"
 #include "harness/small_disk.h"
 #include "mail_test_support.h"
 #include "platform/forms.h"
@@ -188,6 +189,34 @@ TEST_F(ProgramTransferTest, SendToAStoppedServerIsKeptUnsent) {
     ASSERT_EQ(folder.h.boxes().shown().size(), 1u);
     EXPECT_EQ(folder.h.boxes().shown()[0].text.rfind("サーバーに接続できませんでした。  "_sj, 0), 0u);
     EXPECT_TRUE(folder.h.rows("MAINFORM", "LIST1").empty());
+}
+
+// Links in the place of the files of a receive (the program's result file, the component's ledger
+// of fetched mail): each file is written in the link's place, nothing where the links lead, and the
+// user is told both places, the component's as the program's.
+TEST_F(ProgramTransferTest, AReceiveWritesNothingThroughLinksInItsFilesPlaces) {
+    mailbox.add({"From: Hanako <hanako@example.com>\r\nTo: taro@example.com\r\nSubject: linked\r\n"
+                 "Date: Thu, 10 Dec 2026 09:00:01 +0900\r\n\r\nbody\r\n"});
+    start();
+    OutsideFolder outside;
+    const std::vector<std::string> places{"SYSTEM_F\\T_IN_DONE.txt", "SYSTEM_F\\.pop3_ledger"};
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        std::filesystem::path file = files::resolve(places[i]);
+        std::filesystem::remove(file);
+        std::filesystem::create_symlink(outside.write("mine" + std::to_string(i), "the user's own\r\n"), file);
+    }
+    const auto before = outside.snapshot();
+    folder.h.click("MAINFORM", "BUTTON3");
+    EXPECT_EQ(folder.h.rows("MAINFORM", "LIST3").size(), 1u);
+    EXPECT_EQ(outside.snapshot(), before);
+    std::string told;
+    for (const auto& box : folder.h.boxes().shown()) {
+        if (box.title == "FILE REPLACED !") told += box.text;
+    }
+    for (const std::string& place : places) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(files::resolve(place)))) << place;
+        EXPECT_NE(told.find(place), std::string::npos) << place;
+    }
 }
 
 }  // namespace
