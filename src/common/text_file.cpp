@@ -71,10 +71,22 @@ std::vector<std::string> split_lines(std::string_view data, std::size_t max_line
 std::optional<std::string> read_bytes(std::string_view path) { return read_disk_bytes(resolve(path)); }
 
 std::optional<std::string> read_disk_bytes(const std::filesystem::path& disk) {
-    int fd = ::open(disk.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting on a pipe in the file's place.
+    int fd = ::open(disk.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
         raise_errno(errno, "open " + disk.string());
+    }
+    // A device or a pipe (a link to a zero device, say) is no file: read as one it would never end.
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        int e = errno;
+        ::close(fd);
+        raise_errno(e, "read " + disk.string());
+    }
+    if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        raise_errno(ENODEV, "not a file: " + disk.string());
     }
     std::string data;
     char buffer[65536];

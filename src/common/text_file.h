@@ -19,7 +19,8 @@ constexpr std::size_t kMaxLineBytes = 32767;
 // a line end gives no extra empty line. A line is cut at `max_line_bytes`.
 std::vector<std::string> split_lines(std::string_view data, std::size_t max_line_bytes = kMaxLineBytes);
 
-// Whole file bytes; nullopt when the file does not exist. Read failures raise a runtime error.
+// Whole file bytes; nullopt when the file does not exist. Read failures raise a runtime error, as
+// does a device or a pipe in the file's place (ENODEV): no file of the program's is one.
 std::optional<std::string> read_bytes(std::string_view path);
 // The same for a file named by its disk path.
 std::optional<std::string> read_disk_bytes(const std::filesystem::path& disk);

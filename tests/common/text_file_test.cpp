@@ -204,7 +204,9 @@ TEST(AtomicWrite, NoWriteGoesThroughALinkInItsPlace) {
                 }
                 EXPECT_EQ(outside.snapshot(), before);
                 EXPECT_EQ(std::filesystem::is_symlink(link), refused);
-                if (!refused) EXPECT_EQ(h.read("SYSTEM_F\\F_JU.txt"), to_a_file ? w.over_a_file : w.over_nothing);
+                if (!refused) {
+                    EXPECT_EQ(h.read("SYSTEM_F\\F_JU.txt"), to_a_file ? w.over_a_file : w.over_nothing);
+                }
                 EXPECT_EQ(take_replaced(), refused ? std::vector<std::string>{} : std::vector<std::string>{"SYSTEM_F\\F_JU.txt"});
             }
         }

@@ -77,7 +77,11 @@ std::string replaced_box(test::Harness& h) {
 }
 
 TEST(LinksInPlace, TheStartWritesItsCacheAndRecordsInPlaceOfLinks) {
-    const std::vector<std::string> places{"SYSTEM_F\\F_JU.txt", "SYSTEM_F\\F_D_F\\20261201_100001.dxd"};
+    // The list cache and a record, which the start writes; the note of the records read whole, which
+    // it reads first (a pipe or a device there is no note, a folder neither) and writes where it must.
+    const std::vector<std::string> places{"SYSTEM_F\\F_JU.txt", "SYSTEM_F\\F_D_F\\20261201_100001.dxd",
+                                          "SYSTEM_F\\WHOLE_F_JU.txt"};
+    const std::size_t written = 2;
     for (Target t : targets()) {
         SCOPED_TRACE(std::string("a link to ") + target_name(t));
         test::Harness h;
@@ -96,6 +100,7 @@ TEST(LinksInPlace, TheStartWritesItsCacheAndRecordsInPlaceOfLinks) {
         ASSERT_TRUE(h.start());
         for (std::size_t i = 0; i < places.size(); ++i) {
             EXPECT_EQ(standing(led_to[i]), before[i]) << places[i];
+            if (i >= written) continue;
             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(files::resolve(places[i])))) << places[i];
             EXPECT_NE(replaced_box(h).find(places[i]), std::string::npos) << places[i];
         }
