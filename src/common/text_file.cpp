@@ -113,6 +113,15 @@ std::optional<std::vector<std::string>> read_lines(std::string_view path) {
     return split_lines(*data);
 }
 
+std::optional<std::vector<std::string>> read_own_lines(std::string_view path) {
+    try {
+        return read_lines(path);
+    } catch (const RuntimeError&) {
+        if (replaces_what_stands(resolve(path))) return std::nullopt;
+        throw;
+    }
+}
+
 std::string read_first_line(std::string_view path) {
     auto lines = read_lines(path);
     if (!lines || lines->empty()) return {};

@@ -28,6 +28,11 @@ std::optional<std::string> read_disk_bytes(const std::filesystem::path& disk);
 // Lines of a file; nullopt when it does not exist.
 std::optional<std::vector<std::string>> read_lines(std::string_view path);
 
+// Lines of a file of the program's own, read as missing where what stands in its place is no file
+// (a link to a device or a folder or to nothing, a pipe): the write that follows puts the program's
+// file there (write_place.h). Other read failures raise.
+std::optional<std::vector<std::string>> read_own_lines(std::string_view path);
+
 // First line of a file (empty for an empty or missing file).
 std::string read_first_line(std::string_view path);
 
