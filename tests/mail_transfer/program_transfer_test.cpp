@@ -215,7 +215,9 @@ TEST_F(ProgramTransferTest, AReceiveWritesNothingThroughLinksInItsFilesPlaces) {
             std::filesystem::path led_to = outside.path / ("target" + std::to_string(i));
             if (target == "a file") outside.write(led_to.filename(), "the user's own\r\n");
             if (target == "a folder") outside.make_folder(led_to.filename());
-            if (target == "a device") ASSERT_EQ(::mknod(led_to.c_str(), S_IFCHR | 0666, ::makedev(1, 5)), 0);
+            if (target == "a device") {
+                ASSERT_EQ(::mknod(led_to.c_str(), S_IFCHR | 0666, ::makedev(1, 5)), 0);
+            }
             std::filesystem::remove(file);
             std::filesystem::create_symlink(led_to, file);
         }
