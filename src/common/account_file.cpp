@@ -22,7 +22,8 @@ std::string AccountData::from_line() const { return "FROM:" + from_value(); }
 
 AccountData read_account_file() {
     AccountData account;
-    auto lines = files::read_lines(exchange::kAccountFile);
+    // A link of the user's that leads to no file (a device, a folder, nothing) holds no account.
+    auto lines = files::read_own_lines(exchange::kAccountFile);
     if (!lines) return account;
     account.exists = true;
     for (std::size_t i = 0; i < account.values.size() && i < lines->size(); ++i) account.values[i] = trim((*lines)[i]);

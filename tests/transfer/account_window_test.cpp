@@ -253,5 +253,25 @@ TEST_F(AccountWindowTest, OkRefusesALinkThatLeadsToNoFile) {
     }
 }
 
+// A link there that leads to a folder or a device holds no account: the window opens as without a
+// file, and the program runs on.
+TEST(AccountWindowLink, ALinkToNoFileOpensTheWindowEmpty) {
+    tv::test::OutsideFolder outside;
+    for (const char* target : {"folder", "pipe"}) {
+        SCOPED_TRACE(target);
+        test::Harness h;
+        std::filesystem::path led_to = outside.path / target;
+        if (std::string(target) == "pipe") ::mkfifo(led_to.c_str(), 0600);
+        if (std::string(target) == "folder") outside.make_folder(target);
+        std::filesystem::create_directories(h.folder / "SYSTEM_F");
+        std::filesystem::create_symlink(led_to, h.folder / "SYSTEM_F" / "MAIL_DATA.txt");
+        ASSERT_TRUE(h.start());
+        h.click("MAINFORM", "KANKYOYU");
+        ASSERT_FALSE(h.program_ended());
+        ASSERT_TRUE(pf::forms().is_loaded("FORM4"));
+        EXPECT_EQ(pf::form("FORM4").control("EDIT1").text, "");
+    }
+}
+
 }  // namespace
 }  // namespace tv::transfer
