@@ -182,6 +182,16 @@ void copy_into_temp(int in, AtomicTemp& temp) {
     if (!copy_fully(in, temp.file.get())) drop_temp(temp, errno, "write");
 }
 
+void write_into_temp(std::string_view bytes, AtomicTemp& temp) {
+    try {
+        before_change(FileChange::Write, temp.path, "write");
+        if (!write_fully(temp.file.get(), bytes)) raise_errno(errno, "write " + temp.path.string());
+    } catch (const RuntimeError&) {
+        discard_temp(temp);
+        throw;
+    }
+}
+
 void put_atomic_temp_in_place(AtomicTemp temp, const stdfs::path& disk, Durability durability) {
     finish_temp(temp, durability);
     try {
@@ -248,13 +258,7 @@ void write_bytes_atomic(std::string_view path, std::string_view bytes, unsigned 
     // A file the user keeps elsewhere behind a link is the user's own: it keeps its mode too.
     take_owner_of(disk, temp, disk != named);
     // A write that fails (a full disk) leaves no temporary file behind.
-    try {
-        before_change(FileChange::Write, temp.path, "write");
-        if (!write_fully(temp.file.get(), bytes)) raise_errno(errno, "write " + temp.path.string());
-    } catch (const RuntimeError&) {
-        discard_temp(temp);
-        throw;
-    }
+    write_into_temp(bytes, temp);
     put_atomic_temp_in_place(std::move(temp), disk, durability);
     if (replacing) note_replaced(disk);
 }

@@ -54,6 +54,8 @@ AtomicTemp create_temp_file(const std::filesystem::path& temp, unsigned mode);
 // The rest of the open file `in` copied into a temporary file, the file-change seam told first. On
 // failure the temporary file is closed and removed and a runtime error raised.
 void copy_into_temp(int in, AtomicTemp& temp);
+// The same for `bytes`.
+void write_into_temp(std::string_view bytes, AtomicTemp& temp);
 
 // Puts a written temporary file in the place of `disk`: synced when asked, closed, renamed over
 // it. On failure the temporary file is removed and a runtime error raised.

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,7 +10,6 @@
 
 #include "common/atomic_file.h"
 #include "common/errors.h"
-#include "common/file_changes.h"
 #include "common/paths.h"
 #include "common/sjis.h"
 
@@ -57,14 +55,7 @@ bool replaces_what_stands(const stdfs::path& disk) {
 
 void replace_what_stands(const stdfs::path& disk, std::string_view bytes, unsigned mode, bool durable) {
     AtomicTemp temp = create_atomic_temp(disk, mode);
-    try {
-        before_change(FileChange::Write, temp.path, "write");
-        if (!write_fully(temp.file.get(), bytes)) raise_errno(errno, "write " + temp.path.string());
-    } catch (const RuntimeError&) {
-        temp.file.reset();
-        ::unlink(temp.path.c_str());
-        throw;
-    }
+    write_into_temp(bytes, temp);
     put_atomic_temp_in_place(std::move(temp), disk, durable ? Durability::Synced : Durability::Transient);
     note_replaced(disk);
 }
