@@ -22,7 +22,8 @@ std::string AccountData::from_line() const { return "FROM:" + from_value(); }
 
 AccountData read_account_file() {
     AccountData account;
-    auto lines = files::read_lines(exchange::kAccountFile);
+    // A link of the user's that leads to no file (a device, a folder, nothing) holds no account.
+    auto lines = files::read_own_lines(exchange::kAccountFile);
     if (!lines) return account;
     account.exists = true;
     for (std::size_t i = 0; i < account.values.size() && i < lines->size(); ++i) account.values[i] = trim((*lines)[i]);
@@ -35,7 +36,10 @@ void write_account_file(const std::array<std::string, 10>& values) {
     std::vector<std::string> lines;
     // A pasted line break (or any control byte) would split a value over two lines and shift the rest.
     for (const auto& v : values) lines.push_back(account_value(v));
-    files::write_lines_atomic(exchange::kAccountFile, lines, 0600);
+    // A user may keep the account file elsewhere behind a link: it is written there, where it is a
+    // plain file (write_place.h).
+    files::write_lines_atomic(exchange::kAccountFile, lines, 0600, files::Durability::Synced,
+                              files::LinkInPlace::FollowToFile);
 }
 
 }  // namespace tv

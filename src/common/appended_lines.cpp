@@ -112,9 +112,13 @@ void take_back_appended(std::string_view path, std::optional<std::uintmax_t> len
     }
     stdfs::path disk = resolve(path);
     before_change(FileChange::Write, disk, "write");
-    if (::truncate(disk.c_str(), static_cast<off_t>(*length)) != 0 && errno != ENOENT) {
+    // What a link in its place leads to was never appended to: it is not cut either.
+    FileHandle file(::open(disk.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file) {
+        if (errno == ENOENT || errno == ELOOP) return;
         raise_errno(errno, "write " + disk.string());
     }
+    if (::ftruncate(file.get(), static_cast<off_t>(*length)) != 0) raise_errno(errno, "write " + disk.string());
 }
 
 bool can_append(std::string_view path) {

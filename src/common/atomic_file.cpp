@@ -117,7 +117,8 @@ void finish_temp(AtomicTemp& temp, Durability durability) {
 // A user who may not give a file to another keeps it, as any replace by a rename of theirs does.
 void take_owner_of(const stdfs::path& file, AtomicTemp& temp, bool keep_mode) {
     struct stat old {}, now {};
-    if (::stat(file.c_str(), &old) != 0) return;
+    // Only a plain file is anyone's to keep: a link, a pipe or a device in its place is replaced.
+    if (::lstat(file.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return;
     const int fd = temp.file.get();
     if (::fstat(fd, &now) != 0) drop_temp(temp, errno, "write");
     uid_t owner = old.st_uid == now.st_uid ? static_cast<uid_t>(-1) : old.st_uid;
@@ -181,6 +182,16 @@ void copy_into_temp(int in, AtomicTemp& temp) {
     if (!copy_fully(in, temp.file.get())) drop_temp(temp, errno, "write");
 }
 
+void write_into_temp(std::string_view bytes, AtomicTemp& temp) {
+    try {
+        before_change(FileChange::Write, temp.path, "write");
+        if (!write_fully(temp.file.get(), bytes)) raise_errno(errno, "write " + temp.path.string());
+    } catch (const RuntimeError&) {
+        discard_temp(temp);
+        throw;
+    }
+}
+
 void put_atomic_temp_in_place(AtomicTemp temp, const stdfs::path& disk, Durability durability) {
     finish_temp(temp, durability);
     try {
@@ -238,39 +249,38 @@ void overwrite_with_atomic_temp(AtomicTemp temp, const stdfs::path& disk, const 
     }
 }
 
-void write_bytes_atomic(std::string_view path, std::string_view bytes, unsigned mode, Durability durability) {
+void write_bytes_atomic(std::string_view path, std::string_view bytes, unsigned mode, Durability durability,
+                        LinkInPlace links) {
     stdfs::path named = resolve(path);
-    stdfs::path disk = write_target(named);
+    stdfs::path disk = write_place(named, links);
+    const bool replacing = replaces_what_stands(disk);
     AtomicTemp temp = create_atomic_temp(disk, mode);
-    // A file the user linked elsewhere is the user's own: it keeps its mode too.
+    // A file the user keeps elsewhere behind a link is the user's own: it keeps its mode too.
     take_owner_of(disk, temp, disk != named);
     // A write that fails (a full disk) leaves no temporary file behind.
-    try {
-        before_change(FileChange::Write, temp.path, "write");
-        if (!write_fully(temp.file.get(), bytes)) raise_errno(errno, "write " + temp.path.string());
-    } catch (const RuntimeError&) {
-        discard_temp(temp);
-        throw;
-    }
+    write_into_temp(bytes, temp);
     put_atomic_temp_in_place(std::move(temp), disk, durability);
+    if (replacing) note_replaced(disk);
 }
 
-void copy_file(std::string_view from, std::string_view to) {
+void copy_file(std::string_view from, std::string_view to, LinkInPlace links) {
     stdfs::path source = resolve(from);
     std::error_code ec;
     if (!stdfs::is_regular_file(source, ec)) raise_error(err::kNotFound, "file not found: " + source.string());
     before_change(FileChange::Copy, source, "copy");
     FileHandle in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in) raise_errno(errno, "copy " + source.string());
-    stdfs::path target = write_target(resolve(to));
-    // A file onto itself: the copy would only stand for what it copies.
-    if (is_open_file(target, in.get())) raise_errno(EEXIST, "copy " + source.string());
+    stdfs::path target = write_place(resolve(to), links);
+    const bool replacing = replaces_what_stands(target);
+    // A file onto itself: the copy would only stand for what it copies. (A link to it is replaced.)
+    if (!replacing && is_open_file(target, in.get())) raise_errno(EEXIST, "copy " + source.string());
     // A new copy is private, as every file the program makes in its folder, whatever the mode of
     // what it copies (a shipped seed, a user's file); a file replaced keeps its owner and mode.
     AtomicTemp temp = create_atomic_temp(target, 0600);
     take_owner_of(target, temp, true);
     copy_into_temp(in.get(), temp);
     put_atomic_temp_in_place(std::move(temp), target, Durability::Synced);
+    if (replacing) note_replaced(target);
 }
 
 }  // namespace tv::files

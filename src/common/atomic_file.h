@@ -10,6 +10,7 @@
 
 #include "common/atomic_temp_names.h"
 #include "common/file_handle.h"
+#include "common/write_place.h"
 
 namespace tv::files {
 
@@ -22,8 +23,8 @@ bool copy_fully(int in, int out);
 // failure the file is closed and a runtime error raised.
 void write_whole(int fd, const std::filesystem::path& disk, std::string_view bytes);
 
-// The file a whole-file write to `disk` replaces: `disk` itself or, where the user put a symbolic
-// link in its place, the file the link leads to, so that the link stays.
+// The name a symbolic link at `disk` ends at, link by link (`disk` itself where none is): the
+// file a user's own save or the account file replaces, so that the user's link stays.
 std::filesystem::path write_target(const std::filesystem::path& disk);
 
 // Renames `from` to `to`, a name that must be free: a file that is there stays, and EEXIST is
@@ -53,6 +54,8 @@ AtomicTemp create_temp_file(const std::filesystem::path& temp, unsigned mode);
 // The rest of the open file `in` copied into a temporary file, the file-change seam told first. On
 // failure the temporary file is closed and removed and a runtime error raised.
 void copy_into_temp(int in, AtomicTemp& temp);
+// The same for `bytes`.
+void write_into_temp(std::string_view bytes, AtomicTemp& temp);
 
 // Puts a written temporary file in the place of `disk`: synced when asked, closed, renamed over
 // it. On failure the temporary file is removed and a runtime error raised.
@@ -73,17 +76,17 @@ void overwrite_with_atomic_temp(AtomicTemp temp, const std::filesystem::path& di
 
 // Rewrites a whole file through a temporary file in the same folder and a rename, so a reader
 // never sees it half written. `mode` is the permission of the new file. A file replaced keeps its
-// owner and group (the program run as the administrator leaves a user's file the user's). A file
-// the user replaced with a symbolic link keeps the link: the file it leads to is replaced, and keeps
-// its mode too.
+// owner and group (the program run as the administrator leaves a user's file the user's). What a
+// symbolic link (or a pipe, a device) in its place becomes is `links`' rule (write_place.h); a file
+// written where FollowToFile's link leads keeps its mode too.
 void write_bytes_atomic(std::string_view path, std::string_view bytes, unsigned mode = 0644,
-                        Durability durability = Durability::Synced);
+                        Durability durability = Durability::Synced, LinkInPlace links = LinkInPlace::Replace);
 
 // The program's own copy of a file: written beside `to` under the temporary name form and renamed
 // over it, so that `to` is the old file or the whole copy, never a part (a full disk leaves it as
-// it was). A file replaced keeps its owner, group and mode, and a link of the user's in its place
-// stays (the file it leads to is replaced); a new copy is private (0600), whatever the source's
-// mode. Raises on failure, and when `to` is `from` itself.
-void copy_file(std::string_view from, std::string_view to);
+// it was). A file replaced keeps its owner, group and mode; a link in its place is `links`' rule
+// (write_place.h); a new copy is private (0600), whatever the source's mode. Raises on failure, and
+// when `to` is `from` itself.
+void copy_file(std::string_view from, std::string_view to, LinkInPlace links = LinkInPlace::Replace);
 
 }  // namespace tv::files

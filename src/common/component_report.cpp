@@ -6,6 +6,7 @@
 #include "common/errors.h"
 #include "common/exchange_files.h"
 #include "common/paths.h"
+#include "common/sjis.h"
 
 namespace tv::exchange {
 
@@ -31,6 +32,10 @@ ComponentReport read_report(const std::vector<std::string>& lines) {
         if (int e = number_after(said, command::kReportNotWritten); e > 0) report.not_written = e;
         if (int n = number_after(said, command::kReportReceived); n >= 0) report.received = n;
         if (int e = number_after(said, command::kReportCopyNotWritten); e >= 0) report.copy_not_written = e;
+        if (said.starts_with(command::kReportReplaced) && said.size() > command::kReportReplaced.size() + 1 &&
+            said[command::kReportReplaced.size()] == ' ') {
+            report.replaced.push_back(without_control_bytes(said.substr(command::kReportReplaced.size() + 1)));
+        }
     }
     return report;
 }
@@ -41,6 +46,10 @@ std::string not_written_line(int error_number) {
 
 std::string copy_not_written_line(int error_number) {
     return std::string(command::kReportCopyNotWritten) + " " + std::to_string(error_number);
+}
+
+std::string replaced_line(std::string_view place) {
+    return std::string(command::kReportReplaced) + " " + without_control_bytes(place);
 }
 
 void raise_if_not_written(const ComponentReport& report, std::string_view what) {

@@ -42,8 +42,11 @@ void drop_source(const stdfs::path& source, const stdfs::path& target) {
 void move_across_file_systems(const stdfs::path& source, const stdfs::path& target) {
     stdfs::path copy = hidden_copy_of(target);
     before_change(FileChange::Copy, source, "copy");
+    // Made anew (an exclusive create): what a killed move left, or a link put under the name, is
+    // never written through.
+    remove_quietly(copy);
     std::error_code ec;
-    stdfs::copy_file(source, copy, stdfs::copy_options::overwrite_existing, ec);
+    stdfs::copy_file(source, copy, stdfs::copy_options::none, ec);
     if (ec) {
         remove_quietly(copy);
         raise_errno(ec.value(), "copy " + source.string());

@@ -1,6 +1,7 @@
 #include "common/text_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,10 +16,27 @@ namespace stdfs = std::filesystem;
 
 namespace {
 
-void write_with_flags(std::string_view path, std::string_view bytes, int flags) {
-    stdfs::path disk = resolve(path);
+// What a write in place keeps of the file where a link stands in its place: what the program reads
+// there, where the link leads to a plain file (else nothing).
+std::string carried_bytes(const stdfs::path& disk) {
+    struct stat status {};
+    if (::stat(disk.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return {};
+    return read_disk_bytes(disk).value_or(std::string());
+}
+
+// The flags of an open in place: never through a link put there since it was looked at, never held
+// up by a pipe.
+constexpr int kInPlace = O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+
+void write_with_flags(std::string_view path, std::string_view bytes, int flags, LinkInPlace links) {
+    stdfs::path disk = write_place(resolve(path), links);
+    if (replaces_what_stands(disk)) {
+        replace_what_stands(disk, (flags & O_APPEND) ? carried_bytes(disk) + std::string(bytes) : std::string(bytes),
+                            0644, false);
+        return;
+    }
     before_change(FileChange::Create, disk, "open");
-    int fd = ::open(disk.c_str(), flags | O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(disk.c_str(), flags | O_WRONLY | kInPlace, 0644);
     if (fd < 0) raise_errno(errno, "open " + disk.string());
     write_whole(fd, disk, bytes);
     if (::close(fd) != 0) raise_errno(errno, "close " + disk.string());
@@ -53,10 +71,22 @@ std::vector<std::string> split_lines(std::string_view data, std::size_t max_line
 std::optional<std::string> read_bytes(std::string_view path) { return read_disk_bytes(resolve(path)); }
 
 std::optional<std::string> read_disk_bytes(const std::filesystem::path& disk) {
-    int fd = ::open(disk.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting on a pipe in the file's place.
+    int fd = ::open(disk.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
         raise_errno(errno, "open " + disk.string());
+    }
+    // A device or a pipe (a link to a zero device, say) is no file: read as one it would never end.
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        int e = errno;
+        ::close(fd);
+        raise_errno(e, "read " + disk.string());
+    }
+    if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        raise_errno(ENODEV, "not a file: " + disk.string());
     }
     std::string data;
     char buffer[65536];
@@ -83,6 +113,15 @@ std::optional<std::vector<std::string>> read_lines(std::string_view path) {
     return split_lines(*data);
 }
 
+std::optional<std::vector<std::string>> read_own_lines(std::string_view path) {
+    try {
+        return read_lines(path);
+    } catch (const RuntimeError&) {
+        if (replaces_what_stands(resolve(path))) return std::nullopt;
+        throw;
+    }
+}
+
 std::string read_first_line(std::string_view path) {
     auto lines = read_lines(path);
     if (!lines || lines->empty()) return {};
@@ -101,8 +140,8 @@ std::string join_lines(const std::vector<std::string>& lines) {
     return out;
 }
 
-void write_lines(std::string_view path, const std::vector<std::string>& lines) {
-    write_bytes(path, join_lines(lines));
+void write_lines(std::string_view path, const std::vector<std::string>& lines, LinkInPlace links) {
+    write_bytes(path, join_lines(lines), links);
 }
 
 void write_line(std::string_view path, std::string_view line) {
@@ -112,10 +151,12 @@ void write_line(std::string_view path, std::string_view line) {
 }
 
 void append_lines(std::string_view path, const std::vector<std::string>& lines) {
-    write_with_flags(path, join_lines(lines), O_APPEND);
+    write_with_flags(path, join_lines(lines), O_APPEND, LinkInPlace::Replace);
 }
 
-void write_bytes(std::string_view path, std::string_view bytes) { write_with_flags(path, bytes, O_TRUNC); }
+void write_bytes(std::string_view path, std::string_view bytes, LinkInPlace links) {
+    write_with_flags(path, bytes, O_TRUNC, links);
+}
 
 void create_if_missing(std::string_view path) {
     if (file_exists(path)) return;
@@ -127,8 +168,8 @@ void create_if_missing(std::string_view path) {
 }
 
 void write_lines_atomic(std::string_view path, const std::vector<std::string>& lines, unsigned mode,
-                        Durability durability) {
-    write_bytes_atomic(path, join_lines(lines), mode, durability);
+                        Durability durability, LinkInPlace links) {
+    write_bytes_atomic(path, join_lines(lines), mode, durability, links);
 }
 
 ItemReader::ItemReader(std::string data) : data_(std::move(data)) {
@@ -206,11 +247,19 @@ std::optional<std::string> read_record(std::string_view path, std::size_t record
 void write_record_field(std::string_view path, std::size_t record_length, std::size_t record,
                         std::size_t offset, std::string_view bytes) {
     stdfs::path disk = resolve(path);
+    const std::size_t at = (record - 1) * record_length + offset;
+    if (replaces_what_stands(disk)) {
+        // The record as an open in place would leave it: a gap before it reads as zero bytes.
+        std::string data = carried_bytes(disk);
+        if (data.size() < at + bytes.size()) data.resize(at + bytes.size(), '\0');
+        data.replace(at, bytes.size(), bytes);
+        replace_what_stands(disk, data, 0644, true);
+        return;
+    }
     before_change(FileChange::Create, disk, "open");
-    int fd = ::open(disk.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(disk.c_str(), O_RDWR | kInPlace, 0644);
     if (fd < 0) raise_errno(errno, "open " + disk.string());
-    off_t at = static_cast<off_t>((record - 1) * record_length + offset);
-    if (::lseek(fd, at, SEEK_SET) < 0) {
+    if (::lseek(fd, static_cast<off_t>(at), SEEK_SET) < 0) {
         int e = errno;
         ::close(fd);
         raise_errno(e, "seek " + disk.string());

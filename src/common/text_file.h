@@ -19,7 +19,8 @@ constexpr std::size_t kMaxLineBytes = 32767;
 // a line end gives no extra empty line. A line is cut at `max_line_bytes`.
 std::vector<std::string> split_lines(std::string_view data, std::size_t max_line_bytes = kMaxLineBytes);
 
-// Whole file bytes; nullopt when the file does not exist. Read failures raise a runtime error.
+// Whole file bytes; nullopt when the file does not exist. Read failures raise a runtime error, as
+// does a device or a pipe in the file's place (ENODEV): no file of the program's is one.
 std::optional<std::string> read_bytes(std::string_view path);
 // The same for a file named by its disk path.
 std::optional<std::string> read_disk_bytes(const std::filesystem::path& disk);
@@ -27,23 +28,32 @@ std::optional<std::string> read_disk_bytes(const std::filesystem::path& disk);
 // Lines of a file; nullopt when it does not exist.
 std::optional<std::vector<std::string>> read_lines(std::string_view path);
 
+// Lines of a file of the program's own, read as missing where what stands in its place is no file
+// (a link to a device or a folder or to nothing, a pipe): the write that follows puts the program's
+// file there (write_place.h). Other read failures raise.
+std::optional<std::vector<std::string>> read_own_lines(std::string_view path);
+
 // First line of a file (empty for an empty or missing file).
 std::string read_first_line(std::string_view path);
 
-// Creates or empties the file and writes each line followed by CR LF.
-void write_lines(std::string_view path, const std::vector<std::string>& lines);
+// Creates or empties the file and writes each line followed by CR LF. What a link (or a pipe, a
+// device) in the file's place becomes is `links`' rule (write_place.h): a write here never goes
+// through one.
+void write_lines(std::string_view path, const std::vector<std::string>& lines,
+                 LinkInPlace links = LinkInPlace::Replace);
 void write_line(std::string_view path, std::string_view line);
-// Appends each line followed by CR LF, creating the file when missing.
+// Appends each line followed by CR LF, creating the file when missing. The file that takes a link's
+// place begins with what the program read through the link.
 void append_lines(std::string_view path, const std::vector<std::string>& lines);
 // Writes raw bytes, creating or emptying the file.
-void write_bytes(std::string_view path, std::string_view bytes);
+void write_bytes(std::string_view path, std::string_view bytes, LinkInPlace links = LinkInPlace::Replace);
 // Creates an empty file where none is. A disk that refuses or fails it leaves none, and raises
 // nothing: what reads the file takes its default.
 void create_if_missing(std::string_view path);
 
 // write_bytes_atomic for lines, each followed by CR LF.
 void write_lines_atomic(std::string_view path, const std::vector<std::string>& lines, unsigned mode = 0644,
-                        Durability durability = Durability::Synced);
+                        Durability durability = Durability::Synced, LinkInPlace links = LinkInPlace::Replace);
 
 // Joins lines with CR LF after each.
 std::string join_lines(const std::vector<std::string>& lines);
@@ -72,7 +82,8 @@ std::optional<std::vector<std::string>> read_items(std::string_view path);
 // Reading a record the file does not reach gives nullopt; a partly present record gives its bytes.
 std::optional<std::string> read_record(std::string_view path, std::size_t record_length, std::size_t record);
 // Writes `bytes` at `offset` within the record, creating the file when missing; bytes around it
-// stay as they are.
+// stay as they are. A link in the file's place is replaced by the program's file, which holds what
+// the program read through the link, with the record written into it.
 void write_record_field(std::string_view path, std::size_t record_length, std::size_t record,
                         std::size_t offset, std::string_view bytes);
 

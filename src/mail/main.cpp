@@ -7,7 +7,9 @@
 #include "common/exchange_files.h"
 #include "common/paths.h"
 #include "common/private_files.h"
+#include "common/write_place.h"
 #include "mail/commands.h"
+#include "mail/run_report.h"
 #include "mail/transfer_module.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +23,9 @@ int main(int argc, char** argv) {
     namespace command = tv::exchange::command;
     // A program that is gone reads no report: writing it must not end the run (run_report.h).
     std::signal(SIGPIPE, SIG_IGN);
+    // A run started as a process tells its program where its own file took a link's place; the
+    // resident parse has no such file (it writes new names, or ones removed first).
+    if (!resident) tv::files::tell_replaced_at_once(tv::mail::report_replaced);
     if (std::strcmp(argv[1], command::kParse) == 0) {
         return resident ? tv::mail::run_parse_resident() : tv::mail::reported(tv::mail::run_parse());
     }

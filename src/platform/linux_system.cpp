@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include "common/write_place.h"
+
 namespace tv::platform {
 
 namespace {
@@ -37,7 +39,7 @@ InstanceLock LinuxSystem::acquire_instance_lock(const std::filesystem::path& fol
     if (held != InstanceLock::Taken) return held;
     // So is the dot-file that earlier versions lock, that neither runs beside the other; where the
     // disk has no room to make it, the folder's lock is enough.
-    int fd = ::open((folder / ".talvenor.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    int fd = files::open_own_file(folder / ".talvenor.lock", O_RDWR | O_CREAT, 0600);
     if (fd >= 0) {
         held = lock_exclusively(fd);
         fd = held == InstanceLock::Taken ? fd : -1;

@@ -20,6 +20,7 @@
 #include "common/errors.h"
 #include "common/exchange_files.h"
 #include "common/paths.h"
+#include "common/write_place.h"
 #include "platform/platform.h"
 #include "platform/readable_wait.h"
 
@@ -170,7 +171,10 @@ exchange::ComponentReport ProcessScriptHost::run_process(const ScriptMapping& ma
     end_process(pid, limit(mapping) * 1000LL, true);
     std::vector<std::string> lines = said_lines(ends[0]);
     ::close(ends[0]);
-    return exchange::read_report(lines);
+    exchange::ComponentReport report = exchange::read_report(lines);
+    // The run's own files that took a link's place are told as the program's own are.
+    for (const std::string& place : report.replaced) files::note_replaced_place(place);
+    return report;
 }
 
 bool ProcessScriptHost::start_helper() {

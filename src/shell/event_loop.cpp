@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "platform/timers.h"
 #include "store/receive_list.h"
+#include "store/replaced_links.h"
 
 namespace tv::shell {
 
@@ -53,6 +54,16 @@ bool delete_key(bool& moved) {
     return true;
 }
 
+// Where a step of the user's put the program's file in place of a link, that is told once the
+// main window is back in the user's hands; the answering mode, which runs unattended with the
+// window minimised, leaves it to the mode's stop.
+void tell_replaced_links_when_free() {
+    pf::Form& main = pf::form("MAINFORM");
+    if (main.visible && !main.minimized && main.enabled && globals().ANSWER_CHECK_RUNNING == 0) {
+        store::tell_replaced_links("MAINFORM");
+    }
+}
+
 }  // namespace
 
 void event_loop_pass() {
@@ -70,6 +81,7 @@ void event_loop_pass() {
     }
     pf::input::RightPress press;
     if (pf::input::take_right_press(press)) pf::handlers().run("EXTGETEVENT");
+    tell_replaced_links_when_free();
     pf::pause(10);
 }
 

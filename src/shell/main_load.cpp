@@ -24,6 +24,7 @@
 #include "store/parse_exchange.h"
 #include "store/progress_window.h"
 #include "store/receive_list.h"
+#include "store/replaced_links.h"
 #include "store/send_list.h"
 #include "store/silent_reindex.h"
 #include "store/unread_mark.h"
@@ -266,6 +267,7 @@ void MAINFORM_START() {
     main.changed();
     // What the note of sent unsent copies could not tell the sweep above, told once the window is there.
     if (std::string fault = transfer::unsent_note_fault_text(); !fault.empty()) pf::inform("MAINFORM", "未送信メール"_sj, fault);
+    store::tell_replaced_links("MAINFORM");
     transfer::draw_hint_panel();
 }
 

@@ -44,8 +44,9 @@ NotedRecords::NotedRecords(const MailStore& store) {
     std::optional<std::string> data;
     try {
         data = files::read_bytes(note_path(store));
-    } catch (const RuntimeError& e) {
-        if (!e.file_system_fault()) throw;
+    } catch (const RuntimeError&) {
+        // Unread (a folder or a device in its place, say): every record is read again, and the
+        // note written anew in its place.
     }
     std::optional<files::FileStamp> note = files::file_stamp(note_path(store));
     if (!data || !note || !std::string_view(*data).starts_with(kHeader)) return;

@@ -27,6 +27,8 @@ std::string reason_words(int system_error) {
         case EIO: return "ディスクの入出力エラー"_sj;
         case EEXIST: return "同じ名前のファイルがあります"_sj;
         case EISDIR: return "同じ名前のフォルダがあります"_sj;
+        case ELOOP: return "同じ名前のリンクがあります"_sj;
+        case ENODEV: return "ファイルではありません"_sj;
         case ENOENT: case ENOTDIR: return "フォルダが見つかりません"_sj;
         default: return std::generic_category().message(system_error);
     }

@@ -18,6 +18,7 @@
 #include "common/request_lines.h"
 #include "common/sjis.h"
 #include "common/text_file.h"
+#include "common/write_place.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
 
@@ -37,7 +38,7 @@ std::string stem(const std::string& name) {
 // else a numbered folder inside it, so the attachment keeps its name.
 std::string free_place(const std::string& folder, const std::string& name) {
     std::string place = files::join(folder, name);
-    for (int n = 2; files::file_exists(place) || files::folder_exists(place); ++n) {
+    for (int n = 2; files::place_taken(place); ++n) {
         std::string numbered = files::join(folder, std::to_string(n));
         files::make_folder(numbered);
         place = files::join(numbered, name);
@@ -66,7 +67,7 @@ bool keep_attachments(std::vector<std::string>& lines, const std::string& folder
         if (!programs[k]) continue;  // the user's own file goes as it is when the mail is sent
         files::make_folder(folder);
         std::string place = free_place(folder, files::split_folder_name(paths[k]).second);
-        files::copy_file(paths[k], place);
+        files::copy_file(paths[k], place, files::LinkInPlace::Refuse);
         lines[at[k]] = std::string(kAttachmentPrefix) + place;
         changed = true;
     }
@@ -268,8 +269,8 @@ std::string new_unsent_name() {
     for (;;) {
         std::string name = pf::format_stamp(t) + "_DEL_SOUSIN.txt";
         // A name the note still holds would read as a mail that went, or may have.
-        if (!files::file_exists(files::join(kUnsentFolder, name)) &&
-            !files::folder_exists(kept_attachments_folder(name)) && noted.of(name) == KeptCopy::Waiting) {
+        if (!files::place_taken(files::join(kUnsentFolder, name)) &&
+            !files::place_taken(kept_attachments_folder(name)) && noted.of(name) == KeptCopy::Waiting) {
             return name;
         }
         t = pf::add_seconds(t, 1);
@@ -285,9 +286,9 @@ std::string keep_request_as_unsent() {
     auto lines = files::read_lines(exchange::kSendRequestFile);
     try {
         if (lines && keep_attachments(*lines, kept_attachments_folder(name))) {
-            files::write_lines(kept, *lines);
+            files::write_lines(kept, *lines, files::LinkInPlace::Refuse);
         } else {
-            files::copy_file(exchange::kSendRequestFile, kept);
+            files::copy_file(exchange::kSendRequestFile, kept, files::LinkInPlace::Refuse);
         }
     } catch (const RuntimeError&) {
         // A copy cut short (a full disk) would list as an unsent mail that holds nothing.

@@ -11,6 +11,7 @@
 #include "common/atomic_file.h"
 #include "common/errors.h"
 #include "common/paths.h"
+#include "common/write_place.h"
 #include "harness/file_faults.h"
 #include "harness/harness.h"
 #include "harness/outside_folder.h"
@@ -158,26 +159,58 @@ TEST(AtomicWrite, ALinkPlantedUnderATemporaryNameIsNotWrittenThrough) {
     for (const auto& link : planted) EXPECT_TRUE(std::filesystem::is_symlink(link)) << link;
 }
 
-// A file of the program the user replaced with a link keeps the link: every whole-file write (a
-// rewrite, a copy) replaces the file the link leads to, which keeps its mode.
-TEST(AtomicWrite, AFileLinkedElsewhereKeepsTheLink) {
+// No write of the program goes through a symbolic link in the place of its file, whether the link
+// leads to a file elsewhere or to nothing: the program's own file takes the link's place (what an
+// append or a record keeps of the file begins with what was read through the link), and the place is
+// kept for the telling; a write of the user's mail is refused and the link stays.
+TEST(AtomicWrite, NoWriteGoesThroughALinkInItsPlace) {
     test::Harness h;
-    test::OutsideFolder outside;
     h.write("SYSTEM_F\\seed.txt", "copied\r\n");
-    struct Case { const char* name; std::function<void(const std::string&)> write; std::string written; };
-    for (const Case& c : std::vector<Case>{
-             {"rewrite", [](const std::string& path) { write_lines_atomic(path, {"rewritten"}, 0600); }, "rewritten\r\n"},
-             {"copy", [](const std::string& path) { copy_file("SYSTEM_F\\seed.txt", path); }, "copied\r\n"},
-         }) {
-        SCOPED_TRACE(c.name);
-        std::filesystem::path target = outside.write(std::string(c.name) + ".txt", "old\r\n", 0644);
-        std::filesystem::path link = h.folder / "SYSTEM_F" / (std::string(c.name) + ".txt");
-        std::filesystem::create_symlink(target, link);
-        c.write(std::string("SYSTEM_F\\") + c.name + ".txt");
-        EXPECT_TRUE(std::filesystem::is_symlink(link));
-        EXPECT_EQ(outside.snapshot().at(std::string(c.name) + ".txt"), "420 " + c.written);  // 0644
+    using Write = std::function<void(const std::string&, LinkInPlace)>;
+    struct Writer {
+        const char* name;
+        Write write;
+        std::string over_a_file;  // what the program's file holds where the link led to "old\r\n"
+        std::string over_nothing;  // where it led nowhere
+        bool refusable;
+    };
+    const std::vector<Writer> writers{
+        {"rewrite", [](const std::string& p, LinkInPlace r) { write_lines_atomic(p, {"new"}, 0600, Durability::Synced, r); },
+         "new\r\n", "new\r\n", true},
+        {"copy", [](const std::string& p, LinkInPlace r) { copy_file("SYSTEM_F\\seed.txt", p, r); }, "copied\r\n",
+         "copied\r\n", true},
+        {"in place", [](const std::string& p, LinkInPlace r) { write_lines(p, {"new"}, r); }, "new\r\n", "new\r\n", true},
+        {"append", [](const std::string& p, LinkInPlace) { append_lines(p, {"new"}); }, "old\r\nnew\r\n", "new\r\n", false},
+        {"record", [](const std::string& p, LinkInPlace) { write_record_field(p, 8, 2, 1, "RC"); },
+         std::string("old\r\n\0\0\0\0RC", 11), std::string(9, '\0') + "RC", false},
+    };
+    for (bool to_a_file : {true, false}) {
+        for (const Writer& w : writers) {
+            for (LinkInPlace rule : {LinkInPlace::Replace, LinkInPlace::Refuse}) {
+                if (rule == LinkInPlace::Refuse && !w.refusable) continue;
+                bool refused = rule == LinkInPlace::Refuse;
+                SCOPED_TRACE(std::string(w.name) + (to_a_file ? " to a file" : " to nothing") + (refused ? ", refused" : ""));
+                test::OutsideFolder outside;
+                std::filesystem::path link = h.folder / "SYSTEM_F" / "F_JU.txt";
+                std::filesystem::remove(link);
+                std::filesystem::create_symlink(to_a_file ? outside.write("mine.txt", "old\r\n") : outside.path / "gone.txt", link);
+                const auto before = outside.snapshot();
+                try {
+                    w.write("SYSTEM_F\\F_JU.txt", rule);
+                    EXPECT_FALSE(refused);
+                } catch (const RuntimeError& e) {
+                    EXPECT_TRUE(refused) << e.what();
+                    EXPECT_EQ(e.system_error(), ELOOP);
+                }
+                EXPECT_EQ(outside.snapshot(), before);
+                EXPECT_EQ(std::filesystem::is_symlink(link), refused);
+                if (!refused) {
+                    EXPECT_EQ(h.read("SYSTEM_F\\F_JU.txt"), to_a_file ? w.over_a_file : w.over_nothing);
+                }
+                EXPECT_EQ(take_replaced(), refused ? std::vector<std::string>{} : std::vector<std::string>{"SYSTEM_F\\F_JU.txt"});
+            }
+        }
     }
-    EXPECT_EQ(outside.snapshot().size(), 2u);  // nothing left beside them
 }
 
 // Run as the administrator, a whole-file write of a file that is another's (the user's file their
@@ -197,7 +230,7 @@ TEST(AtomicWrite, AFileReplacedKeepsItsOwner) {
     auto rewrite = [](const std::string& path) { write_lines_atomic(path, {"rewritten"}, 0600); };
     auto copy = [](const std::string& path) { copy_file("SYSTEM_F\\seed.txt", path); };
     for (const Case& c : std::vector<Case>{{"MAIL_DATA.txt", true, 0640, account},
-                                           {"copy.txt", true, 0640, copy},
+                                           {"copy.txt", false, 0640, copy},
                                            {"F_JU.txt", false, 0600, rewrite},
                                            {"kept.txt", false, 0644, copy}}) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,9 @@
 // The program's own receive and send, with the real mail component and the test servers.
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -12,6 +15,7 @@
 #include "common/paths.h"
 #include "common/receive_list_row.h"
 #include "common/sjis.h"
+#include "harness/outside_folder.h"
 #include "harness/small_disk.h"
 #include "mail_test_support.h"
 #include "platform/forms.h"
@@ -188,6 +192,49 @@ TEST_F(ProgramTransferTest, SendToAStoppedServerIsKeptUnsent) {
     ASSERT_EQ(folder.h.boxes().shown().size(), 1u);
     EXPECT_EQ(folder.h.boxes().shown()[0].text.rfind("サーバーに接続できませんでした。  "_sj, 0), 0u);
     EXPECT_TRUE(folder.h.rows("MAINFORM", "LIST1").empty());
+}
+
+// Links in the place of the files of a receive (the program's result file, the component's ledger
+// of fetched mail and its note of servers seen with TLS): each file is written in the link's place,
+// nothing where the link leads (a file of the user's, a folder, nothing, a zero device), and the user
+// is told each place, the component's as the program's. A link that leads to no file holds no ledger
+// to lose.
+TEST_F(ProgramTransferTest, AReceiveWritesNothingThroughLinksInItsFilesPlaces) {
+    start();
+    const std::vector<std::string> places{"SYSTEM_F\\T_IN_DONE.txt", "SYSTEM_F\\.pop3_ledger", "SYSTEM_F\\.tls_servers"};
+    std::vector<std::string> targets{"a file", "a folder", "nothing"};
+    if (::geteuid() == 0) targets.push_back("a device");  // only the administrator makes one
+    int received = 0;
+    for (const std::string& target : targets) {
+        SCOPED_TRACE("links to " + target);
+        mailbox.add({"From: Hanako <hanako@example.com>\r\nTo: taro@example.com\r\nSubject: " + target +
+                     "\r\nDate: Thu, 10 Dec 2026 09:00:01 +0900\r\n\r\nbody\r\n"});
+        OutsideFolder outside;
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            std::filesystem::path file = files::resolve(places[i]);
+            std::filesystem::path led_to = outside.path / ("target" + std::to_string(i));
+            if (target == "a file") outside.write(led_to.filename(), "the user's own\r\n");
+            if (target == "a folder") outside.make_folder(led_to.filename());
+            if (target == "a device") {
+                ASSERT_EQ(::mknod(led_to.c_str(), S_IFCHR | 0666, ::makedev(1, 5)), 0);
+            }
+            std::filesystem::remove(file);
+            std::filesystem::create_symlink(led_to, file);
+        }
+        const auto before = outside.snapshot();
+        folder.h.boxes().clear();
+        folder.h.click("MAINFORM", "BUTTON3");
+        EXPECT_EQ(folder.h.rows("MAINFORM", "LIST3").size(), static_cast<std::size_t>(++received));
+        EXPECT_EQ(outside.snapshot(), before);
+        std::string told;
+        for (const auto& box : folder.h.boxes().shown()) {
+            if (box.title == "FILE REPLACED !") told += box.text;
+        }
+        for (const std::string& place : places) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(files::resolve(place)))) << place;
+            EXPECT_NE(told.find(place), std::string::npos) << place;
+        }
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -206,8 +207,8 @@ TEST_F(AccountWindowTest, ValuesWithCommasAndColonsStayOnTheirLines) {
     for (const char* r : {"RADIO12", "RADIO13", "RADIO14", "RADIO15", "RADIO16"}) EXPECT_FALSE(box(r).checked) << r;
 }
 
-// An account file the user replaced with a link stays a link: OK writes the file it leads to,
-// which keeps its mode, as every other file of the program is written through such a link.
+// An account file the user keeps elsewhere behind a link stays a link: OK writes the file it leads
+// to, which keeps its mode (the one file of the program's written where a link leads).
 TEST_F(AccountWindowTest, OkWritesThroughTheUsersLink) {
     h.click("FORM4", "BUTTON5");
     tv::test::OutsideFolder outside;
@@ -225,6 +226,51 @@ TEST_F(AccountWindowTest, OkWritesThroughTheUsersLink) {
     EXPECT_EQ((*lines)[1], "Taro");
     EXPECT_EQ(tv::test::mode_of(target), 0644u);
     EXPECT_EQ(outside.snapshot().size(), 1u);  // nothing left beside it
+}
+
+// A link that leads to no file of the user's (to nothing, a pipe, a folder) is not written through:
+// OK says why the account was not saved, and nothing where the link leads changes.
+TEST_F(AccountWindowTest, OkRefusesALinkThatLeadsToNoFile) {
+    std::filesystem::path link = files::resolve("SYSTEM_F\\MAIL_DATA.txt");
+    for (const char* target : {"nothing", "pipe", "folder"}) {
+        SCOPED_TRACE(target);
+        tv::test::OutsideFolder outside;
+        std::filesystem::path led_to = outside.path / "account.txt";
+        if (std::string(target) == "pipe") ::mkfifo(led_to.c_str(), 0600);
+        if (std::string(target) == "folder") outside.make_folder("account.txt");
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(led_to, link);
+        const auto before = outside.snapshot();
+        h.boxes().clear();
+        enter("EDIT2", "Taro");
+        h.click("FORM4", "BUTTON6");
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(outside.snapshot(), before);
+        ASSERT_EQ(h.boxes().shown().size(), 1u);
+        EXPECT_EQ(h.boxes().shown()[0].title, "FILE ERROR !");
+        EXPECT_NE(h.boxes().shown()[0].text.find("同じ名前のリンクがあります"_sj), std::string::npos);
+        EXPECT_TRUE(pf::forms().is_loaded("FORM4"));
+    }
+}
+
+// A link there that leads to a folder or a device holds no account: the window opens as without a
+// file, and the program runs on.
+TEST(AccountWindowLink, ALinkToNoFileOpensTheWindowEmpty) {
+    tv::test::OutsideFolder outside;
+    for (const char* target : {"folder", "pipe"}) {
+        SCOPED_TRACE(target);
+        test::Harness h;
+        std::filesystem::path led_to = outside.path / target;
+        if (std::string(target) == "pipe") ::mkfifo(led_to.c_str(), 0600);
+        if (std::string(target) == "folder") outside.make_folder(target);
+        std::filesystem::create_directories(h.folder / "SYSTEM_F");
+        std::filesystem::create_symlink(led_to, h.folder / "SYSTEM_F" / "MAIL_DATA.txt");
+        ASSERT_TRUE(h.start());
+        h.click("MAINFORM", "KANKYOYU");
+        ASSERT_FALSE(h.program_ended());
+        ASSERT_TRUE(pf::forms().is_loaded("FORM4"));
+        EXPECT_EQ(pf::form("FORM4").control("EDIT1").text, "");
+    }
 }
 
 }  // namespace

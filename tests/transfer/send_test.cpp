@@ -302,6 +302,20 @@ TEST_F(SendTest, TwoMailsKeptInOneSecondGetTwoNames) {
     EXPECT_EQ(names[1], "20261210090001_DEL_SOUSIN.txt");
 }
 
+// A link at the name a kept mail would take, one that leads nowhere included, is the user's: the
+// mail takes the next name, and nothing is written where the link leads.
+TEST_F(SendTest, AKeptMailTakesNoNameALinkStandsAt) {
+    tv::test::OutsideFolder out;
+    std::filesystem::path link = f.h.folder / "SYSTEM_F" / "BADSOU" / "20261210090000_DEL_SOUSIN.txt";
+    std::filesystem::create_directories(link.parent_path());
+    std::filesystem::create_symlink(out.path / "gone.txt", link);
+    script("ERRORno");
+    send(false);
+    EXPECT_EQ(unsent(), std::vector<std::string>{"20261210090001_DEL_SOUSIN.txt"});
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(out.snapshot().empty());
+}
+
 TEST_F(SendTest, ASendInsideAnotherTransferIsKeptUnsent) {
     script("DONE");
     globals().TRANSFER_RUNNING = true;

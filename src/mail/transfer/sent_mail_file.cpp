@@ -38,7 +38,9 @@ std::vector<std::string> sent_mail_lines(const SendRequest& request, std::time_t
 std::string write_sent_mail_file(const SendRequest& request, std::time_t date) {
     files::make_folder(kSentBox);
     std::string name = next_mail_names(kSentBox, 1, kSentExtension, date).front();
-    files::write_lines_atomic(files::join(kSentBox, name), sent_mail_lines(request, date));
+    // A link at the name is the user's: refused, never written through nor replaced.
+    files::write_lines_atomic(files::join(kSentBox, name), sent_mail_lines(request, date), 0644,
+                              files::Durability::Synced, files::LinkInPlace::Refuse);
     return name;
 }
 

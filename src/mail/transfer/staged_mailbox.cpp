@@ -10,6 +10,7 @@
 #include "common/atomic_file.h"
 #include "common/paths.h"
 #include "common/sjis.h"
+#include "common/write_place.h"
 #include "mail/transfer/transfer_error.h"
 
 namespace tv::mail {
@@ -56,7 +57,9 @@ void StagedMailbox::discard() {
 void StagedMailbox::begin(std::string_view head) {
     if (fd_ >= 0) finish();
     auto path = folder_ / (kStagePrefix + std::to_string(::getpid()) + "-" + std::to_string(staged_.size()));
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Created anew: a link put under the name is neither followed nor written through.
+    ::unlink(path.c_str());
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd_ < 0) throw TransferError(Failure::kLocal, from_utf8_lossy(folder_.string()));
     staged_.push_back(path);
     failed_ = false;
@@ -103,8 +106,8 @@ void StagedMailbox::commit(const std::vector<std::string>& names) {
     std::vector<std::filesystem::path> targets;
     for (const std::string& name : names) targets.push_back(folder_ / to_utf8(name));
     for (std::size_t i = 0; i < staged_.size(); ++i) {
-        if (::rename(staged_[i].c_str(), targets[i].c_str()) != 0) {
-            int e = errno;
+        // Never over what stands at a new name (a link of the user's that leads nowhere, say).
+        if (int e = files::rename_without_replacing(staged_[i], targets[i]); e != 0) {
             for (std::size_t j = 0; j < i; ++j) (void)::rename(targets[j].c_str(), staged_[j].c_str());
             std::fprintf(stderr, "talvenor-mail: rename %s: %s\n", targets[i].c_str(), std::strerror(e));
             throw TransferError(Failure::kLocal, names[i]);

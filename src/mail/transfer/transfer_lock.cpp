@@ -13,6 +13,7 @@
 #include "common/exchange_files.h"
 #include "common/paths.h"
 #include "common/sjis.h"
+#include "common/write_place.h"
 #include "mail/transfer/transfer_error.h"
 
 namespace tv::mail {
@@ -26,7 +27,7 @@ constexpr auto kRetry = std::chrono::milliseconds(100);
 
 TransferLock::TransferLock(long wait_seconds) {
     std::filesystem::path path = files::resolve(kTransferLockFile);
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    fd_ = files::open_own_file(path, O_RDWR | O_CREAT, 0600);
     if (fd_ < 0) {
         std::fprintf(stderr, "talvenor-mail: %s: %s\n", path.c_str(), std::strerror(errno));
         throw TransferError(Failure::kLocal, kTransferLockFile);
