@@ -76,6 +76,21 @@ std::string replaced_box(test::Harness& h) {
     return text;
 }
 
+// Links planted at `places`, each to a target of kind `t` made outside, and what each target was.
+struct PlantedLinks {
+    test::OutsideFolder outside;
+    std::vector<fs::path> led_to;
+    std::vector<std::string> before;
+    PlantedLinks(Target t, const std::vector<std::string>& places) {
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            led_to.push_back(make_target(t, outside, "target" + std::to_string(i)));
+            before.push_back(standing(led_to.back()));
+            fs::create_symlink(led_to.back(), files::resolve(places[i]));
+        }
+    }
+    bool untouched(std::size_t i) const { return standing(led_to[i]) == before[i]; }
+};
+
 TEST(LinksInPlace, TheStartWritesItsCacheAndRecordsInPlaceOfLinks) {
     // The list cache and a record, which the start writes; the note of the records read whole, which
     // it reads first (a pipe or a device there is no note, a folder neither) and writes where it must.
@@ -89,17 +104,10 @@ TEST(LinksInPlace, TheStartWritesItsCacheAndRecordsInPlaceOfLinks) {
         h.add_mail("JUSINBOX", "20261201_100001.eml", "2026/12/01 10:00:01", "a <a@example.jp>", "mail 1");
         h.add_mail("JUSINBOX", "20261201_100002.eml", "2026/12/01 10:00:02", "b <b@example.jp>", "mail 2");
         h.make_folder("SYSTEM_F\\F_D_F");
-        test::OutsideFolder outside;
-        std::vector<fs::path> led_to;
-        std::vector<std::string> before;
-        for (std::size_t i = 0; i < places.size(); ++i) {
-            led_to.push_back(make_target(t, outside, "target" + std::to_string(i)));
-            before.push_back(standing(led_to.back()));
-            fs::create_symlink(led_to.back(), files::resolve(places[i]));
-        }
+        PlantedLinks links(t, places);
         ASSERT_TRUE(h.start());
         for (std::size_t i = 0; i < places.size(); ++i) {
-            EXPECT_EQ(standing(led_to[i]), before[i]) << places[i];
+            EXPECT_TRUE(links.untouched(i)) << places[i];
             if (i >= written) continue;
             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(files::resolve(places[i])))) << places[i];
             EXPECT_NE(replaced_box(h).find(places[i]), std::string::npos) << places[i];
@@ -121,18 +129,11 @@ TEST(LinksInPlace, ASwitchedOptionIsWrittenInPlaceOfALink) {
         SCOPED_TRACE(std::string("a link to ") + target_name(t));
         test::Harness h;
         ASSERT_TRUE(h.start());
-        test::OutsideFolder outside;
-        std::vector<fs::path> led_to;
-        std::vector<std::string> before;
-        for (std::size_t i = 0; i < places.size(); ++i) {
-            led_to.push_back(make_target(t, outside, "target" + std::to_string(i)));
-            before.push_back(standing(led_to.back()));
-            fs::create_symlink(led_to.back(), files::resolve(places[i]));
-        }
+        PlantedLinks links(t, places);
         h.click("MAINFORM", "SOUND");
         h.click("MAINFORM", "serv");
         for (std::size_t i = 0; i < places.size(); ++i) {
-            EXPECT_EQ(standing(led_to[i]), before[i]) << places[i];
+            EXPECT_TRUE(links.untouched(i)) << places[i];
             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(files::resolve(places[i])))) << places[i];
             EXPECT_NE(replaced_box(h).find(places[i]), std::string::npos) << places[i];
         }
