@@ -456,17 +456,21 @@ TEST_F(QtViewTest, ALongTextSetByTheProgramShowsItsStartInAOneLineBox) {
     EXPECT_EQ(sender_box->cursorPosition(), sender_box->text().size());
 }
 
+// A form of one body box that holds 10 bytes.
+Control& add_limited_body(Form& f) {
+    f.width = 400;
+    f.height = 300;
+    Control& body = f.add("TEXT2", ControlKind::Edit);
+    body.multiline = true;
+    body.max_length = 10;
+    body.x = 10, body.y = 40, body.width = 300, body.height = 200;
+    return body;
+}
+
 // A body box whose text is over its byte limit (a reply to a long mail) never locks: deleting
 // always goes, and what is typed or pasted is cut where the text reaches the limit.
 TEST_F(QtViewTest, ABodyBoxOverItsLimitTakesDeletionsAndCutsWhatIsTyped) {
-    Form& main = show("FORM1", [](Form& f) {
-        f.width = 400;
-        f.height = 300;
-        Control& body = f.add("TEXT2", ControlKind::Edit);
-        body.multiline = true;
-        body.max_length = 10;
-        body.x = 10, body.y = 40, body.width = 300, body.height = 200;
-    });
+    Form& main = show("FORM1", [](Form& f) { add_limited_body(f); });
     Control& model = main.control("TEXT2");
     auto* body = qobject_cast<QPlainTextEdit*>(view().control_widget("FORM1", "TEXT2"));
     ASSERT_TRUE(body);
@@ -492,15 +496,10 @@ TEST_F(QtViewTest, ABodyBoxOverItsLimitTakesDeletionsAndCutsWhatIsTyped) {
 // paste that fits alone, or a paste longer than the whole box.
 TEST_F(QtViewTest, AFullBoxTellsWhetherTypingOrAPasteWasRefused) {
     Form& main = show("FORM1", [](Form& f) {
-        f.width = 400;
-        f.height = 300;
-        Control& body = f.add("TEXT2", ControlKind::Edit);
-        body.multiline = true;
-        body.max_length = 10;
+        Control& body = add_limited_body(f);
         body.full_notice = "typed";
         body.paste_full_notice = "pasted";
         body.too_long_notice = "too long";
-        body.x = 10, body.y = 40, body.width = 300, body.height = 200;
     });
     Control& model = main.control("TEXT2");
     auto* body = qobject_cast<QPlainTextEdit*>(view().control_widget("FORM1", "TEXT2"));
