@@ -704,7 +704,9 @@ bool is_sendable_address(std::string_view address) {
         auto u = static_cast<unsigned char>(c);
         if (u <= 0x20 || u >= 0x7F || c == '<' || c == '>' || c == ',' || c == '"') return false;
     }
-    return true;
+    // A dot at its end, the root's, is left to the reader, which refuses it where it is typed.
+    std::string_view domain = address.substr(at + 1);
+    return !domain.starts_with('.') && domain.find("..") == std::string_view::npos;
 }
 
 std::vector<std::pair<std::size_t, std::size_t>> address_places(std::string_view text) {

@@ -108,7 +108,8 @@ std::optional<Recipient> sending_mailbox(std::string_view from_value, const Reci
 std::string sender_refusal(std::string_view from_value, const Recipient& account, const OneAddressBox& box);
 
 // Whether an address can go into an SMTP envelope: printable ASCII without blanks or brackets,
-// with an at sign that has text on both sides.
+// with an at sign that has text on both sides, and no empty label in its domain: "taro@example..jp"
+// is none, nor is "taro@example。。jp", which GMime folds to it.
 bool is_sendable_address(std::string_view address);
 
 // Where the addresses of a To text stand as the line reads them: for each part, the bytes from the

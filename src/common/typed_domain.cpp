@@ -370,16 +370,12 @@ struct DotRule {
 constexpr std::array<DotRule, 5> kDotRules{{
     // Two kinds of sentence dot: "mail．example。co。jp", "営業．例え。jp".
     {[](const TypedDomain&, const SentenceDot& dot) { return dot.another_sentence_dot; }, Unless::kNothing},
-    // After ASCII dots: "example.jp。com", but a carrier's "docomo.ne。jp", "example.co。jp",
-    // "mail.yahoo。co.jp".
-    {[](const TypedDomain&, const SentenceDot& dot) { return dot.ascii_dot; }, Unless::kSuffixBesideOrAfter},
-    // At the end of the text, or before another dot, after another dot: "example。jp。".
-    {[](const TypedDomain&, const SentenceDot& dot) { return dot.after_a_dot && dot.after_end == dot.k + 1; },
-     Unless::kNothing},
     // After a whole domain, one whose last label is a top-level domain, where what follows is no more
-    // of it: a change of script ("例え。jp。みんな"), anything after a country's label ("営業。例え。jp。com",
-    // "…jp。Thanks"; not "i。softbank。jp", "www。google。com"), a last label that is none
-    // ("example。com。Thanks"); but "example。co。jp", "docomo。ne。jp".
+    // of it: a change of script ("例え。jp。みんな", "例え.みんな。co.jp"), anything after a country's label
+    // ("営業。例え。jp。com", "…jp。Thanks", "example.jp。co.jp"; not "i。softbank。jp", "www。google。com"),
+    // a last label that is none ("example。com。Thanks"); but "example。co。jp", "docomo。ne。jp",
+    // "docomo.ne。jp". Whatever dots stand before: a suffix after a whole domain typed with ASCII dots
+    // is the user's sentence or a domain nobody has as much as after one typed with sentence dots.
     {[](const TypedDomain& d, const SentenceDot& dot) {
          if (!dot.after_a_dot || !d.is_tld(dot.before, dot.k)) return false;
          bool scripts_differ = d.host_letters(dot.before, dot.k) != d.host_letters(dot.k + 1, dot.after_end);
@@ -387,6 +383,12 @@ constexpr std::array<DotRule, 5> kDotRules{{
          return scripts_differ || last_is_no_tld || d.is_country(dot.before, dot.k);
      },
      Unless::kSuffixBeside},
+    // After ASCII dots: "i.softbank｡jp", but a carrier's "docomo.ne。jp", "example.co。jp",
+    // "mail.yahoo。co.jp".
+    {[](const TypedDomain&, const SentenceDot& dot) { return dot.ascii_dot; }, Unless::kSuffixBesideOrAfter},
+    // At the end of the text, or before another dot, after another dot: "example。jp。".
+    {[](const TypedDomain&, const SentenceDot& dot) { return dot.after_a_dot && dot.after_end == dot.k + 1; },
+     Unless::kNothing},
     // A label in a script's own letters registered under a suffix in ASCII other than jp, whatever
     // dots stand before: "例え。山田。com", "例え。com", "営業。例え。net" (but "営業。example。com", a name
     // of its own under a company's domain).

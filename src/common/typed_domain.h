@@ -24,7 +24,8 @@ namespace tv {
 // dot ends the domain where another kind of dot stands before it ("taro@example.jp。com",
 // "taro@mail．example。co。jp"), unless, after ASCII dots, it stands inside a suffix the public suffix
 // list registers names under: a carrier's "taro@docomo.ne。jp", "taro@example.co。jp",
-// "taro@mail.yahoo。co.jp" go to the domain with ASCII dots. Anything else would send the mail to a
+// "taro@mail.yahoo。co.jp" go to the domain with ASCII dots; but not after a whole domain, as after one
+// typed with sentence dots ("taro@example.jp。co.jp", "taro@例え.みんな。co.jp"). Anything else would send the mail to a
 // domain nobody gave: GMime folds a label to ASCII or its xn-- form. Every box that takes an address
 // refuses such an address with what follows its real domain, or with the whole domain in ASCII dots,
 // and the import leaves it out.

@@ -164,6 +164,11 @@ TEST_F(AccountWindowTest, OkTakesOnlyAnAddressTheSendTakes) {
         {"taro@example.jp、hanako@example.jp", nullptr,
          why + "メールアドレスは一つだけ入力して下さい。 taro@example.jp、hanako@example.jp"_sj},
         {"宛先 taro@", nullptr, why + "メールアドレスが正しくありません。 宛先 taro@"_sj},  // what was typed stays
+        // A suffix after a whole domain typed with ASCII dots, and two dots in a row, would send from a
+        // domain nobody has.
+        {"me@example.jp。co.jp", nullptr,
+         why + "メールアドレスに半角でないドットがあります。「me@example.jp.co.jp」なら、ドットは半角の「.」で入力して下さい。 me@example.jp。co.jp"_sj},
+        {"me@example。。jp", nullptr, why + "メールアドレスが正しくありません。 me@example。。jp"_sj},
         {"山田 <taro@例え.テスト様>", nullptr,
          why + "メールアドレスの末尾の「テスト様」は実在するドメインではありません。アドレスを確かめて下さい。 山田 <taro@例え.テスト様>"_sj},
         {"taro@example.jp", nullptr, "", "taro@example.jp"},
