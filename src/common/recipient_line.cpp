@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 
+#include "common/quoted_text.h"
 #include "common/sjis.h"
 #include "common/width_conversion.h"
 
@@ -15,9 +16,6 @@ namespace tv {
 using namespace tv::literals;
 
 namespace {
-
-// A part named in a fault is cut so that the message stays one readable line.
-constexpr std::size_t kShownPartBytes = 200;
 
 // How a text is read: as a mail header reads it, double quotes and comments (parentheses, which
 // nest) each holding what a comma, a bracket or an at sign inside them says; or every character
@@ -343,7 +341,8 @@ enum class PartFault {
 
 // What a fault says before the part it names: what to change, where one thing needs changing, of a
 // recipient and of the user's own address, where one address goes and a name goes in the sender's
-// name box. "{}" stands for what was typed after the address, or the label that ends no domain.
+// name box. "{}" stands for what was typed after the address, the label that ends no domain, or the
+// address with its dots half-width; it and the part are quoted as every message quotes what was typed.
 struct FaultWords {
     PartFault fault;
     const char* recipient;  // UTF-8 source text
@@ -365,22 +364,34 @@ constexpr std::array<FaultWords, 10> kFaultWords{{
      "メールアドレスの後に「{}」が付いています。名前は送信者名の欄に入力して下さい"},
     {PartFault::kSentenceAfterAddress, "宛先のアドレスの後に「{}」が付いています。アドレスの後に続けた文なら消して下さい",
      "メールアドレスの後に「{}」が付いています。アドレスの後に続けた文なら消して下さい"},
-    {PartFault::kDotOrSentence, "宛先のアドレスに半角でないドットがあります。{}宛てなら、ドットは半角の「.」で入力して下さい",
-     "メールアドレスに半角でないドットがあります。{}なら、ドットは半角の「.」で入力して下さい"},
+    {PartFault::kDotOrSentence, "宛先のアドレスに半角でないドットがあります。「{}」宛てなら、ドットは半角の「.」で入力して下さい",
+     "メールアドレスに半角でないドットがあります。「{}」なら、ドットは半角の「.」で入力して下さい"},
     {PartFault::kNoSuchDomain, "宛先のアドレスの末尾の「{}」は実在するドメインではありません。アドレスを確かめて下さい",
      "メールアドレスの末尾の「{}」は実在するドメインではありません。アドレスを確かめて下さい"},
     {PartFault::kApartBySigns, "複数の宛先は半角の「,」で区切って下さい", "メールアドレスは一つだけ入力して下さい"},
 }};
 
-std::string fault_text(PartFault fault, std::string_view part, std::string_view glued,
-                       FaultSubject subject = FaultSubject::kRecipient) {
+// What a refusal tells: its words, then the part of the text it speaks of (none where it speaks of
+// the whole, "宛先がありません").
+struct Told {
+    std::string words, part;
+    std::string text() const { return part.empty() ? words : words + "。 "_sj + quoted_text(part); }
+};
+
+Told fault_told(PartFault fault, std::string_view part, std::string_view glued,
+                FaultSubject subject = FaultSubject::kRecipient) {
     for (const FaultWords& words : kFaultWords) {
         if (words.fault != fault) continue;
         std::string text = sj(subject == FaultSubject::kOwnAddress ? words.own : words.recipient);
-        if (std::size_t at = text.find("{}"); at != std::string::npos) text.replace(at, 2, glued);
-        return text + "。 "_sj + left_whole_chars(part, kShownPartBytes);
+        if (std::size_t at = text.find("{}"); at != std::string::npos) text.replace(at, 2, quoted_text(glued));
+        return {text, std::string(part)};
     }
-    return std::string(part);
+    return {"", std::string(part)};
+}
+
+std::string fault_text(PartFault fault, std::string_view part, std::string_view glued,
+                       FaultSubject subject = FaultSubject::kRecipient) {
+    return fault_told(fault, part, glued, subject).text();
 }
 
 // Whether the text holds a full-width at sign, which looks like "@" but is none.
@@ -395,7 +406,8 @@ struct PartReading {
     Recipient recipient;
     PartFault fault = PartFault::kNone;
     bool bracketed = false;
-    std::string glued;  // what was typed after the address, or the label that ends no domain
+    // What was typed after the address, the label that ends no domain, or the address meant (fault_text).
+    std::string glued;
 };
 
 // The address that goes: the local part as typed, the domain as GMime's xn-- form of it.
@@ -516,9 +528,9 @@ PartReading read_part(std::string_view part, Reading reading) {
     bool two_at_signs = find_first_char(typed.address, '@') != find_last_char(typed.address, '@');
     if (two_at_signs && addresses_apart_by_other_signs(part)) return {{}, PartFault::kApartBySigns, typed.bracketed};
     if (DomainEnd end = domain_end(typed.address); !end.dotted.empty()) {
-        // The whole address with its dots half-width: "「taro@i.softbank.jp」".
+        // The whole address with its dots half-width: "taro@i.softbank.jp".
         std::string local = typed.address.substr(0, find_last_char(typed.address, '@') + 1);
-        return {{}, PartFault::kDotOrSentence, typed.bracketed, "「"_sj + local + end.dotted + "」"_sj};
+        return {{}, PartFault::kDotOrSentence, typed.bracketed, local + end.dotted};
     } else if (!end.after.empty()) {
         PartFault fault = starts_with_sentence_dot(end.after) ? PartFault::kSentenceAfterAddress : PartFault::kGluedAfterAddress;
         return {{}, fault, typed.bracketed, std::move(end.after)};
@@ -555,65 +567,111 @@ PartReading read_earlier_form(std::string_view text) {
 
 bool goes_in_earlier_form(const PartReading& read) { return read.bracketed && read.fault == PartFault::kNone; }
 
-RecipientLine read_list(std::string_view text, FaultSubject subject) {
+// A line as read: its recipients, or what its fault tells and of which kind.
+struct ReadLine {
     RecipientLine line;
-    for (const std::string& part : line_parts(tabs_as_blanks(text))) {
-        PartReading read = read_part(part, Reading::kHeader);
-        if (read.fault == PartFault::kNone) {
-            line.recipients.push_back(std::move(read.recipient));
-            continue;
-        }
-        bool unread = read.fault == PartFault::kUnreadable || read.fault == PartFault::kAddress;
-        if (unread && addresses_apart_by_other_signs(part)) read.fault = PartFault::kApartBySigns;
-        line.fault = fault_text(read.fault, part, read.glued, subject);
-        line.recipients.clear();
-        return line;
-    }
-    if (line.recipients.empty()) line.fault = "宛先がありません"_sj;
-    return line;
+    PartFault fault = PartFault::kNone;
+    Told told;
+};
+
+ReadLine refused_line(PartFault fault, Told told) {
+    ReadLine read{{{}, told.text()}, fault, std::move(told)};
+    return read;
 }
 
-RecipientLine read_line(std::string_view text, FaultSubject subject) {
-    RecipientLine line = read_list(text, subject);
-    if (line.fault.empty()) return line;
+ReadLine read_list(std::string_view text, FaultSubject subject) {
+    ReadLine read;
+    for (const std::string& part : line_parts(tabs_as_blanks(text))) {
+        PartReading one = read_part(part, Reading::kHeader);
+        if (one.fault == PartFault::kNone) {
+            read.line.recipients.push_back(std::move(one.recipient));
+            continue;
+        }
+        bool unread = one.fault == PartFault::kUnreadable || one.fault == PartFault::kAddress;
+        if (unread && addresses_apart_by_other_signs(part)) one.fault = PartFault::kApartBySigns;
+        return refused_line(one.fault, fault_told(one.fault, part, one.glued, subject));
+    }
+    if (read.line.recipients.empty()) return refused_line(PartFault::kUnreadable, {"宛先がありません"_sj, ""});
+    return read;
+}
+
+ReadLine read_line(std::string_view text, FaultSubject subject) {
+    ReadLine read = read_list(text, subject);
+    if (read.line.fault.empty()) return read;
     std::string typed = tabs_as_blanks(text);
     PartReading one = read_earlier_form(typed);
-    if (goes_in_earlier_form(one)) return {{std::move(one.recipient)}, ""};
+    if (goes_in_earlier_form(one)) return {{{std::move(one.recipient)}, ""}};
     // A line that would go so but for a word after its address says that, not what the list reads.
     bool about_the_end = one.fault == PartFault::kGluedAfterAddress || one.fault == PartFault::kSentenceAfterAddress ||
                          one.fault == PartFault::kDotOrSentence || one.fault == PartFault::kNoSuchDomain;
     if (one.bracketed && about_the_end) {
-        line.fault = fault_text(one.fault, without_trailing_separators(typed), one.glued, subject);
+        return refused_line(one.fault, fault_told(one.fault, without_trailing_separators(typed), one.glued, subject));
     }
-    return line;
+    return read;
 }
 
 // Why a box of one recipient cannot take `text`, in the words of `subject`: the line's fault, or
-// that it holds more than one.
+// that it holds more than one. Two addresses set apart by a sign a name holds ("a、b") are told so
+// too: the line's advice, a "," between them, would only lead there.
+Told one_recipient_told(std::string_view text, FaultSubject subject) {
+    ReadLine read = read_line(text, subject);
+    bool apart = read.fault == PartFault::kApartBySigns && subject == FaultSubject::kRecipient;
+    if (read.line.recipients.size() > 1 || apart) return {"アドレスが一つではありません"_sj, std::string(text)};
+    return read.told;
+}
+
 std::string one_recipient_fault(std::string_view text, FaultSubject subject) {
-    RecipientLine line = read_line(text, subject);
-    if (!line.fault.empty()) return line.fault;
-    if (line.recipients.size() > 1) return "アドレスが一つではありません。 "_sj + left_whole_chars(text, kShownPartBytes);
-    return "";
+    return one_recipient_told(text, subject).text();
 }
 
 // Why a box of one address cannot take `text`, in the words of `subject` (one_address_fault).
-std::string one_address_fault(std::string_view text, FaultSubject subject) {
-    if (std::string fault = one_recipient_fault(text, subject); !fault.empty()) return fault;
+Told one_address_told(std::string_view text, FaultSubject subject) {
+    if (Told told = one_recipient_told(text, subject); !told.words.empty()) return told;
     // It goes in brackets after a name: the picker's To text, the sender's line.
-    if (!read_list("<" + std::string(text) + ">", subject).fault.empty()) {
-        return fault_text(PartFault::kAddress, text, "", subject);
+    if (!read_list("<" + std::string(text) + ">", subject).line.fault.empty()) {
+        return fault_told(PartFault::kAddress, text, "", subject);
     }
-    return "";
+    return {};
 }
+
+std::string one_address_fault(std::string_view text, FaultSubject subject) { return one_address_told(text, subject).text(); }
 
 // What a box of one address says of a word typed after it: its place is the box's name box; or of a
 // sentence after a sentence dot, which goes.
+std::string word_after_words(std::string_view word, const OneAddressBox& box) {
+    std::string what = starts_with_sentence_dot(word) ? "アドレスの後に続けた文なら消して下さい。"_sj
+                                                      : "名前は"_sj + box.name_box + "の欄に入力して下さい。"_sj;
+    return box.address_word + "の後に「"_sj + quoted_text(word) + "」が付いています。"_sj + what;
+}
+
 std::string word_after_refusal(std::string_view address, std::string_view word, const OneAddressBox& box) {
-    std::string what = starts_with_sentence_dot(word) ? "アドレスの後に続けた文なら消して下さい。   "_sj
-                                                      : "名前は"_sj + box.name_box + "の欄に入力して下さい。   "_sj;
-    return box.address_word + "の後に「"_sj + std::string(word) + "」が付いています。"_sj + what + "\r\n\r\n" +
-           std::string(address);
+    return word_after_words(word, box) + "   \r\n\r\n" + quoted_text(address);
+}
+
+// What a box of one address says of `address` (one_address_refusal): a word typed after it, else
+// what the send would refuse; nothing where it takes it.
+struct AddressTold {
+    std::string word_after;  // the words of a word typed after it
+    Told fault;
+};
+
+AddressTold address_told(std::string_view address, const OneAddressBox& box) {
+    // What follows the last address names a word after it where that address is the text's first part
+    // ("jiro@example.jp,山田様"). Where it stands in a later part, or a separator ends the text, the
+    // line tells the text part by part as it tells a To text ("jiro@example.jp山田様,taro@…",
+    // "taro@example.jp。," names "。"); and so it tells two addresses set apart by a sign a name holds
+    // ("hanako@example.jp、taro@example.jp様"): the box takes one.
+    std::string typed = tabs_as_blanks(address);
+    bool separator_at_end = without_trailing_separators(typed) != trim(typed);
+    std::size_t last_at = find_last_char(typed, '@');
+    bool in_first_part = last_at != std::string::npos && last_at < part_spans(typed).front().second;
+    // A top-level label after a sentence dot may be the domain's own: the line names the whole domain.
+    DomainEnd end = domain_end(address);
+    if (in_first_part && !separator_at_end && !end.after.empty() && end.dotted.empty() &&
+        !addresses_apart_by_other_signs(typed)) {
+        return {word_after_words(end.after, box), {}};
+    }
+    return {"", one_address_told(address, box.subject)};
 }
 
 }  // namespace
@@ -624,31 +682,27 @@ Recipient read_mailbox(std::string_view text) {
     return {unquoted(typed.name), typed.address};
 }
 
-RecipientLine read_recipient_list(std::string_view text) { return read_list(text, FaultSubject::kRecipient); }
+std::vector<std::string> recipient_parts(std::string_view text) { return line_parts(text); }
 
-RecipientLine read_recipient_line(std::string_view text) { return read_line(text, FaultSubject::kRecipient); }
+RecipientLine read_recipient_list(std::string_view text) { return read_list(text, FaultSubject::kRecipient).line; }
+
+RecipientLine read_recipient_line(std::string_view text) { return read_line(text, FaultSubject::kRecipient).line; }
 
 std::string one_address_fault(std::string_view text) { return one_address_fault(text, FaultSubject::kRecipient); }
 
 std::string one_recipient_fault(std::string_view text) { return one_recipient_fault(text, FaultSubject::kRecipient); }
 
 std::string one_address_refusal(std::string_view address, const OneAddressBox& box) {
-    // What follows the last address names a word after it where that address is the text's first part
-    // ("jiro@example.jp,山田様"). Where it stands in a later part, or a separator ends the text, the
-    // line tells the text part by part as it tells a To text ("jiro@example.jp山田様,taro@…",
-    // "taro@example.jp。," names "。").
-    std::string typed = tabs_as_blanks(address);
-    bool separator_at_end = without_trailing_separators(typed) != trim(typed);
-    std::size_t last_at = find_last_char(typed, '@');
-    bool in_first_part = last_at != std::string::npos && last_at < part_spans(typed).front().second;
-    // A top-level label after a sentence dot may be the domain's own: the line names the whole domain.
-    DomainEnd end = domain_end(address);
-    if (in_first_part && !separator_at_end && !end.after.empty() && end.dotted.empty()) {
-        return word_after_refusal(address, end.after, box);
-    }
-    std::string fault = one_address_fault(address, box.subject);
-    if (fault.empty()) return "";
-    return box.refused + "   \r\n\r\n" + fault;
+    AddressTold told = address_told(address, box);
+    if (!told.word_after.empty()) return told.word_after + "   \r\n\r\n" + quoted_text(address);
+    if (told.fault.words.empty()) return "";
+    return box.refused + "   \r\n\r\n" + told.fault.text();
+}
+
+std::string one_address_reason(std::string_view address, const OneAddressBox& box) {
+    AddressTold told = address_told(address, box);
+    if (!told.word_after.empty()) return told.word_after;
+    return told.fault.words.empty() ? "" : told.fault.words + "。"_sj;
 }
 
 std::optional<Recipient> sending_mailbox(std::string_view from_value, const Recipient& account) {
@@ -683,8 +737,8 @@ std::string sender_refusal(std::string_view from_value, const Recipient& account
     if (!after.empty()) return word_after_refusal(address, after, box);
     RecipientLine line = read_recipient_line(address);
     std::string why = line.recipients.size() == 1 && is_sendable_address(line.recipients[0].address)
-                          ? box.address_word + "は「"_sj + line.recipients[0].address + "」と入力して下さい。 "_sj +
-                                left_whole_chars(address, kShownPartBytes)
+                          ? box.address_word + "は「"_sj + quoted_text(line.recipients[0].address) +
+                                "」と入力して下さい。 "_sj + quoted_text(address)
                           : fault_text(PartFault::kAddress, address, "", box.subject);
     return box.refused + "   \r\n\r\n" + why;
 }

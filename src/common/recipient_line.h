@@ -51,20 +51,25 @@ Recipient read_mailbox(std::string_view text);
 // quote or comment, an address of which GMime read only a piece, an address typed in its name).
 // A line that cannot be read so but holds exactly one sendable address in angle brackets, after a
 // name without such an "@", is that one mailbox, as earlier versions read it. A line with a fault
-// has no recipients: nothing of it is sent. The fault names the part, its tabs shown as blanks.
+// has no recipients: nothing of it is sent. The fault names the part, its tabs shown as blanks, as
+// every message quotes a text (quoted_text).
 RecipientLine read_recipient_line(std::string_view text);
 
 // The line read as a list of mailboxes only, without the earlier form: for the program's own To
 // texts, which must still read so when the user adds a recipient after a comma.
 RecipientLine read_recipient_list(std::string_view text);
 
+// The parts of a To text as the line reads them: between its commas and semicolons outside quotes
+// and comments, each trimmed, empty ones left out ("hanako@example.jp, taro@example.co.jp" is two).
+std::vector<std::string> recipient_parts(std::string_view text);
+
 // The text with each tab a blank, as the line reads it: the compose window writes a To text so.
 std::string tabs_as_blanks(std::string_view text);
 
 // Why a box that holds one recipient's To text (the answering mode's forward address, which every
 // forward is sent to as it stands, a name or comment beside it) cannot take `text`: the line's
-// fault, or that it holds more than one recipient ("山田 <taro@…>, 花子 <hanako@…>"); empty when
-// the send takes it so.
+// fault, or that it holds more than one recipient ("山田 <taro@…>, 花子 <hanako@…>", and so
+// "taro@…、hanako@…", which the line tells to set apart by a ","); empty when the send takes it so.
 std::string one_recipient_fault(std::string_view text);
 
 // Why a box that takes one person's address (the address book's, the account's) cannot take
@@ -92,6 +97,11 @@ struct OneAddressBox {
 // words of the box's subject. A text whose last address stands after its first part, or that ends
 // in a separator ("taro@example.jp。,"), is told part by part as the To box tells it.
 std::string one_address_refusal(std::string_view address, const OneAddressBox& box);
+
+// The same in one line, for a list of several (the import names each address it left out with it):
+// the reason alone, without what the box says first (`refused`) and the text quoted after it; empty
+// where the box takes `address`.
+std::string one_address_reason(std::string_view address, const OneAddressBox& box);
 
 // The mailbox a send goes out from: its request's sender line as the program writes it from the
 // account ("name<address>", the value after "FROM:"), read as it stands, else the account's own

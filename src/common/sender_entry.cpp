@@ -10,8 +10,9 @@
 
 #include "common/address_book.h"
 #include "common/errors.h"
-#include "common/text_file.h"
+#include "common/quoted_text.h"
 #include "common/recipient_line.h"
+#include "common/text_file.h"
 #include "common/sjis.h"
 #include "common/width_conversion.h"
 
@@ -196,7 +197,7 @@ const std::string& full_width_words() {
     return words;
 }
 
-std::string told(const std::string& why, std::string_view address) { return why + "   \r\n\r\n" + std::string(address); }
+std::string told(const std::string& why, std::string_view address) { return why + "   \r\n\r\n" + quoted_text(address); }
 
 // The text with its addresses in the one form they are compared in: ASCII letters in lower case, and
 // each domain label in its xn-- form ("xn--r8jz45g") in its own letters ("例え") where CP932 writes
@@ -249,13 +250,13 @@ std::string sender_entry_fault(std::string_view text) {
         if (typed_in_full_width(before)) return told(full_width_words(), address);
         bool sign = before.ends_with(":") || before.ends_with("："_sj);
         std::string why = sign ? "差出人のアドレスの前には付かないので、消して下さい。"_sj : "名前は表示名の欄に入力して下さい。"_sj;
-        return told(address_word() + "の前に「"_sj + before + "」が付いています。"_sj + why, address);
+        return told(address_word() + "の前に「"_sj + quoted_text(before) + "」が付いています。"_sj + why, address);
     }
     if (std::string after = after_the_address(address); !after.empty()) {
         std::string why = separators_only(after)              ? "差出人のアドレスの後には付かないので、消して下さい。"_sj
                           : starts_with_sentence_dot(after) ? "アドレスの後に続けた文なら消して下さい。"_sj
                                                             : "名前は表示名の欄に入力して下さい。"_sj;
-        return told(address_word() + "の後に「"_sj + after + "」が付いています。"_sj + why, address);
+        return told(address_word() + "の後に「"_sj + quoted_text(after) + "」が付いています。"_sj + why, address);
     }
     DomainEnd end = domain_end(address);
     if (!end.after.empty() && end.dotted.empty()) {

@@ -138,8 +138,9 @@ TEST_F(SettingsWindow, OkTakesOnlyAForwardAddressTheSendTakes) {
         {"fwd@example.jp！", nullptr,
          why + "宛先のアドレスの後に「！」が付いています。名前を付けるなら「山田様 <taro@example.jp>」のように書いて下さい。 fwd@example.jp！"_sj},
         {"", "fwd@example.jp\r\n山田様", why + "宛先のアドレスが正しくありません。 山田様"_sj},
-        {"fwd@example.jp、me@example.jp", nullptr,
-         why + "複数の宛先は半角の「,」で区切って下さい。 fwd@example.jp、me@example.jp"_sj},
+        // Two set apart by a sign a name holds are told as two at once: the box takes one, and a ","
+        // between them would only be refused again.
+        {"fwd@example.jp、me@example.jp", nullptr, why + "アドレスが一つではありません。 fwd@example.jp、me@example.jp"_sj},
         {"fwd@example.jp。山田", nullptr,
          why + "宛先のアドレスの後に「。山田」が付いています。アドレスの後に続けた文なら消して下さい。 fwd@example.jp。山田"_sj},
         {"fwd@例え.テスト", nullptr,
@@ -160,9 +161,14 @@ TEST_F(SettingsWindow, OkTakesOnlyAForwardAddressTheSendTakes) {
          why + "宛先のアドレスに半角でないドットがあります。「fwd@営業.例え.jp」宛てなら、ドットは半角の「.」で入力して下さい。 fwd@営業．例え。jp"_sj},
         {"fwd@mail．example。co。jp", nullptr,
          why + "宛先のアドレスに半角でないドットがあります。「fwd@mail.example.co.jp」宛てなら、ドットは半角の「.」で入力して下さい。 fwd@mail．example。co。jp"_sj},
-        // A country's label ends the domain typed with sentence dots, whatever follows.
+        // A country's label ends the domain typed with sentence dots, whatever follows; so it ends one
+        // typed with ASCII dots, a suffix after it too.
         {"fwd@営業。例え。jp。com", nullptr,
          why + "宛先のアドレスに半角でないドットがあります。「fwd@営業.例え.jp.com」宛てなら、ドットは半角の「.」で入力して下さい。 fwd@営業。例え。jp。com"_sj},
+        {"fwd@example.jp。co.jp", nullptr,
+         why + "宛先のアドレスに半角でないドットがあります。「fwd@example.jp.co.jp」宛てなら、ドットは半角の「.」で入力して下さい。 fwd@example.jp。co.jp"_sj},
+        // Two dots in a row leave a label empty, in any width, as with ASCII dots.
+        {"fwd@example。。jp", nullptr, why + "宛先のアドレスが正しくありません。 fwd@example。。jp"_sj},
         // Two recipients are refused, as the book's box refuses them: the mode would forward to one.
         {"山田 <taro@example.jp>, 花子 <hanako@example.jp>", nullptr,
          why + "アドレスが一つではありません。 山田 <taro@example.jp>, 花子 <hanako@example.jp>"_sj},

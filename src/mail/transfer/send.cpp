@@ -6,6 +6,7 @@
 #include "common/errors.h"
 #include "common/exchange_files.h"
 #include "common/paths.h"
+#include "common/quoted_text.h"
 #include "common/sjis.h"
 #include "common/text_file.h"
 #include "mail/commands.h"
@@ -52,7 +53,7 @@ std::string send_mail() {
     SendRequest request = read_send_request();
     OutgoingMail mail;
     std::optional<Mailbox> from = sending_mailbox(request.from, {account.sender_name(), account.sender_address()});
-    if (!from) throw TransferError(Failure::kAccount, "メールアドレス "_sj + account.sender_address());
+    if (!from) throw TransferError(Failure::kAccount, "メールアドレス "_sj + quoted_text(account.sender_address()));
     mail.from = std::move(*from);
     mail.to = parse_recipients(request.to);
     mail.subject = request.subject;
