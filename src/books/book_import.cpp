@@ -11,6 +11,7 @@
 #include "common/address_book.h"
 #include "common/errors.h"
 #include "common/paths.h"
+#include "common/quoted_text.h"
 #include "common/sjis.h"
 #include "common/text_file.h"
 #include "platform/forms.h"
@@ -77,7 +78,7 @@ ImportedEntries folder_import(const std::vector<files::DiskFile>& listed, std::o
             return {};
         }
         for (auto& e : read->entries) imported.entries.push_back(std::move(e));
-        for (auto& n : read->without_address) imported.without_address.push_back(std::move(n));
+        for (auto& n : read->left_out) imported.left_out.push_back(std::move(n));
     }
     if (!csv_listed && !vcard_listed) {
         failure = kNoFile;
@@ -87,13 +88,15 @@ ImportedEntries folder_import(const std::vector<files::DiskFile>& listed, std::o
     return imported;
 }
 
-// The contacts that came without an address, under the outcome's text.
-std::string named_without_address(const std::vector<std::string>& contacts) {
-    if (contacts.empty()) return "";
-    std::string text = "\r\n\r\n" + "次の連絡先は、メールアドレスに使えない文字があるため、インポートしませんでした。    "_sj;
-    for (std::size_t i = 0; i < contacts.size() && i < kNamedContacts; ++i) text += "\r\n" + contacts[i];
-    if (contacts.size() > kNamedContacts) {
-        text += "\r\n" + "ほか "_sj + std::to_string(contacts.size() - kNamedContacts) + " 件"_sj;
+// The addresses left out, under the outcome's text: each contact and, below it, why.
+std::string named_left_out(const std::vector<LeftOut>& left_out) {
+    if (left_out.empty()) return "";
+    std::string text = "\r\n\r\n" + "次の連絡先は、メールアドレスをそのまま使えないため、インポートしませんでした。    "_sj;
+    for (std::size_t i = 0; i < left_out.size() && i < kNamedContacts; ++i) {
+        text += "\r\n" + quoted_text(left_out[i].contact) + "\r\n" + "　"_sj + left_out[i].reason;
+    }
+    if (left_out.size() > kNamedContacts) {
+        text += "\r\n" + "ほか "_sj + std::to_string(left_out.size() - kNamedContacts) + " 件"_sj;
     }
     return text;
 }
@@ -144,10 +147,10 @@ void BUTTON8_ON() {
     pf::form("FORM7").set_pointer(pf::MousePointer::Arrow);
     if (failure) {
         std::string text = sj(failure->text);
-        text += bad_file.empty() ? named_without_address(imported.without_address) : "\r\n" + bad_file;
+        text += bad_file.empty() ? named_left_out(imported.left_out) : "\r\n" + bad_file;
         pf::inform("FORM7", failure->title, text);
     } else {
-        pf::inform("FORM7", "DONE", "アドレス帳をインポートしました。    "_sj + named_without_address(imported.without_address));
+        pf::inform("FORM7", "DONE", "アドレス帳をインポートしました。    "_sj + named_left_out(imported.left_out));
     }
     if (pf::forms().is_loaded("FORM7")) set_busy("FORM7", false);
 }

@@ -4,10 +4,10 @@
 #include <map>
 #include <optional>
 
+#include "books/book_address.h"
 #include "common/address_book.h"
 #include "common/globals.h"
 #include "common/paths.h"
-#include "common/recipient_line.h"
 #include "common/sender_entry.h"
 #include "common/sjis.h"
 #include "platform/drawing_styles.h"
@@ -73,12 +73,6 @@ const char* const kNotFoundTitle = "NOT EXIST DATA";
 std::string not_found_text() {
     return "選択されたデータがファイルに見つかりません。    "_sj + "\r\n" +
            "アドレス帳が他で変更された可能性があります。"_sj;
-}
-
-// Why the address book does not take an address its mail could not go to (empty when it does).
-std::string address_refusal(const std::string& address) {
-    static const OneAddressBox box{"ｅメール・アドレス"_sj, "表示名"_sj, "このｅメール・アドレスには送信できません。"_sj};
-    return one_address_refusal(address, box);
 }
 
 // The values typed into the two boxes as they would be stored.
@@ -152,7 +146,7 @@ void ADD_OR_EDIT(const BookWindow& w) {
         pf::inform(w.form, "BAD DATA", "表示名及びｅメール・アドレス、両方を入力して下さい。   "_sj);
         return;
     }
-    std::string refusal = w.exact_address ? address_refusal(typed.address) : sender_entry_fault(typed.address);
+    std::string refusal = w.exact_address ? book_address_refusal(typed.address) : sender_entry_fault(typed.address);
     if (!refusal.empty()) {
         pf::inform(w.form, "BAD DATA", refusal);
         return;

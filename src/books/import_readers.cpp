@@ -3,20 +3,18 @@
 #include <optional>
 #include <string>
 
+#include "books/book_address.h"
 #include "books/export_charset.h"
 #include "common/recipient_line.h"
 #include "common/sjis.h"
 
 namespace tv::books {
 
+using namespace tv::literals;
+
 namespace {
 
 bool holds_lost(std::string_view value) { return value.find(kLostMark) != std::string_view::npos; }
-
-// An address that held a character CP932 cannot hold, or a word typed after its domain
-// ("taro@example.jp様", "taro@example.jp。山田"), would send mail to an address nobody gave: it is not
-// imported.
-bool importable(std::string_view address) { return !holds_lost(address) && domain_end(trim(address)).goes(); }
 
 // A value as the book stores it: a "?" for what CP932 cannot hold, trimmed.
 std::string book_value(std::string_view value) {
@@ -25,15 +23,34 @@ std::string book_value(std::string_view value) {
     return trim(clean_book_value(shown));
 }
 
-// An entry as the book stores it, and nothing when the address is empty. An address that cannot be
-// imported leaves the contact out: it is named instead.
-void keep(ImportedEntries& out, const std::string& name, const std::string& address) {
-    AddressEntry e{book_value(name), book_value(address)};
-    if (!importable(address)) {
-        out.without_address.push_back(e.name.empty() ? e.address : e.name + " <" + e.address + ">");
-    } else if (!e.address.empty()) {
-        out.entries.push_back(std::move(e));
+// The entries an address value gives with the contact's name, one for each address set apart by "," or
+// ";", and the addresses left out. An address that held a character CP932 cannot hold would send
+// mail to an address nobody gave; one the book's box refuses, to none.
+ImportedEntries contact_entries(const std::string& name, const std::string& value) {
+    ImportedEntries out;
+    for (const std::string& part : recipient_parts(value)) {
+        AddressEntry e{book_value(name), book_value(part)};
+        if (e.address.empty()) continue;
+        std::string why = holds_lost(part) ? "メールアドレスに使えない文字があります。"_sj : book_address_reason(e.address);
+        if (why.empty()) {
+            out.entries.push_back(std::move(e));
+        } else {
+            out.left_out.push_back({e.name.empty() ? e.address : e.name + " <" + e.address + ">", std::move(why)});
+        }
     }
+    return out;
+}
+
+// Whether every address of the value can be imported, and it holds one.
+bool importable(const std::string& value) {
+    ImportedEntries read = contact_entries("", value);
+    return read.left_out.empty() && !read.entries.empty();
+}
+
+void keep(ImportedEntries& out, const std::string& name, const std::string& value) {
+    ImportedEntries read = contact_entries(name, value);
+    for (auto& e : read.entries) out.entries.push_back(std::move(e));
+    for (auto& l : read.left_out) out.left_out.push_back(std::move(l));
 }
 
 // The records of a CSV text: fields split at commas and records at line ends, outside double

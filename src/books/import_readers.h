@@ -13,16 +13,24 @@
 
 namespace tv::books {
 
+// An address the import left out, to name it to the user: its contact as "name <address>" (or the
+// address alone) with "?" for what CP932 cannot hold, and why, in one line.
+struct LeftOut {
+    std::string contact;
+    std::string reason;
+};
+
 struct ImportedEntries {
     std::vector<AddressEntry> entries;
-    // Contacts none of whose addresses could be imported, each as "name <address>" (or the address
-    // alone) with "?" for what CP932 cannot hold, to name them to the user.
-    std::vector<std::string> without_address;
+    std::vector<LeftOut> left_out;
 };
 
 // Both readers take the text as exported_text gives it with kLostMark for a character CP932 cannot
 // hold. A name keeps a "?" for it; an address that held one would be an address nobody gave, so it
-// is not imported, and neither is one with a word typed after its domain ("taro@example.jp様").
+// is not imported, and neither is one the address book's own box refuses (book_address.h: a word
+// typed after its domain, "taro@example.jp様", two addresses set apart by "、"): each is named with
+// its reason. An address value that holds several set apart as a To text sets them apart, by "," or
+// ";" ("hanako@example.jp, taro@example.co.jp"), gives an entry for each, all with the contact's name.
 
 // CSV: the header line skipped, every other non-empty line's fields 1 and 2 (quoted fields may hold
 // commas, line breaks and doubled quotes). Lines without an address give nothing. nullopt when a
@@ -31,7 +39,7 @@ struct ImportedEntries {
 std::optional<ImportedEntries> csv_entries(std::string_view text);
 
 // vCard: one entry per BEGIN:VCARD ... END:VCARD with an address: its FN and its preferred EMAIL,
-// else its first (of those that can be imported). Folded lines are joined; property names are
+// else its first (of those whose every address can be imported). Folded lines are joined; property names are
 // case-blind, group prefixes ignored; "\,", "\;" and "\\" are unescaped; a card inside a card (an
 // agent's) belongs to the outer one and gives no entry of its own. nullopt when a card never ends.
 std::optional<ImportedEntries> vcard_entries(std::string_view text);

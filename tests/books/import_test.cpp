@@ -5,6 +5,7 @@
 
 #include "books/export_charset.h"
 #include "common/charset_converter.h"
+#include "common/quoted_text.h"
 #include "books_fixture.h"
 #include "broken_listing.h"
 #include "common/globals.h"
@@ -144,15 +145,20 @@ TEST_F(ImportTest, EveryFileIsReadWhateverItsName) {
 
 // An address with a character CP932 cannot hold would come in with "?", a letter an address may
 // hold, and mail would go to an address nobody gave: it is not imported, and the outcome names each
-// contact that came without an address (ten, then how many more). So is one with a word or a sign
-// typed after its domain ("taro@example.jp様", "taro@example.jp。山田"), or a top-level label outside
-// ASCII that is no top-level domain, which would send to a domain nobody gave. A "?" the
-// file holds is its own, a mark that shows nothing is left out, and a card with another address
-// comes with that one.
+// contact that came without an address, with why (ten, then how many more). So is one the book's own
+// address box refuses, with that box's reason: a word or a sign typed after its domain
+// ("taro@example.jp様", "taro@example.jp。山田"), a top-level label outside ASCII that is no top-level
+// domain, a suffix after a whole domain ("taro@example.jp。com"). A "?" the file holds is its own, a
+// mark that shows nothing is left out, and a card with another address comes with that one.
 TEST_F(ImportTest, AnAddressNobodyGaveIsNotImportedAndItsContactNamed) {
     const std::string done = "アドレス帳をインポートしました。    "_sj;
     const std::string not_imported =
-        "\r\n\r\n" + "次の連絡先は、メールアドレスに使えない文字があるため、インポートしませんでした。    "_sj;
+        "\r\n\r\n" + "次の連絡先は、メールアドレスをそのまま使えないため、インポートしませんでした。    "_sj;
+    const std::string lost = "メールアドレスに使えない文字があります。"_sj;
+    auto left = [](const std::string& contact, const std::string& reason) { return "\r\n" + contact + "\r\n　"_sj + reason; };
+    auto after = [](const char* word) {
+        return "ｅメール・アドレスの後に「"_sj + sj(word) + "」が付いています。名前は表示名の欄に入力して下さい。"_sj;
+    };
     const std::string no_vcard = "使用可能なＶＣＦファイルがありませんでした。    "_sj;
     auto card = [](const std::string& name, const std::vector<std::string>& emails) {
         std::string c = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + name + "\r\n";
@@ -166,7 +172,7 @@ TEST_F(ImportTest, AnAddressNobodyGaveIsNotImportedAndItsContactNamed) {
         many.push_back({"c" + n + ".vcf", card("Jos\u00E9 " + n, {"EMAIL:jos\u00E9" + n + "@example.es"})});
     }
     for (const char* n : {"0", "1", "10", "11", "2", "3", "4", "5", "6", "7"}) {
-        many_named += "\r\nJos? " + std::string(n) + " <jos?" + n + "@example.es>";
+        many_named += left("Jos? " + std::string(n) + " <jos?" + n + "@example.es>", lost);
     }
     many.push_back({"good.vcf", card("Good", {"EMAIL:good@example.jp"})});
     struct Case {
@@ -178,10 +184,10 @@ TEST_F(ImportTest, AnAddressNobodyGaveIsNotImportedAndItsContactNamed) {
         {"in the local part",
          {{"jose.vcf", card("Jos\u00E9 Garc\u00EDa", {"EMAIL;TYPE=INTERNET:jos\u00E9@example.es"})},
           {"good.vcf", card("Good", {"EMAIL:good@example.jp"})}},
-         "DONE", done + not_imported + "\r\nJos? Garc?a <jos?@example.es>", kPlaceholder + record("Good", "good@example.jp")},
+         "DONE", done + not_imported + left("Jos? Garc?a <jos?@example.es>", lost), kPlaceholder + record("Good", "good@example.jp")},
         {"in the domain, a card without a name",
          {{"a.vcf", card("", {"EMAIL:m@m\u00FCller.de"})}, {"good.vcf", card("Good", {"EMAIL:good@example.jp"})}},
-         "DONE", done + not_imported + "\r\nm@m?ller.de", kPlaceholder + record("Good", "good@example.jp")},
+         "DONE", done + not_imported + left("m@m?ller.de", lost), kPlaceholder + record("Good", "good@example.jp")},
         {"the preferred one, beside one that can go",
          {{"two.vcf", card("Jos\u00E9", {"EMAIL;PREF:jos\u00E9@example.es", "EMAIL:jose@example.es"})}},
          "DONE", done, kPlaceholder + record("Jos?", "jose@example.es")},
@@ -193,25 +199,37 @@ TEST_F(ImportTest, AnAddressNobodyGaveIsNotImportedAndItsContactNamed) {
         {"a direction mark the only character past ASCII", {{"rlo.vcf", card("Rlo", {"EMAIL:jo\u202Ese@example.es"})}},
          "DONE", done, kPlaceholder + record("Rlo", "jose@example.es")},
         {"every contact", {{"jose.vcf", card("Jos\u00E9", {"EMAIL:jos\u00E9@example.es"})}},
-         "BAD FILE", no_vcard + not_imported + "\r\nJos? <jos?@example.es>", kOldBook},
+         "BAD FILE", no_vcard + not_imported + left("Jos? <jos?@example.es>", lost), kOldBook},
         {"a CSV row", {{"book.csv", "Name,E-mail Address\r\nJos\u00E9,jos\u00E9@example.es\r\nGood,good@example.jp\r\n"}},
-         "DONE", done + not_imported + "\r\nJos? <jos?@example.es>", kPlaceholder + record("Good", "good@example.jp")},
+         "DONE", done + not_imported + left("Jos? <jos?@example.es>", lost), kPlaceholder + record("Good", "good@example.jp")},
         {"a word after the domain",
          {{"sama.vcf", card("山田", {"EMAIL:taro@example.jp様"})}, {"good.vcf", card("Good", {"EMAIL:good@example.jp"})}},
-         "DONE", done + not_imported + "\r\n山田 <taro@example.jp様>"_sj, kPlaceholder + record("Good", "good@example.jp")},
+         "DONE", done + not_imported + left("山田 <taro@example.jp様>"_sj, after("様")), kPlaceholder + record("Good", "good@example.jp")},
         {"a full-width sign after the domain, in a CSV row",
          {{"book.csv", "Name,E-mail Address\r\nTaro,taro@example.jp！\r\nGood,good@example.jp\r\n"}},
-         "DONE", done + not_imported + "\r\nTaro <taro@example.jp！>"_sj, kPlaceholder + record("Good", "good@example.jp")},
+         "DONE", done + not_imported + left("Taro <taro@example.jp！>"_sj, after("！")), kPlaceholder + record("Good", "good@example.jp")},
         {"a word after a dot after the domain",
          {{"dot.vcf", card("山田", {"EMAIL:taro@example.jp。山田"})}, {"good.vcf", card("Good", {"EMAIL:good@example.jp"})}},
-         "DONE", done + not_imported + "\r\n山田 <taro@example.jp。山田>"_sj, kPlaceholder + record("Good", "good@example.jp")},
+         "DONE",
+         done + not_imported +
+             left("山田 <taro@example.jp。山田>"_sj,
+                  "ｅメール・アドレスの後に「。山田」が付いています。アドレスの後に続けた文なら消して下さい。"_sj),
+         kPlaceholder + record("Good", "good@example.jp")},
         {"a word after a sentence dot and a sign after the domain, in a CSV row",
          {{"book.csv", "Name,E-mail Address\r\nCom,taro@example.jp。com\r\nSign,jiro@example.jp!\r\nGood,good@example.jp\r\n"_sj}},
-         "DONE", done + not_imported + "\r\nCom <taro@example.jp。com>\r\nSign <jiro@example.jp!>"_sj,
+         "DONE",
+         done + not_imported +
+             left("Com <taro@example.jp。com>"_sj,
+                  "宛先のアドレスに半角でないドットがあります。「taro@example.jp.com」宛てなら、ドットは半角の「.」で入力して下さい。"_sj) +
+             left("Sign <jiro@example.jp!>", after("!")),
          kPlaceholder + record("Good", "good@example.jp")},
         {"a top-level label that is no domain, in a CSV row",
          {{"book.csv", "Name,E-mail Address\r\nInfo,info@例え.テスト様\r\nGood,good@例え.みんな\r\n"}},
-         "DONE", done + not_imported + "\r\nInfo <info@例え.テスト様>"_sj, kPlaceholder + record("Good", "good@例え.みんな"_sj)},
+         "DONE",
+         done + not_imported +
+             left("Info <info@例え.テスト様>"_sj,
+                  "宛先のアドレスの末尾の「テスト様」は実在するドメインではありません。アドレスを確かめて下さい。"_sj),
+         kPlaceholder + record("Good", "good@例え.みんな"_sj)},
         {"the preferred one with a word after it, beside one that can go",
          {{"two.vcf", card("山田", {"EMAIL;PREF:taro@example.jp様", "EMAIL:taro@example.jp"})}},
          "DONE", done, kPlaceholder + record("山田"_sj, "taro@example.jp")},
@@ -226,6 +244,76 @@ TEST_F(ImportTest, AnAddressNobodyGaveIsNotImportedAndItsContactNamed) {
         for (const auto& [name, bytes] : c.files) put(name, bytes);
         import();
         expect_outcome(c.title, c.text);
+        EXPECT_EQ(h.read(kAddressBook), c.book);
+        h.click("FORM7", "BUTTON7");
+        h.boxes().clear();
+    }
+}
+
+// An export's address cell may hold a contact's addresses set apart as a To text sets them apart
+// ("hanako@example.jp, taro@example.co.jp"): each gives an entry with the contact's name, and one the
+// book would not take is named. Set apart by a sign a name holds ("、", "，", "；", "・"), they would be
+// refused only at the send: they are named at once, with the address box's own reason. So is a name in
+// its own letters under com, and a long address is named cut, so that the box fits the screen.
+TEST_F(ImportTest, AnAddressCellOfSeveralGivesAnEntryForEachOrNamesWhatItLeftOut) {
+    const std::string done = "アドレス帳をインポートしました。    "_sj;
+    const std::string not_imported =
+        "\r\n\r\n" + "次の連絡先は、メールアドレスをそのまま使えないため、インポートしませんでした。    "_sj;
+    auto left = [](const std::string& contact, const std::string& reason) { return "\r\n" + contact + "\r\n　"_sj + reason; };
+    const std::string two = "アドレスが一つではありません。"_sj;
+    std::string long_address = "taro@", dotted_start;
+    for (int i = 0; i < 800; ++i) long_address += "例え．例え。"_sj;
+    long_address += "jp";
+    // The whole domain named, with ASCII dots, cut at a character boundary: "例え." is 5 bytes.
+    while (("taro@" + dotted_start).size() + 5 <= kQuotedBytes) dotted_start += "例え."_sj;
+    struct Case {
+        const char* what;
+        std::string file, bytes, text, book;
+    };
+    const Case cases[] = {
+        {"two after a comma", "book.csv", "Name,E-mail Address\r\n花子,\"hanako@example.jp, taro@example.co.jp\"\r\n"_sj, done,
+         kPlaceholder + record("花子"_sj, "hanako@example.jp") + record("花子"_sj, "taro@example.co.jp")},
+        {"two after a semicolon, one a word after it", "book.csv",
+         "Name,E-mail Address\r\n花子,hanako@example.jp;taro@example.co.jp様\r\n"_sj,
+         done + not_imported +
+             left("花子 <taro@example.co.jp様>"_sj, "ｅメール・アドレスの後に「様」が付いています。名前は表示名の欄に入力して下さい。"_sj),
+         kPlaceholder + record("花子"_sj, "hanako@example.jp")},
+        {"two in a card", "card.vcf",
+         "BEGIN:VCARD\r\nFN:花子\r\nEMAIL:hanako@example.jp\\, taro@example.co.jp\r\nEND:VCARD\r\n"_sj, done,
+         kPlaceholder + record("花子"_sj, "hanako@example.jp") + record("花子"_sj, "taro@example.co.jp")},
+        {"apart by signs a name holds", "book.csv",
+         "Name,E-mail Address\r\nA,a@example.jp、b@example.jp\r\nB,a@example.jp，b@example.jp\r\n"
+         "C,a@example.jp；b@example.jp\r\nD,a@example.jp・b@example.jp\r\nGood,good@example.jp\r\n"_sj,
+         done + not_imported + left("A <a@example.jp、b@example.jp>"_sj, two) + left("B <a@example.jp，b@example.jp>"_sj, two) +
+             left("C <a@example.jp；b@example.jp>"_sj, two) + left("D <a@example.jp・b@example.jp>"_sj, two),
+         kPlaceholder + record("Good", "good@example.jp")},
+        {"a name in its own letters under com", "book.csv",
+         "Name,E-mail Address\r\n例え,taro@例え。com\r\nGood,good@example.jp\r\n"_sj,
+         done + not_imported +
+             left("例え <taro@例え。com>"_sj,
+                  "宛先のアドレスに半角でないドットがあります。「taro@例え.com」宛てなら、ドットは半角の「.」で入力して下さい。"_sj),
+         kPlaceholder + record("Good", "good@example.jp")},
+        {"a whole domain, then a suffix, and two dots in a row", "book.csv",
+         "Name,E-mail Address\r\nA,taro@example.jp。co.jp\r\nB,taro@example。。jp\r\nGood,good@example.jp\r\n"_sj,
+         done + not_imported +
+             left("A <taro@example.jp。co.jp>"_sj,
+                  "宛先のアドレスに半角でないドットがあります。「taro@example.jp.co.jp」宛てなら、ドットは半角の「.」で入力して下さい。"_sj) +
+             left("B <taro@example。。jp>"_sj, "宛先のアドレスが正しくありません。"_sj),
+         kPlaceholder + record("Good", "good@example.jp")},
+        {"an address of 9,607 bytes", "book.csv", "Name,E-mail Address\r\nLong," + long_address + "\r\nGood,good@example.jp\r\n",
+         done + not_imported +
+             left(left_whole_chars("Long <" + long_address, kQuotedBytes) + "…"_sj,
+                  "宛先のアドレスに半角でないドットがあります。「taro@"_sj + dotted_start + "…」宛てなら、ドットは半角の「.」で入力して下さい。"_sj),
+         kPlaceholder + record("Good", "good@example.jp")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(exports);
+        h.make_folder("exports");
+        h.write(kAddressBook, kOldBook);
+        put(c.file, c.bytes);
+        import();
+        expect_outcome("DONE", c.text);
         EXPECT_EQ(h.read(kAddressBook), c.book);
         h.click("FORM7", "BUTTON7");
         h.boxes().clear();

@@ -3,6 +3,8 @@
 // the screen, its OK out of reach.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "answering/answering_program.h"
@@ -77,6 +79,16 @@ TEST(LongQuotes, EveryBoxThatTakesAnAddressQuotesALongOneCut) {
          [&](AnsweringProgram& p) {
              p.h.write_lines("SYSTEM_F\\KYOHI_ADDRESS.txt", {"\" \",\" \"", "\"山田\",\""_sj + address + "\""});
              p.h.click("MAINFORM", "KYOHI_ADDRESS");
+         }},
+        {"the import",
+         [&](AnsweringProgram& p) {
+             p.h.make_folder("exports");
+             std::ofstream(p.h.folder / "exports" / "book.csv", std::ios::binary)
+                 << "Name,E-mail Address\r\n" + "山田,"_sj + address + "\r\nGood,good@example.jp\r\n";
+             p.h.click("MAINFORM", "ADDRESS");
+             p.h.platform.dialogs.choose_next((p.h.folder / "exports").string());
+             p.h.boxes().answer_next(pf::MsgAnswer::Ok);
+             p.h.click("FORM7", "BUTTON8");
          }},
     };
     for (const Case& c : cases) {
