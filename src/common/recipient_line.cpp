@@ -389,11 +389,6 @@ Told fault_told(PartFault fault, std::string_view part, std::string_view glued,
     return {"", std::string(part)};
 }
 
-std::string fault_text(PartFault fault, std::string_view part, std::string_view glued,
-                       FaultSubject subject = FaultSubject::kRecipient) {
-    return fault_told(fault, part, glued, subject).text();
-}
-
 // Whether the text holds a full-width at sign, which looks like "@" but is none.
 bool holds_full_width_at(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); i += char_length(text, i)) {
@@ -406,7 +401,7 @@ struct PartReading {
     Recipient recipient;
     PartFault fault = PartFault::kNone;
     bool bracketed = false;
-    // What was typed after the address, the label that ends no domain, or the address meant (fault_text).
+    // What was typed after the address, the label that ends no domain, or the address meant (fault_told).
     std::string glued;
 };
 
@@ -574,9 +569,9 @@ struct ReadLine {
     Told told;
 };
 
-ReadLine refused_line(PartFault fault, Told told) {
-    ReadLine read{{{}, told.text()}, fault, std::move(told)};
-    return read;
+ReadLine refused_line(PartFault fault, const Told& told) {
+    std::string text = told.text();
+    return {{{}, std::move(text)}, fault, told};
 }
 
 ReadLine read_list(std::string_view text, FaultSubject subject) {
@@ -739,7 +734,7 @@ std::string sender_refusal(std::string_view from_value, const Recipient& account
     std::string why = line.recipients.size() == 1 && is_sendable_address(line.recipients[0].address)
                           ? box.address_word + "は「"_sj + quoted_text(line.recipients[0].address) +
                                 "」と入力して下さい。 "_sj + quoted_text(address)
-                          : fault_text(PartFault::kAddress, address, "", box.subject);
+                          : fault_told(PartFault::kAddress, address, "", box.subject).text();
     return box.refused + "   \r\n\r\n" + why;
 }
 
