@@ -25,8 +25,9 @@ namespace pf = tv::platform;
 namespace {
 
 constexpr int kPauseMs = 20;
-// Contacts named one by one under an outcome; the rest are counted.
-constexpr std::size_t kNamedContacts = 10;
+// Contacts named one by one under an outcome, each with its reason; the rest are counted. Five long
+// ones and their reasons, at most five lines each, keep the box within a screen 768 high.
+constexpr std::size_t kNamedContacts = 5;
 
 struct Failure {
     const char* title;

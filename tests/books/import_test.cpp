@@ -145,7 +145,7 @@ TEST_F(ImportTest, EveryFileIsReadWhateverItsName) {
 
 // An address with a character CP932 cannot hold would come in with "?", a letter an address may
 // hold, and mail would go to an address nobody gave: it is not imported, and the outcome names each
-// contact that came without an address, with why (ten, then how many more). So is one the book's own
+// contact that came without an address, with why (five, then how many more). So is one the book's own
 // address box refuses, with that box's reason: a word or a sign typed after its domain
 // ("taro@example.jp様", "taro@example.jp。山田"), a top-level label outside ASCII that is no top-level
 // domain, a suffix after a whole domain ("taro@example.jp。com"). A "?" the file holds is its own, a
@@ -171,7 +171,7 @@ TEST_F(ImportTest, AnAddressNobodyGaveIsNotImportedAndItsContactNamed) {
         std::string n = std::to_string(i);
         many.push_back({"c" + n + ".vcf", card("Jos\u00E9 " + n, {"EMAIL:jos\u00E9" + n + "@example.es"})});
     }
-    for (const char* n : {"0", "1", "10", "11", "2", "3", "4", "5", "6", "7"}) {
+    for (const char* n : {"0", "1", "10", "11", "2"}) {
         many_named += left("Jos? " + std::string(n) + " <jos?" + n + "@example.es>", lost);
     }
     many.push_back({"good.vcf", card("Good", {"EMAIL:good@example.jp"})});
@@ -233,7 +233,7 @@ TEST_F(ImportTest, AnAddressNobodyGaveIsNotImportedAndItsContactNamed) {
         {"the preferred one with a word after it, beside one that can go",
          {{"two.vcf", card("山田", {"EMAIL;PREF:taro@example.jp様", "EMAIL:taro@example.jp"})}},
          "DONE", done, kPlaceholder + record("山田"_sj, "taro@example.jp")},
-        {"twelve contacts", many, "DONE", done + not_imported + many_named + "\r\n" + "ほか 2 件"_sj,
+        {"twelve contacts", many, "DONE", done + not_imported + many_named + "\r\n" + "ほか 7 件"_sj,
          kPlaceholder + record("Good", "good@example.jp")},
     };
     for (const auto& c : cases) {
