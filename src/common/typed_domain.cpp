@@ -191,8 +191,11 @@ private:
 
     // Whether the label before the dot at `k` and the labels after it ("ne" and "jp"), or, where
     // `after_alone`, the labels after it alone where they are two or more ("co.jp"), are a registered
-    // suffix. The last label may have a word glued to it ("jp様", "ｊｐThanks"): its host name's
-    // letters count, and so does its longest start that is a top-level domain.
+    // suffix. The last label may have a word glued to it ("jp様", "ｊｐｓａｍａ"): its host name's
+    // letters count, and so, where it holds a character outside ASCII, does its longest start that is
+    // a top-level domain, as the domain's end is read there. A label typed in ASCII alone is read whole
+    // ("jp1"): "Th" of "taro@example.co。Thanks" is no "th" of Thailand's "co.th", nor "jp" of
+    // "docomo.ne。jpThanks" Japan's.
     bool completes_a_suffix(std::size_t k, bool after_alone) const {
         std::size_t before = label_before(k);
         if (before == k) return false;
@@ -202,7 +205,8 @@ private:
             if (end == from) break;
             std::size_t letters = from;
             while (letters < end && chars_[letters].host_letter) ++letters;
-            std::size_t top = end == chars_.size() ? std::min(letters, from + kLongestLabel) : from;
+            bool read_to_a_tld = end == chars_.size() && in(others_, from, end) > 0;
+            std::size_t top = read_to_a_tld ? std::min(letters, from + kLongestLabel) : from;
             while (top > from && !is_tld(from, top)) --top;
             for (std::size_t last : {end, letters, top}) {
                 if (last == from) continue;
