@@ -125,6 +125,7 @@ public:
         std::string last;
         for (std::size_t k = label_before(n); k < n; ++k) last += width_folded(text(k, k + 1));
         ends_in_jp_ = lower_ascii(last) == kOwnLettersSuffix;
+        ends_in_tld_ = is_tld(label_before(n), n);
         find_ending_dots();
     }
 
@@ -208,8 +209,14 @@ private:
             bool read_to_a_tld = end == chars_.size() && in(others_, from, end) > 0;
             std::size_t top = read_to_a_tld ? std::min(letters, from + kLongestLabel) : from;
             while (top > from && !is_tld(from, top)) --top;
+            // A suffix ends the domain: not where an ASCII dot and labels in a host name's letters that
+            // end in a top-level domain, the domain's own, follow it ("com" and "co" of
+            // "example.com。co.jp" are Colombia's "com.co", then comes ".jp"; but "co．jp" of
+            // "example．co．jp.よろしく" ends the domain before a word).
+            bool labels_after = end < chars_.size() && chars_[end].kind == DomainChar::kAsciiDot &&
+                                host_to_end_[end + 1] && ends_in_tld_;
             for (std::size_t last : {end, letters, top}) {
-                if (last == from) continue;
+                if (last == from || (last == end && labels_after)) continue;
                 std::vector<std::string> labels = after;
                 labels.emplace_back(text(from, last));
                 std::vector<std::string> joined = with_before;
@@ -247,28 +254,38 @@ private:
         return it == ending_dots_.end() ? chars_.size() : *it;
     }
 
-    // Where what follows the sentence dot at `k`, to the end, is labels typed in a host name's letters
-    // ("i.softbank｡jp", "example.jp。com", "mail．example。co。jp"): the whole domain (whole_domain), which
+    // Where what follows the sentence dot at `k` is labels typed in a host name's letters, to the end
+    // or to the last sentence dot that ends the domain before a word ("i.softbank｡jp", "example.jp。com",
+    // "mail．example。co。jp", "mail.yahoo。co.jp。よろしく"): the domain to there (whole_domain), which
     // the user may have meant as well as a sentence after the domain before the dot.
     std::string dotted_whole(std::size_t k) const {
-        if (k >= chars_.size() || !host_to_end_[k + 1]) return "";
-        return whole_domain();
+        const std::size_t n = chars_.size();
+        if (k >= n) return "";
+        std::size_t to = n;
+        for (std::size_t i = k + 1; i < n; ++i) {
+            if (chars_[i].host_letter || chars_[i].dot()) continue;
+            auto ending = std::ranges::lower_bound(ending_dots_, i);
+            if (ending == ending_dots_.begin() || *std::prev(ending) <= k) return "";
+            to = *std::prev(ending);
+            break;
+        }
+        return whole_domain(to);
     }
 
-    // The domain read with every dot a dot, as the user may have meant it, where that is a domain
-    // that can exist: labels of letters (no blank nor sign) ending in a top-level domain that exists.
-    // Its dots and host name's letters folded ("i.softbank.jp", "営業.例え.jp"); empty where it is none.
-    // Never the domain cut at a dot: what is left may be one nobody has ("i.softbank", "docomo.ne").
-    std::string whole_domain() const {
-        const std::size_t n = chars_.size();
-        if (n == 0 || !is_tld(label_before(n), n)) return "";
+    // The domain up to chars[to] read with every dot a dot, as the user may have meant it, where that
+    // is a domain that can exist: labels of letters (no blank nor sign) ending in a top-level domain
+    // that exists. Its dots and host name's letters folded ("i.softbank.jp", "営業.例え.jp"); empty where
+    // it is none. Never the domain cut at a dot: what is left may be one nobody has ("i.softbank",
+    // "docomo.ne").
+    std::string whole_domain(std::size_t to) const {
+        if (to == 0 || !is_tld(label_before(to), to)) return "";
         std::string out;
         std::size_t last = 0;
-        for (std::size_t k = 0; k < n; ++k) {
+        for (std::size_t k = 0; k < to; ++k) {
             const TypedChar& c = chars_[k];
             bool letter = c.kind == DomainChar::kAsciiLetter || c.kind == DomainChar::kHyphen || c.kind == DomainChar::kOther;
             if (!c.dot() && !letter) return "";
-            if (c.dot() && (k == last || k + 1 == n)) return "";  // an empty label
+            if (c.dot() && (k == last || k + 1 == to)) return "";  // an empty label
             if (c.dot()) last = k + 1;
             std::string_view typed = text(k, k + 1);
             out += c.dot() ? "." : c.host_letter ? lower_ascii(width_folded(typed)) : std::string(typed);
@@ -331,7 +348,7 @@ private:
             break;
         }
         if (!read_on_from || !out.goes()) return out;
-        return {std::string(domain_.substr(chars_[*read_on_from].at)), "", whole_domain()};
+        return {std::string(domain_.substr(chars_[*read_on_from].at)), "", whole_domain(n)};
     }
 
     // The last place at or before `typed` where the label read so far ends a domain ("jp" of "jp様"):
@@ -354,7 +371,8 @@ private:
     // How many characters of each kind stand before each place.
     std::vector<std::size_t> others_, signs_, blanks_, specials_, host_;
     std::vector<bool> host_to_end_;
-    bool ends_in_jp_ = false;  // the last label, folded, is kOwnLettersSuffix
+    bool ends_in_jp_ = false;   // the last label, folded, is kOwnLettersSuffix
+    bool ends_in_tld_ = false;  // the last label is a top-level domain that exists
     std::vector<std::size_t> ending_dots_;
 };
 
@@ -371,15 +389,26 @@ struct DotRule {
     Unless unless;
 };
 
-constexpr std::array<DotRule, 5> kDotRules{{
+constexpr std::array<DotRule, 6> kDotRules{{
     // Two kinds of sentence dot: "mail．example。co。jp", "営業．例え。jp".
     {[](const TypedDomain&, const SentenceDot& dot) { return dot.another_sentence_dot; }, Unless::kNothing},
-    // After a whole domain, one whose last label is a top-level domain, where what follows is no more
-    // of it: a change of script ("例え。jp。みんな", "例え.みんな。co.jp"), anything after a country's label
-    // ("営業。例え。jp。com", "…jp。Thanks", "example.jp。co.jp"; not "i。softbank。jp", "www。google。com"),
-    // a last label that is none ("example。com。Thanks"); but "example。co。jp", "docomo。ne。jp",
-    // "docomo.ne。jp". Whatever dots stand before: a suffix after a whole domain typed with ASCII dots
-    // is the user's sentence or a domain nobody has as much as after one typed with sentence dots.
+    // After a whole domain typed with ASCII dots, one whose last label is a top-level domain that
+    // exists, whatever follows: "example.jp。com", "example.jp。co.jp", "例え.みんな。co.jp",
+    // "mail.yahoo。co.jp", "i.softbank｡jp"; but a carrier's "docomo.ne。jp", "example.co。jp", where
+    // the dot stands inside a suffix. The list cannot tell a brand's label ("yahoo") from a generic
+    // one ("com"): what follows may as well be a sentence as the domain's, and the whole domain is
+    // named.
+    {[](const TypedDomain& d, const SentenceDot& dot) { return dot.ascii_dot && d.is_tld(dot.before, dot.k); },
+     Unless::kSuffixBeside},
+    // After other ASCII dots: "mail.example。com", but "mail.example。co.jp".
+    {[](const TypedDomain&, const SentenceDot& dot) { return dot.ascii_dot; }, Unless::kSuffixBesideOrAfter},
+    // At the end of the text, or before another dot, after another dot: "example。jp。".
+    {[](const TypedDomain&, const SentenceDot& dot) { return dot.after_a_dot && dot.after_end == dot.k + 1; },
+     Unless::kNothing},
+    // After a whole domain typed with sentence dots, where what follows is no more of it: a change of
+    // script ("例え。jp。みんな"), anything after a country's label ("営業。例え。jp。com", "…jp。Thanks";
+    // not "i。softbank。jp", "www。google。com"), a last label that is none ("example。com。Thanks"); but
+    // "example。co。jp", "docomo。ne。jp".
     {[](const TypedDomain& d, const SentenceDot& dot) {
          if (!dot.after_a_dot || !d.is_tld(dot.before, dot.k)) return false;
          bool scripts_differ = d.host_letters(dot.before, dot.k) != d.host_letters(dot.k + 1, dot.after_end);
@@ -387,12 +416,6 @@ constexpr std::array<DotRule, 5> kDotRules{{
          return scripts_differ || last_is_no_tld || d.is_country(dot.before, dot.k);
      },
      Unless::kSuffixBeside},
-    // After ASCII dots: "i.softbank｡jp", but a carrier's "docomo.ne。jp", "example.co。jp",
-    // "mail.yahoo。co.jp".
-    {[](const TypedDomain&, const SentenceDot& dot) { return dot.ascii_dot; }, Unless::kSuffixBesideOrAfter},
-    // At the end of the text, or before another dot, after another dot: "example。jp。".
-    {[](const TypedDomain&, const SentenceDot& dot) { return dot.after_a_dot && dot.after_end == dot.k + 1; },
-     Unless::kNothing},
     // A label in a script's own letters registered under a suffix in ASCII other than jp, whatever
     // dots stand before: "例え。山田。com", "例え。com", "営業。例え。net" (but "営業。example。com", a name
     // of its own under a company's domain).

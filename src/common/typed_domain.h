@@ -24,11 +24,12 @@ namespace tv {
 // dot ends the domain where another kind of dot stands before it ("taro@example.jp。com",
 // "taro@mail．example。co。jp"), unless, after ASCII dots, it stands inside a suffix the public suffix
 // list registers names under: a carrier's "taro@docomo.ne。jp", "taro@example.co。jp",
-// "taro@mail.yahoo。co.jp" go to the domain with ASCII dots; but not after a whole domain, as after one
-// typed with sentence dots ("taro@example.jp。co.jp", "taro@例え.みんな。co.jp"). Anything else would send the mail to a
-// domain nobody gave: GMime folds a label to ASCII or its xn-- form. Every box that takes an address
-// refuses such an address with what follows its real domain, or with the whole domain in ASCII dots,
-// and the import leaves it out.
+// "taro@mail.example。co.jp" go to the domain with ASCII dots; after a whole domain only where the dot
+// stands inside a suffix, since what follows one may be a sentence as well ("taro@example.jp。co.jp",
+// "taro@例え.みんな。co.jp", "taro@mail.yahoo。co.jp": the whole domain is named). Anything else would
+// send the mail to a domain nobody gave: GMime folds a label to ASCII or its xn-- form. Every box that
+// takes an address refuses such an address with what follows its real domain, or with the whole domain
+// in ASCII dots, and the import leaves it out.
 struct DomainEnd {
     // What was typed after the real domain: a word or a sign ("様" of "taro@example.jp様", "!",
     // "。よろしくお願いします", "。みんな", "ｓａｍａ" of "taro@example.ｊｐｓａｍａ"), or a full-width dot
