@@ -378,7 +378,7 @@ private:
 
 // What keeps a sentence dot in the domain though its rule says it ends it: nothing, the labels beside
 // it being a registered suffix ("ne" and "jp" of "docomo。ne。jp"), or those or the labels after it
-// alone ("co.jp" of "mail.yahoo。co.jp").
+// alone ("co.jp" of "mail.example。co.jp").
 enum class Unless { kNothing, kSuffixBeside, kSuffixBesideOrAfter };
 
 // Where a sentence dot ends the domain: what follows it may be the user's sentence, or the dot stands
