@@ -26,6 +26,14 @@ std::string record(const std::string& name, const std::string& address) {
     return "\"" + name + "\",\"" + address + "\"\r\n";
 }
 
+// The outcome's words: the import done, the heading of what it left out, and one contact left out
+// with the reason below it.
+std::string done_text() { return "アドレス帳をインポートしました。    "_sj; }
+std::string left_out_heading() {
+    return "\r\n\r\n" + "次の連絡先は、メールアドレスをそのまま使えないため、インポートしませんでした。    "_sj;
+}
+std::string left_out(const std::string& contact, const std::string& reason) { return "\r\n" + contact + "\r\n　"_sj + reason; }
+
 struct ImportTest : BooksTest {
     std::string exports;  // the chosen folder, as the folder browser gives it
     std::vector<int> pauses;  // the import's, from its question to the box of its outcome
@@ -52,6 +60,14 @@ struct ImportTest : BooksTest {
         };
         h.click("FORM7", "BUTTON8");
         h.boxes().while_shown = nullptr;
+    }
+    // Imports `files`, the only files of the export folder, over the old book.
+    void import_files(const std::vector<std::pair<std::string, std::string>>& files) {
+        std::filesystem::remove_all(exports);
+        h.make_folder("exports");
+        h.write(kAddressBook, kOldBook);
+        for (const auto& [name, bytes] : files) put(name, bytes);
+        import();
     }
     // A pause as the old book goes, then one before each imported entry is listed.
     static std::vector<int> pauses_for(std::size_t entries) { return std::vector<int>(entries + 1, 20); }
@@ -151,11 +167,9 @@ TEST_F(ImportTest, EveryFileIsReadWhateverItsName) {
 // domain, a suffix after a whole domain ("taro@example.jp。com"). A "?" the file holds is its own, a
 // mark that shows nothing is left out, and a card with another address comes with that one.
 TEST_F(ImportTest, AnAddressNobodyGaveIsNotImportedAndItsContactNamed) {
-    const std::string done = "アドレス帳をインポートしました。    "_sj;
-    const std::string not_imported =
-        "\r\n\r\n" + "次の連絡先は、メールアドレスをそのまま使えないため、インポートしませんでした。    "_sj;
+    const std::string done = done_text(), not_imported = left_out_heading();
     const std::string lost = "メールアドレスに使えない文字があります。"_sj;
-    auto left = [](const std::string& contact, const std::string& reason) { return "\r\n" + contact + "\r\n　"_sj + reason; };
+    const auto left = left_out;
     auto after = [](const char* word) {
         return "ｅメール・アドレスの後に「"_sj + sj(word) + "」が付いています。名前は表示名の欄に入力して下さい。"_sj;
     };
@@ -238,11 +252,7 @@ TEST_F(ImportTest, AnAddressNobodyGaveIsNotImportedAndItsContactNamed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(exports);
-        h.make_folder("exports");
-        h.write(kAddressBook, kOldBook);
-        for (const auto& [name, bytes] : c.files) put(name, bytes);
-        import();
+        import_files(c.files);
         expect_outcome(c.title, c.text);
         EXPECT_EQ(h.read(kAddressBook), c.book);
         h.click("FORM7", "BUTTON7");
@@ -256,10 +266,8 @@ TEST_F(ImportTest, AnAddressNobodyGaveIsNotImportedAndItsContactNamed) {
 // refused only at the send: they are named at once, with the address box's own reason. So is a name in
 // its own letters under com, and a long address is named cut, so that the box fits the screen.
 TEST_F(ImportTest, AnAddressCellOfSeveralGivesAnEntryForEachOrNamesWhatItLeftOut) {
-    const std::string done = "アドレス帳をインポートしました。    "_sj;
-    const std::string not_imported =
-        "\r\n\r\n" + "次の連絡先は、メールアドレスをそのまま使えないため、インポートしませんでした。    "_sj;
-    auto left = [](const std::string& contact, const std::string& reason) { return "\r\n" + contact + "\r\n　"_sj + reason; };
+    const std::string done = done_text(), not_imported = left_out_heading();
+    const auto left = left_out;
     const std::string two = "アドレスが一つではありません。"_sj;
     std::string long_address = "taro@", dotted_start;
     for (int i = 0; i < 800; ++i) long_address += "例え．例え。"_sj;
@@ -308,11 +316,7 @@ TEST_F(ImportTest, AnAddressCellOfSeveralGivesAnEntryForEachOrNamesWhatItLeftOut
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(exports);
-        h.make_folder("exports");
-        h.write(kAddressBook, kOldBook);
-        put(c.file, c.bytes);
-        import();
+        import_files({{c.file, c.bytes}});
         expect_outcome("DONE", c.text);
         EXPECT_EQ(h.read(kAddressBook), c.book);
         h.click("FORM7", "BUTTON7");

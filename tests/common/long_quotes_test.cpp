@@ -27,6 +27,18 @@ void type(const char* form, const char* box, const std::string& text) {
     pf::input::change_text(pf::form(form).control(box), text);
 }
 
+// A window opened from the main window's `menu`, a name typed into `name_box` (where it has one), the
+// address into `address_box`, then `button`.
+std::function<void(AnsweringProgram&)> typed_into(const char* menu, const char* form, const char* name_box,
+                                                  const char* address_box, const char* button, const std::string& address) {
+    return [=](AnsweringProgram& p) {
+        p.h.click("MAINFORM", menu);
+        if (name_box) type(form, name_box, "山田"_sj);
+        type(form, address_box, address);
+        p.h.click(form, button);
+    };
+}
+
 TEST(LongQuotes, EveryBoxThatTakesAnAddressQuotesALongOneCut) {
     const std::string address = long_address();
     struct Case {
@@ -55,26 +67,9 @@ TEST(LongQuotes, EveryBoxThatTakesAnAddressQuotesALongOneCut) {
              globals().FORWARD_ADDRESS = address;
              p.h.click("MAINFORM", "BUTTON30");
          }},
-        {"the book's address",
-         [&](AnsweringProgram& p) {
-             p.h.click("MAINFORM", "ADDRESS");
-             type("FORM7", "EDIT9", "山田"_sj);
-             type("FORM7", "EDIT10", address);
-             p.h.click("FORM7", "BUTTON9");
-         }},
-        {"the account's address",
-         [&](AnsweringProgram& p) {
-             p.h.click("MAINFORM", "KANKYOYU");
-             type("FORM4", "EDIT3", address);
-             p.h.click("FORM4", "BUTTON6");
-         }},
-        {"the reject book's address",
-         [&](AnsweringProgram& p) {
-             p.h.click("MAINFORM", "KYOHI_ADDRESS");
-             type("FORM12", "EDIT16", "山田"_sj);
-             type("FORM12", "EDIT17", address);
-             p.h.click("FORM12", "BUTTON36");
-         }},
+        {"the book's address", typed_into("ADDRESS", "FORM7", "EDIT9", "EDIT10", "BUTTON9", address)},
+        {"the account's address", typed_into("KANKYOYU", "FORM4", nullptr, "EDIT3", "BUTTON6", address)},
+        {"the reject book's address", typed_into("KYOHI_ADDRESS", "FORM12", "EDIT16", "EDIT17", "BUTTON36", address)},
         {"an entry an earlier version stored",
          [&](AnsweringProgram& p) {
              p.h.write_lines("SYSTEM_F\\KYOHI_ADDRESS.txt", {"\" \",\" \"", "\"山田\",\""_sj + address + "\""});
