@@ -29,8 +29,9 @@ struct ImportedEntries {
 // hold. A name keeps a "?" for it; an address that held one would be an address nobody gave, so it
 // is not imported, and neither is one the address book's own box refuses (book_address.h: a word
 // typed after its domain, "taro@example.jp様", two addresses set apart by "、"): each is named with
-// its reason. An address value that holds several set apart as a To text sets them apart, by "," or
-// ";" ("hanako@example.jp, taro@example.co.jp"), gives an entry for each, all with the contact's name.
+// its reason. An address value that holds several addresses set apart by "," or ";", as a To text
+// sets them apart ("hanako@example.jp, taro@example.co.jp"), gives an entry for each, all with the
+// contact's name.
 
 // CSV: the header line skipped, every other non-empty line's fields 1 and 2 (quoted fields may hold
 // commas, line breaks and doubled quotes). Lines without an address give nothing. nullopt when a
@@ -39,9 +40,10 @@ struct ImportedEntries {
 std::optional<ImportedEntries> csv_entries(std::string_view text);
 
 // vCard: one entry per BEGIN:VCARD ... END:VCARD with an address: its FN and its preferred EMAIL,
-// else its first (of those whose every address can be imported). Folded lines are joined; property names are
-// case-blind, group prefixes ignored; "\,", "\;" and "\\" are unescaped; a card inside a card (an
-// agent's) belongs to the outer one and gives no entry of its own. nullopt when a card never ends.
+// else its first (of those whose every address can be imported). Folded lines are joined; property
+// names are case-blind, group prefixes ignored; "\,", "\;" and "\\" are unescaped; a card inside a
+// card (an agent's) belongs to the outer one and gives no entry of its own. nullopt when a card never
+// ends.
 std::optional<ImportedEntries> vcard_entries(std::string_view text);
 
 }  // namespace tv::books
