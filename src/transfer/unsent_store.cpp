@@ -21,6 +21,7 @@
 #include "common/write_place.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
+#include "transfer/not_sent_copies.h"
 
 namespace tv::transfer {
 
@@ -266,11 +267,13 @@ void write_down(const std::string& name, KeptCopy copy) {
 std::string new_unsent_name() {
     pf::DateTime t = pf::now();
     KeptCopies noted = known_copies();
+    std::vector<std::string> not_sent = copies_not_sent();
     for (;;) {
         std::string name = pf::format_stamp(t) + "_DEL_SOUSIN.txt";
-        // A name the note still holds would read as a mail that went, or may have.
+        // A name a note still holds would read as a mail that went, may have, or did not.
         if (!files::place_taken(files::join(kUnsentFolder, name)) &&
-            !files::place_taken(kept_attachments_folder(name)) && noted.of(name) == KeptCopy::Waiting) {
+            !files::place_taken(kept_attachments_folder(name)) && noted.of(name) == KeptCopy::Waiting &&
+            !among(not_sent, name)) {
             return name;
         }
         t = pf::add_seconds(t, 1);
