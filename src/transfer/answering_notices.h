@@ -78,9 +78,8 @@ inline constexpr int kForwardsBeforeKept = 3;
 
 // A reply to `to` of a check whose send told nothing; a forward kept among the unsent after its sends
 // told nothing time after time; a mended forward, or a kept one sent again after the mode's start, kept
-// again after its send told nothing; the note of
-// the mended forward addresses that did not read whole (its words). Each stands, the counts adding up,
-// until the user stops the mode; the replies longer.
+// again after its send told nothing; the note of the mended forward addresses that did not read whole
+// (its words). Each stands, the counts adding up, until the user stops the mode; the replies longer.
 void keep_reply_unknown_notice(const std::string& to);
 // A reply to `to` is about to be handed over: the note of the replies holds it as one of unknown fate
 // until its send tells what became of it (keep_reply_unknown_notice, or forget_reply_going where it

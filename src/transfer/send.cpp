@@ -23,10 +23,10 @@
 #include "store/write_failure.h"
 #include "transfer/account.h"
 #include "transfer/answering_notices.h"
+#include "transfer/not_sent_copies.h"
 #include "transfer/status_panel.h"
 #include "transfer/transfer_result.h"
 #include "transfer/transfer_windows.h"
-#include "transfer/not_sent_copies.h"
 #include "transfer/unsent_store.h"
 
 namespace tv::transfer {
