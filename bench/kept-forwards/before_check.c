@@ -8,20 +8,14 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "../notes-cases/component_run.h"
+
 __attribute__((constructor)) static void before_check(void) {
-    char buffer[4096];
-    int fd = open("/proc/self/cmdline", O_RDONLY);
-    if (fd < 0) return;
-    ssize_t n = read(fd, buffer, sizeof buffer - 1);
-    close(fd);
-    if (n <= 0) return;
-    buffer[n] = 0;
-    const char* first = buffer + strlen(buffer) + 1;
-    if (!strstr(buffer, "talvenor-mail") || first >= buffer + n || strcmp(first, "receive") != 0) return;
+    if (!component_run_for("receive")) return;
     const char* ask = getenv("BEFORE_CHECK_ASK");
     const char* done = getenv("BEFORE_CHECK_DONE");
     if (!ask || !done) return;
-    fd = open(ask, O_WRONLY | O_CLOEXEC);
+    int fd = open(ask, O_WRONLY | O_CLOEXEC);
     if (fd < 0) return;
     ssize_t written = write(fd, "check\n", 6);
     close(fd);
