@@ -154,6 +154,39 @@ TEST(KeptForwardFate, OnlyAForwardOfWhichNothingWentGoesByItselfAfterTheNextStar
     }
 }
 
+// The kept forward sent again after the start: refused again, it is kept anew, written down again, and
+// goes at the start after; its send telling nothing, it is kept for the user as one that may have gone,
+// and the line says so.
+TEST(KeptForwardFate, AKeptForwardSentAgainIsKeptAnewByWhatItsSendSaid) {
+    for (const char* again : {"refused", "silent"}) {
+        SCOPED_TRACE(again);
+        FlakyProgram p("fwd@example。jp"_sj);
+        p.receives = {{AnsweringProgram::mail("hanako@example.jp", "m1")}};
+        p.server = "refused";
+        p.start_mode();
+        p.run_seconds(5);
+        ASSERT_EQ(p.kept().size(), 1u);
+        const std::string first = p.kept()[0];
+        p.server = again;
+        ASSERT_TRUE(p.exit_and_start_again());
+        ASSERT_EQ(p.kept().size(), 1u);
+        const std::string anew = p.kept()[0];
+        EXPECT_NE(anew, first);
+        if (std::string(again) == "silent") {
+            EXPECT_EQ(transfer::kept_copies().of(anew), transfer::KeptCopy::MayHaveGone);
+            EXPECT_EQ(Harness::last_status_text().rfind("送信の結果が分からないため、未送信メールの転送1通を未送信メールに保存し直しました。"
+                                                        "未送信メールを確認して下さい。"_sj, 0), 0u)
+                << to_utf8(Harness::last_status_text());
+        } else {
+            Lines record = files::split_lines(p.h.read(kRecord));
+            EXPECT_NE(std::find(record.begin(), record.end(), anew), record.end());
+        }
+        p.server = "up";
+        ASSERT_TRUE(p.exit_and_start_again());
+        EXPECT_EQ(p.delivered["SUBJECT:<転>m1"_sj], std::string(again) == "silent" ? 0 : 1);
+    }
+}
+
 // A kept forward that did not go, to a forward address typed with ASCII dots, waits for the user as it
 // always did: nothing sends it by itself, and nothing asks before the user sends it.
 TEST(KeptForwardFate, AForwardKeptForAnAsciiAddressWaitsAsBefore) {
