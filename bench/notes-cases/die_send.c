@@ -14,6 +14,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "component_run.h"
+
 enum { NONE, AT_CONNECT, AT_RESULT, AT_REPORT };
 static int armed = NONE;
 
@@ -27,21 +29,14 @@ static void die(void) {
 
 __attribute__((constructor)) static void arm(void) {
     char buffer[65536];
-    int fd = open("/proc/self/cmdline", O_RDONLY);
-    if (fd < 0) return;
-    ssize_t n = read(fd, buffer, sizeof buffer - 1);
-    close(fd);
-    if (n <= 0) return;
-    buffer[n] = 0;
-    const char* first = buffer + strlen(buffer) + 1;
-    if (!strstr(buffer, "talvenor-mail") || first >= buffer + n || strcmp(first, "send") != 0) return;
+    if (!component_run_for("send")) return;
     const char* to = getenv("DIE_TO");
     const char* when = getenv("DIE_WHEN");
     const char* once = getenv("DIE_ONCE");
     if (!to || !when || (once && access(once, F_OK) == 0)) return;
-    fd = open("SYSTEM_F/DEL_SOUSIN.txt", O_RDONLY);
+    int fd = open("SYSTEM_F/DEL_SOUSIN.txt", O_RDONLY);
     if (fd < 0) return;
-    n = read(fd, buffer, sizeof buffer - 1);
+    ssize_t n = read(fd, buffer, sizeof buffer - 1);
     close(fd);
     if (n <= 0 || !memmem(buffer, (size_t)n, to, strlen(to))) return;
     if (!strcmp(when, "start")) die();

@@ -238,6 +238,7 @@ void run_check() {
                 return;
             }
             send_mended_forwards();
+            send_kept_forwards_due();
             finish(check);
             return;
         } catch (const RuntimeError& e) {

@@ -16,6 +16,7 @@
 #include "common/text_file.h"
 #include "platform/platform.h"
 #include "transfer/answering_notices.h"
+#include "transfer/kept_forward.h"
 #include "transfer/send.h"
 #include "transfer/unsent_store.h"
 
@@ -71,46 +72,18 @@ NotedAddresses noted() {
 
 void write_noted(const std::vector<std::string>& addresses) { files::write_note(kMendedForwardNote, addresses); }
 
-// The address of a forward the mode kept: its request as the check wrote it (the body starts with
-// the date's label); none for what the user wrote.
-std::optional<std::string> kept_forward_address(const std::vector<std::string>& lines) {
-    if (lines.size() < 4 || !lines[0].starts_with("TO:") || !lines[2].starts_with("SUBJECT:<転>"_sj) ||
-        lines[3] != "<日時>"_sj) {
-        return std::nullopt;
-    }
-    return trim(lines[0].substr(3));
-}
-
 bool kept_forward_to(const std::vector<std::string>& lines, const std::vector<std::string>& to) {
-    std::optional<std::string> address = kept_forward_address(lines);
+    std::optional<std::string> address = transfer::kept_forward_address(lines);
     return address && std::find(to.begin(), to.end(), *address) != to.end();
 }
 
-// A kept forward known not to have gone: a copy that went, or may have, never goes again by itself.
-struct KeptForward {
-    std::string name;
-    std::string to;
-};
-
-std::vector<KeptForward> kept_forwards() {
-    std::vector<KeptForward> forwards;
-    for (const std::string& name : transfer::unsent_mail_not_gone()) {
-        std::optional<std::vector<std::string>> lines;
-        try {
-            lines = files::read_lines(unsent_path(name));
-        } catch (const RuntimeError&) {
-            files::close_all_files();  // one the disk does not let be read waits in the list
-        }
-        if (!lines) continue;
-        if (std::optional<std::string> to = kept_forward_address(*lines)) forwards.push_back({name, *to});
-    }
-    return forwards;
-}
+// The kept forwards known not to have gone: a copy that went, or may have, never goes again by itself.
+std::vector<transfer::KeptForward> kept_forwards() { return transfer::kept_forwards(transfer::unsent_mail_not_gone()); }
 
 std::vector<std::string> kept_forwards_to(const std::vector<std::string>& to) {
     std::vector<std::string> names;
     if (to.empty()) return names;
-    for (const KeptForward& forward : kept_forwards()) {
+    for (const transfer::KeptForward& forward : kept_forwards()) {
         if (std::find(to.begin(), to.end(), forward.to) != to.end()) names.push_back(forward.name);
     }
     return names;
@@ -134,8 +107,9 @@ void let_go(const std::string& name) {
 
 enum class Pass { Done, Skipped, Stop };
 
-// One kept forward to the mended address: Stop where the disk or the send left it waiting.
-Pass send_mended(const std::string& name, const std::string& to) {
+// One kept forward to the forward address `to`, as it is now: Stop where the disk or the send left it
+// waiting. One whose send told nothing is kept again, as mail that may have gone, and `told`.
+Pass send_kept(const std::string& name, const std::string& to, void (*told)()) {
     std::optional<std::vector<std::string>> lines;
     try {
         lines = files::read_lines(unsent_path(name));
@@ -154,8 +128,8 @@ Pass send_mended(const std::string& name, const std::string& to) {
         case transfer::SendOutcome::KeptUnsent:
             break;
         case transfer::SendOutcome::Unknown: {
-            // It may have gone: kept with the mended address for the user, never sent again unasked,
-            // and told as the check's own forwards are.
+            // It may have gone: kept with the address it went to for the user, never sent again
+            // unasked, and told as the check's own forwards are.
             std::string kept = transfer::keep_request_as_unsent();
             if (kept.empty()) return Pass::Stop;
             try {
@@ -163,7 +137,7 @@ Pass send_mended(const std::string& name, const std::string& to) {
             } catch (const RuntimeError&) {
                 files::close_all_files();
             }
-            transfer::keep_mended_kept_notice();
+            told();
             break;
         }
         default:
@@ -174,13 +148,41 @@ Pass send_mended(const std::string& name, const std::string& to) {
     return Pass::Done;
 }
 
-// Whether the address is typed with a sentence dot ("taro@docomo.ne。jp"), which this version sends
-// to as the domain's own dot.
-bool typed_with_sentence_dot(const std::string& address) {
-    for (std::size_t i = 0; i < address.size(); i += char_length(address, i)) {
-        if (starts_with_sentence_dot(std::string_view(address).substr(i))) return true;
+void append_told(std::string& told, const std::string& more) {
+    if (more.empty()) return;
+    if (!told.empty()) told += "\r\n\r\n";
+    told += more;
+}
+
+// The kept forwards to `to` of unknown fate (transfer/kept_forward.h): each is written down as mail that
+// may have gone, so that it waits for the user, who is told, once, of each address.
+std::string forwards_of_unknown_fate_told(const std::vector<std::string>& to) {
+    std::vector<transfer::KeptForward> unknown = transfer::kept_forwards(transfer::kept_copies().unknown_forwards);
+    std::string told;
+    for (const std::string& address : to) {
+        std::size_t count = 0;
+        for (const transfer::KeptForward& forward : unknown) {
+            if (forward.to != address) continue;
+            ++count;
+            try {
+                transfer::write_down_copy_may_have_gone(forward.name);
+            } catch (const RuntimeError&) {
+                files::close_all_files();  // the run holds it
+            }
+        }
+        if (count == 0) continue;
+        append_told(told, "未送信のメールのうち転送先アドレス（"_sj + address + "）への転送"_sj + std::to_string(count) + "通は、"_sj +
+                              "\r\n" + "以前に送信できたかどうか分からないため、自動では転送しません。   "_sj + "\r\n" +
+                              "未送信リストから開いて、届いていないことを確かめてから送信して下さい。   "_sj);
     }
-    return false;
+    return told;
+}
+
+// The kept forwards the mode's start found kept for a send that did not go, which the next check
+// sends once (a kill before it leaves them for the next start to find).
+std::vector<std::string>& due_kept_forwards() {
+    static std::vector<std::string> due;
+    return due;
 }
 
 // A note that did not read whole (`n`) is written anew, with `addresses`, only where it was read to
@@ -191,7 +193,7 @@ void mend_note_where_nothing_is_lost(const NotedAddresses& n, const std::string&
                                      const std::vector<std::string>& addresses) {
     if (n.fault.empty()) return;
     if (!n.read_whole) {
-        for (const KeptForward& forward : kept_forwards()) {
+        for (const transfer::KeptForward& forward : kept_forwards()) {
             const std::string& to = forward.to;
             if (to != forward_to && std::find(n.addresses.begin(), n.addresses.end(), to) == n.addresses.end()) return;
         }
@@ -268,6 +270,7 @@ std::string mended_note_fault_text(const std::string& fault) {
 
 std::string mended_forwards_at_start() {
     std::string told;
+    due_kept_forwards().clear();
     NotedAddresses n = noted();
     if (!n.fault.empty()) told = mended_note_fault_text(n.fault);
     const Globals& g = globals();
@@ -288,23 +291,39 @@ std::string mended_forwards_at_start() {
             files::close_all_files();  // the check passes it by
         }
     }
-    // Forwards kept for an address typed with a sentence dot, which this version sends to: every older
-    // version sent to some such address (2d73b8f to all of them) and kept a forward whose send told
-    // nothing as it kept one it refused, the same file. Nothing tells the two apart: each may have gone.
-    if (!typed_with_sentence_dot(bare)) return told;
-    std::vector<std::string> kept = kept_forwards_to({bare});
-    if (kept.empty()) return told;
-    for (const std::string& name : kept) {
-        try {
-            transfer::write_down_copy_may_have_gone(name);
-        } catch (const RuntimeError&) {
-            files::close_all_files();  // the run holds it
+    // What a check would send by itself and may have gone waits for the user: the forwards to the
+    // forward address typed with a sentence dot, or to a mended one, that nothing says did not go.
+    std::vector<std::string> sent_by_checks = n.addresses;
+    std::erase(sent_by_checks, bare);
+    sent_by_checks.insert(sent_by_checks.begin(), bare);
+    append_told(told, forwards_of_unknown_fate_told(sent_by_checks));
+    // The others to the forward address typed with a sentence dot were kept for a send that did not go,
+    // as written down then: they go once at the next check, as they would have gone.
+    std::vector<std::string>& due = due_kept_forwards();
+    if (!transfer::typed_with_sentence_dot(bare) || numeric_value(g.FORWARD_STOPPED) == 1) return told;
+    due = kept_forwards_to({bare});
+    if (due.empty()) return told;
+    append_told(told, "未送信のメールのうち転送の"_sj + std::to_string(due.size()) + "通は、"_sj + "\r\n" +
+                          "次のチェックで転送先アドレス（"_sj + bare + "）に転送します。   "_sj);
+    return told;
+}
+
+void send_kept_forwards_due() {
+    std::vector<std::string>& due = due_kept_forwards();
+    if (due.empty()) return;
+    Globals& g = globals();
+    std::string address = trim(g.FORWARD_ADDRESS);
+    if (address.empty() || !forward_address_fault(address).empty() || numeric_value(g.FORWARD_STOPPED) == 1) return;
+    std::string bare = bare_address(address);
+    // Only those still known not to have gone.
+    std::vector<std::string> waiting = kept_forwards_to({bare});
+    while (!due.empty()) {
+        if (std::find(waiting.begin(), waiting.end(), due.front()) != waiting.end() &&
+            send_kept(due.front(), bare, transfer::keep_resent_kept_notice) == Pass::Stop) {
+            return;  // it waits for the next check
         }
+        due.erase(due.begin());
     }
-    if (!told.empty()) told += "\r\n\r\n";
-    return told + "未送信のメールのうち転送先アドレス（"_sj + bare + "）への転送"_sj + std::to_string(kept.size()) + "通は、"_sj +
-           "\r\n" + "以前に送信できたかどうか分からないため、自動では転送しません。   "_sj + "\r\n" +
-           "未送信リストから開いて、届いていないことを確かめてから送信して下さい。   "_sj;
 }
 
 void send_mended_forwards() {
@@ -319,7 +338,7 @@ void send_mended_forwards() {
     // Only a mended address: the forward address itself was never one (mended_forwards_at_start).
     std::erase(n.addresses, bare);
     for (const std::string& name : kept_forwards_to(n.addresses)) {
-        switch (send_mended(name, bare)) {
+        switch (send_kept(name, bare, transfer::keep_mended_kept_notice)) {
             case Pass::Done: case Pass::Skipped: continue;
             case Pass::Stop: return;
         }

@@ -28,9 +28,8 @@ std::string unsendable_kept_mails();
 // a note that does not read whole is told with why, and the forwards it lost wait in the unsent list
 // for the user; it is read again at each start and check, and written anew from what was read only
 // where it was read to its end or nothing it may have lost still waits. Only a copy known not to have
-// gone is sent (transfer/unsent_store.h).
-// A forward kept for the forward address itself never goes by itself: an older version kept one the
-// same whether it refused the address or its send told nothing.
+// gone is sent (transfer/unsent_store.h), and one of unknown fate (transfer/kept_forward.h) waits for
+// the user.
 
 // What the settings window's OK did with the note: how many kept forwards go to the mended address
 // (0: none wait), and the words of a note that did not read whole (empty where it did).
@@ -48,10 +47,17 @@ MendedForwards note_mended_forward_address(const std::string& before, const std:
 // themselves.
 std::string mended_note_fault_text(const std::string& fault);
 
-// The mode's start: what to tell (empty where nothing): a note that did not read whole; kept forwards
-// to the forward address typed with a sentence dot, which older versions sent to or refused alike:
-// they are written down as mail that may have gone, and wait for the user.
+// The mode's start: what to tell (empty where nothing): a note that did not read whole; the kept
+// forwards a check would send by itself that are of unknown fate, which are written down as mail that
+// may have gone and wait for the user; the kept forwards to the forward address typed with a sentence
+// dot that were written down as not sent when they were kept, which the next check sends once
+// (send_kept_forwards_due), as it would have sent them had the send gone.
 std::string mended_forwards_at_start();
+
+// The check: sends the kept forwards the mode's start found due to the forward address, once each. One
+// whose send did not go is kept anew for the next start; one whose send told nothing is kept for the
+// user as mail that may have gone, and told; one the disk would not let go waits for the next check.
+void send_kept_forwards_due();
 
 // The check: sends each kept forward to a noted address to the forward address, as it is now, once,
 // then forgets the note (a note that did not read whole stays, and is told). A forward whose send

@@ -118,6 +118,10 @@ std::string answering_notice_text(const AnsweringNotices& n) {
         wholes.push_back(unknown_cause() + "転送先アドレスを直した転送"_sj + mail_count(n.mended_kept) +
                          "を未送信メールに保存し直しました。未送信メールを確認して下さい。"_sj);
     }
+    if (n.resent_kept > 0) {
+        wholes.push_back(unknown_cause() + "未送信メールの転送"_sj + mail_count(n.resent_kept) +
+                         "を未送信メールに保存し直しました。未送信メールを確認して下さい。"_sj);
+    }
     if (!n.mended_note_fault.empty()) {
         wholes.push_back("転送先アドレスを直した転送の記録"_sj + note_name(kMendedForwardNote) +
                          "を読み取れないため（"_sj + n.mended_note_fault +
@@ -126,8 +130,8 @@ std::string answering_notice_text(const AnsweringNotices& n) {
     // As one of several: how many, where no note that held some was lost.
     if (!n.mended_note_fault.empty()) {
         parts.push_back("未送信の転送"_sj);
-    } else if (n.forwards_kept + n.mended_kept > 0) {
-        parts.push_back("未送信の転送"_sj + mail_count(n.forwards_kept + n.mended_kept));
+    } else if (n.forwards_kept + n.mended_kept + n.resent_kept > 0) {
+        parts.push_back("未送信の転送"_sj + mail_count(n.forwards_kept + n.mended_kept + n.resent_kept));
     }
     if (!n.replies_note_fault.empty()) {
         // What the note held whole, and that it held more.
@@ -157,7 +161,7 @@ std::string answering_notice_text(const AnsweringNotices& n) {
     // Two sentences would not fit on the line: one list says them all.
     std::string list;
     for (const auto& part : parts) list += (list.empty() ? "" : "、"_sj) + part;
-    bool to_check = !n.replies_unknown.empty() || !n.replies_note_fault.empty() || n.mended_kept > 0 ||
+    bool to_check = !n.replies_unknown.empty() || !n.replies_note_fault.empty() || n.mended_kept + n.resent_kept > 0 ||
                     !n.mended_note_fault.empty();
     std::string what = to_check ? "確認するメール："_sj : "転送していないメール："_sj;
     return what + list + "。"_sj + see_the_box();
@@ -345,6 +349,11 @@ void keep_forward_kept_notice() {
 
 void keep_mended_kept_notice() {
     ++standing().notices.mended_kept;
+    set_standing_line();
+}
+
+void keep_resent_kept_notice() {
+    ++standing().notices.resent_kept;
     set_standing_line();
 }
 

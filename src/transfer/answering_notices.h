@@ -50,6 +50,9 @@ struct AnsweringNotices {
     // Forwards to a mended forward address whose send told nothing, kept among the unsent again as
     // mail that may have gone.
     std::size_t mended_kept = 0;
+    // Forwards kept among the unsent for a send that did not go, sent again by the check after the mode's
+    // start, whose send told nothing: kept again as mail that may have gone.
+    std::size_t resent_kept = 0;
     // Why the note of the mended forward addresses did not read whole (CP932 words): the forwards it
     // held did not go.
     std::string mended_note_fault;
@@ -74,9 +77,9 @@ void keep_unnoted_notice(std::size_t unnoted);
 inline constexpr int kForwardsBeforeKept = 3;
 
 // A reply to `to` of a check whose send told nothing; a forward kept among the unsent after its sends
-// told nothing time after time; a mended forward kept again after its send told nothing; the note of
-// the mended forward addresses that did not read whole (its words). Each stands, the counts adding up,
-// until the user stops the mode; the replies longer.
+// told nothing time after time; a mended forward, or a kept one sent again after the mode's start, kept
+// again after its send told nothing; the note of the mended forward addresses that did not read whole
+// (its words). Each stands, the counts adding up, until the user stops the mode; the replies longer.
 void keep_reply_unknown_notice(const std::string& to);
 // A reply to `to` is about to be handed over: the note of the replies holds it as one of unknown fate
 // until its send tells what became of it (keep_reply_unknown_notice, or forget_reply_going where it
@@ -86,6 +89,7 @@ void note_reply_going(const std::string& to);
 void forget_reply_going();
 void keep_forward_kept_notice();
 void keep_mended_kept_notice();
+void keep_resent_kept_notice();
 void keep_mended_note_notice(const std::string& fault);
 // The replies told so stand in a note (SYSTEM_F\HENSIN_FUMEI.txt) until the user has seen them: a
 // start tells those of an earlier run that a kill or an exit took off the screen. A line of the note

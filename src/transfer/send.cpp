@@ -23,6 +23,7 @@
 #include "store/write_failure.h"
 #include "transfer/account.h"
 #include "transfer/answering_notices.h"
+#include "transfer/not_sent_copies.h"
 #include "transfer/status_panel.h"
 #include "transfer/transfer_result.h"
 #include "transfer/transfer_windows.h"
@@ -109,6 +110,13 @@ std::string keep(SendResult& sent) {
     }
 }
 
+// Keeps a mail of which nothing went, and writes that down with its copy: a kept forward goes again by
+// itself only where it is.
+void keep_not_sent(SendResult& sent) {
+    std::string kept = keep(sent);
+    if (!kept.empty()) write_down_not_sent(kept);
+}
+
 // A manual send whose mail may have gone: kept, where the store takes it, as a copy that may have gone,
 // so that the unsent list asks before it goes again.
 void keep_unsure(SendState& state) {
@@ -133,9 +141,14 @@ void tell_unsure(const SendState& state) {
 std::string unsent_text(const SendResult& sent) { return unsent_words(!not_kept(sent.outcome), sent.failure); }
 
 // A mail that did not go: kept as unsent, and the user is told. A manual send's caller, which still
-// holds a mail the store could not take, tells the user of that.
-void keep_unsent(bool manual, SendResult& sent) {
-    keep(sent);
+// holds a mail the store could not take, tells the user of that. Where the send cannot say that
+// nothing of it went (`nothing_went`), the copy is not written down so.
+void keep_unsent(bool manual, SendResult& sent, bool nothing_went = true) {
+    if (nothing_went) {
+        keep_not_sent(sent);
+    } else {
+        keep(sent);
+    }
     if (!manual) {
         draw_status_panel(status_text(trim(unsent_text(sent))));
     } else if (!not_kept(sent.outcome)) {
@@ -191,7 +204,7 @@ void run_send(bool manual, SendState& state) {
         main.pointer = pf::MousePointer::Arrow;
         main.changed();
         if (manual) show_account_not_set();
-        keep(sent);
+        keep_not_sent(sent);
         g.MANUAL_TRANSFER = 0;
         return;
     }
@@ -246,7 +259,7 @@ void run_send(bool manual, SendState& state) {
             if (!told) break;
             draw_status_panel(status_text(*verdict.words));
             main.pointer = pf::MousePointer::Hourglass;
-            keep(sent);
+            keep_not_sent(sent);
             // A silent send whose mail the store could not take says so; a manual send's caller,
             // which still holds the mail, tells the user.
             if (!manual && not_kept(sent.outcome)) draw_status_panel(status_text(trim(unsent_text(sent))));
@@ -302,7 +315,7 @@ void after_failure(bool manual, SendState& state, const RuntimeError& failure) {
         if (sent.outcome == SendOutcome::NoRequest) keep_unsure(state);
         tell_unsure(state);
     } else {
-        keep_unsent(manual, sent);
+        keep_unsent(manual, sent, !state.component_ran || went == MailWent::NotSent);
     }
 }
 

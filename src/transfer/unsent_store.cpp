@@ -21,6 +21,8 @@
 #include "common/write_place.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
+#include "transfer/kept_forward.h"
+#include "transfer/not_sent_copies.h"
 
 namespace tv::transfer {
 
@@ -266,11 +268,13 @@ void write_down(const std::string& name, KeptCopy copy) {
 std::string new_unsent_name() {
     pf::DateTime t = pf::now();
     KeptCopies noted = known_copies();
+    std::vector<std::string> not_sent = copies_not_sent();
     for (;;) {
         std::string name = pf::format_stamp(t) + "_DEL_SOUSIN.txt";
-        // A name the note still holds would read as a mail that went, or may have.
+        // A name a note still holds would read as a mail that went, may have, or did not.
         if (!files::place_taken(files::join(kUnsentFolder, name)) &&
-            !files::place_taken(kept_attachments_folder(name)) && noted.of(name) == KeptCopy::Waiting) {
+            !files::place_taken(kept_attachments_folder(name)) && noted.of(name) == KeptCopy::Waiting &&
+            !among(not_sent, name)) {
             return name;
         }
         t = pf::add_seconds(t, 1);
@@ -309,10 +313,17 @@ KeptCopy KeptCopies::of(const std::string& name) const {
     std::string copy = trim(name);
     if (among(went, copy)) return KeptCopy::Went;
     if (among(may_have_gone, copy)) return KeptCopy::MayHaveGone;
-    return among(not_recorded, copy) ? KeptCopy::NotRecorded : KeptCopy::Waiting;
+    if (among(not_recorded, copy)) return KeptCopy::NotRecorded;
+    return among(unknown_forwards, copy) ? KeptCopy::MayHaveGone : KeptCopy::Waiting;
 }
 
-KeptCopies kept_copies() { return known_copies(); }
+KeptCopies kept_copies() {
+    KeptCopies copies = known_copies();
+    std::vector<std::string> names = files::list_folder_files(kUnsentFolder);
+    std::erase_if(names, [&](const std::string& name) { return copies.of(name) != KeptCopy::Waiting; });
+    copies.unknown_forwards = forwards_of_unknown_fate(names);
+    return copies;
+}
 
 void write_down_sent_copy(const std::string& name) {
     std::string copy = trim(name);
@@ -335,7 +346,7 @@ std::vector<std::string> waiting_unsent_mail() {
 
 std::vector<std::string> unsent_mail_not_gone() {
     std::vector<std::string> names = files::list_folder_files(kUnsentFolder);
-    KeptCopies copies = known_copies();
+    KeptCopies copies = kept_copies();
     std::erase_if(names, [&](const std::string& name) { return copies.of(name) != KeptCopy::Waiting; });
     return names;
 }

@@ -57,8 +57,13 @@ struct KeptCopies {
     std::vector<std::string> went;
     std::vector<std::string> may_have_gone;
     std::vector<std::string> not_recorded;
+    // Kept forwards of unknown fate (transfer/kept_forward.h) that the notes say nothing of: as those
+    // that may have gone, they ask before they go.
+    std::vector<std::string> unknown_forwards;
     KeptCopy of(const std::string& name) const;
 };
+// What every path that sends a kept copy goes by: the notes, the run, and the kept forwards of unknown
+// fate.
 KeptCopies kept_copies();
 
 // Writes down that the unsent mail `name` went, or may have gone. The run holds it even where the
@@ -69,7 +74,8 @@ void write_down_copy_may_have_gone(const std::string& name);
 // The store's mails that wait to be sent: its listing less the copies of mails that went (those that
 // may have gone, or are not recorded, wait for the user).
 std::vector<std::string> waiting_unsent_mail();
-// The store's mails known not to have gone: what the program may send without asking.
+// The store's mails known not to have gone (KeptCopy::Waiting of kept_copies()): what the program may
+// send without asking.
 std::vector<std::string> unsent_mail_not_gone();
 // Deletes each copy of a mail that went, with its attachments, where the disk lets it go now; the
 // note keeps the others and forgets the names no longer in the store. Nothing raises: what the disk

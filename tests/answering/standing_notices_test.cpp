@@ -315,7 +315,7 @@ TEST(StandingNotices, EveryLineReadsWholeOnThePanel) {
                                                  note == 3 ? std::size_t{9999} : 0, unreadable, check};
                     if (unknown & 1) {
                         n.replies_unknown = unnamed;
-                        n.forwards_kept = n.mended_kept = 9999;
+                        n.forwards_kept = n.mended_kept = n.resent_kept = 9999;
                     }
                     if (unknown & 2) {
                         n.replies_unknown.insert(n.replies_unknown.begin(), named.begin(), named.end());
