@@ -43,7 +43,8 @@ public:
     std::map<std::string, std::string> snapshot() const;
 
     // A fake parse script for sam046.wsf and sam047.wsf: it reads the request, and writes the lines
-    // of the named mail file (written by add_mail) as the result, with the end line after them.
+    // of the named mail file (written by add_mail) as the result, with the end line after them. The
+    // helper asked for the unreadable result writes it as the mail component does, dated now.
     void install_fake_parser();
     // A mail whose file holds its own parse result lines.
     void add_mail(std::string_view folder, std::string_view name, std::string_view date, std::string_view from,
