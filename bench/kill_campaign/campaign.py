@@ -34,6 +34,8 @@ MOST_RECEIVED = 130
 ANSWER_LATE = 8000
 # The note of an answering check's receive, which stands until each of its mails has its record.
 ANSWER_NOTE = "SYSTEM_F/.answering_receive"
+# `--kill-helper start`: the parse helper's kill after its start, in s.
+HELPER_START_DELAY = 0.2
 
 
 @dataclasses.dataclass
@@ -54,6 +56,8 @@ class RoundResult:
     not_forwarded: int = 0  # the round's mails never forwarded by then
     fault: Fault = None  # the disk's failing write, where the round had one
     faulted: FaultRound = None  # what an answering round came to, counted as on a faulty disk
+    answer_tokens: tuple = ()  # an answering round's mails (subject tokens)
+    answer_senders: int = 0  # and its senders
 
     def notes(self):
         """What the round's log line tells beside the outcome."""
@@ -74,6 +78,10 @@ class RoundResult:
             text += "; forwarded twice %d, replies lost %d" % (self.answer.forwarded_twice, self.answer.replies_lost)
         if self.met_component:
             text += "; the restart met its mail component still at work"
+        if self.act.kind == "helper":
+            if self.act.helper_killed is not None:
+                text += "; the kill fell %s" % self.act.helper_kill_place[1]
+            text += "; status after the killed check: %s" % (self.act.status or "-")
         if self.fault:
             text += "; %s" % self.fault.text
         if self.faulted:
@@ -89,8 +97,13 @@ def stock(inventory):
 
 class Campaign:
     def __init__(self, work, binary, rng, server, new_mails, receive_from="change", answer_mails=None,
-                 answer_senders=4, restart_at_once=False, answer_later=False, kill_components=False):
+                 answer_senders=4, restart_at_once=False, answer_later=False, kill_components=False,
+                 kill_helper=None):
         self.work = work
+        # Answering rounds kill the program's resident parse helper instead of the program: 0.2 s after
+        # the helper's start ("start"), at the round's random delay after it ("random"), or as the
+        # program asks for the parse of one of the round's mails, drawn from that delay ("parse").
+        self.kill_helper = kill_helper
         # A kill takes the program's mail components with it (a shutdown), or leaves them to end.
         self.kill_components = kill_components
         self.binary = binary
@@ -324,8 +337,12 @@ class Campaign:
         outside_before = snapshot(self.outside)
         stderr = os.path.join(self.work, "act.stderr")
         env = fault.env(self.work, self.program, self.library) if fault else None
+        helper_kill = None
+        if action == ANSWER and self.kill_helper and kill_at is None:
+            helper_kill = {"start": ("after", HELPER_START_DELAY), "random": ("after", delay),
+                           "parse": ("parse", 1 + int(delay * 1000) % self.answer_mails)}[self.kill_helper]
         act = run_act(self.binary, self.program, action, action_seed, stderr, delay, kill_at, self.receive_from, env,
-                      self.kill_components)
+                      self.kill_components, helper_kill)
         if act is None:
             return None
         met_component = False
@@ -379,7 +396,9 @@ class Campaign:
                                   1 if act.kind == "killed" else 0)
         result = RoundResult(len(self.results) + 1, action, action_seed, act, faults, outside, server, outlived,
                              exit_trash(self.inventory, after) if action == EXIT else None, answer, met_component,
-                             status=status, not_forwarded=answer.never if answer else 0, fault=fault, faulted=faulted)
+                             status=status, not_forwarded=answer.never if answer else 0, fault=fault, faulted=faulted,
+                             answer_tokens=tuple(self.answer_round) if answer else (),
+                             answer_senders=len(set(self.answer_round.values())) if answer else 0)
         self.results.append(result)
         log("round %d: %s seed %d: %s%s: %s" % (result.number, action, action_seed, act.text, result.notes(),
                                                   "OK" if not faults else "%d faults" % len(faults)))
@@ -572,6 +591,33 @@ def report_faults(campaign):
                 log("        %d not forwarded: %s" % (waiting, line or "-"))
 
 
+def report_helper_kills(results):
+    """The rounds whose parse helper was killed: where the kill fell, and what became of the round's
+    mails and senders: set aside (never forwarded, also after the next start's check), forwarded,
+    answered, and whether the status lines told the mails set aside."""
+    rounds = [r for r in results if r.act.kind == "helper" and r.answer]
+    if not rounds:
+        return
+    killed = [r for r in rounds if r.act.helper_killed is not None]
+    in_parse = [r for r in killed if r.act.helper_kill_place[0]]
+    mails = sum(len(r.answer_tokens) for r in rounds)
+    aside = sum(r.answer.never for r in rounds)
+    senders = sum(r.answer_senders for r in rounds)
+    log("parse helper killed in %d of %d answering rounds (%d in a parse, %d while none ran); mails %d: set aside %d "
+        "(in %d rounds), forwarded %d, twice %d; senders %d: answered %d, twice %d; the mails set aside told by the "
+        "line after the killed check in %d rounds, after the next start's check in %d" % (
+            len(killed), len(rounds), len(in_parse), len(killed) - len(in_parse), mails, aside,
+            sum(1 for r in rounds if r.answer.never), mails - aside, sum(r.answer.forwarded_twice for r in rounds),
+            senders, senders - sum(r.answer.unanswered for r in rounds), sum(r.answer.answered_twice for r in rounds),
+            sum(1 for r in rounds if r.answer.never and told(r.act.status or "", r.answer.never)),
+            sum(1 for r in rounds if r.answer.never and told(r.status, r.answer.never))))
+    for r in rounds:
+        if r.answer.never:
+            log("    round %d: %d set aside, killed %s; after the killed check: %s; after the next: %s" % (
+                r.number, r.answer.never, "in a parse" if r.act.helper_kill_place[0] else "while none ran",
+                r.act.status or "-", r.status or "-"))
+
+
 def report_log_full(campaign):
     """For the rounds whose one write of the answering log was refused: what the sends came to, and
     the status line after that check (with the disk full) and after the next one (with room)."""
@@ -654,6 +700,7 @@ def report(campaign):
             sum(a.forwarded_twice for a in answers), sum(a.replies_lost for a in answers), len(answers)))
         log("senders no reply reached %d, told by the status line after the next start's check %d" % (
             sum(a.unanswered for a in answers), sum(a.unanswered_told for a in answers)))
+    report_helper_kills(results)
     exits = [r.exit_trash[0] for r in results if r.exit_trash]
     if any(r.action == EXIT for r in results):
         log("after the exit the trash's mail was all there in %d rounds, all gone in %d" % (
@@ -688,6 +735,10 @@ def main():
     parser.add_argument("--receive-from", choices=("change", "component"), default="change",
                         help="count a receive's or an answering check's kill delay from its first change "
                              "(default) or from the start of its receive's mail component")
+    parser.add_argument("--kill-helper", choices=("start", "random", "parse"), default=None,
+                        help="answering rounds kill the program's resident parse helper instead of the program: "
+                             "%.1f s after its start, at the round's random delay (0---answer-late ms) after it, or "
+                             "in the parse of one of the round's mails" % HELPER_START_DELAY)
     parser.add_argument("--kill-component", action="store_true",
                         help="kill the program's mail components with it, as a shutdown kills both")
     parser.add_argument("--restart-at-once", action="store_true",
@@ -744,7 +795,7 @@ def main():
         campaign = Campaign(work, binary, rng, server, args.new_mails, args.receive_from,
                             args.answer_mails if ANSWER in actions else None, answer_senders=args.answer_senders,
                             restart_at_once=args.restart_at_once, answer_later=args.moves_between,
-                            kill_components=args.kill_component)
+                            kill_components=args.kill_component, kill_helper=args.kill_helper)
         if args.log_full:
             log_full_sweep(campaign, rng)
         elif args.write_sweep:
