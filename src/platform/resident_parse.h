@@ -4,9 +4,10 @@
 // The helper stands in for a script run per mail, and a helper can end in the middle of a parse for
 // a cause that is not its mail (killed from outside, the machine short of memory): a fresh helper
 // then parses the same mail again, once. Only a mail that ends that helper too is taken for one that
-// ends every parse of it: its unreadable result is asked of a helper that does not open it, so that
-// the program sets the mail aside and says so. A parse stopped at its limit is not tried again (a
-// second one would hold the program for a second limit): it too gives the unreadable result.
+// ends every parse of it: its unreadable result is asked of a helper that does not open it (again
+// of a fresh one where that one ends), so that the program sets the mail aside and says so. A parse
+// stopped at its limit is not tried again (a second one would hold the program for a second limit):
+// it too gives the unreadable result.
 #pragma once
 
 #include <functional>

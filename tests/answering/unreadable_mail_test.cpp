@@ -194,7 +194,8 @@ TEST(UnreadableMail, AMailWhoseReadingTheDiskRefusedWaitsForTheDisk) {
 // it), before it wrote the result or after it put the result in place. Once: a fresh helper parses
 // m2 again, and the check goes as if nothing had happened: the same file changes in the same order,
 // the same pauses, m2 forwarded and answered once, one row and one record of it. Twice: m2 is set
-// aside as unreadable and told, and no later check asks for it again.
+// aside as unreadable and told, and no later check asks for it again; so also where the helper that
+// writes its unreadable result ends once too.
 TEST(UnreadableMail, AMailThatEndsItsParseHelperIsParsedAgainOnce) {
     struct Run {
         std::vector<std::string> changes;  // the program's file changes, in order
@@ -207,10 +208,15 @@ TEST(UnreadableMail, AMailThatEndsItsParseHelperIsParsedAgainOnce) {
         int helper_ends = 0;
         bool m2_unreadable = false;
     };
-    // `ends`: how often m2's helper ends; `written`: whether it ends after its result is in place.
-    auto run = [](int ends, bool written) {
+    // `ends`: how often m2's helper ends; `written`: whether it ends after its result is in place;
+    // `writer_ends`: how often the helper asked for its unreadable result ends.
+    auto run = [](int ends, bool written, int writer_ends = 0) {
         Run r;
         AnsweringProgram p;
+        p.h.scripts().on_unreadable([&] {
+            if (writer_ends-- > 0) return p.h.scripts().end_helper();
+            p.h.write_unreadable_result();
+        });
         p.receives = {{AnsweringProgram::mail("s1@example.jp", "m1"), AnsweringProgram::mail("s2@example.jp", "m2"),
                        AnsweringProgram::mail("s3@example.jp", "m3")}};
         p.h.scripts().on("sam046.wsf", [&] {
@@ -268,16 +274,19 @@ TEST(UnreadableMail, AMailThatEndsItsParseHelperIsParsedAgainOnce) {
         EXPECT_EQ(once.m2_record, plain.m2_record);
         EXPECT_FALSE(once.m2_unreadable);
 
-        const Run twice = run(2, written);
-        EXPECT_EQ(twice.m2_parses, 2);  // and never again: the helper writes its unreadable result
-        EXPECT_EQ(twice.helper_ends, 2);
-        EXPECT_EQ(twice.sent, (std::vector<std::string>{"SUBJECT:<転>m1"_sj, "SUBJECT:<返>Ｒｅ：m1"_sj,
-                                                        "SUBJECT:<転>m3"_sj, "SUBJECT:<返>Ｒｅ：m3"_sj}));
-        EXPECT_TRUE(twice.m2_unreadable);
-        const std::string said = "受信したメール1通を読み取れないため、転送していません。受信ボックスで確認して下さい。 *** "_sj;
-        for (const std::string& status : twice.statuses) EXPECT_EQ(status.rfind(said, 0), 0u) << to_utf8(status);
-        ASSERT_EQ(twice.rows.size(), 3u);
-        EXPECT_NE(twice.rows[1].find(exchange::kUnreadableMail), std::string::npos) << to_utf8(twice.rows[1]);
+        for (int writer_ends : {0, 1}) {
+            SCOPED_TRACE(writer_ends);
+            const Run twice = run(2, written, writer_ends);
+            EXPECT_EQ(twice.m2_parses, 2);  // and never again: the helper writes its unreadable result
+            EXPECT_EQ(twice.helper_ends, 2 + writer_ends);
+            EXPECT_EQ(twice.sent, (std::vector<std::string>{"SUBJECT:<転>m1"_sj, "SUBJECT:<返>Ｒｅ：m1"_sj,
+                                                            "SUBJECT:<転>m3"_sj, "SUBJECT:<返>Ｒｅ：m3"_sj}));
+            EXPECT_TRUE(twice.m2_unreadable);
+            const std::string said = "受信したメール1通を読み取れないため、転送していません。受信ボックスで確認して下さい。 *** "_sj;
+            for (const std::string& status : twice.statuses) EXPECT_EQ(status.rfind(said, 0), 0u) << to_utf8(status);
+            ASSERT_EQ(twice.rows.size(), 3u);
+            EXPECT_NE(twice.rows[1].find(exchange::kUnreadableMail), std::string::npos) << to_utf8(twice.rows[1]);
+        }
     }
 }
 
