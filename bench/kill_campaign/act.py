@@ -140,17 +140,43 @@ class Act:
 class ActOutcome:
     """How one run of `act` went. kind: killed, finished, hung, no change (it ended without a file
     change), filled (the write of the answering log it was told to refuse came, and failed as on a
-    full disk) or faulted (the failing write of its disk fault came: faults.py)."""
+    full disk), faulted (the failing write of its disk fault came: faults.py) or helper (its resident
+    parse helper was killed, not the program, which ran on to its end)."""
     kind: str
     text: str
     lines: list
     delay: float = None  # a random kill's delay, in s
     took: float = None  # from the first change (or the component's start) to DONE, when it finished first
+    helper_killed: float = None  # when the parse helper was killed (s since the epoch), if it was
 
     @property
     def ended(self):
         """Whether the action ran to its end."""
-        return self.kind in ("finished", "no change", "filled", "faulted")
+        return self.kind in ("finished", "no change", "filled", "faulted", "helper")
+
+    @property
+    def helper_kill_place(self):
+        """Where the parse helper's kill fell among the runs of the parse scripts (from a SCRIPT line to
+        its ENDED line, both with ms since the epoch): whether in a run, and the words that say where."""
+        if self.helper_killed is None:
+            return False, "no kill"
+        at = self.helper_killed * 1000
+        runs = []
+        for line in self.lines:
+            words = line.split()
+            if len(words) == 3 and words[1] in ("sam046.wsf", "sam047.wsf") and words[2].isdigit():
+                if words[0] == "SCRIPT":
+                    runs.append([int(words[2]), None])
+                elif words[0] == "ENDED" and runs and runs[-1][1] is None:
+                    runs[-1][1] = int(words[2])
+        for n, (start, end) in enumerate(runs, 1):
+            if start <= at and (end is None or at <= end):
+                return True, "in parse %d, %.0f ms into its run%s" % (
+                    n, at - start, "" if end is None else " of %d ms" % (end - start))
+        ended = [(n, end) for n, (_, end) in enumerate(runs, 1) if end is not None and end < at]
+        if ended:
+            return False, "%.0f ms after parse %d ended" % (at - ended[-1][1], ended[-1][0])
+        return False, "before the first parse"
 
     @property
     def act_line(self):
@@ -168,13 +194,66 @@ class ActOutcome:
         return line.split(" from ", 1)[1] if " from " in line else "?"
 
 
+def resident_helper_of(process):
+    """The resident parse helper (`talvenor-mail parse --resident`) among the children of `process`:
+    its process id, or None."""
+    try:
+        tasks = os.listdir("/proc/%d/task" % process)
+    except OSError:
+        return None
+    for task in tasks:
+        try:
+            with open("/proc/%d/task/%s/children" % (process, task)) as f:
+                children = [int(c) for c in f.read().split()]
+        except OSError:
+            continue
+        for child in children:
+            try:
+                with open("/proc/%d/cmdline" % child, "rb") as f:
+                    words = f.read().split(b"\0")
+            except OSError:
+                continue
+            if len(words) > 2 and words[1] == b"parse" and words[2] == b"--resident":
+                return child
+    return None
+
+
+def kill_parse_helper(act, delay=None, parse=None):
+    """Kills the act's resident parse helper `delay` s after it is first seen (its start, within a few
+    ms), or as soon as the act has announced the `parse`-th run of a parse script (the helper's parse
+    then runs, or the helper starts for it); the time of the kill (s since the epoch), or None when the
+    act ended first or that helper had gone by then."""
+    announced = lambda: sum(1 for line in act.lines if line.startswith(("SCRIPT sam046.wsf", "SCRIPT sam047.wsf")))
+    while parse is not None and announced() < parse:
+        if act._read(1) is None:
+            return None
+    helper = None
+    while helper is None and act.proc.poll() is None:
+        helper = resident_helper_of(act.proc.pid)
+        if helper is None:
+            time.sleep(0.002)
+    if helper is None:
+        return None
+    if delay:
+        time.sleep(delay)
+        if resident_helper_of(act.proc.pid) != helper:
+            return None
+    try:
+        os.kill(helper, signal.SIGKILL)
+    except ProcessLookupError:
+        return None
+    return time.time()
+
+
 def run_act(binary, program, action, seed, stderr_path, delay=None, kill_at=None, receive_from="change", env=None,
-            with_components=False):
+            with_components=False, helper_kill=None):
     """Sets the action off and kills it `delay` s after its first change (after its receive's mail
     component started, for a receive or an answering check with receive_from "component"), with
     its mail components where `with_components`, or lets it kill itself before change `kill_at`; a
-    `fault:` kill_at with a delay is killed as any other, without one it runs to its end. None when
-    its list was empty (nothing done)."""
+    `fault:` kill_at with a delay is killed as any other, without one it runs to its end. With
+    `helper_kill` ("after", s) or ("parse", n) it kills the program's resident parse helper instead,
+    s after the helper's start or in the n-th parse (kill_parse_helper), and lets the action run to its
+    end. None when its list was empty (nothing done)."""
     act = Act(binary, program, action, seed, stderr_path, kill_at, env)
     word = act.wait_for(("CHANGE", "EMPTY", "DONE"), ACTION_WAIT)
     if word == "EMPTY":
@@ -183,6 +262,18 @@ def run_act(binary, program, action, seed, stderr_path, delay=None, kill_at=None
     if word == "TIMEOUT":
         act.kill()
         return ActOutcome("hung", "hung", act.lines)
+    if helper_kill is not None:
+        how, at = helper_kill
+        if how == "after":
+            killed = kill_parse_helper(act, delay=at)
+            aim = "%.0f ms after its start" % (at * 1000)
+        else:
+            killed = kill_parse_helper(act, parse=at)
+            aim = "in parse %d" % at
+        if not act.finish(ACTION_WAIT):
+            return ActOutcome("hung", "hung after its parse helper's kill", act.lines)
+        text = "its parse helper %s %s" % ("killed" if killed is not None else "not killed (gone or not there)", aim)
+        return ActOutcome("helper", text, act.lines, delay=at if how == "after" else None, helper_killed=killed)
     if kill_at is not None and str(kill_at).startswith("fault:") and delay is None:
         act.finish(ACTION_WAIT)
         if act.said("FAULT came"):

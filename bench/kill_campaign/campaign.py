@@ -34,6 +34,8 @@ MOST_RECEIVED = 130
 ANSWER_LATE = 8000
 # The note of an answering check's receive, which stands until each of its mails has its record.
 ANSWER_NOTE = "SYSTEM_F/.answering_receive"
+# `--kill-helper start`: the parse helper's kill after its start, in s.
+HELPER_START_DELAY = 0.2
 
 
 @dataclasses.dataclass
@@ -54,6 +56,9 @@ class RoundResult:
     not_forwarded: int = 0  # the round's mails never forwarded by then
     fault: Fault = None  # the disk's failing write, where the round had one
     faulted: FaultRound = None  # what an answering round came to, counted as on a faulty disk
+    answer_tokens: tuple = ()  # an answering round's mails (subject tokens)
+    answer_senders: int = 0  # and its senders
+    ends: "HelperEnds" = None  # a `--helper-ends` round's: what its mail's parse helper ends came to
 
     def notes(self):
         """What the round's log line tells beside the outcome."""
@@ -74,11 +79,60 @@ class RoundResult:
             text += "; forwarded twice %d, replies lost %d" % (self.answer.forwarded_twice, self.answer.replies_lost)
         if self.met_component:
             text += "; the restart met its mail component still at work"
+        if self.ends:
+            text += "; %s" % self.ends.text
+        if self.act.kind == "helper":
+            if self.act.helper_killed is not None:
+                text += "; the kill fell %s" % self.act.helper_kill_place[1]
+            text += "; status after the killed check: %s" % (self.act.status or "-")
         if self.fault:
             text += "; %s" % self.fault.text
         if self.faulted:
             text += "; %s" % self.faulted.text
         return text + "; status: %s" % (self.status or "-")
+
+
+# `--helper-ends`: where in the parse of one mail its helper ends (helper_ends.c), and how often: once,
+# twice, or at every parse of it (a mail that kills the parser).
+HELPER_END_POINTS = ("mail", "attachment", "result", "answered")
+HELPER_END_COUNTS = (1, 2, 99)
+
+
+@dataclasses.dataclass
+class HelperEnds:
+    """A `--helper-ends` round: the mail whose parse ended its helper, and what became of it."""
+    point: str
+    count: int  # ends asked for (99: every parse)
+    token: str  # the mail's subject token
+    ended: int = 0  # helper ends that came
+    forwards: int = 0  # forwards of the mail that reached the forward address
+    answered: bool = False  # its sender got a reply
+    told_after: str = ""  # the status line after the check that received it
+    empty: int = 0  # empty files in TENPFIL after that check (an attachment the end cut)
+    others_once: bool = False  # every other mail of the round forwarded once
+
+    @property
+    def text(self):
+        return "%s, %s: %d ends, forwarded %d, sender %s, %d empty files in TENPFIL" % (
+            self.point, "every parse" if self.count >= 99 else "%d" % self.count, self.ended, self.forwards,
+            "answered" if self.answered else "not answered", self.empty)
+
+
+def helper_ends_env(work, library, message_id, point, count):
+    """The environment of a round whose mail `message_id` ends its parse helper at `point`, `count` times."""
+    counter = os.path.join(work, "helper-ends.counter")
+    if os.path.exists(counter):
+        os.remove(counter)
+    return dict(os.environ, LD_PRELOAD=library, HE_MESSAGE_ID=message_id, HE_POINT=point, HE_ENDS=str(count),
+                HE_COUNTER=counter), counter
+
+
+def helper_ends_library(work):
+    """helper_ends.so, built into the work folder."""
+    path = os.path.join(work, "helper_ends.so")
+    subprocess.run(["gcc", "-shared", "-fPIC", "-O1", "-o", path, os.path.join(os.path.dirname(__file__), "helper_ends.c"),
+                    "-ldl"], check=True)
+    return path
 
 
 def stock(inventory):
@@ -89,8 +143,13 @@ def stock(inventory):
 
 class Campaign:
     def __init__(self, work, binary, rng, server, new_mails, receive_from="change", answer_mails=None,
-                 answer_senders=4, restart_at_once=False, answer_later=False, kill_components=False):
+                 answer_senders=4, restart_at_once=False, answer_later=False, kill_components=False,
+                 kill_helper=None):
         self.work = work
+        # Answering rounds kill the program's resident parse helper instead of the program: 0.2 s after
+        # the helper's start ("start"), at the round's random delay after it ("random"), or as the
+        # program asks for the parse of one of the round's mails, drawn from that delay ("parse").
+        self.kill_helper = kill_helper
         # A kill takes the program's mail components with it (a shutdown), or leaves them to end.
         self.kill_components = kill_components
         self.binary = binary
@@ -145,6 +204,7 @@ class Campaign:
         # build fails hundreds), and the disk faults' preload.
         self.keep_failures = True
         self.library = preload(ROOT)
+        self.helper_ends_library = None  # built for `--helper-ends`
 
     def check(self, program, expect, inventory):
         return run_check(self.binary, program, expect, inventory)
@@ -306,9 +366,11 @@ class Campaign:
         shutil.copytree(self.program, os.path.join(folder, "program"), symlinks=True)
         shutil.copytree(self.outside, os.path.join(folder, "outside"), symlinks=True)
 
-    def round(self, action, action_seed, delay=None, kill_at=None, fault=None):
+    def round(self, action, action_seed, delay=None, kill_at=None, fault=None, helper_ends=None):
         """One action, killed `delay` s after its first change or by itself before change
-        `kill_at`, then the checks; its result, None when its list was empty (no round)."""
+        `kill_at`, then the checks; its result, None when its list was empty (no round).
+        `helper_ends` (point, count): an answering round whose mail with an attachment ends its parse
+        helper there, that often (helper_ends.c), in the check and in the restart's."""
         if action == EXIT:
             for name in EXIT_LEFTOVERS:
                 write(os.path.join(self.program, name), b"%s\r\n" % name.encode())
@@ -324,10 +386,28 @@ class Campaign:
         outside_before = snapshot(self.outside)
         stderr = os.path.join(self.work, "act.stderr")
         env = fault.env(self.work, self.program, self.library) if fault else None
+        ends = counter = None
+        if helper_ends:
+            # The round's first mail with an attachment (every fourth has one).
+            message_id = min((m for m, t in self.token_of_id.items() if t in self.answer_round and int(t[1:]) % 4 == 0),
+                             key=self.serial_of.get)
+            ends = HelperEnds(helper_ends[0], helper_ends[1], self.token_of_id[message_id])
+            env, counter = helper_ends_env(self.work, self.helper_ends_library, message_id, *helper_ends)
+        helper_kill = None
+        if action == ANSWER and self.kill_helper and kill_at is None:
+            helper_kill = {"start": ("after", HELPER_START_DELAY), "random": ("after", delay),
+                           "parse": ("parse", 1 + int(delay * 1000) % self.answer_mails)}[self.kill_helper]
         act = run_act(self.binary, self.program, action, action_seed, stderr, delay, kill_at, self.receive_from, env,
-                      self.kill_components)
+                      self.kill_components, helper_kill)
         if act is None:
             return None
+        if ends:
+            with open(counter) if os.path.exists(counter) else open(os.devnull) as f:
+                ends.ended = int(f.read().strip() or 0)
+            tenpfil = os.path.join(self.program, "TENPFIL")
+            ends.empty = sum(1 for n in (os.listdir(tenpfil) if os.path.isdir(tenpfil) else [])
+                             if os.path.getsize(os.path.join(tenpfil, n)) == 0)
+            ends.told_after = act.status or ""
         met_component = False
         if self.restart_at_once and action in RECEIVING:
             outlived, faults = None, []
@@ -342,7 +422,8 @@ class Campaign:
         # The disk works again (a component that outlived a kill has ended meanwhile).
         if os.path.exists(os.path.join(self.work, "fault.arm")):
             os.remove(os.path.join(self.work, "fault.arm"))
-        ok, output = run_check(self.binary, self.program, self.expect, new_inventory, answer=action == ANSWER and not later)
+        ok, output = run_check(self.binary, self.program, self.expect, new_inventory, answer=action == ANSWER and not later,
+                               env=env if ends else None)
         checked_at = time.time()
         status, lines = status_of(output)
         if not ok:
@@ -369,6 +450,12 @@ class Campaign:
             # The forwards the exit said may go once more are allowed as a kill's are.
             answer = self.check_answers(act.kind in ("killed", "filled"), named_by_exit(act.lines), status)
             faults += answer.faults
+            if ends:
+                counts = forward_counts(self.server.delivered(FORWARD_USER), self.answer_round)
+                ends.forwards = counts[ends.token]
+                ends.others_once = all(n == 1 for t, n in counts.items() if t != ends.token)
+                sender = self.answer_round[ends.token]
+                ends.answered = len(self.server.delivered(sender.split("@")[0])) > 0
         if later:
             self.take_later(act.kind == "killed", server)
         outside = outside_check(self.program, self.outside, outside_before, snapshot(self.outside))
@@ -379,7 +466,9 @@ class Campaign:
                                   1 if act.kind == "killed" else 0)
         result = RoundResult(len(self.results) + 1, action, action_seed, act, faults, outside, server, outlived,
                              exit_trash(self.inventory, after) if action == EXIT else None, answer, met_component,
-                             status=status, not_forwarded=answer.never if answer else 0, fault=fault, faulted=faulted)
+                             status=status, not_forwarded=answer.never if answer else 0, fault=fault, faulted=faulted,
+                             answer_tokens=tuple(self.answer_round) if answer else (),
+                             answer_senders=len(set(self.answer_round.values())) if answer else 0, ends=ends)
         self.results.append(result)
         log("round %d: %s seed %d: %s%s: %s" % (result.number, action, action_seed, act.text, result.notes(),
                                                   "OK" if not faults else "%d faults" % len(faults)))
@@ -494,6 +583,31 @@ def log_full_sweep(campaign, rng):
             break
 
 
+def helper_ends_sweep(campaign, rng):
+    """The answering check once from the prepared folder for each point of the parse of one of its
+    mails where that mail ends its parse helper, and each count of such ends."""
+    campaign.helper_ends_library = helper_ends_library(campaign.work)
+    action_seed = rng.randrange(1 << 30)
+    for point in HELPER_END_POINTS:
+        for count in HELPER_END_COUNTS:
+            campaign.refill()
+            campaign.round(ANSWER, action_seed, kill_at=NO_KILL, helper_ends=(point, count))
+
+
+def report_helper_ends(results):
+    """A line per `--helper-ends` round: the mail, where and how often its helper ended, what became of
+    it, and the status line after the check that received it and after the next start's check."""
+    rounds = [r for r in results if r.ends]
+    if not rounds:
+        return
+    log("the parse of one mail ending its helper: %d rounds" % len(rounds))
+    for r in rounds:
+        e = r.ends
+        log("    %s; the round's other mails %s; after the check: %s; after the next start's check: %s" % (
+            e.text, "forwarded once each" if e.others_once else "NOT forwarded once each", e.told_after or "-",
+            r.status or "-"))
+
+
 def census(campaign, rng, action_seed):
     """The files the answering check writes, with how often: one round from the prepared folder on a
     disk that only notes each write (act's `fault:census`)."""
@@ -570,6 +684,33 @@ def report_faults(campaign):
             log("    round %d: %s: %s" % (r.number, r.fault.text if r.fault else r.act.text, g.text))
             for _, line, waiting in g.lines:
                 log("        %d not forwarded: %s" % (waiting, line or "-"))
+
+
+def report_helper_kills(results):
+    """The rounds whose parse helper was killed: where the kill fell, and what became of the round's
+    mails and senders: set aside (never forwarded, also after the next start's check), forwarded,
+    answered, and whether the status lines told the mails set aside."""
+    rounds = [r for r in results if r.act.kind == "helper" and r.answer]
+    if not rounds:
+        return
+    killed = [r for r in rounds if r.act.helper_killed is not None]
+    in_parse = [r for r in killed if r.act.helper_kill_place[0]]
+    mails = sum(len(r.answer_tokens) for r in rounds)
+    aside = sum(r.answer.never for r in rounds)
+    senders = sum(r.answer_senders for r in rounds)
+    log("parse helper killed in %d of %d answering rounds (%d in a parse, %d while none ran); mails %d: set aside %d "
+        "(in %d rounds), forwarded %d, twice %d; senders %d: answered %d, twice %d; the mails set aside told by the "
+        "line after the killed check in %d rounds, after the next start's check in %d" % (
+            len(killed), len(rounds), len(in_parse), len(killed) - len(in_parse), mails, aside,
+            sum(1 for r in rounds if r.answer.never), mails - aside, sum(r.answer.forwarded_twice for r in rounds),
+            senders, senders - sum(r.answer.unanswered for r in rounds), sum(r.answer.answered_twice for r in rounds),
+            sum(1 for r in rounds if r.answer.never and told(r.act.status or "", r.answer.never)),
+            sum(1 for r in rounds if r.answer.never and told(r.status, r.answer.never))))
+    for r in rounds:
+        if r.answer.never:
+            log("    round %d: %d set aside, killed %s; after the killed check: %s; after the next: %s" % (
+                r.number, r.answer.never, "in a parse" if r.act.helper_kill_place[0] else "while none ran",
+                r.act.status or "-", r.status or "-"))
 
 
 def report_log_full(campaign):
@@ -654,6 +795,8 @@ def report(campaign):
             sum(a.forwarded_twice for a in answers), sum(a.replies_lost for a in answers), len(answers)))
         log("senders no reply reached %d, told by the status line after the next start's check %d" % (
             sum(a.unanswered for a in answers), sum(a.unanswered_told for a in answers)))
+    report_helper_kills(results)
+    report_helper_ends(results)
     exits = [r.exit_trash[0] for r in results if r.exit_trash]
     if any(r.action == EXIT for r in results):
         log("after the exit the trash's mail was all there in %d rounds, all gone in %d" % (
@@ -688,6 +831,10 @@ def main():
     parser.add_argument("--receive-from", choices=("change", "component"), default="change",
                         help="count a receive's or an answering check's kill delay from its first change "
                              "(default) or from the start of its receive's mail component")
+    parser.add_argument("--kill-helper", choices=("start", "random", "parse"), default=None,
+                        help="answering rounds kill the program's resident parse helper instead of the program: "
+                             "%.1f s after its start, at the round's random delay (0---answer-late ms) after it, or "
+                             "in the parse of one of the round's mails" % HELPER_START_DELAY)
     parser.add_argument("--kill-component", action="store_true",
                         help="kill the program's mail components with it, as a shutdown kills both")
     parser.add_argument("--restart-at-once", action="store_true",
@@ -701,6 +848,10 @@ def main():
                              "box's newest mail away before it and back after it, and receives with the button, "
                              "while its mail waits for the next answering round; forwards and replies are counted "
                              "over the whole campaign")
+    parser.add_argument("--helper-ends", action="store_true",
+                        help="instead of random rounds: the answering check with one mail whose parse ends its "
+                             "parse helper at each of %s, %s times (99: at every parse of it)" % (
+                                 ", ".join(HELPER_END_POINTS), ", ".join(str(c) for c in HELPER_END_COUNTS)))
     parser.add_argument("--sweep", action="store_true",
                         help="instead of random rounds: each action killed before each of its file changes")
     parser.add_argument("--log-full", action="store_true",
@@ -744,9 +895,11 @@ def main():
         campaign = Campaign(work, binary, rng, server, args.new_mails, args.receive_from,
                             args.answer_mails if ANSWER in actions else None, answer_senders=args.answer_senders,
                             restart_at_once=args.restart_at_once, answer_later=args.moves_between,
-                            kill_components=args.kill_component)
+                            kill_components=args.kill_component, kill_helper=args.kill_helper)
         if args.log_full:
             log_full_sweep(campaign, rng)
+        elif args.helper_ends:
+            helper_ends_sweep(campaign, rng)
         elif args.write_sweep:
             write_sweep(campaign, rng, [f for f in args.write_files.split(",") if f], args.write_modes.split(","),
                         args.write_errnos.split(","))

@@ -14,11 +14,11 @@ from .act import EXIT, MOVING_NONE
 from .fixture import LINKED_FOLDER, LINKED_STORE, LINKED_WRITES, REPLY_LOG_FOLDER
 
 
-def run_check(binary, program, expect, inventory, answer=False):
+def run_check(binary, program, expect, inventory, answer=False, env=None):
     """A start of the program on the folder and its checks (with `answer`, after one answering
-    check run to its end): (all well, what it printed)."""
+    check run to its end), in `env` where given: (all well, what it printed)."""
     result = subprocess.run([binary, "check-answer" if answer else "check", program, expect, inventory],
-                            capture_output=True, text=True, timeout=600)
+                            capture_output=True, text=True, timeout=600, env=env)
     output = result.stdout + result.stderr
     return result.returncode == 0 and "OK" in result.stdout.split("\n"), output.strip()
 

@@ -8,7 +8,9 @@
 //       when the option is on); prints CHANGE at the program's first file change of the action,
 //       SCRIPT and the script's name when a script of the mail component starts, and DONE when the
 //       action has ended. The action `answer` starts the answering mode with its button (answered
-//       Yes) and ends when the mode's first check has ended; the mode is then stopped.
+//       Yes) and ends when the mode's first check has ended, printing STATUS with the status line
+//       then; the mode is then stopped. Each run of a script ends with ENDED and its name; both
+//       lines carry the time (ms since the epoch).
 //       With KILL_AT it SIGKILLs itself right before its KILL_AT-th file change of the action
 //       (1: the first), which repeats a kill exactly. KILL_AT as `log-full:N` kills nothing: the
 //       N-th write of the answering log (SYSTEM_F/TALVENOR.txt) fails as on a full disk, and only
@@ -77,14 +79,27 @@ void say(const char* line) {
     std::fflush(stdout);
 }
 
-// The program's script host, saying on the standard output when a script starts (`SCRIPT name`):
-// the campaign can aim a kill at the run of the mail component.
+long long epoch_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The program's script host, saying on the standard output when a script starts and when its run
+// has ended (`SCRIPT name ms`, `ENDED name ms`, ms since the epoch): the campaign can aim a kill at
+// the run of the mail component, and tell whether a kill of the parse helper fell in a parse.
 class AnnouncingScriptHost : public pf::ScriptHost {
 public:
     explicit AnnouncingScriptHost(pf::ScriptHost* host) : host_(host) {}
     ScriptRun run_and_wait(const std::string& script_name) override {
-        std::printf("SCRIPT %s\n", script_name.c_str());
+        std::printf("SCRIPT %s %lld\n", script_name.c_str(), epoch_ms());
         std::fflush(stdout);
+        struct Ended {
+            const std::string& name;
+            ~Ended() {
+                std::printf("ENDED %s %lld\n", name.c_str(), epoch_ms());
+                std::fflush(stdout);
+            }
+        } ended{script_name};
         return host_->run_and_wait(script_name);
     }
 
@@ -160,11 +175,6 @@ bool fault_came() {
     long count = 0;
     in >> count;
     return count >= std::atol(nth);
-}
-
-long long epoch_ms() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
 }
 
 // The answering check on a disk with the fault the driver set, as act runs it for `fault:...`: two
@@ -255,7 +265,7 @@ int act(const fs::path& folder, const ActionKind& kind, unsigned long seed, int 
     bool faulty = lasts != FaultLasts::None && plan.gesture == Gesture::StartMode;
     bool taken = faulty ? answer_on_faulty_disk(program, lasts) : perform(program, plan);
     tv::files::watch_file_changes({});
-    if (log_full_at > 0) std::printf("STATUS %s\n", status_line().c_str());
+    if (log_full_at > 0 || (plan.gesture == Gesture::StartMode && !faulty)) std::printf("STATUS %s\n", status_line().c_str());
     if (!taken) std::fprintf(stderr, "%s did not take the click on %s\n", plan.form.c_str(), plan.handler.c_str());
     for (const auto& box : program.boxes().shown()) {
         std::fprintf(stderr, "message: %s: %s\n", tv::to_utf8(box.title).c_str(), tv::to_utf8(box.text).c_str());

@@ -73,8 +73,8 @@ inline constexpr const char* kSend = "send";
 inline constexpr const char* kResidentFlag = "--resident";
 inline constexpr std::string_view kResidentRequest = "parse\n";
 inline constexpr std::string_view kResidentAnswer = "done\n";
-// Sent to a new helper after a parse was stopped at its limit or its helper died in it: the mail
-// gets the result of an unreadable mail, so that the program reads it so and goes on.
+// Sent to a new helper after a parse was stopped at its limit or its helpers died in it twice: the
+// mail gets the result of an unreadable mail, so that the program reads it so and goes on.
 inline constexpr std::string_view kResidentStoppedRequest = "stopped\n";
 // Beside its files, every run tells the program how it went on a channel that needs no disk: a run
 // started as a process writes report lines on its standard output (a pipe the program reads once it

@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <optional>
 
 #include "common/component_report.h"
 #include "common/errors.h"
@@ -210,18 +209,20 @@ bool ProcessScriptHost::send_request(const ScriptMapping& mapping, std::string_v
 }
 
 exchange::ComponentReport ProcessScriptHost::run_parse(const ScriptMapping& mapping) {
-    // A helper that died since the last parse is replaced for this one; a new one that cannot take
-    // the request ends the run as a script that wrote nothing.
-    if (!send_request(mapping, kRequestLine) && !send_request(mapping, kRequestLine)) return {};
-    if (auto answer = await_answer(limit(mapping))) return exchange::read_report({*answer});
-    // The parse was stopped at the limit, or its helper died in it: a new helper writes the mail's
-    // unreadable result, so that the program reads the mail as unreadable and goes on.
-    if (!send_request(mapping, kStoppedLine)) return {};
-    if (auto answer = await_answer(mapping.limit_seconds)) return exchange::read_report({*answer});
-    return {};
+    return parse_on_resident_helper([&](HelperAsk ask) { return ask_helper(mapping, ask); });
 }
 
-std::optional<std::string> ProcessScriptHost::await_answer(int limit_seconds) {
+HelperRun ProcessScriptHost::ask_helper(const ScriptMapping& mapping, HelperAsk ask) {
+    std::string_view line = ask == HelperAsk::Parse ? kRequestLine : kStoppedLine;
+    // A helper that died since the last parse is replaced for this one; a new one that cannot take
+    // the request ends the run as a script that wrote nothing.
+    if (!send_request(mapping, line) && !send_request(mapping, line)) return {};
+    // The unreadable result reads no mail, and a busy machine may be slow to start its helper: it
+    // keeps the full limit.
+    return await_answer(ask == HelperAsk::Parse ? limit(mapping) : mapping.limit_seconds);
+}
+
+HelperRun ProcessScriptHost::await_answer(int limit_seconds) {
     using namespace std::chrono;
     auto deadline = steady_clock::now() + seconds(limit_seconds);
     std::string answer;
@@ -229,7 +230,7 @@ std::optional<std::string> ProcessScriptHost::await_answer(int limit_seconds) {
         auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
         if (left <= 0) {
             stop_helper(true);
-            return std::nullopt;
+            return {HelperRun::End::StoppedAtLimit};
         }
         if (!wait_readable(helper_socket_, static_cast<int>(std::min<long long>(left, 1000)))) continue;
         char buffer[64];
@@ -237,12 +238,12 @@ std::optional<std::string> ProcessScriptHost::await_answer(int limit_seconds) {
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
         if (n <= 0) {
             stop_helper(true);  // it ended in the middle of the request
-            return std::nullopt;
+            return {HelperRun::End::HelperEnded};
         }
         answer.append(buffer, static_cast<std::size_t>(n));
         std::size_t end = answer.find('\n');
         if (end == std::string::npos) continue;
-        return answer.substr(0, end);
+        return {HelperRun::End::Answered, exchange::read_report({answer.substr(0, end)})};
     }
 }
 

@@ -5,20 +5,21 @@
 // scripts share one resident helper (`talvenor-mail parse --resident`), started at the first parse
 // and kept: each run sends it one request line over a socket and waits for its answer line, with
 // the same files written and read around it as if a process had run. A helper that does not answer
-// within the parse's limit is killed, and one that dies in a parse is reaped; either way a new
-// helper then writes the mail's unreadable result, and the run counts as a script that wrote none
-// only when that fails too. A helper found dead when a parse is asked for is started again for it;
-// it ends with the host. Each run gives back what it told beside its files: a process its lines on
-// its standard output (a pipe), the parse helper its answer line.
+// within the parse's limit is killed, and one that dies in a parse is reaped; what follows is the
+// rule of resident_parse.h (the mail parsed again by a fresh helper after a death, its unreadable
+// result written after a second one or the limit), and the run counts as a script that wrote none
+// only when no helper answers at all. A helper found dead when a parse is asked for is started again
+// for it; it ends with the host. Each run gives back what it told beside its files: a process its
+// lines on its standard output (a pipe), the parse helper its answer line.
 #pragma once
 
 #include <sys/types.h>
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/resident_parse.h"
 #include "platform/services.h"
 
 namespace tv::platform {
@@ -53,12 +54,14 @@ private:
     pid_t spawn(const char* subcommand, bool resident, int stdin_fd, int stdout_fd);
     exchange::ComponentReport run_process(const ScriptMapping& mapping);
     exchange::ComponentReport run_parse(const ScriptMapping& mapping);
+    // Puts one ask to the helper (started when none runs) and waits for its answer.
+    HelperRun ask_helper(const ScriptMapping& mapping, HelperAsk ask);
     // Sends the helper (started when none runs) one request line; false, and no helper, when it is
     // gone.
     bool send_request(const ScriptMapping& mapping, std::string_view line);
-    // Waits for the helper's answer line (without its line end); none, and no helper, when it died or
-    // was killed after `limit_seconds`.
-    std::optional<std::string> await_answer(int limit_seconds);
+    // Waits for the helper's answer line and reads it; where it ended or was killed after
+    // `limit_seconds`, no helper is left.
+    HelperRun await_answer(int limit_seconds);
     bool start_helper();
     void stop_helper(bool kill_it);
     int limit(const ScriptMapping& mapping) const { return test_limit_ > 0 ? test_limit_ : mapping.limit_seconds; }

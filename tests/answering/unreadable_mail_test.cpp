@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
 #include "answering_program.h"
 #include "common/answering_log.h"
 #include "common/exchange_files.h"
+#include "common/atomic_temp_names.h"
+#include "common/file_changes.h"
 #include "common/sjis.h"
 #include "harness/small_disk.h"
 #include "platform/events.h"
@@ -183,6 +186,106 @@ TEST(UnreadableMail, AMailWhoseReadingTheDiskRefusedWaitsForTheDisk) {
             EXPECT_NE(rows[i].find(subject), std::string::npos) << to_utf8(rows[i]);
             EXPECT_NE(rows[i].find("s" + std::to_string(i + 1) + "@example.jp"), std::string::npos) << to_utf8(rows[i]);
             EXPECT_EQ((*cached)[i].substr(0, rows[i].size()), rows[i]);
+        }
+    }
+}
+
+// The parse helper of m2 ends in the middle of its parse (killed from outside, or m2 itself ends
+// it), before it wrote the result or after it put the result in place. Once: a fresh helper parses
+// m2 again, and the check goes as if nothing had happened: the same file changes in the same order,
+// the same pauses, m2 forwarded and answered once, one row and one record of it. Twice: m2 is set
+// aside as unreadable and told, and no later check asks for it again; so also where the helper that
+// writes its unreadable result ends once too.
+TEST(UnreadableMail, AMailThatEndsItsParseHelperIsParsedAgainOnce) {
+    struct Run {
+        std::vector<std::string> changes;  // the program's file changes, in order
+        std::vector<int> pauses;
+        std::vector<std::string> sent;
+        std::vector<std::string> statuses;  // after the check that received, and after the next
+        std::vector<std::string> rows;
+        std::string m2_record;
+        int m2_parses = 0;
+        int helper_ends = 0;
+        bool m2_unreadable = false;
+    };
+    // `ends`: how often m2's helper ends; `written`: whether it ends after its result is in place;
+    // `writer_ends`: how often the helper asked for its unreadable result ends.
+    auto run = [](int ends, bool written, int writer_ends = 0) {
+        Run r;
+        AnsweringProgram p;
+        p.h.scripts().on_unreadable([&] {
+            if (writer_ends-- > 0) return p.h.scripts().end_helper();
+            p.h.write_unreadable_result();
+        });
+        p.receives = {{AnsweringProgram::mail("s1@example.jp", "m1"), AnsweringProgram::mail("s2@example.jp", "m2"),
+                       AnsweringProgram::mail("s3@example.jp", "m3")}};
+        p.h.scripts().on("sam046.wsf", [&] {
+            std::string request = files::read_first_line("SYSTEM_F\\CHECK.txt");
+            std::vector<std::string> lines = *files::read_lines(request);
+            lines.emplace_back(exchange::kEndLine);
+            bool ending = request.ends_with(kM2) && r.m2_parses++ < ends;
+            if (!ending || written) p.h.write_lines("SYSTEM_F\\YOMITORI.txt", lines);
+            if (ending) p.h.scripts().end_helper();
+        });
+        const std::filesystem::path root = p.h.folder;
+        files::watch_file_changes([&](files::FileChange change, const std::filesystem::path& disk) {
+            std::string name = disk.filename().string();
+            if (files::is_atomic_temp_name(name)) name = "(temporary)";
+            r.changes.push_back(std::to_string(static_cast<int>(change)) + " " +
+                                disk.parent_path().lexically_relative(root).string() + "/" + name);
+            return 0;
+        });
+        p.h.clock().reset_pauses();
+        p.start_mode();
+        p.run_seconds(5);
+        r.statuses.push_back(Harness::last_status_text());
+        r.pauses = p.h.clock().pauses();
+        files::watch_file_changes({});
+        p.run_seconds(60);
+        r.statuses.push_back(Harness::last_status_text());
+        r.sent = subjects(p.requests);
+        r.rows = p.h.rows("MAINFORM", "LIST3");
+        r.m2_record = p.h.read("SYSTEM_F\\F_D_F\\" + kM2.substr(0, kM2.size() - 4) + ".dxd");
+        r.helper_ends = p.h.scripts().helper_ends();
+        auto records = read_answering_log();
+        r.m2_unreadable = records.size() == 1 && records[0][kLogMailName] == kM2 &&
+                          has_mark(records[0][kLogSteps], kStepUnreadable);
+        return r;
+    };
+    const Run plain = run(0, false);
+    std::vector<std::string> all_sent;
+    for (const char* m : {"m1", "m2", "m3"}) {
+        all_sent.push_back("SUBJECT:<転>"_sj + m);
+        all_sent.push_back("SUBJECT:<返>Ｒｅ："_sj + m);
+    }
+    ASSERT_EQ(plain.sent, all_sent);
+    ASSERT_EQ(plain.rows.size(), 3u);
+    ASSERT_NE(plain.m2_record.find("m2"), std::string::npos);
+    for (bool written : {false, true}) {
+        SCOPED_TRACE(written ? "ended after its result was in place" : "ended before it wrote");
+        const Run once = run(1, written);
+        EXPECT_EQ(once.m2_parses, 2);
+        EXPECT_EQ(once.helper_ends, 1);
+        EXPECT_EQ(once.changes, plain.changes);
+        EXPECT_EQ(once.pauses, plain.pauses);
+        EXPECT_EQ(once.sent, plain.sent);
+        EXPECT_EQ(once.statuses, plain.statuses);
+        EXPECT_EQ(once.rows, plain.rows);
+        EXPECT_EQ(once.m2_record, plain.m2_record);
+        EXPECT_FALSE(once.m2_unreadable);
+
+        for (int writer_ends : {0, 1}) {
+            SCOPED_TRACE(writer_ends);
+            const Run twice = run(2, written, writer_ends);
+            EXPECT_EQ(twice.m2_parses, 2);  // and never again: the helper writes its unreadable result
+            EXPECT_EQ(twice.helper_ends, 2 + writer_ends);
+            EXPECT_EQ(twice.sent, (std::vector<std::string>{"SUBJECT:<転>m1"_sj, "SUBJECT:<返>Ｒｅ：m1"_sj,
+                                                            "SUBJECT:<転>m3"_sj, "SUBJECT:<返>Ｒｅ：m3"_sj}));
+            EXPECT_TRUE(twice.m2_unreadable);
+            const std::string said = "受信したメール1通を読み取れないため、転送していません。受信ボックスで確認して下さい。 *** "_sj;
+            for (const std::string& status : twice.statuses) EXPECT_EQ(status.rfind(said, 0), 0u) << to_utf8(status);
+            ASSERT_EQ(twice.rows.size(), 3u);
+            EXPECT_NE(twice.rows[1].find(exchange::kUnreadableMail), std::string::npos) << to_utf8(twice.rows[1]);
         }
     }
 }

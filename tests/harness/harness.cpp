@@ -84,6 +84,15 @@ void Harness::install_fake_parser() {
     };
     scripts().on("sam046.wsf", parse);
     scripts().on("sam047.wsf", parse);
+    scripts().on_unreadable([this] { write_unreadable_result(); });
+}
+
+void Harness::write_unreadable_result() {
+    platform::DateTime now = clock().now();
+    const std::string unreadable = exchange::kUnreadableMail;
+    write_lines("SYSTEM_F\\YOMITORI.txt", {"DATE: " + platform::format_date_slash(now) + " " + platform::format_time(now),
+                                            "FROM: " + unreadable, "TO: ", "SUBJECT: " + unreadable, "Body: ", "FILE:",
+                                            std::string(exchange::kEndLine)});
 }
 
 void Harness::add_mail(std::string_view folder, std::string_view name, std::string_view date, std::string_view from,

@@ -43,8 +43,11 @@ public:
     std::map<std::string, std::string> snapshot() const;
 
     // A fake parse script for sam046.wsf and sam047.wsf: it reads the request, and writes the lines
-    // of the named mail file (written by add_mail) as the result, with the end line after them.
+    // of the named mail file (written by add_mail) as the result, with the end line after them. The
+    // helper asked for the unreadable result writes it (write_unreadable_result).
     void install_fake_parser();
+    // The result of a mail the parse could not read, as the mail component writes it, dated now.
+    void write_unreadable_result();
     // A mail whose file holds its own parse result lines.
     void add_mail(std::string_view folder, std::string_view name, std::string_view date, std::string_view from,
                   std::string_view subject, const std::vector<std::string>& attachments = {});

@@ -8,10 +8,12 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -209,8 +211,8 @@ TEST_F(ResidentHelperTest, AHelperThatOutlivesItsHostIsKilled) {
 }
 
 // A parse that does not end (here of a FIFO no one writes, which holds its open) is stopped at
-// the limit and leaves the mail unreadable, as does a helper that dies in a parse; a new helper
-// serves the next parse. Only the parse that cannot end has the short limit, so that a busy
+// the limit and leaves the mail unreadable, also where its first helper was killed meanwhile and a
+// fresh one tried the mail again; a new helper serves the next parse. Only the parse that cannot end has the short limit, so that a busy
 // machine slows the others without stopping them.
 TEST_F(ResidentHelperTest, AParseStoppedAtTheLimitLeavesTheMailUnreadable) {
     ASSERT_EQ(::mkfifo((h.folder / "JUSINBOX" / "20240102_120000_0002.eml").c_str(), 0600), 0);
@@ -242,6 +244,85 @@ TEST_F(ResidentHelperTest, AParseStoppedAtTheLimitLeavesTheMailUnreadable) {
         EXPECT_FALSE(process_runs(stopped)) << killed_from_outside;
         EXPECT_NE(host.parse_helper(), stopped) << killed_from_outside;
         EXPECT_TRUE(parses_whole()) << killed_from_outside;
+    }
+}
+
+// The helpers this process started (our children) that sit in an open of a file, the mail of their
+// parse: here a FIFO no one writes, so that the parse waits there until it is killed.
+std::vector<pid_t> helpers_in_open() {
+    std::vector<pid_t> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        std::size_t open_paren = text.find('('), paren = text.rfind(')');
+        if (open_paren == std::string::npos || paren == std::string::npos) continue;
+        char state = 0;
+        long parent = 0;
+        if (std::sscanf(text.c_str() + paren + 1, " %c %ld", &state, &parent) != 2) continue;
+        if (parent != ::getpid() || state != 'S' || text.substr(open_paren + 1, paren - open_paren - 1) != "talvenor-mail") {
+            continue;
+        }
+        std::ifstream call(entry.path() / "syscall");
+        long number = -1;
+        if (call >> number && (number == SYS_openat || number == SYS_open)) found.push_back(std::stoi(name));
+    }
+    return found;
+}
+
+// A helper killed in the middle of a parse (here while it opens the mail) is replaced by a fresh one,
+// which parses the same mail again: once killed, the mail gets its whole result; killed again, its
+// unreadable result, written by a third helper that does not open it. Either way the host goes on
+// with a helper for the next parse, and the run has no limit to wait for.
+TEST_F(ResidentHelperTest, AHelperKilledInAParseIsReplacedAndTheMailParsedAgainOnce) {
+    const std::string mail = "JUSINBOX\\20240101_120000_0001.eml";
+    const std::filesystem::path disk = h.folder / "JUSINBOX" / "20240101_120000_0001.eml";
+    pf::ProcessScriptHost host(TALVENOR_MAIL_PROGRAM, h.folder);
+    const std::vector<std::string> whole = parse(host, "sam046.wsf");
+    ASSERT_FALSE(whole.empty());
+    ASSERT_EQ(whole.back(), exchange::kEndLine);
+    const std::vector<std::string> unreadable{"DATE: 2024/01/01 12:00:00", "FROM: can not read mail !", "TO: ",
+                                              "SUBJECT: can not read mail !", "Body: ", "FILE:",
+                                              std::string(exchange::kEndLine)};
+    // The mail in its place again, for the fresh helper or the next parse.
+    auto put_back = [&] {
+        std::filesystem::copy_file(h.folder / "saved.eml", h.folder / "copy.eml");
+        std::filesystem::rename(h.folder / "copy.eml", disk);
+    };
+    std::filesystem::copy_file(disk, h.folder / "saved.eml");
+    for (int kills : {1, 2}) {
+        SCOPED_TRACE(kills);
+        std::filesystem::remove(disk);
+        ASSERT_EQ(::mkfifo(disk.c_str(), 0600), 0);
+        int killed = 0;
+        std::thread killer([&] {
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (killed < kills && std::chrono::steady_clock::now() < deadline) {
+                std::vector<pid_t> waiting = helpers_in_open();
+                if (waiting.empty()) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    continue;
+                }
+                // Killed once, the helper leaves the mail to a fresh one that can read it.
+                if (++killed == 1 && kills == 1) put_back();
+                ::kill(waiting[0], SIGKILL);
+                while (std::chrono::steady_clock::now() < deadline && helpers_in_open() == waiting) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+            }
+        });
+        h.write(exchange::kRequestFile, mail + "\r\n");
+        std::filesystem::remove(h.folder / "SYSTEM_F" / "YOMITORI.txt");
+        auto start = std::chrono::steady_clock::now();
+        host.run_and_wait("sam046.wsf");
+        auto took = std::chrono::steady_clock::now() - start;
+        killer.join();
+        EXPECT_EQ(killed, kills);
+        EXPECT_EQ(files::split_lines(h.read(exchange::kParseResultFile)), kills == 1 ? whole : unreadable);
+        EXPECT_LT(took, std::chrono::seconds(100));  // no ask waited for the limit
+        if (kills == 2) put_back();
+        EXPECT_EQ(parse(host, "sam046.wsf"), whole);
     }
 }
 

@@ -4,11 +4,14 @@
 #include <ctime>
 
 #include "common/errors.h"
+#include "common/exchange_files.h"
 #include "platform/events.h"
 #include "platform/forms.h"
 #include "platform/list_registration.h"
 #include "platform/readable_wait.h"
 #include "platform/platform.h"
+#include "platform/process_script_host.h"
+#include "platform/resident_parse.h"
 
 namespace tv::platform::headless {
 
@@ -54,7 +57,20 @@ exchange::ComponentReport FakeScriptHost::run_and_wait(const std::string& script
     ++starts_[script_name];
     if (failing_.count(script_name)) raise_error(err::kBadName, "cannot start " + script_name);
     auto it = actions_.find(script_name);
-    if (it != actions_.end()) it->second();
+    const Action* action = it != actions_.end() ? &it->second : nullptr;
+    const ScriptMapping* mapping = find_script(script_name);
+    if (!mapping || std::string_view(mapping->subcommand) != exchange::command::kParse) return perform(script_name, action);
+    return parse_on_resident_helper([&](HelperAsk ask) {
+        helper_ended_ = false;
+        exchange::ComponentReport told = perform(script_name, ask == HelperAsk::Parse ? action : &unreadable_);
+        if (!helper_ended_) return HelperRun{HelperRun::End::Answered, told};
+        ++helper_ends_;
+        return HelperRun{HelperRun::End::HelperEnded};
+    });
+}
+
+exchange::ComponentReport FakeScriptHost::perform(const std::string& script_name, const Action* action) {
+    if (action && *action) (*action)();
     // Window messages that arrive while the script runs are dispatched during the wait.
     if (while_waiting) while_waiting(script_name);
     if (auto* windows = services().window_system) windows->dispatch_pending_messages();

@@ -62,13 +62,22 @@ private:
     std::deque<MsgAnswer> answers_;
 };
 
-// Performs what a test says for each start of a script; counts the starts.
+// Performs what a test says for each start of a script; counts the starts. The parse scripts run as
+// on the resident helper, by its rule (resident_parse.h): an action that calls end_helper() ended its
+// helper in the middle of the parse (a kill, a crash), so that the mail is asked for again, and after
+// a second end its unreadable result is asked of the `on_unreadable` action.
 class FakeScriptHost : public ScriptHost {
 public:
     using Action = std::function<void()>;
     exchange::ComponentReport run_and_wait(const std::string& script_name) override;
 
     void on(const std::string& script_name, Action action) { actions_[script_name] = std::move(action); }
+    // What a helper that writes the unreadable result of the requested mail does.
+    void on_unreadable(Action action) { unreadable_ = std::move(action); }
+    // Called by a parse script's action: its helper ends before it answers.
+    void end_helper() { helper_ended_ = true; }
+    // The asks of parse scripts whose helper ended before it answered.
+    int helper_ends() const { return helper_ends_; }
     // What each later run of the script tells beside its files (an action may change it); none at first.
     void report(const std::string& script_name, std::vector<std::string> lines) { reports_[script_name] = std::move(lines); }
     // The script cannot be started: its start raises error 55.
@@ -80,7 +89,13 @@ public:
     std::function<void(const std::string&)> while_waiting;
 
 private:
+    // Performs `action`, and dispatches the window messages that came meanwhile; the run's report.
+    exchange::ComponentReport perform(const std::string& script_name, const Action* action);
+
     std::map<std::string, Action> actions_;
+    Action unreadable_;
+    bool helper_ended_ = false;
+    int helper_ends_ = 0;
     std::map<std::string, std::vector<std::string>> reports_;
     std::map<std::string, bool> failing_;
     std::map<std::string, int> starts_;
