@@ -54,10 +54,4 @@ void append_to_note(std::string_view path, const std::vector<std::string>& lines
 // "ディスクの入出力エラー", "途中で切れています", "同じ名前のフォルダがあります" and the like.
 std::string note_fault_words(const Note& note);
 
-// Whether `line`, trimmed, is a bare file name of the folder a note speaks of: something, no "\" or
-// "/" (CP932-aware), no ":" (a drive, a marker), not "." or "..", no control byte, no lead byte
-// without its trail byte, at most 255 bytes.
-// Nothing else a note holds may name a file to open, send or delete.
-bool is_bare_name(std::string_view line);
-
 }  // namespace tv::files

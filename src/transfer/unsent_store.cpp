@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/atomic_file.h"
+#include "common/bare_name.h"
 #include "common/errors.h"
 #include "common/exchange_files.h"
 #include "common/globals.h"
@@ -32,6 +33,31 @@ namespace {
 std::string stem(const std::string& name) {
     std::string lower = lower_ascii(name);
     return lower.size() > 4 && lower.ends_with(".txt") ? name.substr(0, name.size() - 4) : name;
+}
+
+// Whether a note's line names a kept copy: the copy and its attachments folder (the name's stem) are
+// both bare names of the store, so that neither leads out of it nor to the store itself ("...txt" to
+// the folder "..", "..txt" to ".").
+bool is_copy_name(const std::string& name) { return files::is_bare_name(name) && files::is_bare_name(stem(trim(name))); }
+
+// The store's place named `name`, where the disk resolves it to a file or folder directly in the store;
+// nothing where the name leads anywhere else. Every delete of a name the store was given goes through
+// it.
+std::optional<std::string> place_in_store(const std::string& name) {
+    std::string bare = trim(name);
+    if (!files::is_listed_name(bare)) return std::nullopt;
+    std::string place = files::join(kUnsentFolder, bare);
+    std::filesystem::path disk = files::resolve(place);
+    std::filesystem::path normal = disk.lexically_normal();
+    bool inside = normal.parent_path() == files::resolve(kUnsentFolder).lexically_normal() &&
+                  normal.filename() == disk.filename() && disk.filename() != "." && disk.filename() != "..";
+    return inside ? std::optional(place) : std::nullopt;
+}
+
+// Deletes the kept copy `name` (not its attachments): false where there was none in the store.
+bool remove_kept_copy(const std::string& name) {
+    std::optional<std::string> place = place_in_store(name);
+    return place && files::remove_if_exists(*place);
 }
 
 // A place in `folder` for a file named `name` that takes nothing else's place: the folder itself,
@@ -76,7 +102,7 @@ bool keep_attachments(std::vector<std::string>& lines, const std::string& folder
 
 void discard_partial_copy(const std::string& name) {
     try {
-        files::remove_if_exists(files::join(kUnsentFolder, name));
+        remove_kept_copy(name);
     } catch (const RuntimeError&) {
         // The caller's error is the one to tell.
     }
@@ -128,7 +154,7 @@ NoteReading read_notes() {
             std::string text = trim(line);
             bool unsure = text.starts_with(kMayHaveGone);
             std::string name = unsure ? trim(text.substr(kMayHaveGone.size())) : text;
-            if (!files::is_bare_name(name)) {
+            if (!is_copy_name(name)) {
                 ++read.left_out;
                 continue;
             }
@@ -303,7 +329,13 @@ std::string keep_request_as_unsent() {
     return name;
 }
 
-void discard_kept_attachments(const std::string& name) { files::remove_folder_tree(kept_attachments_folder(name)); }
+void discard_kept_attachments(const std::string& name) {
+    std::string copy = trim(name);
+    std::string folder = stem(copy);
+    // A name without ".txt" has no folder of its own: its stem is the name itself.
+    if (folder == copy) return;
+    if (std::optional<std::string> place = place_in_store(folder)) files::remove_folder_tree(*place);
+}
 
 KeptCopy KeptCopies::of(const std::string& name) const {
     std::string copy = trim(name);
@@ -347,7 +379,7 @@ void delete_sent_copies() {
     KeptCopies left;
     for (const std::string& name : noted.went) {
         try {
-            files::remove_if_exists(files::join(kUnsentFolder, name));
+            remove_kept_copy(name);
         } catch (const RuntimeError&) {
             files::close_all_files();
             left.went.push_back(name);

@@ -62,27 +62,31 @@ std::string told_not_recorded(int copies) {
 }
 
 // Lines that climb out of the store, or name a mail of it by a path, delete nothing at the start; they
-// are left out and told, the note stays as it was, and the mails of the store ask before they go.
+// are left out and told, the note stays as it was, and the mails of the store ask before they go. So
+// do names of dots, whose attachments folders would be the folder above the store ("...txt": "..")
+// and the store itself ("..txt": "."), in the note and its twin alike.
 TEST(UnsentNote, ALineThatIsNoBareNameOfTheStoreDeletesNothing) {
     UnsentNotes u;
     u.h.write_lines("SOUSINBOX\\20261201100000_SOUSIN.txt", {"DATE:2026/12/01 10:00:00", "TO:a@example.jp", "FILE:"});
     u.h.write_lines("JUSINBOX\\20261210_090001.eml", {"DATE: 2026/12/10 08:50:00", "FROM: a@example.jp"});
+    u.h.write_lines("SYSTEM_F\\TOKUTEI_ADDRESS.txt", {"taro@example.jp"});
     u.h.write("SYSTEM_F\\BADSOU\\20261202100000_DEL_SOUSIN\\a.txt", "kept attachment");
     const Lines lines{"..\\..\\SOUSINBOX.txt", "..\\MAIL_DATA.txt", "..\\..\\JUSINBOX\\20261210_090001.eml",
-                      "\\" + kSent, "/" + kKept, "..", "C:" + kKept, "\x81/" + kKept};
+                      "\\" + kSent, "/" + kKept, "..", "C:" + kKept, "\x81/" + kKept, "...txt", "..txt"};
     u.h.write_lines(kNote, lines);
+    u.h.write_lines("SYSTEM_F\\SENT_UNSENT_2.txt", lines);
     auto before = u.h.snapshot();
     ASSERT_TRUE(u.h.start());
     auto after = u.h.snapshot();
     for (const auto& [path, bytes] : before) {
         if (path.starts_with("SOUSINBOX") || path.starts_with("JUSINBOX") || path.starts_with("SYSTEM_F/BADSOU") ||
-            path == "SYSTEM_F/MAIL_DATA.txt") {
+            path == "SYSTEM_F/MAIL_DATA.txt" || path == "SYSTEM_F/TOKUTEI_ADDRESS.txt") {
             EXPECT_TRUE(after.count(path) == 1 && after[path] == bytes) << path;
         }
     }
     ASSERT_EQ(u.titles(), Lines{"未送信メール"_sj});
     EXPECT_EQ(u.h.boxes().shown()[0].text,
-              kRecord + "に、\r\n未送信メールの名前ではない行が8行あります。   \r\n\r\n"_sj + told_not_recorded(2));
+              kRecord + "に、\r\n未送信メールの名前ではない行が10行あります。   \r\n\r\n"_sj + told_not_recorded(2));
     EXPECT_EQ(u.rows(), (Lines{"【送信記録不明】went"_sj, "【送信記録不明】waits"_sj}));
     EXPECT_EQ(u.h.read(kNote), files::join_lines(lines));
 }
