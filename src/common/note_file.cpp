@@ -66,9 +66,11 @@ Note read_note(std::string_view path, std::size_t max_bytes) {
     note.lines = split_appended_lines(data);
     if (note.state == Note::State::Cut && !note.lines.empty()) note.lines.pop_back();
     // An editor that saves UTF-8 puts its byte order mark first; no CP932 text begins with those bytes.
+    // A first line that held the mark alone is the editor's, not a line of the note.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (!note.lines.empty() && note.lines.front().starts_with(kByteOrderMark)) {
         note.lines.front().erase(0, kByteOrderMark.size());
+        if (note.lines.front().empty()) note.lines.erase(note.lines.begin());
     }
     // A DEL alone is what an addition put down where it could not see whether the line before had its
     // end (append_to_note): that line had it, and the DEL holds nothing.

@@ -35,7 +35,7 @@ struct Note {
 
 // Reads the note at `path` (a system path), a link in its place not followed. The program never
 // writes an empty note, so an empty one reads as cut. A UTF-8 byte order mark before the first line
-// (an editor's) is no part of it.
+// (an editor's) is no part of it, nor is a first line that held the mark alone.
 Note read_note(std::string_view path, std::size_t max_bytes = kMaxNoteBytes);
 
 // Writes the note whole, CR LF after each line, or removes it where no line is left. What stands in

@@ -122,6 +122,61 @@ TEST(MendedForwardNote, AMendedForwardWhoseSendToldNothingIsKeptToldAndNotSentAg
     EXPECT_EQ(p.sends().forwards, (std::map<std::string, int>{{"SUBJECT:<転>lunch"_sj, 1}}));
 }
 
+// The kept forward of a mended address goes once, unasked, wherever the note of sent copies or its twin
+// tells every copy: an editor's byte order mark alone on the note's first line; a twin that is a link,
+// a folder or cut short beside a note read whole; a twin that is a link or a folder where the note is
+// gone (as the start's own rewrite of a note that named only copies no longer there leaves it). No
+// later start asks about it, and no later check sends it again.
+TEST(MendedForwardNote, AForwardGoesWhereTheNoteOrItsTwinTellsEveryCopy) {
+    const std::string gone = "20261201000000_DEL_SOUSIN.txt\r\n";  // a copy no longer in the store
+    const std::filesystem::path note = "SYSTEM_F/SENT_UNSENT.txt";
+    const std::filesystem::path twin = "SYSTEM_F/SENT_UNSENT_2.txt";
+    struct Case {
+        const char* name;
+        std::function<void(Harness&)> make;
+    };
+    const std::vector<Case> cases{
+        {"a byte order mark alone on the note's first line",
+         [&](Harness& h) { h.write("SYSTEM_F\\SENT_UNSENT.txt", "\xEF\xBB\xBF\r\n" + gone); }},
+        {"the twin a link to the note", [&](Harness& h) {
+             h.write("SYSTEM_F\\SENT_UNSENT.txt", gone);
+             std::filesystem::create_symlink("SENT_UNSENT.txt", h.folder / twin);
+         }},
+        {"the twin a link to nothing", [&](Harness& h) {
+             h.write("SYSTEM_F\\SENT_UNSENT.txt", gone);
+             std::filesystem::create_symlink("nothing.txt", h.folder / twin);
+         }},
+        {"the twin a folder", [&](Harness& h) {
+             h.write("SYSTEM_F\\SENT_UNSENT.txt", gone);
+             std::filesystem::create_directories(h.folder / twin / "x");
+         }},
+        {"the twin cut short", [&](Harness& h) {
+             h.write("SYSTEM_F\\SENT_UNSENT.txt", gone);
+             h.write("SYSTEM_F\\SENT_UNSENT_2.txt", gone.substr(0, 10));
+         }},
+        {"no note, the twin a link", [&](Harness& h) { std::filesystem::create_symlink("SENT_UNSENT.txt", h.folder / twin); }},
+        {"no note, the twin a folder", [&](Harness& h) { std::filesystem::create_directories(h.folder / twin / "x"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnsweringProgram p(without_replies(), {{kKept, kept_forward("old@example.jp")}, {kMendedNote, "old@example.jp\r\n"}});
+        c.make(p.h);
+        ASSERT_TRUE(p.h.restart());
+        p.receives = {{AnsweringProgram::mail("hanako@example.jp", "m1")}};
+        p.start_mode();
+        EXPECT_FALSE(told(p.h, "送信済みかどうかの記録がない"_sj));
+        p.run_seconds(5);
+        EXPECT_EQ(p.sends().forwards, (std::map<std::string, int>{{"SUBJECT:<転>lunch"_sj, 1}, {"SUBJECT:<転>m1"_sj, 1}}));
+        EXPECT_FALSE(p.h.exists(kKept));
+        EXPECT_FALSE(p.h.exists(kMendedNote));
+        p.h.boxes().clear();
+        ASSERT_TRUE(p.exit_and_start_again());
+        EXPECT_FALSE(told(p.h, "送信済みかどうかの記録がない"_sj));
+        p.run_seconds(60);
+        EXPECT_EQ(p.sends().forwards, (std::map<std::string, int>{{"SUBJECT:<転>lunch"_sj, 1}, {"SUBJECT:<転>m1"_sj, 1}}));
+    }
+}
+
 // Forwards kept for a forward address typed with a sentence dot: every older version sent to some such
 // address, and one kept a forward whose send told nothing three times (1c8ae2e), or gave no result
 // (2d73b8f), as it kept one it refused: each may have gone. The start says so and marks them; no

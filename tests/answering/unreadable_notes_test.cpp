@@ -72,6 +72,31 @@ TEST(UnreadableNotes, EachIsToldWithItsReasonAndNothingGoesTwice) {
     }
 }
 
+// Where the note of sent copies cannot be read (and has no twin), the kept forward of a mended address
+// may be a copy that went: it waits, and so does its mended address in its note, so that the forward
+// goes once the note reads again.
+TEST(UnreadableNotes, AMendedForwardWaitsWhileTheNoteOfSentCopiesCannotBeRead) {
+    SettingsFields settings = AnsweringProgram::settings();
+    settings[kReplyStopped] = "1";
+    AnsweringProgram p(settings, {{kKept, kKeptForward}, {"SYSTEM_F\\MENDED_FORWARD.txt", "old@example.jp\r\n"}});
+    // Put down after the first start, which would have taken away a note of copies no longer there.
+    p.h.write("SYSTEM_F\\SENT_UNSENT.txt", "20261201000000_DEL_SOUSIN.txt\r\n");
+    {
+        PreloadedFaults faults(p.h.folder / "SYSTEM_F" / "SENT_UNSENT.txt", EIO);
+        faults.fail_reads();
+        ASSERT_TRUE(p.h.restart());
+        p.start_mode();
+        p.run_seconds(5);
+        p.run_seconds(60);
+    }
+    EXPECT_TRUE(p.sends().forwards.empty());
+    EXPECT_EQ(p.h.read("SYSTEM_F\\MENDED_FORWARD.txt"), "old@example.jp\r\n");
+    p.run_seconds(60);
+    EXPECT_EQ(p.sends().forwards, (std::map<std::string, int>{{"SUBJECT:<転>lunch"_sj, 1}}));
+    EXPECT_FALSE(p.h.exists("SYSTEM_F\\MENDED_FORWARD.txt"));
+    EXPECT_FALSE(p.h.exists(kKept));
+}
+
 // A read that fails once writes nothing back: the note is read again once the disk reads, and holds
 // what it held. The kept forward of a mended address then goes; the copy of a mail that went is
 // known as such, and a mail kept unsent and never sent is not asked about.

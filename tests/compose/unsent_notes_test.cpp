@@ -108,8 +108,6 @@ TEST(UnsentNote, ANoteNotReadWholeLeavesTheCopiesItDoesNotNameUnrecorded) {
         {"empty", [](Harness& h) { h.write(kNote, ""); }, "中身がありません"_sj, false},
         {"past its bound", [](Harness& h) { h.write(kNote, kSent + "\r\n" + std::string(2 << 20, ' ') + "\r\n"); },
          "大きすぎます"_sj, false},
-        {"a folder in its place", [&](Harness& h) { std::filesystem::create_directories(h.folder / note / "x"); },
-         "同じ名前のフォルダがあります"_sj, false},
         {"a link in its place",
          [&](Harness& h) {
              h.write("SYSTEM_F\\mine.txt", kSent + "\r\n");
@@ -149,6 +147,22 @@ TEST(UnsentNote, ANoteNotReadWholeLeavesTheCopiesItDoesNotNameUnrecorded) {
     }
 }
 
+// A folder in the place of the note, with no twin beside it, holds no line any version wrote: the store
+// never had a copy written down as sent (the twin is written with the note's first line), so it has
+// none to lose. The mails kept unsent are not asked about; the folder is told, as it keeps the note
+// from being written there.
+TEST(UnsentNote, AFolderInTheNotesPlaceWithNoTwinLosesNothing) {
+    UnsentNotes u;
+    std::filesystem::create_directories(u.h.folder / "SYSTEM_F" / "SENT_UNSENT.txt" / "x");
+    ASSERT_TRUE(u.h.start());
+    ASSERT_EQ(u.titles(), Lines{"未送信メール"_sj});
+    EXPECT_EQ(u.h.boxes().shown()[0].text, kRecord + "を\r\n読み取れませんでした（同じ名前のフォルダがあります）。   "_sj);
+    EXPECT_EQ(u.rows(), (Lines{"went", "waits"}));
+    u.h.boxes().clear();
+    EXPECT_TRUE(u.send_row(1, std::nullopt));
+    EXPECT_TRUE(u.h.boxes().shown().empty());
+}
+
 // The twin of the note, which this version writes beside it, makes good a note that cannot be read: a
 // mail the user kept unsent and never sent is not asked about; a copy the twin says may have gone is.
 TEST(UnsentNote, TheNotesTwinMakesGoodANoteThatCannotBeRead) {
@@ -179,6 +193,44 @@ TEST(UnsentNote, TheNotesTwinMakesGoodANoteThatCannotBeRead) {
         ASSERT_TRUE(u.h.restart());
         EXPECT_EQ(u.rows(), (Lines{"went", "waits", "【送信結果不明】maybe"_sj}));
         EXPECT_TRUE(u.send_row(1, std::nullopt));
+        EXPECT_TRUE(u.h.boxes().shown().empty());
+    }
+}
+
+// Where the note and its twin, each read to its end, disagree on whether a copy went (a kill between
+// their writes, a hand), the start deletes it as the one that says so has it, and says so; where both
+// say it went, it goes without a word.
+TEST(UnsentNote, ACopyOnlyOneOfTheNotesSaysWentIsDeletedAndTold) {
+    const std::string other = "20261130000000_DEL_SOUSIN.txt";  // no longer in the store
+    const std::string deleted = kRecord + "と\r\nその控え（SYSTEM_F\\SENT_UNSENT_2.txt）が食い違っていました。   \r\n"_sj +
+                                "片方だけに送信済みと記録されていた未送信メール1通（「went」）は、\r\n送信済みとして削除しました。   "_sj;
+    struct Case {
+        const char* name;
+        Lines note, twin;
+        std::string told;
+    };
+    const std::vector<Case> cases{
+        {"the note alone", {kSent}, {other}, deleted},
+        {"the twin alone", {other}, {kSent}, deleted},
+        {"the note, where the twin says it may have gone", {kSent}, {"MAYBE:" + kSent}, deleted},
+        {"both", {kSent}, {kSent}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnsentNotes u;
+        u.h.write_lines(kNote, c.note);
+        u.h.write_lines("SYSTEM_F\\SENT_UNSENT_2.txt", c.twin);
+        ASSERT_TRUE(u.h.start());
+        EXPECT_EQ(ComposeFixture::unsent_files(), Lines{kKept});
+        if (c.told.empty()) {
+            EXPECT_TRUE(u.titles().empty());
+        } else {
+            ASSERT_EQ(u.titles(), Lines{"未送信メール"_sj});
+            EXPECT_EQ(u.h.boxes().shown()[0].text, c.told);
+        }
+        // Told once.
+        u.h.boxes().clear();
+        EXPECT_EQ(u.rows(), Lines{"waits"});
         EXPECT_TRUE(u.h.boxes().shown().empty());
     }
 }
