@@ -134,4 +134,22 @@ std::string note_fault_words(const Note& note) {
     }
 }
 
+void take_back_from_note(std::string_view path, const std::vector<std::string>& lines) {
+    std::filesystem::path disk = resolve(path);
+    FileHandle file(::open(disk.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file) raise_errno(errno, "not a note of the program's: " + std::string(path));
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) raise_errno(errno, "stat " + disk.string());
+    if (!S_ISREG(status.st_mode)) raise_errno(ENODEV, "not a note of the program's: " + std::string(path));
+    const std::string added = join_lines(lines);
+    const auto size = static_cast<std::uintmax_t>(status.st_size);
+    if (added.empty() || size < added.size()) return;
+    std::string tail(added.size(), '\0');
+    const auto from = static_cast<off_t>(size - added.size());
+    if (::pread(file.get(), tail.data(), tail.size(), from) != static_cast<ssize_t>(tail.size()) || tail != added) return;
+    before_change(FileChange::Write, disk, "write");
+    if (::ftruncate(file.get(), from) != 0 || ::fdatasync(file.get()) != 0) raise_errno(errno, "write " + disk.string());
+    if (int e = file.close(); e != 0) raise_errno(e, "close " + disk.string());
+}
+
 }  // namespace tv::files

@@ -54,4 +54,10 @@ void append_to_note(std::string_view path, const std::vector<std::string>& lines
 // "ディスクの入出力エラー", "途中で切れています", "同じ名前のフォルダがあります" and the like.
 std::string note_fault_words(const Note& note);
 
+// Takes back `lines`, the last addition to the note, where it still ends with them: an addition to a
+// note that did not read whole cannot be written anew without it, only cut off again. A note that
+// ends otherwise stays as it is; what stands in its place that is no plain file, or a disk that
+// refuses the cut, raises as append_to_note does.
+void take_back_from_note(std::string_view path, const std::vector<std::string>& lines);
+
 }  // namespace tv::files

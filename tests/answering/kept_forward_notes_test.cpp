@@ -285,8 +285,51 @@ TEST(RepliesNote, ANoteOfCountsIsWrittenBackWithinItsBound) {
     p.run_seconds(5);
     files::Note note = files::read_note(kRepliesNote);
     ASSERT_EQ(note.state, files::Note::State::Whole);
-    ASSERT_EQ(note.lines.size(), 1001u);
+    ASSERT_EQ(note.lines.size(), 1000u);
     EXPECT_EQ(note.lines.back(), "20261210 a@example.jp");
+}
+
+// Past the bound of a thousand replies, the newest are told: a note of a thousand replies, then the
+// reply to a whose send told nothing, names a at the next start, whichever way it was written (anew, or
+// after what a note cut short held).
+TEST(RepliesNote, PastItsBoundTheNewestRepliesAreTold) {
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "a note cut short" : "a note read whole");
+        AnsweringProgram p;
+        p.h.write(kRepliesNote, repeated("20261209 old@example.jp\r\n", 1000) + (cut ? "2026" : ""));
+        ASSERT_TRUE(p.h.restart());
+        p.receives = {{AnsweringProgram::mail("a@example.jp", "m1")}};
+        p.h.scripts().on("sam042.wsf", [&] {
+            p.requests.push_back(p.h.read("SYSTEM_F\\DEL_SOUSIN.txt"));
+            if (files::split_lines(p.requests.back())[0] != "TO:a@example.jp") p.h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
+        });
+        p.start_mode();
+        p.run_seconds(5);
+        ASSERT_TRUE(p.h.restart());
+        EXPECT_NE(Harness::last_status_text().find("a@example.jp"), std::string::npos) << to_utf8(Harness::last_status_text());
+    }
+}
+
+// A note that did not read whole (here: cut short) is never written anew, but it still holds the reply
+// going while its send runs, after what it held, so that a kill of the program with its component is
+// told by the next start; once the send has said the reply went, the note holds what it held before.
+TEST(RepliesNote, ANoteNotReadWholeHoldsTheReplyGoingUntilItsSendTells) {
+    const std::string held = "20261209 r9@example.jp\r\n2026";
+    AnsweringProgram p;
+    p.h.write(kRepliesNote, held);
+    ASSERT_TRUE(p.h.restart());
+    p.receives = {{AnsweringProgram::mail("a@example.jp", "m1")}};
+    std::string noted_at_send;
+    p.h.scripts().on("sam042.wsf", [&] {
+        p.requests.push_back(p.h.read("SYSTEM_F\\DEL_SOUSIN.txt"));
+        if (files::split_lines(p.requests.back())[0] == "TO:a@example.jp") noted_at_send = p.h.read(kRepliesNote);
+        p.h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
+    });
+    p.start_mode();
+    p.run_seconds(5);
+    ASSERT_EQ(p.sends().replies, (std::map<std::string, int>{{"TO:a@example.jp", 1}}));
+    EXPECT_EQ(noted_at_send, held + "\x7F\r\n20261210 a@example.jp\r\n");
+    EXPECT_EQ(p.h.read(kRepliesNote), held + "\x7F\r\n");
 }
 
 // A reply whose send told nothing, where the note cannot be written: the line says that an exit loses
