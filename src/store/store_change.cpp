@@ -27,9 +27,9 @@ void write_steps(const std::vector<FileStep>& steps) {
 // Whether `path` names a file directly in a folder of the mail stores, as every step the program
 // writes does: a name of its own there (hidden names of a delete under way too), not "." or "..".
 bool in_a_store(const std::string& path) {
-    auto [folder, name] = files::split_folder_name(path);
+    const auto [folder, name] = files::split_folder_name(path);
     if (name.empty() || name == "." || name == ".." || has_control_byte(name)) return false;
-    return std::any_of(mail_stores().begin(), mail_stores().end(), [&folder](const MailStore& store) {
+    return std::any_of(mail_stores().begin(), mail_stores().end(), [&folder = folder](const MailStore& store) {
         return files::same_name(folder, store.mail_folder) || files::same_name(folder, store.record_folder) ||
                files::same_name(folder, store.sent_folder);
     });

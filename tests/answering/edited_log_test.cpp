@@ -146,7 +146,9 @@ TEST(EditedLog, ARecordWhoseNameLeadsOutOfTheReceiveBoxNamesNoMail) {
     auto after = p.h.snapshot();
     for (const char* path : {"SYSTEM_F/secret.txt", "SYSTEM_F/MAIL_DATA.txt"}) EXPECT_EQ(after[path], before[path]) << path;
     for (const auto& [path, bytes] : after) {
-        if (path.find("secret") != std::string::npos) EXPECT_EQ(path, "SYSTEM_F/secret.txt");
+        if (path.find("secret") != std::string::npos) {
+            EXPECT_EQ(path, "SYSTEM_F/secret.txt");
+        }
     }
 }
 
