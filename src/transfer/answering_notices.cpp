@@ -1,6 +1,7 @@
 #include "transfer/answering_notices.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <string_view>
 #include <utility>
@@ -41,6 +42,9 @@ struct Standing {
     bool note_not_read = false;
     std::vector<UnknownReply> unappended;
     bool going_added = false;
+    // The note at the start was past its bound: it can never be read nor added to. The run writes its
+    // own note in its place, with one reply of unknown fate standing for what that note held.
+    bool note_past_bound = false;
 };
 
 Standing& standing() {
@@ -261,6 +265,7 @@ bool note_replies_unknown() {
             s.unappended.clear();
         } else {
             std::vector<UnknownReply> replies = s.notices.replies_unknown;
+            if (s.note_past_bound) replies.insert(replies.begin(), UnknownReply{});
             if (s.going) replies.push_back(*s.going);
             files::write_note(kRepliesUnknownNote, note_lines(replies));
         }
@@ -341,7 +346,8 @@ void keep_replies_unknown_at_start() {
     n.replies_unknown = replies_of(note.lines);
     if (!note.whole()) {
         n.replies_note_fault = files::note_fault_words(note);
-        s.note_not_read = true;
+        bool past_bound = note.state == files::Note::State::Unreadable && note.system_error == EFBIG;
+        (past_bound ? s.note_past_bound : s.note_not_read) = true;
     } else if (n.replies_unknown.empty()) {
         // A note that holds nothing readable still says that some reply may not have gone.
         n.replies_unknown.push_back({});
@@ -365,6 +371,7 @@ void forget_seen_replies_unknown() {
     s.note_not_read = false;
     s.unappended.clear();
     s.going_added = false;
+    s.note_past_bound = false;
     if (stood) note_replies_unknown();
     set_standing_line();
 }

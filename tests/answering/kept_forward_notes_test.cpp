@@ -289,6 +289,54 @@ TEST(RepliesNote, ANoteOfCountsIsWrittenBackWithinItsBound) {
     EXPECT_EQ(note.lines.back(), "20261210 a@example.jp");
 }
 
+// A note past its bound is told at every start and check until the user has seen it, and then goes:
+// the mode stopped (its notices shown) and started again, or a receive of the user's own.
+TEST(RepliesNote, ANoteTooLargeToReadGoesOnceTheUserHasSeenIt) {
+    for (bool stop_and_start : {true, false}) {
+        SCOPED_TRACE(stop_and_start ? "the mode stopped and started again" : "a receive of the user's own");
+        AnsweringProgram p;
+        p.h.write(kRepliesNote, std::string(2 << 20, 'x') + "\r\n");
+        ASSERT_TRUE(p.h.restart());
+        const std::string said = kRepliesRecord + "大きすぎます）、届いていない返信があるかもしれません。"_sj;
+        EXPECT_EQ(Harness::last_status_text().rfind(said, 0), 0u) << to_utf8(Harness::last_status_text());
+        p.start_mode();
+        p.run_seconds(5);
+        EXPECT_NE(Harness::last_status_text().find(said), std::string::npos) << to_utf8(Harness::last_status_text());
+        p.restore_window();  // the mode stops
+        if (stop_and_start) {
+            p.start_mode();
+            p.run_seconds(5);
+        } else {
+            p.h.click("MAINFORM", "BUTTON3");
+            p.run_seconds(40);
+        }
+        EXPECT_FALSE(p.h.exists(kRepliesNote));
+        ASSERT_TRUE(p.h.restart());
+        EXPECT_EQ(Harness::last_status_text().find("返信"_sj), std::string::npos) << to_utf8(Harness::last_status_text());
+    }
+}
+
+// A note past its bound can never be read nor added to: the first reply of unknown fate writes the
+// program's own note in its place, one reply of unknown fate standing for what it held, so that the
+// run's replies are not lost at an exit and the next start tells them.
+TEST(RepliesNote, ANoteTooLargeToReadIsReplacedByTheRunsOwn) {
+    AnsweringProgram p;
+    p.h.write(kRepliesNote, std::string(2 << 20, 'x') + "\r\n");
+    ASSERT_TRUE(p.h.restart());
+    p.receives = {{AnsweringProgram::mail("a@example.jp", "m1")}};
+    p.h.scripts().on("sam042.wsf", [&] {
+        p.requests.push_back(p.h.read("SYSTEM_F\\DEL_SOUSIN.txt"));
+        if (files::split_lines(p.requests.back())[0] != "TO:a@example.jp") p.h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
+    });
+    p.start_mode();
+    p.run_seconds(5);
+    EXPECT_EQ(Harness::last_status_text().find("この通知は記録できない"_sj), std::string::npos) << to_utf8(Harness::last_status_text());
+    EXPECT_EQ(p.h.read(kRepliesNote), "00000000 \r\n20261210 a@example.jp\r\n");
+    ASSERT_TRUE(p.h.restart());
+    EXPECT_EQ(Harness::last_status_text().rfind("送信の結果が分からなかったため、a@example.jpほか1通への返信は届いていないことがあります。"_sj, 0),
+              0u) << to_utf8(Harness::last_status_text());
+}
+
 // Past the bound of a thousand replies, the newest are told: a note of a thousand replies, then the
 // reply to a whose send told nothing, names a at the next start, whichever way it was written (anew, or
 // after what a note cut short held).
