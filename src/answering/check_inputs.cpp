@@ -2,6 +2,7 @@
 
 #include "common/answering_files.h"
 #include "common/answering_settings.h"
+#include "common/bare_name.h"
 #include "common/globals.h"
 #include "common/paths.h"
 #include "common/sjis.h"
@@ -40,7 +41,9 @@ CheckInputs load_check_inputs() {
     in.reply_text_name = trim(g.REPLY_TEXT_FILE);
     if (!in.reply_text_name.empty()) {
         std::string path = files::join(kReplyTextFolder, in.reply_text_name);
-        if (files::file_exists(path)) {
+        // The settings are a file anyone may change: a name that leads out of the reply texts' folder
+        // ("..\MAIL_DATA.txt") names no reply text.
+        if (files::is_listed_name(in.reply_text_name) && files::file_exists(path)) {
             in.reply_text_lines = files::read_lines(path).value_or(std::vector<std::string>{});
             if (in.reply_text_lines.size() > kReplyTextLines) in.reply_text_lines.resize(kReplyTextLines);
             for (auto& line : in.reply_text_lines) line = trim(line);

@@ -5,6 +5,7 @@
 
 #include "common/answering_files.h"
 #include "common/answering_log.h"
+#include "common/bare_name.h"
 #include "common/errors.h"
 #include "common/paths.h"
 #include "common/sjis.h"
@@ -45,15 +46,13 @@ std::vector<AnsweringLogItems> unseen_told_records(bool unnoted) {
     return unseen;
 }
 
-std::string in_receive_box(const AnsweringLogItems& items) {
-    return files::join(store::receive_box().mail_folder, items[kLogMailName]);
-}
-
 // Of those, the ones whose mail is still in the receive box; 0 where the log cannot be read.
 std::size_t unseen_told_mails(bool unnoted) {
     std::size_t count = 0;
     try {
-        for (const auto& items : unseen_told_records(unnoted)) count += files::file_exists(in_receive_box(items));
+        for (const auto& items : unseen_told_records(unnoted)) {
+            count += files::file_exists(logged_mail_file(items[kLogMailName]));
+        }
     } catch (const RuntimeError&) {
         files::close_all_files();
     }
@@ -109,6 +108,10 @@ bool is_done(const AnsweringLogItems& items) {
 }
 
 }  // namespace
+
+std::string logged_mail_file(const std::string& name) {
+    return files::is_listed_name(name) ? files::join(store::receive_box().mail_folder, name) : std::string();
+}
 
 LoggedMail logged_mail(const AnsweringLogItems& items) {
     LoggedMail mail;
@@ -179,7 +182,8 @@ std::size_t mails_awaiting_reading() {
     try {
         if (!files::file_exists(kAnsweringLog)) return 0;
         for (const auto& items : read_answering_log()) {
-            count += awaits_parse(items) && !is_told_record(items) && files::file_exists(in_receive_box(items));
+            bool in_box = files::file_exists(logged_mail_file(items[kLogMailName]));
+            count += awaits_parse(items) && !is_told_record(items) && in_box;
         }
     } catch (const RuntimeError&) {
         files::close_all_files();

@@ -26,6 +26,10 @@ AnsweringLog load_answering_log();
 // One record as the steps read it.
 LoggedMail logged_mail(const AnsweringLogItems& items);
 
+// The file in the receive box of the mail a record names; empty where its name is none the box's
+// listing gives (the log is a file anyone can change: "..\\SYSTEM_F\\MAIL_DATA.txt" names no mail).
+std::string logged_mail_file(const std::string& name);
+
 // The steps of a mail, each written down as it ends: its forward handed over, and the mail done
 // (its reply handed over or not due; its record leaves the log). A step whose line cannot be written
 // (the disk is full, say) raises, and the run keeps it as done: no later check of the run does it

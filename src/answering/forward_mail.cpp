@@ -5,6 +5,7 @@
 
 #include "answering/answer_request.h"
 #include "answering/answer_rules.h"
+#include "common/bare_name.h"
 #include "common/exchange_files.h"
 #include "common/sjis.h"
 
@@ -55,9 +56,8 @@ bool is_attachment_mention(const std::string& line) { return has(line, "File:") 
 // no attachment of this mail.
 std::optional<std::string> attachment_name(const std::string& line, std::string& shown) {
     shown = from_whole_char(trim(from_whole_char(line, 6)), 9);
-    bool bare = find_first_char(shown, '\\') == std::string::npos && find_first_char(shown, '/') == std::string::npos &&
-                shown.find("..") == std::string::npos && !trim(shown).empty();
-    if (!bare) return std::nullopt;
+    // The component saves no name with ".." in it.
+    if (!files::is_listed_name(shown) || shown.find("..") != std::string::npos) return std::nullopt;
     return shown;
 }
 

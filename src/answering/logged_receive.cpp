@@ -91,8 +91,6 @@ bool log_unlogged_or_tell(std::size_t stored) {
     return true;
 }
 
-std::string in_box(const std::string& name) { return files::join(store::receive_box().mail_folder, name); }
-
 // The mails whose parse gave nothing are parsed again, each record replaced by what the parse gives
 // now. One whose parse gives nothing still waits for the next check, but at the third check that
 // had room for it (the receive's own counts) the check gives up on it: its record stays, marked
@@ -107,7 +105,7 @@ void parse_again_what_gave_nothing() {
     for (const AnsweringLogItems& items : waiting) {
         const std::string& name = items[kLogMailName];
         std::optional<AnsweringLogItems> parsed;
-        if (files::file_exists(in_box(name))) {
+        if (files::file_exists(logged_mail_file(name))) {
             if (is_told_record(items)) continue;
             transfer::StoredMailRecord read = transfer::stored_mail_record(name);
             parsed = read.items;

@@ -2,6 +2,7 @@
 
 #include "answering/check_record.h"
 #include "common/answering_log.h"
+#include "common/bare_name.h"
 #include "common/paths.h"
 #include "common/sjis.h"
 #include "store/mail_stores.h"
@@ -17,9 +18,7 @@ bool attachment_names_forgotten(const LoggedMail& mail, const ForwardBody& body)
 LoggedMail with_attachments_parsed_again(const LoggedMail& mail) {
     const std::string& name = mail.items[kLogMailName];
     // The log is a file anyone can change: only a mail of the receive box itself is parsed again.
-    if (name.empty() || files::split_folder_name(name).second != name || trim(name) == "." || trim(name) == "..") {
-        return mail;
-    }
+    if (!files::is_listed_name(name)) return mail;
     std::string path = store::request_path(store::receive_box().mail_folder, name);
     if (!files::file_exists(path)) return mail;
     ParseResult result = store::PARSE_MAIL(path, store::ParseCaller::Receive);

@@ -78,7 +78,18 @@ bool kept_forward_to(const std::vector<std::string>& lines, const std::vector<st
 }
 
 // The kept forwards known not to have gone: a copy that went, or may have, never goes again by itself.
-std::vector<transfer::KeptForward> kept_forwards() { return transfer::kept_forwards(transfer::unsent_mail_not_gone()); }
+// `unrecorded` adds those the notes of sent copies cannot tell of now (they did not read whole), which go
+// once the notes read again.
+std::vector<transfer::KeptForward> kept_forwards(bool unrecorded = false) {
+    if (!unrecorded) return transfer::kept_forwards(transfer::unsent_mail_not_gone());
+    transfer::KeptCopies copies = transfer::kept_copies();
+    std::vector<std::string> names = files::list_folder_files(transfer::kUnsentFolder);
+    std::erase_if(names, [&](const std::string& name) {
+        transfer::KeptCopy copy = copies.of(name);
+        return copy != transfer::KeptCopy::Waiting && copy != transfer::KeptCopy::NotRecorded;
+    });
+    return transfer::kept_forwards(names);
+}
 
 std::vector<std::string> kept_forwards_to(const std::vector<std::string>& to) {
     std::vector<std::string> names;
@@ -193,7 +204,7 @@ void mend_note_where_nothing_is_lost(const NotedAddresses& n, const std::string&
                                      const std::vector<std::string>& addresses) {
     if (n.fault.empty()) return;
     if (!n.read_whole) {
-        for (const transfer::KeptForward& forward : kept_forwards()) {
+        for (const transfer::KeptForward& forward : kept_forwards(true)) {
             const std::string& to = forward.to;
             if (to != forward_to && std::find(n.addresses.begin(), n.addresses.end(), to) == n.addresses.end()) return;
         }
@@ -344,7 +355,13 @@ void send_mended_forwards() {
         }
     }
     // Each went once, or was kept for the user; a note that did not read whole stays to be told while
-    // a forward it may have lost waits.
+    // a forward it may have lost waits. So does the note while a forward to a noted address waits whose
+    // record the notes of sent copies lost for now: it goes once they read again.
+    std::vector<KeptForward> unrecorded = kept_forwards(true);
+    bool waits = std::any_of(unrecorded.begin(), unrecorded.end(), [&](const KeptForward& forward) {
+        return std::find(n.addresses.begin(), n.addresses.end(), forward.to) != n.addresses.end();
+    });
+    if (waits) return;
     if (n.fault.empty()) {
         try {
             write_noted({});

@@ -138,6 +138,9 @@ struct Globals {
     // What the note of those copies could not tell, to be told once where the user is; whether it was.
     std::string UNSENT_NOTE_FAULT;
     bool UNSENT_NOTE_FAULT_TOLD = false;
+    // Copies deleted as mail that went where the note and its twin disagreed on it, to be told: the
+    // subject of each.
+    std::vector<std::string> UNSENT_DELETED_ON_ONE_NOTE;
     std::string PICKER_SEARCH_MODE;  // the destination picker's search mode ("0" or "1")
 };
 

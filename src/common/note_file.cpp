@@ -66,9 +66,11 @@ Note read_note(std::string_view path, std::size_t max_bytes) {
     note.lines = split_appended_lines(data);
     if (note.state == Note::State::Cut && !note.lines.empty()) note.lines.pop_back();
     // An editor that saves UTF-8 puts its byte order mark first; no CP932 text begins with those bytes.
+    // A first line that held the mark alone is the editor's, not a line of the note.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (!note.lines.empty() && note.lines.front().starts_with(kByteOrderMark)) {
         note.lines.front().erase(0, kByteOrderMark.size());
+        if (note.lines.front().empty()) note.lines.erase(note.lines.begin());
     }
     // A DEL alone is what an addition put down where it could not see whether the line before had its
     // end (append_to_note): that line had it, and the DEL holds nothing.
@@ -132,30 +134,22 @@ std::string note_fault_words(const Note& note) {
     }
 }
 
-namespace {
-
-// Whether every lead byte of `text` has a trail byte after it: a lead byte before "/" or "\\" would
-// hide that byte from a CP932-aware search.
-bool lead_bytes_paired(std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!is_lead_byte(static_cast<unsigned char>(text[i]))) continue;
-        if (++i == text.size()) return false;
-        auto trail = static_cast<unsigned char>(text[i]);
-        if (trail < 0x40 || trail == 0x7F || trail > 0xFC) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-bool is_bare_name(std::string_view line) {
-    std::string name = trim(line);
-    if (name.empty() || name.size() > 255 || name == "." || name == ".." || has_control_byte(name) ||
-        !lead_bytes_paired(name)) {
-        return false;
-    }
-    return find_first_char(name, '\\') == std::string::npos && find_first_char(name, '/') == std::string::npos &&
-           find_first_char(name, ':') == std::string::npos;
+void take_back_from_note(std::string_view path, const std::vector<std::string>& lines) {
+    std::filesystem::path disk = resolve(path);
+    FileHandle file(::open(disk.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file) raise_errno(errno, "not a note of the program's: " + std::string(path));
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) raise_errno(errno, "stat " + disk.string());
+    if (!S_ISREG(status.st_mode)) raise_errno(ENODEV, "not a note of the program's: " + std::string(path));
+    const std::string added = join_lines(lines);
+    const auto size = static_cast<std::uintmax_t>(status.st_size);
+    if (added.empty() || size < added.size()) return;
+    std::string tail(added.size(), '\0');
+    const auto from = static_cast<off_t>(size - added.size());
+    if (::pread(file.get(), tail.data(), tail.size(), from) != static_cast<ssize_t>(tail.size()) || tail != added) return;
+    before_change(FileChange::Write, disk, "write");
+    if (::ftruncate(file.get(), from) != 0 || ::fdatasync(file.get()) != 0) raise_errno(errno, "write " + disk.string());
+    if (int e = file.close(); e != 0) raise_errno(e, "close " + disk.string());
 }
 
 }  // namespace tv::files

@@ -35,7 +35,7 @@ struct Note {
 
 // Reads the note at `path` (a system path), a link in its place not followed. The program never
 // writes an empty note, so an empty one reads as cut. A UTF-8 byte order mark before the first line
-// (an editor's) is no part of it.
+// (an editor's) is no part of it, nor is a first line that held the mark alone.
 Note read_note(std::string_view path, std::size_t max_bytes = kMaxNoteBytes);
 
 // Writes the note whole, CR LF after each line, or removes it where no line is left. What stands in
@@ -54,10 +54,10 @@ void append_to_note(std::string_view path, const std::vector<std::string>& lines
 // "ディスクの入出力エラー", "途中で切れています", "同じ名前のフォルダがあります" and the like.
 std::string note_fault_words(const Note& note);
 
-// Whether `line`, trimmed, is a bare file name of the folder a note speaks of: something, no "\" or
-// "/" (CP932-aware), no ":" (a drive, a marker), not "." or "..", no control byte, no lead byte
-// without its trail byte, at most 255 bytes.
-// Nothing else a note holds may name a file to open, send or delete.
-bool is_bare_name(std::string_view line);
+// Takes back `lines`, the last addition to the note, where it still ends with them: an addition to a
+// note that did not read whole cannot be written anew without it, only cut off again. A note that
+// ends otherwise stays as it is; what stands in its place that is no plain file, or a disk that
+// refuses the cut, raises as append_to_note does.
+void take_back_from_note(std::string_view path, const std::vector<std::string>& lines);
 
 }  // namespace tv::files

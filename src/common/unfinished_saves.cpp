@@ -73,13 +73,19 @@ void write_note(const std::vector<NotedSave>& saves, Durability durability) {
 }
 
 // The file whose copy `beside` is; nullopt for a path that is no such copy (a note changed by
-// hand): it is never touched.
+// hand): it is never touched. A save's file is a file: a name of dots (".." in "....unfinished-save")
+// or blanks is none, nor is a path with a "." or ".." step, which leads elsewhere than it reads.
 std::optional<stdfs::path> target_of(const stdfs::path& beside) {
     std::string name = beside.filename().string();
     if (!beside.is_absolute() || name.size() <= 1 + kSuffix.size() || name[0] != '.' || !name.ends_with(kSuffix)) {
         return std::nullopt;
     }
-    return beside.parent_path() / name.substr(1, name.size() - 1 - kSuffix.size());
+    for (const stdfs::path& step : beside) {
+        if (step == "." || step == "..") return std::nullopt;
+    }
+    std::string target = name.substr(1, name.size() - 1 - kSuffix.size());
+    if (target == "." || target == ".." || target.find_first_not_of(' ') == std::string::npos) return std::nullopt;
+    return beside.parent_path() / target;
 }
 
 // Whether two files hold the same bytes, read a block at a time (a saved mail may be large).

@@ -1,8 +1,11 @@
 #include "store/store_change.h"
 
+#include <algorithm>
+
 #include "common/errors.h"
 #include "common/file_move.h"
 #include "common/paths.h"
+#include "common/sjis.h"
 #include "common/text_file.h"
 #include "store/mail_stores.h"
 #include "store/receive_list.h"
@@ -21,11 +24,24 @@ void write_steps(const std::vector<FileStep>& steps) {
     files::write_lines_atomic(kChangeFile, lines, 0600);
 }
 
+// Whether `path` names a file directly in a folder of the mail stores, as every step the program
+// writes does: a name of its own there (hidden names of a delete under way too), not "." or "..".
+bool in_a_store(const std::string& path) {
+    const auto [folder, name] = files::split_folder_name(path);
+    if (name.empty() || name == "." || name == ".." || has_control_byte(name)) return false;
+    return std::any_of(mail_stores().begin(), mail_stores().end(), [&folder = folder](const MailStore& store) {
+        return files::same_name(folder, store.mail_folder) || files::same_name(folder, store.record_folder) ||
+               files::same_name(folder, store.sent_folder);
+    });
+}
+
 bool finish_step(const FileStep& step) {
     if (step.from.empty()) return true;
-    // Every step the program writes down stays in its folder; one that names a path elsewhere was
-    // not written by it and is passed over, not followed.
-    if (!files::written_inside_program_folder(step.from) ||
+    // Every step the program writes down moves or deletes a file of its stores; one that names a path
+    // elsewhere (the account, a book, a folder above a store) was not written by it and is passed
+    // over, not followed.
+    if (!in_a_store(step.from) || (!step.to.empty() && !in_a_store(step.to)) ||
+        !files::written_inside_program_folder(step.from) ||
         (!step.to.empty() && !files::written_inside_program_folder(step.to))) {
         return true;
     }

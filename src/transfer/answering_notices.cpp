@@ -1,6 +1,7 @@
 #include "transfer/answering_notices.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <string_view>
 #include <utility>
@@ -35,9 +36,15 @@ struct Standing {
     // A reply being handed over: the note holds it until its send has told what became of it.
     std::optional<UnknownReply> going;
     // The note of the replies did not read whole at the start: it is never written anew from what was
-    // read of it; the run's replies go after what it holds (those not yet there wait in `unappended`).
+    // read of it; the run's replies go after what it holds (those not yet there wait in `unappended`),
+    // the reply going too, cut off again once its send told what became of it (`going_added`: its line
+    // is the note's last).
     bool note_not_read = false;
     std::vector<UnknownReply> unappended;
+    bool going_added = false;
+    // The note at the start was past its bound: it can never be read nor added to. The run writes its
+    // own note in its place, with one reply of unknown fate standing for what that note held.
+    bool note_past_bound = false;
 };
 
 Standing& standing() {
@@ -222,12 +229,13 @@ bool is_day(std::string_view day) {
 // so that what a note can make is bounded as its bytes are.
 constexpr std::size_t kMostReplies = 1000;
 
-// The replies a note's lines tell of. A line that does not read as written still says that a reply
-// may not have gone: one of unknown day and address; a count of the earlier form, that many.
+// The replies a note's lines tell of, the newest (its last lines) where there are more than a note
+// tells of. A line that does not read as written still says that a reply may not have gone: one of
+// unknown day and address; a count of the earlier form, that many.
 std::vector<UnknownReply> replies_of(const std::vector<std::string>& lines) {
-    std::vector<UnknownReply> replies;
-    for (const std::string& line : lines) {
-        if (replies.size() == kMostReplies) break;
+    std::vector<UnknownReply> replies;  // the newest first
+    for (auto at = lines.rbegin(); at != lines.rend() && replies.size() < kMostReplies; ++at) {
+        const std::string& line = *at;
         std::string text = trim(line);
         if (text.empty()) continue;
         std::string_view head = std::string_view(text).substr(0, 8);
@@ -240,6 +248,7 @@ std::vector<UnknownReply> replies_of(const std::vector<std::string>& lines) {
         if (all_digits(text)) std::from_chars(text.data(), text.data() + text.size(), count);
         replies.insert(replies.end(), std::clamp<std::size_t>(count, 1, kMostReplies - replies.size()), UnknownReply{});
     }
+    std::reverse(replies.begin(), replies.end());
     return replies;
 }
 
@@ -260,6 +269,7 @@ bool note_replies_unknown() {
             s.unappended.clear();
         } else {
             std::vector<UnknownReply> replies = s.notices.replies_unknown;
+            if (s.note_past_bound) replies.insert(replies.begin(), UnknownReply{});
             if (s.going) replies.push_back(*s.going);
             files::write_note(kRepliesUnknownNote, note_lines(replies));
         }
@@ -287,14 +297,36 @@ UnknownReply reply_of_today(const std::string& to) {
 void note_reply_going(const std::string& to) {
     Standing& s = standing();
     s.going = reply_of_today(to);
-    if (!s.note_not_read) note_replies_unknown();
+    if (!s.note_not_read) {
+        note_replies_unknown();
+        return;
+    }
+    // After what the note holds, with the replies not yet there before it: only its own line is taken
+    // back once the send has told.
+    note_replies_unknown();
+    try {
+        files::append_to_note(kRepliesUnknownNote, note_lines({*s.going}));
+        s.going_added = true;
+    } catch (const RuntimeError&) {
+        files::close_all_files();
+    }
 }
 
 void forget_reply_going() {
     Standing& s = standing();
     if (!s.going) return;
-    s.going.reset();
-    if (!s.note_not_read) note_replies_unknown();
+    UnknownReply going = *std::exchange(s.going, std::nullopt);
+    if (!s.note_not_read) {
+        note_replies_unknown();
+        return;
+    }
+    if (!std::exchange(s.going_added, false)) return;
+    try {
+        files::take_back_from_note(kRepliesUnknownNote, note_lines({going}));
+    } catch (const RuntimeError&) {
+        // Left in the note, it tells of a reply that may not have gone: the side that sends nothing twice.
+        files::close_all_files();
+    }
 }
 
 void keep_reply_unknown_notice(const std::string& to) {
@@ -302,7 +334,10 @@ void keep_reply_unknown_notice(const std::string& to) {
     AnsweringNotices& n = s.notices;
     s.going.reset();
     n.replies_unknown.push_back(reply_of_today(to));
-    if (s.note_not_read) s.unappended.push_back(n.replies_unknown.back());
+    // The newest are told where there are more than a note tells of.
+    if (n.replies_unknown.size() > kMostReplies) n.replies_unknown.erase(n.replies_unknown.begin());
+    // A reply whose going line the note holds is in it already.
+    if (s.note_not_read && !std::exchange(s.going_added, false)) s.unappended.push_back(n.replies_unknown.back());
     n.replies_not_noted = !note_replies_unknown();
     set_standing_line();
 }
@@ -315,7 +350,8 @@ void keep_replies_unknown_at_start() {
     n.replies_unknown = replies_of(note.lines);
     if (!note.whole()) {
         n.replies_note_fault = files::note_fault_words(note);
-        s.note_not_read = true;
+        bool past_bound = note.state == files::Note::State::Unreadable && note.system_error == EFBIG;
+        (past_bound ? s.note_past_bound : s.note_not_read) = true;
     } else if (n.replies_unknown.empty()) {
         // A note that holds nothing readable still says that some reply may not have gone.
         n.replies_unknown.push_back({});
@@ -338,6 +374,8 @@ void forget_seen_replies_unknown() {
     // The user has seen what the note told, what it could not tell too: it goes.
     s.note_not_read = false;
     s.unappended.clear();
+    s.going_added = false;
+    s.note_past_bound = false;
     if (stood) note_replies_unknown();
     set_standing_line();
 }

@@ -93,9 +93,11 @@ void keep_resent_kept_notice();
 void keep_mended_note_notice(const std::string& fault);
 // The replies told so stand in a note (SYSTEM_F\HENSIN_FUMEI.txt) until the user has seen them: a
 // start tells those of an earlier run that a kill or an exit took off the screen. A line of the note
-// makes one reply (an earlier version's count, as many), a note no more than a thousand. A note that
-// did not read whole at the start is not written anew from what was read of it: the run's replies go
-// after what it holds. The user has seen them once the user goes on from the main window that told
+// makes one reply (an earlier version's count, as many), a note no more than a thousand, the newest.
+// A note that did not read whole at the start is not written anew from what was read of it: the run's
+// replies go after what it holds, the one going too until its send tells. A note past its bound, which
+// can never be read nor added to, is replaced by the run's first write, one reply of unknown fate
+// standing for what it held. The user has seen them once the user goes on from the main window that told
 // them: with a receive or a send of the user's own, or with the mode's next start after its stop
 // showed them. Then they are forgotten, the note with them.
 void keep_replies_unknown_at_start();

@@ -7,6 +7,7 @@
 
 #include "common/answering_files.h"
 #include "common/answering_log.h"
+#include "common/bare_name.h"
 #include "common/errors.h"
 #include "common/paths.h"
 #include "common/text_file.h"
@@ -34,25 +35,19 @@ struct Note {
     std::vector<std::string> mails;
 };
 
-// A mail's bare name in the receive box, as a listing gives it.
-bool is_mail_name(const std::string& name) {
-    if (name.empty() || name == "." || name == ".." || files::split_folder_name(name).second != name) return false;
-    return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
-}
-
 std::optional<Note> parse(const std::vector<std::string>& lines) {
     if (lines.size() < 3 || lines.front() != kHeading || lines.back() != kEnd || !lines[1].starts_with(kAfter)) {
         return std::nullopt;
     }
     Note note;
     note.after = lines[1].substr(kAfter.size());
-    if (!note.after.empty() && !is_mail_name(note.after)) return std::nullopt;
+    if (!note.after.empty() && !files::is_listed_name(note.after)) return std::nullopt;
     std::size_t at = 2;
     note.named = lines[at] == kNamed;
     for (at += note.named; at + 1 < lines.size(); ++at) {
         if (!lines[at].starts_with(kMail)) return std::nullopt;
         std::string name = lines[at].substr(kMail.size());
-        if (!is_mail_name(name)) return std::nullopt;
+        if (!files::is_listed_name(name)) return std::nullopt;
         note.mails.push_back(std::move(name));
     }
     return note;

@@ -1,6 +1,7 @@
 #include "transfer/unsent_store.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "common/atomic_file.h"
+#include "common/bare_name.h"
 #include "common/errors.h"
 #include "common/exchange_files.h"
 #include "common/globals.h"
@@ -34,6 +36,33 @@ namespace {
 std::string stem(const std::string& name) {
     std::string lower = lower_ascii(name);
     return lower.size() > 4 && lower.ends_with(".txt") ? name.substr(0, name.size() - 4) : name;
+}
+
+// Whether a note's line names a kept copy: the copy and its attachments folder (the name's stem) are
+// both bare names of the store, so that neither leads out of it nor to the store itself ("...txt" to
+// the folder "..", "..txt" to ".").
+bool is_copy_name(const std::string& name) {
+    return files::is_bare_name(name) && files::is_bare_name(stem(trim(name)));
+}
+
+// The store's place named `name`, where the disk resolves it to a file or folder directly in the store;
+// nothing where the name leads anywhere else. Every delete of a name the store was given goes through
+// it.
+std::optional<std::string> place_in_store(const std::string& name) {
+    std::string bare = trim(name);
+    if (!files::is_listed_name(bare)) return std::nullopt;
+    std::string place = files::join(kUnsentFolder, bare);
+    std::filesystem::path disk = files::resolve(place);
+    std::filesystem::path normal = disk.lexically_normal();
+    bool inside = normal.parent_path() == files::resolve(kUnsentFolder).lexically_normal() &&
+                  normal.filename() == disk.filename() && disk.filename() != "." && disk.filename() != "..";
+    return inside ? std::optional(place) : std::nullopt;
+}
+
+// Deletes the kept copy `name` (not its attachments): false where there was none in the store.
+bool remove_kept_copy(const std::string& name) {
+    std::optional<std::string> place = place_in_store(name);
+    return place && files::remove_if_exists(*place);
 }
 
 // A place in `folder` for a file named `name` that takes nothing else's place: the folder itself,
@@ -78,7 +107,7 @@ bool keep_attachments(std::vector<std::string>& lines, const std::string& folder
 
 void discard_partial_copy(const std::string& name) {
     try {
-        files::remove_if_exists(files::join(kUnsentFolder, name));
+        remove_kept_copy(name);
     } catch (const RuntimeError&) {
         // The caller's error is the one to tell.
     }
@@ -105,19 +134,35 @@ void add_name(std::vector<std::string>& names, const std::string& name) {
 struct ReadNote {
     files::Note note;
     std::size_t left_out = 0;  // lines that name no copy of the store
+    // What stands in its place holds nothing any build wrote there: no note, or a folder; in the
+    // twin's place, which only builds that never write through a link or into a pipe have written, a
+    // link, a pipe or a device too. (Older builds wrote the note where a link in its place led.)
+    bool holds_nothing = false;
+    std::vector<std::string> went;  // the copies its lines say went
     bool clean() const { return note.state == files::Note::State::Whole && left_out == 0; }
     bool damaged() const { return !note.whole() || left_out > 0; }
+    // Whether it may have held a line it does not tell.
+    bool lost() const { return damaged() && !holds_nothing; }
 };
+
+// Whether what `note` found in the place of kNotes[i] holds nothing any build wrote there.
+bool holds_nothing(std::size_t i, const files::Note& note) {
+    if (note.state == files::Note::State::Missing) return true;
+    if (note.state != files::Note::State::Unreadable) return false;
+    bool twin = kNotes[i] == std::string_view(kSentCopiesTwin);
+    return note.system_error == EISDIR || (twin && (note.system_error == ELOOP || note.system_error == ENODEV));
+}
 
 // What the notes say, the lines of each read whole taken together.
 struct NoteReading {
     KeptCopies copies;
     std::array<ReadNote, kNotes.size()> notes;
     // Whether the notes tell every copy they were written with: the note or its twin read clean, or
-    // neither was written and the earlier build's note, if any, read clean.
+    // none of them may have lost a line (a store that never had a copy of a mail that went has none
+    // to lose: a folder in the note's place with no twin beside it, before a first note was written).
     bool whole() const {
-        auto missing = [](const ReadNote& n) { return n.note.state == files::Note::State::Missing; };
-        return notes[0].clean() || notes[1].clean() || (missing(notes[0]) && missing(notes[1]) && !notes[2].damaged());
+        return notes[0].clean() || notes[1].clean() ||
+               std::none_of(notes.begin(), notes.end(), [](const ReadNote& n) { return n.lost(); });
     }
 };
 
@@ -126,15 +171,17 @@ NoteReading read_notes() {
     for (std::size_t i = 0; i < kNotes.size(); ++i) {
         ReadNote& read = r.notes[i];
         read.note = files::read_note(kNotes[i]);
+        read.holds_nothing = holds_nothing(i, read.note);
         for (const std::string& line : read.note.lines) {
             std::string text = trim(line);
             bool unsure = text.starts_with(kMayHaveGone);
             std::string name = unsure ? trim(text.substr(kMayHaveGone.size())) : text;
-            if (!files::is_bare_name(name)) {
+            if (!is_copy_name(name)) {
                 ++read.left_out;
                 continue;
             }
             add_name(unsure ? r.copies.may_have_gone : r.copies.went, name);
+            if (!unsure) add_name(read.went, name);
         }
     }
     return r;
@@ -263,6 +310,40 @@ void write_down(const std::string& name, KeptCopy copy) {
     }
 }
 
+// Whether the note and its twin, both read to their end, disagree on whether the copy `name` went.
+bool notes_disagree(const NoteReading& r, const std::string& name) {
+    const ReadNote& note = r.notes[0];
+    const ReadNote& twin = r.notes[1];
+    auto read_to_end = [](const ReadNote& n) { return n.note.state == files::Note::State::Whole; };
+    return read_to_end(note) && read_to_end(twin) && among(note.went, name) != among(twin.went, name);
+}
+
+// The subject of the kept copy `name` as its list row shows it; empty where it cannot be read.
+std::string copy_subject(const std::string& name) {
+    constexpr std::string_view kSubject = "SUBJECT:";
+    std::optional<std::vector<std::string>> lines;
+    try {
+        if (std::optional<std::string> place = place_in_store(name)) lines = files::read_lines(*place);
+    } catch (const RuntimeError&) {
+        files::close_all_files();
+    }
+    for (const std::string& line : lines.value_or(std::vector<std::string>{})) {
+        if (line.starts_with(kSubject)) return trim(std::string_view(line).substr(kSubject.size()));
+    }
+    return {};
+}
+
+// What is told of copies deleted where only one of the notes said they went (their subjects).
+std::string deleted_on_one_note_text(const std::vector<std::string>& subjects) {
+    constexpr std::size_t kShownSubject = 40;
+    std::string subject = subjects.front().size() > kShownSubject ? left_whole_chars(subjects.front(), kShownSubject) + "…"_sj
+                                                                  : subjects.front();
+    std::string which = subject.empty() ? std::string() : "（「"_sj + subject + (subjects.size() > 1 ? "」など）"_sj : "」）"_sj);
+    return "未送信メールの送信済みの記録（"_sj + kSentCopiesNote + "）と"_sj + "\r\n" + "その控え（"_sj + kSentCopiesTwin +
+           "）が食い違っていました。   "_sj + "\r\n" + "片方だけに送信済みと記録されていた未送信メール"_sj +
+           std::to_string(subjects.size()) + "通"_sj + which + "は、"_sj + "\r\n" + "送信済みとして削除しました。   "_sj;
+}
+
 }  // namespace
 
 std::string new_unsent_name() {
@@ -307,7 +388,13 @@ std::string keep_request_as_unsent() {
     return name;
 }
 
-void discard_kept_attachments(const std::string& name) { files::remove_folder_tree(kept_attachments_folder(name)); }
+void discard_kept_attachments(const std::string& name) {
+    std::string copy = trim(name);
+    std::string folder = stem(copy);
+    // A name without ".txt" has no folder of its own: its stem is the name itself.
+    if (folder == copy) return;
+    if (std::optional<std::string> place = place_in_store(folder)) files::remove_folder_tree(*place);
+}
 
 KeptCopy KeptCopies::of(const std::string& name) const {
     std::string copy = trim(name);
@@ -355,10 +442,14 @@ void delete_sent_copies() {
     Known k = know();
     const KeptCopies& noted = k.copies;
     if (noted.went.empty() && noted.may_have_gone.empty()) return;
+    Globals& g = globals();
     KeptCopies left;
     for (const std::string& name : noted.went) {
+        // A copy that only one of the notes says went, which the run did not see go, is told.
+        std::optional<std::string> told;
+        if (notes_disagree(k.reading, name) && !among(g.SENT_UNSENT_COPIES, name)) told = copy_subject(name);
         try {
-            files::remove_if_exists(files::join(kUnsentFolder, name));
+            if (remove_kept_copy(name) && told) g.UNSENT_DELETED_ON_ONE_NOTE.push_back(*told);
         } catch (const RuntimeError&) {
             files::close_all_files();
             left.went.push_back(name);
@@ -375,7 +466,6 @@ void delete_sent_copies() {
     for (const std::string& name : noted.may_have_gone) {
         if (among(listed, name)) left.may_have_gone.push_back(name);
     }
-    Globals& g = globals();
     g.SENT_UNSENT_COPIES = left.went;
     g.UNSURE_UNSENT_COPIES = left.may_have_gone;
     if (left.went.size() == noted.went.size() && left.may_have_gone.size() == noted.may_have_gone.size()) return;
@@ -390,11 +480,15 @@ void delete_sent_copies() {
 
 std::string unsent_note_fault_text() {
     Globals& g = globals();
-    if (g.UNSENT_NOTE_FAULT_TOLD) return {};
-    known_copies();
-    if (g.UNSENT_NOTE_FAULT.empty()) return {};
-    g.UNSENT_NOTE_FAULT_TOLD = true;
-    return std::exchange(g.UNSENT_NOTE_FAULT, {});
+    std::string text;
+    if (!g.UNSENT_NOTE_FAULT_TOLD) {
+        known_copies();
+        g.UNSENT_NOTE_FAULT_TOLD = !g.UNSENT_NOTE_FAULT.empty();
+        text = std::exchange(g.UNSENT_NOTE_FAULT, {});
+    }
+    std::vector<std::string> deleted = std::exchange(g.UNSENT_DELETED_ON_ONE_NOTE, {});
+    if (deleted.empty()) return text;
+    return text + (text.empty() ? "" : "\r\n\r\n") + deleted_on_one_note_text(deleted);
 }
 
 }  // namespace tv::transfer

@@ -27,7 +27,8 @@ std::string kept_attachments_folder(const std::string& name);
 // runtime error and leaves neither a partial copy nor the request lost; the files copied from stay.
 std::string keep_request_as_unsent();
 
-// Deletes the attachment folder of an unsent mail (after the mail was sent or deleted).
+// Deletes the attachment folder of an unsent mail (after the mail was sent or deleted), where the
+// name's stem leads to a folder directly in the store: never the store itself or a folder above it.
 void discard_kept_attachments(const std::string& name);
 
 // An unsent mail that was sent but whose copy the disk did not let the program delete is written
@@ -38,13 +39,17 @@ void discard_kept_attachments(const std::string& name);
 // answers yes. Older stores, without the note, read as before; the note an earlier build kept as a
 // hidden file is read too, and goes at the next write.
 // The note is kept twice, so that a read that fails on one is made good by the other.
-// The notes are read as anything on disk is: only a line that is a bare name of the store names a
-// copy; the others are left out and told. Where neither reads whole, each copy in the store that
-// they do not name and this run did not keep itself may be one they lost: it is not recorded, and
-// asks before it goes, as long as the notes stay so. What happened is told once a run, where the
-// user is (unsent_note_fault_text). A note that did not read whole is never written anew from what
-// was read of it (it is read again next time): what is to be written down goes after what it holds,
-// until no copy it may have lost is left in the store.
+// The notes are read as anything on disk is: only a line that is a bare name of the store, whose
+// attachments folder is one too, names a copy; the others are left out and told. A copy is deleted
+// only where its name leads to a file directly in the store as the disk resolves it. Where neither
+// reads whole and either may have held a line it does not tell, each copy in the store that they do
+// not name and this run did not keep itself may be one they lost: it is not recorded, and asks before
+// it goes, as long as the notes stay so. (No note, or a folder in a note's place, holds no line any
+// build wrote; nor does a link, pipe or device in the twin's place, which no build wrote through.) A
+// copy deleted where only one of the two notes said it went is told. What happened is told once a
+// run, where the user is (unsent_note_fault_text). A note that did not read whole is never written
+// anew from what was read of it (it is read again next time): what is to be written down goes after
+// what it holds, until no copy it may have lost is left in the store.
 inline constexpr const char* kSentCopiesNote = "SYSTEM_F\\SENT_UNSENT.txt";
 inline constexpr const char* kSentCopiesTwin = "SYSTEM_F\\SENT_UNSENT_2.txt";
 inline constexpr const char* kEarlierSentCopiesNote = "SYSTEM_F\\.sent_unsent";

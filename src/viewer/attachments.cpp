@@ -1,5 +1,6 @@
 #include "viewer/attachments.h"
 
+#include "common/bare_name.h"
 #include "common/globals.h"
 #include "common/paths.h"
 #include "common/size_text.h"
@@ -72,10 +73,7 @@ std::string attachment_item(const std::string& name, const std::string& path) {
 }
 
 std::string received_attachment_path(std::string_view name) {
-    if (name.empty() || name == "." || name == ".." || find_first_char(name, '\\') != std::string_view::npos ||
-        find_first_char(name, '/') != std::string_view::npos) {
-        return {};
-    }
+    if (!files::is_listed_name(name)) return {};
     return files::join(kAttachmentFolder, name);
 }
 

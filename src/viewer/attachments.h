@@ -12,8 +12,8 @@ inline constexpr const char* kAttachmentFolder = "TENPFIL";
 // file there, or no path).
 std::string attachment_item(const std::string& name, const std::string& path);
 
-// The file of a received mail's attachment: TENPFIL, "\" and the name; empty when the name would
-// lead out of TENPFIL (a folder part, "." or "..").
+// The file of a received mail's attachment: TENPFIL, "\" and the name; empty when the name is none
+// that TENPFIL's listing gives (a folder part, "." or "..", a dot-file).
 std::string received_attachment_path(std::string_view name);
 
 // The file name an item stands for: the text before the blank of its last " (", trimmed; the whole

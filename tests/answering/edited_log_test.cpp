@@ -128,5 +128,29 @@ TEST(EditedLog, CP932RecordsAfterTheMarkKeepTheBytesTheirStepsName) {
     EXPECT_FALSE(p.h.exists(kLog));
 }
 
+// A record whose mail name leads out of the receive box names no mail: the check neither reads that
+// file as a mail nor forwards it, nor writes a record beside it.
+TEST(EditedLog, ARecordWhoseNameLeadsOutOfTheReceiveBoxNamesNoMail) {
+    AnsweringProgram p;
+    p.h.write_lines("SYSTEM_F\\secret.txt", AnsweringProgram::mail("someone@example.jp", "secret"));
+    auto before = p.h.snapshot();
+    std::string log;
+    for (const char* name : {"..\\SYSTEM_F\\secret.txt", "../SYSTEM_F/secret.txt", "..", ".", "...txt"}) {
+        log += "\"\",\"\",\"\",\"\",\"\",\"\",\"" + std::string(name) + "\",\"\"\r\n";
+    }
+    p.h.write(kLog, log);
+    p.start_mode();
+    p.run_seconds(5);
+    p.run_seconds(60);
+    EXPECT_TRUE(p.sends().forwards.empty());
+    auto after = p.h.snapshot();
+    for (const char* path : {"SYSTEM_F/secret.txt", "SYSTEM_F/MAIL_DATA.txt"}) EXPECT_EQ(after[path], before[path]) << path;
+    for (const auto& [path, bytes] : after) {
+        if (path.find("secret") != std::string::npos) {
+            EXPECT_EQ(path, "SYSTEM_F/secret.txt");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tv::test

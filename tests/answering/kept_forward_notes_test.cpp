@@ -122,6 +122,61 @@ TEST(MendedForwardNote, AMendedForwardWhoseSendToldNothingIsKeptToldAndNotSentAg
     EXPECT_EQ(p.sends().forwards, (std::map<std::string, int>{{"SUBJECT:<転>lunch"_sj, 1}}));
 }
 
+// The kept forward of a mended address goes once, unasked, wherever the note of sent copies or its twin
+// tells every copy: an editor's byte order mark alone on the note's first line; a twin that is a link,
+// a folder or cut short beside a note read whole; a twin that is a link or a folder where the note is
+// gone (as the start's own rewrite of a note that named only copies no longer there leaves it). No
+// later start asks about it, and no later check sends it again.
+TEST(MendedForwardNote, AForwardGoesWhereTheNoteOrItsTwinTellsEveryCopy) {
+    const std::string gone = "20261201000000_DEL_SOUSIN.txt\r\n";  // a copy no longer in the store
+    const std::filesystem::path note = "SYSTEM_F/SENT_UNSENT.txt";
+    const std::filesystem::path twin = "SYSTEM_F/SENT_UNSENT_2.txt";
+    struct Case {
+        const char* name;
+        std::function<void(Harness&)> make;
+    };
+    const std::vector<Case> cases{
+        {"a byte order mark alone on the note's first line",
+         [&](Harness& h) { h.write("SYSTEM_F\\SENT_UNSENT.txt", "\xEF\xBB\xBF\r\n" + gone); }},
+        {"the twin a link to the note", [&](Harness& h) {
+             h.write("SYSTEM_F\\SENT_UNSENT.txt", gone);
+             std::filesystem::create_symlink("SENT_UNSENT.txt", h.folder / twin);
+         }},
+        {"the twin a link to nothing", [&](Harness& h) {
+             h.write("SYSTEM_F\\SENT_UNSENT.txt", gone);
+             std::filesystem::create_symlink("nothing.txt", h.folder / twin);
+         }},
+        {"the twin a folder", [&](Harness& h) {
+             h.write("SYSTEM_F\\SENT_UNSENT.txt", gone);
+             std::filesystem::create_directories(h.folder / twin / "x");
+         }},
+        {"the twin cut short", [&](Harness& h) {
+             h.write("SYSTEM_F\\SENT_UNSENT.txt", gone);
+             h.write("SYSTEM_F\\SENT_UNSENT_2.txt", gone.substr(0, 10));
+         }},
+        {"no note, the twin a link", [&](Harness& h) { std::filesystem::create_symlink("SENT_UNSENT.txt", h.folder / twin); }},
+        {"no note, the twin a folder", [&](Harness& h) { std::filesystem::create_directories(h.folder / twin / "x"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnsweringProgram p(without_replies(), {{kKept, kept_forward("old@example.jp")}, {kMendedNote, "old@example.jp\r\n"}});
+        c.make(p.h);
+        ASSERT_TRUE(p.h.restart());
+        p.receives = {{AnsweringProgram::mail("hanako@example.jp", "m1")}};
+        p.start_mode();
+        EXPECT_FALSE(told(p.h, "送信済みかどうかの記録がない"_sj));
+        p.run_seconds(5);
+        EXPECT_EQ(p.sends().forwards, (std::map<std::string, int>{{"SUBJECT:<転>lunch"_sj, 1}, {"SUBJECT:<転>m1"_sj, 1}}));
+        EXPECT_FALSE(p.h.exists(kKept));
+        EXPECT_FALSE(p.h.exists(kMendedNote));
+        p.h.boxes().clear();
+        ASSERT_TRUE(p.exit_and_start_again());
+        EXPECT_FALSE(told(p.h, "送信済みかどうかの記録がない"_sj));
+        p.run_seconds(60);
+        EXPECT_EQ(p.sends().forwards, (std::map<std::string, int>{{"SUBJECT:<転>lunch"_sj, 1}, {"SUBJECT:<転>m1"_sj, 1}}));
+    }
+}
+
 // Forwards kept for a forward address typed with a sentence dot: every older version sent to some such
 // address, and one kept a forward whose send told nothing three times (1c8ae2e), or gave no result
 // (2d73b8f), as it kept one it refused: each may have gone. The start says so and marks them; no
@@ -230,8 +285,99 @@ TEST(RepliesNote, ANoteOfCountsIsWrittenBackWithinItsBound) {
     p.run_seconds(5);
     files::Note note = files::read_note(kRepliesNote);
     ASSERT_EQ(note.state, files::Note::State::Whole);
-    ASSERT_EQ(note.lines.size(), 1001u);
+    ASSERT_EQ(note.lines.size(), 1000u);
     EXPECT_EQ(note.lines.back(), "20261210 a@example.jp");
+}
+
+// A note past its bound is told at every start and check until the user has seen it, and then goes:
+// the mode stopped (its notices shown) and started again, or a receive of the user's own.
+TEST(RepliesNote, ANoteTooLargeToReadGoesOnceTheUserHasSeenIt) {
+    for (bool stop_and_start : {true, false}) {
+        SCOPED_TRACE(stop_and_start ? "the mode stopped and started again" : "a receive of the user's own");
+        AnsweringProgram p;
+        p.h.write(kRepliesNote, std::string(2 << 20, 'x') + "\r\n");
+        ASSERT_TRUE(p.h.restart());
+        const std::string said = kRepliesRecord + "大きすぎます）、届いていない返信があるかもしれません。"_sj;
+        EXPECT_EQ(Harness::last_status_text().rfind(said, 0), 0u) << to_utf8(Harness::last_status_text());
+        p.start_mode();
+        p.run_seconds(5);
+        EXPECT_NE(Harness::last_status_text().find(said), std::string::npos) << to_utf8(Harness::last_status_text());
+        p.restore_window();  // the mode stops
+        if (stop_and_start) {
+            p.start_mode();
+            p.run_seconds(5);
+        } else {
+            p.h.click("MAINFORM", "BUTTON3");
+            p.run_seconds(40);
+        }
+        EXPECT_FALSE(p.h.exists(kRepliesNote));
+        ASSERT_TRUE(p.h.restart());
+        EXPECT_EQ(Harness::last_status_text().find("返信"_sj), std::string::npos) << to_utf8(Harness::last_status_text());
+    }
+}
+
+// A note past its bound can never be read nor added to: the first reply of unknown fate writes the
+// program's own note in its place, one reply of unknown fate standing for what it held, so that the
+// run's replies are not lost at an exit and the next start tells them.
+TEST(RepliesNote, ANoteTooLargeToReadIsReplacedByTheRunsOwn) {
+    AnsweringProgram p;
+    p.h.write(kRepliesNote, std::string(2 << 20, 'x') + "\r\n");
+    ASSERT_TRUE(p.h.restart());
+    p.receives = {{AnsweringProgram::mail("a@example.jp", "m1")}};
+    p.h.scripts().on("sam042.wsf", [&] {
+        p.requests.push_back(p.h.read("SYSTEM_F\\DEL_SOUSIN.txt"));
+        if (files::split_lines(p.requests.back())[0] != "TO:a@example.jp") p.h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
+    });
+    p.start_mode();
+    p.run_seconds(5);
+    EXPECT_EQ(Harness::last_status_text().find("この通知は記録できない"_sj), std::string::npos) << to_utf8(Harness::last_status_text());
+    EXPECT_EQ(p.h.read(kRepliesNote), "00000000 \r\n20261210 a@example.jp\r\n");
+    ASSERT_TRUE(p.h.restart());
+    EXPECT_EQ(Harness::last_status_text().rfind("送信の結果が分からなかったため、a@example.jpほか1通への返信は届いていないことがあります。"_sj, 0),
+              0u) << to_utf8(Harness::last_status_text());
+}
+
+// Past the bound of a thousand replies, the newest are told: a note of a thousand replies, then the
+// reply to a whose send told nothing, names a at the next start, whichever way it was written (anew, or
+// after what a note cut short held).
+TEST(RepliesNote, PastItsBoundTheNewestRepliesAreTold) {
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "a note cut short" : "a note read whole");
+        AnsweringProgram p;
+        p.h.write(kRepliesNote, repeated("20261209 old@example.jp\r\n", 1000) + (cut ? "2026" : ""));
+        ASSERT_TRUE(p.h.restart());
+        p.receives = {{AnsweringProgram::mail("a@example.jp", "m1")}};
+        p.h.scripts().on("sam042.wsf", [&] {
+            p.requests.push_back(p.h.read("SYSTEM_F\\DEL_SOUSIN.txt"));
+            if (files::split_lines(p.requests.back())[0] != "TO:a@example.jp") p.h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
+        });
+        p.start_mode();
+        p.run_seconds(5);
+        ASSERT_TRUE(p.h.restart());
+        EXPECT_NE(Harness::last_status_text().find("a@example.jp"), std::string::npos) << to_utf8(Harness::last_status_text());
+    }
+}
+
+// A note that did not read whole (here: cut short) is never written anew, but it still holds the reply
+// going while its send runs, after what it held, so that a kill of the program with its component is
+// told by the next start; once the send has said the reply went, the note holds what it held before.
+TEST(RepliesNote, ANoteNotReadWholeHoldsTheReplyGoingUntilItsSendTells) {
+    const std::string held = "20261209 r9@example.jp\r\n2026";
+    AnsweringProgram p;
+    p.h.write(kRepliesNote, held);
+    ASSERT_TRUE(p.h.restart());
+    p.receives = {{AnsweringProgram::mail("a@example.jp", "m1")}};
+    std::string noted_at_send;
+    p.h.scripts().on("sam042.wsf", [&] {
+        p.requests.push_back(p.h.read("SYSTEM_F\\DEL_SOUSIN.txt"));
+        if (files::split_lines(p.requests.back())[0] == "TO:a@example.jp") noted_at_send = p.h.read(kRepliesNote);
+        p.h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
+    });
+    p.start_mode();
+    p.run_seconds(5);
+    ASSERT_EQ(p.sends().replies, (std::map<std::string, int>{{"TO:a@example.jp", 1}}));
+    EXPECT_EQ(noted_at_send, held + "\x7F\r\n20261210 a@example.jp\r\n");
+    EXPECT_EQ(p.h.read(kRepliesNote), held + "\x7F\r\n");
 }
 
 // A reply whose send told nothing, where the note cannot be written: the line says that an exit loses

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -72,9 +73,35 @@ TEST(UnreadableNotes, EachIsToldWithItsReasonAndNothingGoesTwice) {
     }
 }
 
+// Where the note of sent copies cannot be read (and has no twin), the kept forward of a mended address
+// may be a copy that went: it waits, and so does its mended address in its note, so that the forward
+// goes once the note reads again.
+TEST(UnreadableNotes, AMendedForwardWaitsWhileTheNoteOfSentCopiesCannotBeRead) {
+    SettingsFields settings = AnsweringProgram::settings();
+    settings[kReplyStopped] = "1";
+    AnsweringProgram p(settings, {{kKept, kKeptForward}, {"SYSTEM_F\\MENDED_FORWARD.txt", "old@example.jp\r\n"}});
+    // Put down after the first start, which would have taken away a note of copies no longer there.
+    p.h.write("SYSTEM_F\\SENT_UNSENT.txt", "20261201000000_DEL_SOUSIN.txt\r\n");
+    {
+        PreloadedFaults faults(p.h.folder / "SYSTEM_F" / "SENT_UNSENT.txt", EIO);
+        faults.fail_reads();
+        ASSERT_TRUE(p.h.restart());
+        p.start_mode();
+        p.run_seconds(5);
+        p.run_seconds(60);
+    }
+    EXPECT_TRUE(p.sends().forwards.empty());
+    EXPECT_EQ(p.h.read("SYSTEM_F\\MENDED_FORWARD.txt"), "old@example.jp\r\n");
+    p.run_seconds(60);
+    EXPECT_EQ(p.sends().forwards, (std::map<std::string, int>{{"SUBJECT:<転>lunch"_sj, 1}}));
+    EXPECT_FALSE(p.h.exists("SYSTEM_F\\MENDED_FORWARD.txt"));
+    EXPECT_FALSE(p.h.exists(kKept));
+}
+
 // A read that fails once writes nothing back: the note is read again once the disk reads, and holds
 // what it held. The kept forward of a mended address then goes; the copy of a mail that went is
-// known as such, and a mail kept unsent and never sent is not asked about.
+// known as such, and a mail kept unsent and never sent is not asked about; the replies of unknown fate
+// of the run go after those the note held, and the next start tells them all.
 TEST(UnreadableNotes, ANoteReadAgainAfterAFailedReadHoldsWhatItHeld) {
     const std::string kDraft = "SYSTEM_F\\BADSOU\\20261209090000_DEL_SOUSIN.txt";
     SettingsFields settings = AnsweringProgram::settings();
@@ -113,6 +140,40 @@ TEST(UnreadableNotes, ANoteReadAgainAfterAFailedReadHoldsWhatItHeld) {
         for (const auto& row : p.h.rows("FORM10", "LIST30")) subjects.push_back(trim(row.substr(54)));
         EXPECT_EQ(subjects, (std::vector<std::string>{"【送信済み】<転>lunch"_sj, "draft"}));
         EXPECT_TRUE(p.h.boxes().shown().empty());
+    }
+    {
+        SCOPED_TRACE("HENSIN_FUMEI.txt");
+        const std::string held = "20261209 r9@example.jp\r\n";
+        AnsweringProgram p(AnsweringProgram::settings(), {{"SYSTEM_F\\HENSIN_FUMEI.txt", held}});
+        p.receives = {{AnsweringProgram::mail("hanako@example.jp", "m1")}};
+        // The reply's send tells nothing; the forward goes.
+        // The note cannot be read while the send runs: how much it holds then.
+        std::uintmax_t noted_at_send = 0;
+        p.h.scripts().on("sam042.wsf", [&] {
+            p.requests.push_back(p.h.read("SYSTEM_F\\DEL_SOUSIN.txt"));
+            if (p.requests.back().starts_with("TO:hanako@example.jp")) {
+                noted_at_send = std::filesystem::file_size(p.h.folder / "SYSTEM_F" / "HENSIN_FUMEI.txt");
+            } else {
+                p.h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
+            }
+        });
+        {
+            PreloadedFaults faults(p.h.folder / "SYSTEM_F" / "HENSIN_FUMEI.txt", EIO);
+            faults.fail_reads();
+            ASSERT_TRUE(p.h.restart());
+            p.start_mode();
+            p.run_seconds(5);
+        }
+        ASSERT_EQ(p.sends().replies, (std::map<std::string, int>{{"TO:hanako@example.jp", 1}}));
+        // Going while its send ran, then of unknown fate: after what the note held, once (a DEL alone
+        // ends the last line the addition could not see, and reads as nothing).
+        const std::string added = held + "\x7F\r\n20261210 hanako@example.jp\r\n";
+        EXPECT_EQ(noted_at_send, added.size());
+        EXPECT_EQ(p.h.read("SYSTEM_F\\HENSIN_FUMEI.txt"), added);
+        ASSERT_TRUE(p.h.restart());
+        EXPECT_EQ(Harness::last_status_text().rfind("送信の結果が分からなかったため、r9@example.jp、hanako@example.jpへの返信は"
+                                                    "届いていないことがあります。"_sj, 0), 0u)
+            << to_utf8(Harness::last_status_text());
     }
 }
 

@@ -1,6 +1,7 @@
 // A note the program reads back is read as anything on disk is: to a bound, without following a link,
 // never raising, saying whether it holds the note whole; a line names a file only as a bare name.
 #include "common/note_file.h"
+#include "common/bare_name.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -37,6 +38,10 @@ TEST(NoteFile, ReadsWhatItHoldsAndSaysWhyNotTheRest) {
         {"ended by LF alone, as an editor saves it", [&] { h.write(kNote, "a.txt\nb.txt\n"); }, State::Whole, {"a.txt", "b.txt"}, ""},
         {"saved as UTF-8 with its byte order mark", [&] { h.write(kNote, "\xEF\xBB\xBF" "a.txt\r\n\xEF\xBB\xBF" "b.txt\r\n"); },
          State::Whole, {"a.txt", "\xEF\xBB\xBF" "b.txt"}, ""},
+        {"the byte order mark alone on its first line", [&] { h.write(kNote, "\xEF\xBB\xBF\r\na.txt\r\n"); }, State::Whole,
+         {"a.txt"}, ""},
+        {"a first line of blanks after the mark", [&] { h.write(kNote, "\xEF\xBB\xBF \r\na.txt\r\n"); }, State::Whole,
+         {" ", "a.txt"}, ""},
         {"cut in the middle of a name", [&] { h.write(kNote, "a.txt\r\n2026120"); }, State::Cut, {"a.txt"}, "途中で切れています"_sj},
         {"a DEL alone, where an addition could not see the end", [&] { h.write(kNote, "a.txt\r\n\x7F\r\nb.txt\x7F\r\n"); },
          State::Whole, {"a.txt", "b.txt\x7F"}, ""},
@@ -109,11 +114,13 @@ TEST(NoteFile, AddsAfterWhatANoteHoldsAndNeverMakesACutLineWhole) {
 }
 
 TEST(NoteFile, OnlyABareNameNamesAFile) {
-    const Lines names{"20261201100000_DEL_SOUSIN.txt", " a.txt ", "表.txt"_sj, "..a", "a..txt", std::string(255, 'a')};
+    const Lines names{"20261201100000_DEL_SOUSIN.txt", " a.txt ", "表.txt"_sj, "a..txt", "a.", std::string(255, 'a')};
     for (const std::string& name : names) EXPECT_TRUE(is_bare_name(name)) << to_utf8(name);
     const Lines lines{"..\\..\\SOUSINBOX.txt", "..\\MAIL_DATA.txt", "..\\..\\JUSINBOX\\20261210_090001.eml", "\\x.txt",
                       "/x.txt", "a/b", "C:x.txt", ".", "..", "", "   ", "a\tb", "a\x7f", std::string(256, 'a'),
-                      "フォルダ"_sj + "\\x", "\x81/..", "\x81/../x.txt", "a\x9F\x7F", "a.txt\x81"};
+                      "フォルダ"_sj + "\\x", "\x81/..", "\x81/../x.txt", "a\x9F\x7F", "a.txt\x81",
+                      // no listing gives a dot-file: "...txt" and "..txt" are the stems ".." and "."
+                      "...txt", "..txt", ".txt", "..a", " .x "};
     for (const std::string& line : lines) EXPECT_FALSE(is_bare_name(line)) << to_utf8(line);
 }
 

@@ -62,27 +62,31 @@ std::string told_not_recorded(int copies) {
 }
 
 // Lines that climb out of the store, or name a mail of it by a path, delete nothing at the start; they
-// are left out and told, the note stays as it was, and the mails of the store ask before they go.
+// are left out and told, the note stays as it was, and the mails of the store ask before they go. So
+// do names of dots, whose attachments folders would be the folder above the store ("...txt": "..")
+// and the store itself ("..txt": "."), in the note and its twin alike.
 TEST(UnsentNote, ALineThatIsNoBareNameOfTheStoreDeletesNothing) {
     UnsentNotes u;
     u.h.write_lines("SOUSINBOX\\20261201100000_SOUSIN.txt", {"DATE:2026/12/01 10:00:00", "TO:a@example.jp", "FILE:"});
     u.h.write_lines("JUSINBOX\\20261210_090001.eml", {"DATE: 2026/12/10 08:50:00", "FROM: a@example.jp"});
+    u.h.write_lines("SYSTEM_F\\TOKUTEI_ADDRESS.txt", {"taro@example.jp"});
     u.h.write("SYSTEM_F\\BADSOU\\20261202100000_DEL_SOUSIN\\a.txt", "kept attachment");
     const Lines lines{"..\\..\\SOUSINBOX.txt", "..\\MAIL_DATA.txt", "..\\..\\JUSINBOX\\20261210_090001.eml",
-                      "\\" + kSent, "/" + kKept, "..", "C:" + kKept, "\x81/" + kKept};
+                      "\\" + kSent, "/" + kKept, "..", "C:" + kKept, "\x81/" + kKept, "...txt", "..txt"};
     u.h.write_lines(kNote, lines);
+    u.h.write_lines("SYSTEM_F\\SENT_UNSENT_2.txt", lines);
     auto before = u.h.snapshot();
     ASSERT_TRUE(u.h.start());
     auto after = u.h.snapshot();
     for (const auto& [path, bytes] : before) {
         if (path.starts_with("SOUSINBOX") || path.starts_with("JUSINBOX") || path.starts_with("SYSTEM_F/BADSOU") ||
-            path == "SYSTEM_F/MAIL_DATA.txt") {
+            path == "SYSTEM_F/MAIL_DATA.txt" || path == "SYSTEM_F/TOKUTEI_ADDRESS.txt") {
             EXPECT_TRUE(after.count(path) == 1 && after[path] == bytes) << path;
         }
     }
     ASSERT_EQ(u.titles(), Lines{"未送信メール"_sj});
     EXPECT_EQ(u.h.boxes().shown()[0].text,
-              kRecord + "に、\r\n未送信メールの名前ではない行が8行あります。   \r\n\r\n"_sj + told_not_recorded(2));
+              kRecord + "に、\r\n未送信メールの名前ではない行が10行あります。   \r\n\r\n"_sj + told_not_recorded(2));
     EXPECT_EQ(u.rows(), (Lines{"【送信記録不明】went"_sj, "【送信記録不明】waits"_sj}));
     EXPECT_EQ(u.h.read(kNote), files::join_lines(lines));
 }
@@ -104,8 +108,6 @@ TEST(UnsentNote, ANoteNotReadWholeLeavesTheCopiesItDoesNotNameUnrecorded) {
         {"empty", [](Harness& h) { h.write(kNote, ""); }, "中身がありません"_sj, false},
         {"past its bound", [](Harness& h) { h.write(kNote, kSent + "\r\n" + std::string(2 << 20, ' ') + "\r\n"); },
          "大きすぎます"_sj, false},
-        {"a folder in its place", [&](Harness& h) { std::filesystem::create_directories(h.folder / note / "x"); },
-         "同じ名前のフォルダがあります"_sj, false},
         {"a link in its place",
          [&](Harness& h) {
              h.write("SYSTEM_F\\mine.txt", kSent + "\r\n");
@@ -145,6 +147,22 @@ TEST(UnsentNote, ANoteNotReadWholeLeavesTheCopiesItDoesNotNameUnrecorded) {
     }
 }
 
+// A folder in the place of the note, with no twin beside it, holds no line any version wrote: the store
+// never had a copy written down as sent (the twin is written with the note's first line), so it has
+// none to lose. The mails kept unsent are not asked about; the folder is told, as it keeps the note
+// from being written there.
+TEST(UnsentNote, AFolderInTheNotesPlaceWithNoTwinLosesNothing) {
+    UnsentNotes u;
+    std::filesystem::create_directories(u.h.folder / "SYSTEM_F" / "SENT_UNSENT.txt" / "x");
+    ASSERT_TRUE(u.h.start());
+    ASSERT_EQ(u.titles(), Lines{"未送信メール"_sj});
+    EXPECT_EQ(u.h.boxes().shown()[0].text, kRecord + "を\r\n読み取れませんでした（同じ名前のフォルダがあります）。   "_sj);
+    EXPECT_EQ(u.rows(), (Lines{"went", "waits"}));
+    u.h.boxes().clear();
+    EXPECT_TRUE(u.send_row(1, std::nullopt));
+    EXPECT_TRUE(u.h.boxes().shown().empty());
+}
+
 // The twin of the note, which this version writes beside it, makes good a note that cannot be read: a
 // mail the user kept unsent and never sent is not asked about; a copy the twin says may have gone is.
 TEST(UnsentNote, TheNotesTwinMakesGoodANoteThatCannotBeRead) {
@@ -175,6 +193,44 @@ TEST(UnsentNote, TheNotesTwinMakesGoodANoteThatCannotBeRead) {
         ASSERT_TRUE(u.h.restart());
         EXPECT_EQ(u.rows(), (Lines{"went", "waits", "【送信結果不明】maybe"_sj}));
         EXPECT_TRUE(u.send_row(1, std::nullopt));
+        EXPECT_TRUE(u.h.boxes().shown().empty());
+    }
+}
+
+// Where the note and its twin, each read to its end, disagree on whether a copy went (a kill between
+// their writes, a hand), the start deletes it as the one that says so has it, and says so; where both
+// say it went, it goes without a word.
+TEST(UnsentNote, ACopyOnlyOneOfTheNotesSaysWentIsDeletedAndTold) {
+    const std::string other = "20261130000000_DEL_SOUSIN.txt";  // no longer in the store
+    const std::string deleted = kRecord + "と\r\nその控え（SYSTEM_F\\SENT_UNSENT_2.txt）が食い違っていました。   \r\n"_sj +
+                                "片方だけに送信済みと記録されていた未送信メール1通（「went」）は、\r\n送信済みとして削除しました。   "_sj;
+    struct Case {
+        const char* name;
+        Lines note, twin;
+        std::string told;
+    };
+    const std::vector<Case> cases{
+        {"the note alone", {kSent}, {other}, deleted},
+        {"the twin alone", {other}, {kSent}, deleted},
+        {"the note, where the twin says it may have gone", {kSent}, {"MAYBE:" + kSent}, deleted},
+        {"both", {kSent}, {kSent}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnsentNotes u;
+        u.h.write_lines(kNote, c.note);
+        u.h.write_lines("SYSTEM_F\\SENT_UNSENT_2.txt", c.twin);
+        ASSERT_TRUE(u.h.start());
+        EXPECT_EQ(ComposeFixture::unsent_files(), Lines{kKept});
+        if (c.told.empty()) {
+            EXPECT_TRUE(u.titles().empty());
+        } else {
+            ASSERT_EQ(u.titles(), Lines{"未送信メール"_sj});
+            EXPECT_EQ(u.h.boxes().shown()[0].text, c.told);
+        }
+        // Told once.
+        u.h.boxes().clear();
+        EXPECT_EQ(u.rows(), Lines{"waits"});
         EXPECT_TRUE(u.h.boxes().shown().empty());
     }
 }

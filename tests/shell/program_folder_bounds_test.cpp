@@ -1,5 +1,6 @@
 // Start-up changes nothing outside the program folder: a change written down that names paths
-// elsewhere is not followed, and a store folder or account file linked elsewhere keeps its mode.
+// elsewhere is not followed (nor one that names a file of the program folder outside its mail stores),
+// and a store folder or account file linked elsewhere keeps its mode.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -26,6 +27,7 @@ TEST(WrittenDownChange, StepsThatLeaveTheProgramFolderAreNotFollowed) {
         Strings record;
         Strings kept_mail;  // mail that must stay in JUSINBOX
         Strings moved_mail; // mail that must have reached GOMIBAKO\JUSIN_FO
+        Strings kept_files = {};  // files of the program folder that must stay as they were
     };
     const std::vector<Case> cases{
         {"an absolute path deleted", {"<out>/victims/v.txt", ""}, {}, {}},
@@ -35,6 +37,12 @@ TEST(WrittenDownChange, StepsThatLeaveTheProgramFolderAreNotFollowed) {
         {"a file pulled in", {"<out>/victims/pulled.eml", "JUSINBOX\\pulled.eml"}, {}, {}},
         {"one good step beside a bad one",
          {"JUSINBOX\\a.eml", "GOMIBAKO\\JUSIN_FO\\a.eml", "..\\<up>\\victims\\v.txt", ""}, {}, {"a.eml"}},
+        {"the account and a book deleted", {"SYSTEM_F\\MAIL_DATA.txt", "", "SYSTEM_F\\TOKUTEI_ADDRESS.txt", ""}, {}, {},
+         {"SYSTEM_F/MAIL_DATA.txt", "SYSTEM_F/TOKUTEI_ADDRESS.txt"}},
+        {"a book moved into the receive box", {"SYSTEM_F\\TOKUTEI_ADDRESS.txt", "JUSINBOX\\book.eml"}, {}, {},
+         {"SYSTEM_F/TOKUTEI_ADDRESS.txt"}},
+        {"a mail moved beside the account", {"JUSINBOX\\x.eml", "SYSTEM_F\\x.eml"}, {"x.eml"}, {}},
+        {"a store's folder, and the folder above it", {"JUSINBOX\\.", "", "GOMIBAKO\\JUSIN_FO\\..", ""}, {"x.eml", "a.eml"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -54,10 +62,19 @@ TEST(WrittenDownChange, StepsThatLeaveTheProgramFolderAreNotFollowed) {
             record.push_back(line);
         }
         h.write_lines(kChangeFile, record);
+        h.write_lines("SYSTEM_F\\MAIL_DATA.txt", {"smtp.example.jp", "Taro", "taro@example.jp", "pop.example.jp", "taro",
+                                                  "Secret", "25", "110", "180", "TALVENOR MAILER"});
+        h.write_lines("SYSTEM_F\\TOKUTEI_ADDRESS.txt", {"taro@example.jp"});
+        auto inside = h.snapshot();
         ASSERT_TRUE(h.start());
+        for (const auto& path : c.kept_files) {
+            ASSERT_EQ(inside.count(path), 1u) << path;
+            EXPECT_EQ(h.snapshot()[path], inside[path]) << path;
+        }
         EXPECT_EQ(outside.snapshot(), before);
         EXPECT_FALSE(h.exists(kChangeFile));
         EXPECT_FALSE(h.exists("JUSINBOX\\pulled.eml"));
+        EXPECT_FALSE(h.exists("JUSINBOX\\book.eml"));
         for (const auto& name : c.kept_mail) EXPECT_TRUE(h.exists("JUSINBOX\\" + name)) << name;
         for (const auto& name : c.moved_mail) {
             EXPECT_TRUE(h.exists("GOMIBAKO\\JUSIN_FO\\" + name)) << name;

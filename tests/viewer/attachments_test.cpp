@@ -19,7 +19,7 @@ TEST(Attachments, TheNameOfAnItem) {
         EXPECT_EQ(attachment_name(c.item), c.name) << c.item;
     }
     EXPECT_EQ(received_attachment_path("a.pdf"), "TENPFIL\\a.pdf");
-    for (const char* outside : {"..", ".", "..\\x", "a/b", ""}) EXPECT_EQ(received_attachment_path(outside), "") << outside;
+    for (const char* outside : {"..", ".", "..\\x", "a/b", "", "...txt", "..txt", ".x"}) EXPECT_EQ(received_attachment_path(outside), "") << outside;
 }
 
 struct AttachmentTest : ::testing::Test {

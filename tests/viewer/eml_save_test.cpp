@@ -569,6 +569,25 @@ TEST_F(SaveTest, TheNextStartLeavesWhatIsNoCopyAtTheCopysName) {
     }
 }
 
+// The note of the saves under way is a file anyone may change: a copy it names whose file would be a
+// name of dots ("....unfinished-save" is the copy of ".."), or that it reaches by a "." or ".." step,
+// is no copy of a save, and stays.
+TEST_F(SaveTest, TheNextStartLeavesWhatANoteOfDotsNames) {
+    out.write("....unfinished-save", "the user's");
+    out.write("...unfinished-save", "the user's");
+    out.write(".x.eml.unfinished-save", "the user's");
+    out.make_folder("sub");
+    std::string note;
+    for (const std::string& path : {out.path.string() + "/....unfinished-save", out.path.string() + "/...unfinished-save",
+                                    out.path.string() + "/sub/../.x.eml.unfinished-save",
+                                    out.path.string() + "/./.x.eml.unfinished-save"}) {
+        note += "c" + path + std::string(1, '\0');
+    }
+    p.h.write("SYSTEM_F\\.unfinished_saves", note);
+    ASSERT_TRUE(p.h.restart());
+    EXPECT_EQ(names_in(out.path), (Strings{"....unfinished-save", "...unfinished-save", ".x.eml.unfinished-save", "sub"}));
+}
+
 // A program folder that takes no note of the save (its disk full, or failing at every write) does not
 // keep the user from saving elsewhere, and keeps its note of the saves before: the copy that a kill
 // left on a disk then unplugged still goes at a start with the disk back.
