@@ -357,8 +357,8 @@ void send_mended_forwards() {
     // Each went once, or was kept for the user; a note that did not read whole stays to be told while
     // a forward it may have lost waits. So does the note while a forward to a noted address waits whose
     // record the notes of sent copies lost for now: it goes once they read again.
-    std::vector<KeptForward> unrecorded = kept_forwards(true);
-    bool waits = std::any_of(unrecorded.begin(), unrecorded.end(), [&](const KeptForward& forward) {
+    std::vector<transfer::KeptForward> unrecorded = kept_forwards(true);
+    bool waits = std::any_of(unrecorded.begin(), unrecorded.end(), [&](const transfer::KeptForward& forward) {
         return std::find(n.addresses.begin(), n.addresses.end(), forward.to) != n.addresses.end();
     });
     if (waits) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/errors.h"
+#include "common/bare_name.h"
 #include "common/note_file.h"
 #include "common/paths.h"
 #include "common/sjis.h"
