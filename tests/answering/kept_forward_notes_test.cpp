@@ -38,6 +38,14 @@ SettingsFields without_replies() {
     return settings;
 }
 
+// Every send goes but the reply to a@example.jp, whose send tells nothing (no result, as a kill leaves).
+void reply_to_a_tells_nothing(AnsweringProgram& p) {
+    p.h.scripts().on("sam042.wsf", [&p] {
+        p.requests.push_back(p.h.read("SYSTEM_F\\DEL_SOUSIN.txt"));
+        if (files::split_lines(p.requests.back())[0] != "TO:a@example.jp") p.h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
+    });
+}
+
 bool told(const Harness& h, const std::string& part) {
     for (const auto& box : const_cast<Harness&>(h).boxes().shown()) {
         if (box.text.find(part) != std::string::npos) return true;
@@ -277,10 +285,7 @@ TEST(RepliesNote, ANoteOfCountsIsWrittenBackWithinItsBound) {
     p.h.write(kRepliesNote, repeated("1000\r\n", 100));
     ASSERT_TRUE(p.h.restart());
     p.receives = {{AnsweringProgram::mail("a@example.jp", "m1")}};
-    p.h.scripts().on("sam042.wsf", [&] {
-        p.requests.push_back(p.h.read("SYSTEM_F\\DEL_SOUSIN.txt"));
-        if (files::split_lines(p.requests.back())[0] != "TO:a@example.jp") p.h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
-    });
+    reply_to_a_tells_nothing(p);
     p.start_mode();
     p.run_seconds(5);
     files::Note note = files::read_note(kRepliesNote);
@@ -324,10 +329,7 @@ TEST(RepliesNote, ANoteTooLargeToReadIsReplacedByTheRunsOwn) {
     p.h.write(kRepliesNote, std::string(2 << 20, 'x') + "\r\n");
     ASSERT_TRUE(p.h.restart());
     p.receives = {{AnsweringProgram::mail("a@example.jp", "m1")}};
-    p.h.scripts().on("sam042.wsf", [&] {
-        p.requests.push_back(p.h.read("SYSTEM_F\\DEL_SOUSIN.txt"));
-        if (files::split_lines(p.requests.back())[0] != "TO:a@example.jp") p.h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
-    });
+    reply_to_a_tells_nothing(p);
     p.start_mode();
     p.run_seconds(5);
     EXPECT_EQ(Harness::last_status_text().find("この通知は記録できない"_sj), std::string::npos) << to_utf8(Harness::last_status_text());
@@ -347,10 +349,7 @@ TEST(RepliesNote, PastItsBoundTheNewestRepliesAreTold) {
         p.h.write(kRepliesNote, repeated("20261209 old@example.jp\r\n", 1000) + (cut ? "2026" : ""));
         ASSERT_TRUE(p.h.restart());
         p.receives = {{AnsweringProgram::mail("a@example.jp", "m1")}};
-        p.h.scripts().on("sam042.wsf", [&] {
-            p.requests.push_back(p.h.read("SYSTEM_F\\DEL_SOUSIN.txt"));
-            if (files::split_lines(p.requests.back())[0] != "TO:a@example.jp") p.h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
-        });
+        reply_to_a_tells_nothing(p);
         p.start_mode();
         p.run_seconds(5);
         ASSERT_TRUE(p.h.restart());
@@ -386,10 +385,7 @@ TEST(RepliesNote, ANoteNotReadWholeHoldsTheReplyGoingUntilItsSendTells) {
 TEST(RepliesNote, TheNoticeSaysWhatItCouldNotKeepAndNeverClaimsALaterDay) {
     AnsweringProgram p;
     p.receives = {{AnsweringProgram::mail("a@example.jp", "m1")}};
-    p.h.scripts().on("sam042.wsf", [&] {
-        p.requests.push_back(p.h.read("SYSTEM_F\\DEL_SOUSIN.txt"));
-        if (files::split_lines(p.requests.back())[0] != "TO:a@example.jp") p.h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
-    });
+    reply_to_a_tells_nothing(p);
     {
         FileFaults faults;
         faults.refuse_beginning(files::FileChange::Create, ".HENSIN_FUMEI", EACCES);
