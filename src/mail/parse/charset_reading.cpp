@@ -322,7 +322,13 @@ LatinWeighing weigh_latin(std::string_view head, const Hint& hint, const std::ve
     w.latin_invalid = held_by_no_text(latin->text);
     w.japanese_invalid = held_by_no_text(japanese->text);
     w.labelled = hint.label == LabelSays::Code;
-    w.japanese_base = -2 * odds(japanese->code);
+    // A Japanese reading that leaves characters unread against the Latin label's whole reading needs
+    // the label to be wrong and the text damaged besides, and pays once more for it (EUC-JP "資" and
+    // a stray byte under windows-1252 is "Ž‘ë"); a Latin reading that meets one of its five bytes no
+    // text holds pays so too ("A梶a.png" is not "AŠ?a.png").
+    bool labels_latin = hint.label == LabelSays::Code && latin->unread == 0;
+    w.japanese_base = 2 * ((labels_latin && japanese->unread > 0 ? kUnreadCost : 0) - odds(japanese->code)) -
+                      2 * (latin->unread > 0 ? kUnreadCost : 0);
     w.lone_runs = japanese->lone_runs;
     for (Place place : places_of(head)) {
         LatinWeighing::Place p{place_score(head, place, TextCode::Windows1252), place_score(head, place, japanese->code)};
