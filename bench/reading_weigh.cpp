@@ -7,7 +7,8 @@
 // number, whether the label is a Latin one, the characters no text holds in the Latin and in the
 // Japanese reading, the Japanese reading's base cost and lone runs, each place as "l:j:c:w" joined by
 // commas (the Latin and the Japanese cost, the Latin reading's signs before a code sign, whether the
-// Japanese reading is a letter glued into a Latin word), and the two readings in hex (UTF-8); a line with "-" where no Latin
+// Japanese reading is a letter glued into a Latin word), the two readings in hex (UTF-8) and whether the
+// Japanese one's one character not read is a pair cut at the text's end; a line with "-" where no Latin
 // reading is weighed against a Japanese one.
 #include <iostream>
 #include <string>
@@ -56,7 +57,8 @@ int main() {
             const auto& p = w->places[i];
             std::cout << (i ? "," : "") << p.latin << ':' << p.japanese << ':' << p.code_signs << ':' << p.letter_in_word;
         }
-        std::cout << '\t' << to_hex(w->texts[w->latin]) << '\t' << to_hex(w->texts[w->japanese]) << '\n';
+        std::cout << '\t' << to_hex(w->texts[w->latin]) << '\t' << to_hex(w->texts[w->japanese]) << '\t'
+                  << w->cut_at_end << '\n';
     }
     return 0;
 }

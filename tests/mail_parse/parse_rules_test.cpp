@@ -305,9 +305,7 @@ TEST_F(Rules, ALoneLatinPairIsLatinAndAJapaneseRunIsJapanese) {
         {"a sign alone between blanks", "20 \xb1 2 %", "us-ascii", "20 ± 2 %"},
         {"a sign alone between digits", "3\xd7" "4", "us-ascii", "3×4"},
         {"a doubled sign between blanks", "Size \xb1\xb1 1", "latin1", "Size ±± 1"},
-        // Under us-ascii the fitted weights read the doubled sign as the EUC-JP kanji its pair is
-        // (bench/README.md, "one measure": a changed result, listed there).
-        {"a doubled sign between blanks", "Size \xb1\xb1 1", "us-ascii", "Size 臼 1"},
+        {"a doubled sign between blanks", "Size \xb1\xb1 1", "us-ascii", "Size ±± 1"},
         // A letter windows-1252 puts at 80-9F ("ƒ", "Ž") is no sign alone: CP932 reads a word there.
         {"CP932 kanji with letters as second bytes", "\x8c\xe4\x96\x56J\x8e\x52", "iso-8859-1", "御坊J山"},
         {"CP932 kanji around a letter", "\x95\x4dt\x90\xf5", "iso-8859-1", "筆t染"},
@@ -408,9 +406,7 @@ TEST_F(Rules, AShapeALanguageDoesNotWriteCostsItsPlace) {
         {"\x95Senan", "us-ascii", "•Senan"},
         {"\x95SENAN", "us-ascii", "百ENAN"},
         {"word\x92\x96word", "windows-1252", "word’–word"},
-        // A low quote glued between letters: the counts find the kana likelier, and the label's 2 bits
-        // do not hold it (a changed result, listed in bench/README.md).
-        {"l\x82\xe9t", "windows-1252", "lるt"},
+        {"l\x82\xe9t", "windows-1252", "l‚ét"},
         {"l \x82\xe9 ", "windows-1252", "l る "},
         {"word\x84\x91word", "windows-1252", "word„‘word"},
         {" \x84\x91 ", "windows-1252", " я "},
@@ -419,9 +415,7 @@ TEST_F(Rules, AShapeALanguageDoesNotWriteCostsItsPlace) {
         {"2026\x84@", "us-ascii", "2026А"},
         {"\xeb\x8e\x91\x97\xbf", "us-ascii", "\xEF\xBF\xBD資料"},
         {"\x8e\x91\x85\x97\xbf", "us-ascii", "資\xEF\xBF\xBD料"},
-        // A stray byte after a one-kanji word under us-ascii: the damaged reading pays its place and
-        // the Latin reading wins (a changed result, listed in bench/README.md).
-        {"\x8e\x91\xeb", "us-ascii", "Ž‘ë"},
+        {"\x8e\x91\xeb", "us-ascii", "資\xEF\xBF\xBD"},
         {"\x8e\x91\xeb", "windows-1252", "Ž‘ë"},
         // A reading that reads nothing at a place but what it cannot read explains none of it.
         {"word\x86word", "us-ascii", "word†word"},
@@ -508,9 +502,7 @@ TEST_F(Rules, WesternLettersInARowAndJapaneseOfTheirShapeUnderUsAscii) {
     };
     const Pair pairs[] = {
         {"bl\xf3\xf0\xe6\xf0r", "blóðæðr", "x\xcb\xf6\xea\xe3" "a", "x末裔a"},
-        // Rare kanji after "Re: x": the fitted weights read the Latin letters (a changed result,
-        // listed in bench/README.md); glued to "ID" they stay Japanese.
-        {"Re: bl\xf3\xf0\xe6\xf0r 3", "Re: blóðæðr 3", "Re: x\xe0\xe8\xe0\xe1" "a 3", "Re: xàèàáa 3"},
+        {"Re: bl\xf3\xf0\xe6\xf0r 3", "Re: blóðæðr 3", "Re: x\xe0\xe8\xe0\xe1" "a 3", "Re: x琥珀a 3"},
         {"Al\xfe\xfd\xf0ubla\xf0i\xf0.pdf", "Alþýðublaðið.pdf", "ID\xc2\xd0\xb6\xcb" "de.pdf", "ID対極de.pdf"},
         {"IDd\xe9\xe7\xfbtde", "IDdéçûtde", "ID\xe0\xe8\xe0\xe1" "de", "ID琥珀de"},
         {"H\xf6\xf0r", "Höðr", "x\x89\xef\x8b\x63" "a", "x会議a"},  // CP932

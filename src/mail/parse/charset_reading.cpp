@@ -306,11 +306,11 @@ std::size_t held_by_no_text(std::string_view utf8) {
 
 // The fitted weights of latin_decision, in half bits (bench/README.md, "One measure": each fitted on
 // one half of the held-out sets and reported on the other).
-constexpr LatinWeights kLatinWeights{4, -16, 32, 48, 140, 48, 16, 8};
+constexpr LatinWeights kLatinWeights{4, -18, 32, 48, 136, 64, 36, 4, 32};
 
 // Under a Latin label or us-ascii, windows-1252 against the likeliest Japanese reading (the first
-// of `weighed` that is not windows-1252).
-LatinWeighing weigh_latin(std::string_view head, const Hint& hint, const std::vector<Weighed>& weighed) {
+// of `weighed` that is not windows-1252); `whole` where the head is the whole text.
+LatinWeighing weigh_latin(std::string_view head, bool whole, const Hint& hint, const std::vector<Weighed>& weighed) {
     LatinWeighing w;
     auto latin = std::find_if(weighed.begin(), weighed.end(),
                               [](const Weighed& r) { return r.code == TextCode::Windows1252; });
@@ -330,6 +330,9 @@ LatinWeighing weigh_latin(std::string_view head, const Hint& hint, const std::ve
     w.japanese_base = 2 * ((labels_latin && japanese->unread > 0 ? kUnreadCost : 0) - odds(japanese->code)) -
                       2 * (latin->unread > 0 ? kUnreadCost : 0);
     w.lone_runs = japanese->lone_runs;
+    // Subjects and names are cut at a count of bytes, not of characters: a lead byte alone at the very
+    // end is a pair cut there ("資" and a cut EB), not a sign of the Latin reading.
+    w.cut_at_end = whole && japanese->unread == 1 && past_ascii(head.back()) && japanese->text.ends_with(kUnread);
     for (Place place : places_of(head)) {
         LatinWeighing::Place p{place_score(head, place, TextCode::Windows1252), place_score(head, place, japanese->code)};
         p.code_signs = signs_before_code_signs(head, place);
@@ -348,7 +351,8 @@ bool LatinWeighing::japanese_wins(const LatinWeights& k) const {
     // Then likelihood, place by place. Under a Latin label the label's reading keeps its weight: the
     // Japanese reading pays at each place where it is far less likely than the Latin one, and wins
     // only where it is likelier in all by the label's bonus.
-    std::int64_t latin_total = 0, japanese_total = (japanese_base + lone_runs * k.lone_run) * 100;
+    std::int64_t latin_total = 0,
+                 japanese_total = (japanese_base + lone_runs * k.lone_run - (cut_at_end ? k.cut_at_end : 0)) * 100;
     for (const Place& p : places) {
         latin_total += 100 * (p.latin + p.code_signs * k.code_sign);
         japanese_total += p.japanese * k.japanese_percent + 100 * (p.letter_in_word ? k.letter_in_word : 0) +
@@ -360,8 +364,9 @@ bool LatinWeighing::japanese_wins(const LatinWeights& k) const {
 namespace {
 
 // Returns the index of the reading that wins.
-std::size_t latin_or_japanese(std::string_view head, const Hint& hint, const std::vector<Weighed>& weighed) {
-    LatinWeighing w = weigh_latin(head, hint, weighed);
+std::size_t latin_or_japanese(std::string_view head, bool whole, const Hint& hint,
+                              const std::vector<Weighed>& weighed) {
+    LatinWeighing w = weigh_latin(head, whole, hint, weighed);
     return w.japanese_wins(kLatinWeights) ? w.japanese : w.latin;
 }
 
@@ -440,7 +445,7 @@ std::string likeliest_reading(std::string_view bytes, std::optional<Hint> hint) 
         return shown;
     }
     if (hint && hint->code == TextCode::Windows1252) {
-        std::iter_swap(weighed.begin(), weighed.begin() + static_cast<std::ptrdiff_t>(latin_or_japanese(head, *hint, weighed)));
+        std::iter_swap(weighed.begin(), weighed.begin() + static_cast<std::ptrdiff_t>(latin_or_japanese(head, head.size() == bytes.size(), *hint, weighed)));
     }
     Weighed& best = weighed.front();  // the first reading that may leave characters unread has no limit
     if (head.size() == bytes.size()) return std::move(best.text);
@@ -451,7 +456,7 @@ std::optional<LatinWeighing> latin_weighing(std::string_view bytes, const Hint& 
     if (hint.code != TextCode::Windows1252 || std::none_of(bytes.begin(), bytes.end(), past_ascii)) return std::nullopt;
     std::string_view head = bytes.substr(0, weighed_length(bytes));
     std::vector<Weighed> weighed = weighed_readings(head, hint, true);
-    LatinWeighing w = weigh_latin(head, hint, weighed);
+    LatinWeighing w = weigh_latin(head, head.size() == bytes.size(), hint, weighed);
     if (w.places.empty()) return std::nullopt;
     for (const Weighed& r : weighed) w.texts.push_back(r.text);
     return w;
