@@ -306,7 +306,7 @@ std::size_t held_by_no_text(std::string_view utf8) {
 
 // The fitted weights of latin_decision, in half bits (bench/README.md, "One measure": each fitted on
 // one half of the held-out sets and reported on the other).
-constexpr LatinWeights kLatinWeights{4, -18, 32, 48, 136, 64, 36, 4, 32};
+constexpr LatinWeights kLatinWeights{4, -19, 32, 48, 130, 64, 36, 0, 32};
 
 // Under a Latin label or us-ascii, windows-1252 against the likeliest Japanese reading (the first
 // of `weighed` that is not windows-1252); `whole` where the head is the whole text.
