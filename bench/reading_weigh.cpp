@@ -15,26 +15,7 @@
 
 #include "mail/parse/charset.h"
 #include "mail/parse/charset_reading.h"
-
-namespace {
-
-std::string from_hex(const std::string& hex) {
-    std::string out;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    return out;
-}
-
-std::string to_hex(const std::string& bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 15]);
-    }
-    return out;
-}
-
-}  // namespace
+#include "hex_text.h"
 
 int main() {
     using namespace tv::mail;
