@@ -48,6 +48,7 @@
 #include "mail/parse/header_text.h"
 #include "mail/parse/mail_headers.h"
 #include "mail/parse/mail_reader.h"
+#include "hex_text.h"
 
 namespace {
 
@@ -1060,22 +1061,6 @@ std::string raw_subject(const std::string& bytes) {
 // word of its label, or raw bytes) and what the parse should write for it in CP932, the last two in
 // hex, and "?" where the reading is right also with its "?" taken out. Prints the count read right per group, and writes each case's result to `results` (one line
 // each: 1 or 0 and what was read, in hex) for comparing two builds.
-std::string from_hex(std::string_view hex) {
-    std::string out;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-    return out;
-}
-
-std::string to_hex(std::string_view bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 15]);
-    }
-    return out;
-}
-
 int read_cases(const std::string& path, const std::string& results) {
     std::ifstream in(path);
     std::ofstream out;

@@ -27,6 +27,9 @@ KOREAN = "회의 자료를 첨부했습니다. 확인해 주세요."
 EMOJI = "\U0001F600\U0001F389\U0001F4CE"
 JAPANESE_WITH_NUMBERS = "2026年12月3日の会議（第3回）の資料をPDFで添付いたしました。"
 WESTERN = "Vamos, \u00a1\u00e1nimo! \u201cCaf\u00e9\u201d, d\u00e9j\u00e0\u2026 bl\u00f3\u00f0\u00e6\u00f0r "
+# Letters and pairs of bytes past ASCII in one word without a blank ("a" E4 DF "b" in windows-1252):
+# every pair is a place where the readings differ.
+LETTERS_AND_PAIRS = "a\u00e4\u00dfb"
 
 
 def lines(unit, size):
@@ -42,7 +45,8 @@ def lines(unit, size):
 
 
 # Each kind: the text, its size, and the charset of a body without a label (None: UTF-8, labelled),
-# or the charset it is written in and the label it comes with.
+# or the charset it is written in and the label it comes with (and "one line": the text as one line,
+# not in lines of 70 bytes).
 KINDS = {
     "japanese-1mb": (JAPANESE, MB, None),
     "korean-1mb": (KOREAN, MB, None),
@@ -57,6 +61,10 @@ KINDS = {
     "cp932-as-us-ascii-1mb": (JAPANESE_WITH_NUMBERS, MB, ("cp932", "us-ascii")),
     "euc-jp-as-us-ascii-1mb": (JAPANESE_WITH_NUMBERS, MB, ("euc_jp", "us-ascii")),
     "cp932-as-shift_jis-1mb": (JAPANESE, MB, ("cp932", "shift_jis")),
+    "letters-and-pairs-as-us-ascii-1mb": (LETTERS_AND_PAIRS, MB, ("cp1252", "us-ascii")),
+    "letters-and-pairs-as-latin1-1mb": (LETTERS_AND_PAIRS, MB, ("cp1252", "iso-8859-1")),
+    "letters-and-pairs-line-as-us-ascii-1mb": (LETTERS_AND_PAIRS, MB, ("cp1252", "us-ascii", "one line")),
+    "letters-and-pairs-line-as-latin1-1mb": (LETTERS_AND_PAIRS, MB, ("cp1252", "iso-8859-1", "one line")),
     "euc-jp-as-euc-jp-1mb": (JAPANESE, MB, ("euc_jp", "euc-jp")),
     "japanese-20mb": (JAPANESE, 20 * MB, None),
     "emoji-20mb": (EMOJI, 20 * MB, None),
@@ -65,12 +73,14 @@ DEFAULT_KINDS = "japanese-1mb,korean-1mb,emoji-in-japanese-1mb,emoji-1mb,unlabel
 
 
 def mail(unit, size, unlabelled):
-    codec, label = unlabelled if isinstance(unlabelled, tuple) else (unlabelled, None if unlabelled else "utf-8")
+    codec, label = unlabelled[:2] if isinstance(unlabelled, tuple) else (unlabelled, None if unlabelled else "utf-8")
+    one_line = isinstance(unlabelled, tuple) and len(unlabelled) > 2
     head = ("From: sender@example.jp\r\nTo: hanako@example.jp\r\nSubject: speed\r\n"
             "Date: Thu, 14 Mar 2024 09:00:00 +0900\r\nMIME-Version: 1.0\r\n"
             + ("Content-Type: text/plain; charset=%s\r\n" % label if label else "")
             + "Content-Transfer-Encoding: 8bit\r\n\r\n")
-    return head.encode() + lines(unit, size).replace("\n", "\r\n").encode(codec or "utf-8")
+    text = unit * (size // len(unit.encode(codec))) + "\n" if one_line else lines(unit, size)
+    return head.encode() + text.replace("\n", "\r\n").encode(codec or "utf-8")
 
 
 def parse_once(program, folder, name):

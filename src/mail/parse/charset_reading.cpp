@@ -61,8 +61,9 @@ LatinBytes latin_bytes(const Hint& hint) {
 constexpr int kKanjiBeforeHalfWidthCost = 8;
 
 // How much of a text its readings are weighed on: a long text is told by its head, up to the first
-// place after 4 KiB of bytes past ASCII where each charset begins a character (after a byte below
-// 0x40, which is no charset's second byte).
+// place after 4 KiB of bytes past ASCII where each charset begins a character: after a byte below
+// 0x40, which is no charset's second byte, or after two ASCII bytes, the first of which begins no
+// pair (a word of letters and pairs has no blank in a megabyte).
 std::size_t weighed_length(std::string_view bytes) {
     constexpr std::size_t kWeighedHighBytes = 4 * 1024;
     std::size_t high = 0;
@@ -70,7 +71,7 @@ std::size_t weighed_length(std::string_view bytes) {
         auto c = static_cast<unsigned char>(bytes[i]);
         if (c >= 0x80) {
             ++high;
-        } else if (c < 0x40 && high >= kWeighedHighBytes) {
+        } else if (high >= kWeighedHighBytes && (c < 0x40 || !past_ascii(bytes[i - 1]))) {
             return i + 1;
         }
     }
@@ -80,7 +81,7 @@ std::size_t weighed_length(std::string_view bytes) {
 struct Weighed {
     TextCode code;
     std::int64_t cost;
-    std::int64_t lone_runs;  // what its lone runs of the Latin label's bytes cost in `cost`
+    std::int64_t lone_runs;  // its runs of the Latin label's bytes alone in their word
     std::size_t unread;
     std::string text;
 };
@@ -127,8 +128,8 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
         } else if (text_has_label) {
             if (r.unread > 0) cost += kUnreadCost;
             if (hint->code == TextCode::Windows1252) {
-                lone_runs = static_cast<std::int64_t>(lone_latin_runs(head, code, latin_bytes(*hint))) * kLoneRunCost;
-                cost += lone_runs;
+                lone_runs = static_cast<std::int64_t>(lone_latin_runs(head, code, latin_bytes(*hint)));
+                cost += lone_runs * kLoneRunCost;
             }
             cost += static_cast<std::int64_t>(kanji_before_half_width(r.text)) * kKanjiBeforeHalfWidthCost;
         }
@@ -213,9 +214,7 @@ bool windows1252_letter(unsigned char c) {
 // "新iPhone"), and letters between Japanese are its own ("御坊J山"), but not one letter alone into a
 // Latin word; the counts, which price the letter by its kind, find it as likely as the rare sign or
 // letter the Latin reading makes there ("word’–word" as "word猪word", "l‚ét" as "lるt", "„‘" between
-// words as "я"). It costs as what no text is written in.
-constexpr int kLetterInLatinWord = 2 * kUnreadCost;
-
+// words as "я"). What it costs is fitted (LatinWeights::letter_in_word).
 bool letter_in_latin_word(std::string_view bytes, Place place) {
     // The ASCII letters and digits glued to the place on each side, and whether they are a word of
     // their own (not glued to another place past ASCII).
@@ -243,10 +242,8 @@ bool letter_in_latin_word(std::string_view bytes, Place place) {
 // What the windows-1252 reading pays, in half bits, for each sign of 80-9F right before an ASCII
 // sign that Western text never writes after a quote, a dash or a bullet, and that CP932 takes as the
 // second byte of a pair: "2026’\" is CP932 "2026箪", "„@" "А". The counted Western text holds such
-// pairs only in the code of the manual pages ("‘\0’"), which mail does not write. As an ASCII sign
-// glued to the end of an ideograph costs.
-constexpr int kSignBeforeCodeSign = 2 * kGluedByteCost;
-
+// pairs only in the code of the manual pages ("‘\0’"), which mail does not write. What it costs is
+// fitted (LatinWeights::code_sign).
 std::int64_t signs_before_code_signs(std::string_view bytes, Place place) {
     constexpr std::string_view kCodeSigns = "@\\^`|";
     std::int64_t count = 0;
@@ -271,8 +268,7 @@ std::int64_t place_score(std::string_view bytes, Place place, TextCode code) {
     std::int64_t neighbours = 0;
     switch (code) {
         case TextCode::Windows1252:
-            neighbours = place_cost(before, text, after, Language::Western) +
-                         signs_before_code_signs(bytes, place) * kSignBeforeCodeSign;
+            neighbours = place_cost(before, text, after, Language::Western);
             break;
         case TextCode::Utf8:
             // Web forms send Western text in UTF-8 as often as Japanese.
@@ -282,7 +278,6 @@ std::int64_t place_score(std::string_view bytes, Place place, TextCode code) {
         case TextCode::EucJp:
         case TextCode::Cp932:
             neighbours = place_cost(before, text, after, Language::Japanese);
-            if (one_letter_outside_latin(read) && letter_in_latin_word(bytes, place)) neighbours += kLetterInLatinWord;
             break;
     }
     // A character not read costs as what no text is written in; a reading that reads nothing at a
@@ -292,61 +287,87 @@ std::int64_t place_score(std::string_view bytes, Place place, TextCode code) {
     return 2 * character_cost(text) + neighbours + (reads_nothing ? 2 * kUnreadCost : 0);
 }
 
-// How much likelier windows-1252 is, in half bits, where its reading and the likeliest Japanese one
-// cost alike beside their neighbours: under a Latin label, where it reads every character, the
-// label's; under us-ascii, whose 8-bit text is Western a little more often than Japanese. With 8
-// bits the Spanish "¡" or "¿" before each letter of ISO 8859-1 reads 96 of 124 right under each
-// 8-bit label ("¡ánimo!" is not EUC-JP "＝nimo!", "Pues ¡úsalo!" not "Pues ★salo!"), and 3 of 600
-// CP932 half-width words after a number read as Latin signs ("ｴｻ 950" as "´» 950"); with 7, 90 of the
-// Spanish texts and 2 half-width words more; with 9, 105 and one half-width word fewer. Under
-// us-ascii 1.5 bits keep "[‡]" and "ab‰cd" (not CP932 "[Ⅹ", "ab営d") and cost 78 of the 1,959 CP932
-// kanji after digits (of 2,079) that the counts alone read right; 2.5 bits cost 150.
-constexpr int kLatinLabelBonus = 16;
-constexpr int kAsciiLatinBonus = 3;
+// What a reading makes of bytes that no text is written in: characters of the user-defined rows
+// (U+E000-U+F8FF, which CP932 and EUC-JP give the pairs of rows no standard fills) and C1 controls.
+// A reading that holds one is not valid text; which reading is valid is told apart from which is
+// likelier. A byte a reading cannot read is damage, which text has now and then: it costs its place
+// as likelihood ("?資料" is CP932 "資料" after a stray byte).
+std::size_t held_by_no_text(std::string_view utf8) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t length = utf8_char_length(utf8.substr(i));
+        if (length == 0) return count + 1;
+        char32_t c = utf8_code_point(utf8.substr(i), length);
+        i += length;
+        if ((c >= 0xE000 && c <= 0xF8FF) || (c >= 0x80 && c <= 0x9F)) ++count;
+    }
+    return count;
+}
 
-// How much less likely than the Latin reading, in half bits, the Japanese one may be at one place
-// and still be Japanese text there under a Latin label: a rare kanji glued to letters among
-// Japanese sentences is (with none, 0.43 % of the SKK paragraphs of EUC-JP kanji among ASCII so
-// labelled read as windows-1252 whole), a full-width sign before Latin letters far less likely
-// than the Latin letters it stands for is not. A place that is not Japanese text costs the
-// Japanese reading as what no text is written in, once more: a short text so is Latin, and a
-// paragraph of Japanese sentences stays Japanese with it (EUC-JP "檄s9gC" before "自衛隊富士学校。").
-constexpr int kJapanesePlaceSlack = 32;
-constexpr int kNotJapaneseHere = 2 * kUnreadCost;
+// The fitted weights of latin_decision, in half bits (bench/README.md, "One measure": each fitted on
+// one half of the held-out sets and reported on the other).
+constexpr LatinWeights kLatinWeights{4, -19, 32, 48, 130, 64, 36, 0, 32};
 
 // Under a Latin label or us-ascii, windows-1252 against the likeliest Japanese reading (the first
-// of `weighed` that is not windows-1252): by what their characters cost beside their neighbours at
-// each place the two differ, each reading paying what the stage before charged it for lone runs of
-// the label's bytes and for characters it leaves unread. Under a Latin label a windows-1252 reading
-// that reads every character is the label's and keeps its weight: the Japanese reading pays at each
-// place where it is not Japanese text (more than kJapanesePlaceSlack less likely there), and wins
-// only where it is likelier in all by kLatinLabelBonus.
-// Returns the index of the reading that wins.
-std::size_t latin_or_japanese(std::string_view head, const Hint& hint, const std::vector<Weighed>& weighed) {
+// of `weighed` that is not windows-1252); `whole` where the head is the whole text.
+LatinWeighing weigh_latin(std::string_view head, bool whole, const Hint& hint, const std::vector<Weighed>& weighed) {
+    LatinWeighing w;
     auto latin = std::find_if(weighed.begin(), weighed.end(),
-                              [](const Weighed& w) { return w.code == TextCode::Windows1252; });
+                              [](const Weighed& r) { return r.code == TextCode::Windows1252; });
     auto japanese = std::find_if(weighed.begin(), weighed.end(),
-                                 [](const Weighed& w) { return w.code != TextCode::Windows1252; });
-    if (latin == weighed.end() || japanese == weighed.end()) return 0;
+                                 [](const Weighed& r) { return r.code != TextCode::Windows1252; });
+    if (latin == weighed.end() || japanese == weighed.end()) return w;
+    w.latin = static_cast<std::size_t>(latin - weighed.begin());
+    w.japanese = static_cast<std::size_t>(japanese - weighed.begin());
+    w.latin_invalid = held_by_no_text(latin->text);
+    w.japanese_invalid = held_by_no_text(japanese->text);
+    w.labelled = hint.label == LabelSays::Code;
+    // A Japanese reading that leaves characters unread against the Latin label's whole reading needs
+    // the label to be wrong and the text damaged besides, and pays once more for it (EUC-JP "資" and
+    // a stray byte under windows-1252 is "Ž‘ë"); a Latin reading that meets one of its five bytes no
+    // text holds pays so too ("A梶a.png" is not "AŠ?a.png").
     bool labels_latin = hint.label == LabelSays::Code && latin->unread == 0;
-    // A character a reading leaves unread costs at its place, as any character. A Japanese reading
-    // against the label's whole reading needs the label to be wrong and the text damaged besides,
-    // and pays for that once more; under us-ascii neither reading is the label's, and one stray byte
-    // among Japanese words costs its place, not the whole reading (CP932 "資料" after a stray EB is
-    // "?資料", not "ëŽ‘—¿"). Windows-1252 leaves unread only the five bytes it has no character for,
-    // which no Western text holds: a reading that meets one is not the text's ("A梶a.png" is not
-    // "AŠ?a.png") and pays so too.
-    std::int64_t latin_total = 2 * (latin->unread > 0 ? kUnreadCost : 0);
-    std::int64_t japanese_total =
-        2 * (japanese->lone_runs + (labels_latin && japanese->unread > 0 ? kUnreadCost : 0) - odds(japanese->code));
+    w.japanese_base = 2 * ((labels_latin && japanese->unread > 0 ? kUnreadCost : 0) - odds(japanese->code)) -
+                      2 * (latin->unread > 0 ? kUnreadCost : 0);
+    w.lone_runs = japanese->lone_runs;
+    // Subjects and names are cut at a count of bytes, not of characters: a lead byte alone at the very
+    // end is a pair cut there ("資" and a cut EB), not a sign of the Latin reading.
+    w.cut_at_end = whole && japanese->unread == 1 && past_ascii(head.back()) && japanese->text.ends_with(kUnread);
     for (Place place : places_of(head)) {
-        std::int64_t l = place_score(head, place, TextCode::Windows1252);
-        std::int64_t j = place_score(head, place, japanese->code);
-        latin_total += l;
-        japanese_total += j + (labels_latin && j >= l + kJapanesePlaceSlack ? kNotJapaneseHere : 0);
+        LatinWeighing::Place p{place_score(head, place, TextCode::Windows1252), place_score(head, place, japanese->code)};
+        p.code_signs = signs_before_code_signs(head, place);
+        std::string read = read_in(head.substr(place.begin, place.end - place.begin), japanese->code).text;
+        p.letter_in_word = one_letter_outside_latin(read) && letter_in_latin_word(head, place);
+        w.places.push_back(p);
     }
-    std::int64_t bonus = labels_latin ? kLatinLabelBonus : hint.label == LabelSays::SevenBit ? kAsciiLatinBonus : 0;
-    return static_cast<std::size_t>((japanese_total + bonus < latin_total ? japanese : latin) - weighed.begin());
+    return w;
+}
+
+}  // namespace
+
+bool LatinWeighing::japanese_wins(const LatinWeights& k) const {
+    // Validity first: a reading that holds what no text is written in loses to one that holds none.
+    if ((latin_invalid == 0) != (japanese_invalid == 0)) return latin_invalid != 0;
+    // Then likelihood, place by place. Under a Latin label the label's reading keeps its weight: the
+    // Japanese reading pays at each place where it is far less likely than the Latin one, and wins
+    // only where it is likelier in all by the label's bonus.
+    std::int64_t latin_total = 0,
+                 japanese_total = (japanese_base + lone_runs * k.lone_run - (cut_at_end ? k.cut_at_end : 0)) * 100;
+    for (const Place& p : places) {
+        latin_total += 100 * (p.latin + p.code_signs * k.code_sign);
+        japanese_total += p.japanese * k.japanese_percent + 100 * (p.letter_in_word ? k.letter_in_word : 0) +
+                          (labelled && p.japanese >= p.latin + k.place_slack ? 100 * k.not_japanese_here : 0);
+    }
+    return japanese_total + 100 * (labelled ? k.label_bonus : k.ascii_bonus) < latin_total;
+}
+
+namespace {
+
+// Returns the index of the reading that wins.
+std::size_t latin_or_japanese(std::string_view head, bool whole, const Hint& hint,
+                              const std::vector<Weighed>& weighed) {
+    LatinWeighing w = weigh_latin(head, whole, hint, weighed);
+    return w.japanese_wins(kLatinWeights) ? w.japanese : w.latin;
 }
 
 }  // namespace
@@ -424,11 +445,21 @@ std::string likeliest_reading(std::string_view bytes, std::optional<Hint> hint) 
         return shown;
     }
     if (hint && hint->code == TextCode::Windows1252) {
-        std::iter_swap(weighed.begin(), weighed.begin() + static_cast<std::ptrdiff_t>(latin_or_japanese(head, *hint, weighed)));
+        std::iter_swap(weighed.begin(), weighed.begin() + static_cast<std::ptrdiff_t>(latin_or_japanese(head, head.size() == bytes.size(), *hint, weighed)));
     }
     Weighed& best = weighed.front();  // the first reading that may leave characters unread has no limit
     if (head.size() == bytes.size()) return std::move(best.text);
     return read_in(bytes, best.code).text;
+}
+
+std::optional<LatinWeighing> latin_weighing(std::string_view bytes, const Hint& hint) {
+    if (hint.code != TextCode::Windows1252 || std::none_of(bytes.begin(), bytes.end(), past_ascii)) return std::nullopt;
+    std::string_view head = bytes.substr(0, weighed_length(bytes));
+    std::vector<Weighed> weighed = weighed_readings(head, hint, true);
+    LatinWeighing w = weigh_latin(head, head.size() == bytes.size(), hint, weighed);
+    if (w.places.empty()) return std::nullopt;
+    for (const Weighed& r : weighed) w.texts.push_back(r.text);
+    return w;
 }
 
 std::optional<std::string> likeliest_whole_reading(std::string_view bytes) {

@@ -2,9 +2,11 @@
 // each reading as Japanese (common/reading_cost.h), for text with a label and without.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "mail/parse/charset_shapes.h"
 
@@ -43,6 +45,42 @@ Hint ascii_hint();
 // reading reads); on a tie the hinted one, then the one that leaves fewer characters unread, then
 // UTF-8, EUC-JP, CP932.
 std::string likeliest_reading(std::string_view bytes, std::optional<Hint> hint);
+
+// The weights of the decision between windows-1252 and a Japanese reading, in half bits: the Latin
+// label's bonus, us-ascii's, under a Latin label what a place far less likely as Japanese than as
+// Latin text (by `place_slack`) costs the Japanese reading, how the Japanese costs of a place are
+// scaled against the Western ones (in percent: the two languages' counts come from texts of
+// different kinds and sizes), what the Japanese reading pays for each run of one or two of the
+// label's bytes alone in its word (lone_latin_runs) and for a letter alone glued into a Latin word,
+// what the Latin one pays for a sign of 80-9F before a sign that only code writes after it, and what
+// the Japanese one is spared where the one character it cannot read is a pair cut at the text's end.
+struct LatinWeights {
+    std::int64_t label_bonus, ascii_bonus, place_slack, not_japanese_here, japanese_percent, lone_run,
+        letter_in_word, code_sign, cut_at_end;
+};
+
+// What that decision weighs for a text under a Latin label or us-ascii: which readings hold what
+// no text is written in (validity), and what each costs at each place the two differ (likelihood).
+struct LatinWeighing {
+    std::size_t latin = 0, japanese = 0;  // their indexes among the readings weighed
+    std::size_t latin_invalid = 0, japanese_invalid = 0;
+    bool labelled = false;                // the label is a Latin one (else us-ascii)
+    std::int64_t japanese_base = 0;       // UTF-8's odds, when the Japanese reading is UTF-8
+    std::int64_t lone_runs = 0;           // of the Japanese reading
+    bool cut_at_end = false;              // its one character not read is the text's last byte
+    struct Place {
+        std::int64_t latin, japanese;  // what each reading's characters cost there
+        std::int64_t code_signs = 0;   // the Latin reading's signs of 80-9F before a code sign
+        bool letter_in_word = false;   // the Japanese reading is one letter glued into a Latin word
+    };
+    std::vector<Place> places;
+    std::vector<std::string> texts;      // the readings weighed, the cheapest first
+    bool japanese_wins(const LatinWeights& weights) const;
+};
+
+// The weighing of a text whose hint names windows-1252 (bench/reading_guess.cpp fits the weights
+// on it); none where no Latin reading is weighed against a Japanese one.
+std::optional<LatinWeighing> latin_weighing(std::string_view bytes, const Hint& hint);
 
 // The cheapest of the readings that read the whole text; none where no Japanese charset does.
 std::optional<std::string> likeliest_whole_reading(std::string_view bytes);

@@ -76,6 +76,13 @@ bool japanese_sign(std::string_view utf8) {
            in32(c, 0x2190, 0x2193) || in32(c, 0x25A0, 0x25EF) || c == 0x2605 || c == 0x2606;
 }
 
+// Whether `utf8` is one hiragana or full-width katakana: a particle or an ending glued to an ASCII
+// word ("fileを", "mutexの") as often as two Latin bytes that make no word there.
+bool one_kana(std::string_view utf8) {
+    std::size_t length = utf8_char_length(utf8);
+    return length != 0 && length == utf8.size() && in32(utf8_code_point(utf8, length), 0x3041, 0x30FA);
+}
+
 // Whether `utf8` is a word of half-width katakana letters (not its punctuation "｡｢｣､･").
 bool half_width_word(std::string_view utf8) {
     std::size_t letters = 0;
@@ -319,7 +326,7 @@ std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes la
                                (doubled || letters_of_a_word(bytes, letters_begin, letters_end));
         std::string japanese = latin_text ? read_in(bytes.substr(run.begin, run.end - run.begin), code).text : "";
         if (latin_text && glued_to_latin && side_by_side && (run.past_ascii == 2 || letter_alone)) {
-            latin_text = western_letters || !dictionary_kanji(japanese);
+            latin_text = western_letters || !(dictionary_kanji(japanese) || one_kana(japanese));
         }
         // Where the code makes of the run what Japanese text writes there and the label's reading
         // makes no Western word of it, the run is Japanese: a sign of Japanese text ("￥1,200",
