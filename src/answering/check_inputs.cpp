@@ -39,9 +39,9 @@ CheckInputs load_check_inputs() {
     in.spam_words = read_spam_words_for_check();
     in.reply_text_name = trim(g.REPLY_TEXT_FILE);
     if (!in.reply_text_name.empty()) {
-        std::string path = files::join(kReplyTextFolder, in.reply_text_name);
-        if (files::file_exists(path)) {
-            in.reply_text_lines = files::read_lines(path).value_or(std::vector<std::string>{});
+        // Gone, or no file in its place (a folder, a pipe: told as not read): no reply text.
+        if (auto lines = files::read_lines(files::join(kReplyTextFolder, in.reply_text_name))) {
+            in.reply_text_lines = std::move(*lines);
             if (in.reply_text_lines.size() > kReplyTextLines) in.reply_text_lines.resize(kReplyTextLines);
             for (auto& line : in.reply_text_lines) line = trim(line);
         } else {
