@@ -6,7 +6,7 @@
 // where a link leads or into another name of a file, keeps what stood there (a folder or a file moved
 // aside under a name of its own), names the place in a box where it met something there, keeps its
 // own files private, and loses no typed mail. Heavier rows, with the real mail component and windows,
-// are bench/links-in-store's.
+// are bench/places'.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "answering/answering_program.h"
 #include "common/answering_settings.h"
 #include "common/exchange_files.h"
 #include "common/paths.h"
@@ -126,14 +127,7 @@ struct Session {
     Session() {
         h.write_lines("SYSTEM_F\\MAIL_DATA.txt", {"smtp.example.jp", "Taro", "taro@example.jp", "pop.example.jp",
                                                   "taro", "Secret", "25", "110", "180", "TALVENOR MAILER"});
-        SettingsFields f = default_answering_settings();
-        f[kInterval] = "60";
-        f[kForwardAddress] = "Phone <me@phone.example.jp>";
-        f[kForwardStopped] = "0";
-        f[kReplyStopped] = "0";
-        f[kReplyTextIndex] = "0";
-        f[kReplyTextFile] = "thanks.txt";
-        h.write("SYSTEM_F\\SETTEI\\SETTEI_F.txt", answering_settings_record(f));
+        h.write("SYSTEM_F\\SETTEI\\SETTEI_F.txt", answering_settings_record(AnsweringProgram::settings()));
         h.write("SYSTEM_F\\HENSINYOU\\thanks.txt", "Thank you.\r\n");
         h.write("SYSTEM_F\\TLVN.ico", "normal icon");
         h.write("SYSTEM_F\\TLVG.ico", "arrival icon");
