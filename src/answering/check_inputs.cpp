@@ -1,5 +1,7 @@
 #include "answering/check_inputs.h"
 
+#include <optional>
+
 #include "common/answering_files.h"
 #include "common/answering_settings.h"
 #include "common/bare_name.h"
@@ -40,11 +42,13 @@ CheckInputs load_check_inputs() {
     in.spam_words = read_spam_words_for_check();
     in.reply_text_name = trim(g.REPLY_TEXT_FILE);
     if (!in.reply_text_name.empty()) {
-        std::string path = files::join(kReplyTextFolder, in.reply_text_name);
         // The settings are a file anyone may change: a name that leads out of the reply texts' folder
-        // ("..\MAIL_DATA.txt") names no reply text.
-        if (files::is_listed_name(in.reply_text_name) && files::file_exists(path)) {
-            in.reply_text_lines = files::read_lines(path).value_or(std::vector<std::string>{});
+        // ("..\MAIL_DATA.txt") names no reply text. Gone, or no file in its place (a folder, a pipe: told
+        // as not read): no reply text.
+        std::optional<std::vector<std::string>> lines;
+        if (files::is_listed_name(in.reply_text_name)) lines = files::read_lines(files::join(kReplyTextFolder, in.reply_text_name));
+        if (lines) {
+            in.reply_text_lines = std::move(*lines);
             if (in.reply_text_lines.size() > kReplyTextLines) in.reply_text_lines.resize(kReplyTextLines);
             for (auto& line : in.reply_text_lines) line = trim(line);
         } else {

@@ -56,9 +56,6 @@ bool log_unlogged_or_tell(std::size_t stored) {
     switch (note.state) {
         case NoteState::None:
             return true;
-        case NoteState::NotAFile:
-            tell_not_written(CheckFile::ReceiveNote, 0, 0);
-            return false;
         case NoteState::Damaged:
         case NoteState::Unnamed:
             // Nothing tells which of the box's mails it took: none is forwarded as the check's.

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "platform/timers.h"
 #include "store/mail_stores.h"
+#include "transfer/account.h"
 #include "transfer/answering_notices.h"
 #include "transfer/component_check.h"
 #include "transfer/unsent_store.h"
@@ -54,7 +55,7 @@ void BUTTON30_ON() {
     list_folder("LIST21", kReplyAttachmentFolder);
     AccountData account = read_account_file();
     if (account.exists) pf::pause(20);
-    if (!account.is_set()) return pf::inform("MAINFORM", program_caption(), "アカウント情報が設定されていません。      "_sj);
+    if (!account.is_set()) return transfer::show_account_not_set();
     if (trim(g.FORWARD_ADDRESS).empty()) {
         return pf::inform("MAINFORM", "転送先アドレス"_sj, "転送先アドレスが設定されていません。   "_sj + "\r\n\r\n" + see_settings());
     }

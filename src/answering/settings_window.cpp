@@ -1,13 +1,18 @@
 #include "answering/settings_window.h"
 
+#include <algorithm>
+
 #include "answering/reply_text_files.h"
 #include "answering/settings_parts.h"
 #include "answering/stored_forward_address.h"
+#include "common/answering_files.h"
 #include "common/answering_settings.h"
 #include "common/errors.h"
 #include "common/globals.h"
+#include "common/paths.h"
 #include "common/recipient_line.h"
 #include "common/sjis.h"
+#include "common/write_place.h"
 #include "platform/drawing_styles.h"
 #include "platform/exact_paste.h"
 #include "platform/forms.h"
@@ -236,6 +241,14 @@ void FORM11_START() {
     fill_spam_words();
     pf::Control& combo = control("COMBO1");
     combo.set_items(list_reply_texts());
+    // The stored reply text, where it is not listed: gone, or no file in its place (a folder, a pipe),
+    // which the user learns of.
+    if (std::string name = trim(g.REPLY_TEXT_FILE); !name.empty()) {
+        const std::vector<std::string>& listed = combo.items();
+        if (std::none_of(listed.begin(), listed.end(), [&](const std::string& item) { return trim(item) == name; })) {
+            files::note_if_no_file(files::resolve(files::join(kReplyTextFolder, name)));
+        }
+    }
     if (combo.count() > 0) {
         int i = reply_text_to_select(combo, read.had_record ? read.reply_text_index : "0");
         if (i >= 0) select_item(combo, i);

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "common/errors.h"
 #include "common/exchange_files.h"
+#include "common/paths.h"
 #include "common/sjis.h"
 #include "common/text_file.h"
 
@@ -22,11 +24,18 @@ std::string AccountData::from_line() const { return "FROM:" + from_value(); }
 
 AccountData read_account_file() {
     AccountData account;
-    // A link of the user's that leads to no file (a device, a folder, nothing) holds no account.
-    auto lines = files::read_own_lines(exchange::kAccountFile);
-    if (!lines) return account;
+    // Nothing that is no file (a folder, a device, a link that leads to no file) holds an account: the
+    // transfers and the account window tell what stands there.
+    std::optional<std::string> data;
+    try {
+        data = files::read_disk_bytes(files::resolve(exchange::kAccountFile));
+    } catch (const RuntimeError& e) {
+        if (!files::no_file_there(e)) throw;
+    }
+    if (!data) return account;
+    std::vector<std::string> lines = files::split_lines(*data);
     account.exists = true;
-    for (std::size_t i = 0; i < account.values.size() && i < lines->size(); ++i) account.values[i] = trim((*lines)[i]);
+    for (std::size_t i = 0; i < account.values.size() && i < lines.size(); ++i) account.values[i] = trim(lines[i]);
     return account;
 }
 

@@ -138,14 +138,6 @@ std::vector<std::string> log_lines(std::string_view data) {
     return lines;
 }
 
-// Only a plain file of its folder is a log: a named pipe in its place would hold the open of a reader
-// until something wrote into it, a link leads to a file of the user's, and a device is none of the
-// program's. Raises for anything else in its place.
-void refuse_what_is_no_log() {
-    if (files::own_file_state(kAnsweringLog) != files::OwnFile::Other) return;
-    raise_error(err::kAccessDenied, "not a file of its own: " + files::resolve(kAnsweringLog).string());
-}
-
 // Whether the log begins with the mark an editor that saved it as UTF-8 put before it.
 bool begins_with_utf8_mark() {
     std::filesystem::path disk = files::resolve(kAnsweringLog);
@@ -175,7 +167,10 @@ std::string records_text(const std::vector<AnsweringLogItems>& records) {
 
 LogContent read_log() {
     LogContent log;
-    refuse_what_is_no_log();
+    // Only a plain file of its folder is a log: a named pipe in its place would hold the open of a
+    // reader until something wrote into it, a link leads to a file of the user's, and a device or a
+    // folder is none of the program's. The log's next write takes their place (write_place.h).
+    if (files::own_file_state(kAnsweringLog) == files::OwnFile::Other) return log;
     auto data = files::read_bytes(kAnsweringLog);
     if (!data) return log;
     log.exists = true;
@@ -269,6 +264,9 @@ bool prepare_answering_log() {
     // A check rewrites the log whole at its start or its end, through a new file beside it: in a
     // folder that takes none the log cannot take the check's mail, however it opens.
     if (!files::folder_takes_new_file(kAnsweringLog)) return false;
+    // What stands in its place that is no log (a link, a pipe, a device, a folder) gives way to the
+    // program's log before the check writes in it (write_place.h).
+    if (files::own_file_state(kAnsweringLog) == files::OwnFile::Other) files::write_bytes_atomic(kAnsweringLog, "", 0600);
     bool appendable = files::can_append(kAnsweringLog);
     // A log that cannot be opened for writing but can be replaced whole (a read-only file, or
     // another's, in a folder the user may write in) is replaced by its copy, which is the user's.

@@ -10,6 +10,7 @@
 #include "common/file_changes.h"
 #include "common/paths.h"
 #include "common/text_file.h"
+#include "common/write_place.h"
 
 namespace tv::files {
 
@@ -78,9 +79,18 @@ std::vector<std::string> split_appended_lines(std::string_view data) {
 void append_whole_line(std::string_view path, std::string_view line, unsigned mode, Durability durability,
                        const WholeLineTest& whole) {
     stdfs::path disk = resolve(path);
+    if (replaces_what_stands(disk)) {
+        // Never appended through a link, into a pipe or into a file's other name: the program's file
+        // takes the place, with the whole lines read there (its reader follows no link).
+        std::string data = bytes_read_there(disk, false);
+        data.resize(whole_lines_length(data, whole));
+        if (!data.empty() && !is_line_end(data.back())) data += "\r\n";
+        data.append(line).append("\r\n");
+        replace_what_stands(disk, data, durability == Durability::Synced);
+        return;
+    }
     before_change(FileChange::Create, disk, "open");
-    // A link in the file's place leads to a file of the user's, never to one of these.
-    int fd = ::open(disk.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode);
+    int fd = ::open(disk.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
     if (fd < 0) raise_errno(errno, "open " + disk.string());
     std::string bytes;
     {
@@ -97,11 +107,14 @@ void append_whole_line(std::string_view path, std::string_view line, unsigned mo
 }
 
 std::optional<std::uintmax_t> appended_length(std::string_view path) {
+    stdfs::path disk = resolve(path);
     struct stat status {};
-    if (::stat(resolve(path).c_str(), &status) != 0) {
+    if (::lstat(disk.c_str(), &status) != 0) {
         if (errno == ENOENT) return std::nullopt;
-        raise_errno(errno, "stat " + resolve(path).string());
+        raise_errno(errno, "stat " + disk.string());
     }
+    // An append puts a new file in place of anything else, which begins with what was read there.
+    if (replaces_what_stands(disk)) return bytes_read_there(disk).size();
     return static_cast<std::uintmax_t>(status.st_size);
 }
 
@@ -130,7 +143,7 @@ bool can_append(std::string_view path) {
 }
 
 bool folder_takes_new_file(std::string_view path) {
-    stdfs::path folder = write_target(resolve(path)).parent_path();
+    stdfs::path folder = resolve(path).parent_path();
     return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 

@@ -31,13 +31,16 @@ std::size_t whole_lines_length(std::string_view data, const WholeLineTest& whole
 // the line reader's limit.
 std::vector<std::string> split_appended_lines(std::string_view data);
 
-// Appends `line` and CR LF to the file, creating it with permission `mode` when missing, never through
-// a symbolic link in its place (that raises). A last line cut short is removed first; a last line
-// that `whole` finds whole is ended with CR LF first.
+// Appends `line` and CR LF to the file, creating it with permission `mode` when missing. A last line
+// cut short is removed first; a last line that `whole` finds whole is ended with CR LF first. Never
+// through a symbolic link, into a pipe or into a file of several names: the program's file takes the
+// place of what stands there (write_place.h), with the whole lines of a file of several names before
+// the new one.
 void append_whole_line(std::string_view path, std::string_view line, unsigned mode, Durability durability,
                        const WholeLineTest& whole);
 
-// The file's length now, where a line appended next begins; nullopt where there is no file.
+// The file's length now, where a line appended next begins; nullopt where there is no file. Where
+// an append replaces what stands there (write_place.h), the length of what it keeps of it.
 std::optional<std::uintmax_t> appended_length(std::string_view path);
 // Takes back what was appended to the file since it had `length` bytes, or removes it where it did
 // not exist then (nullopt). It frees room, so a full disk does not stop it.
@@ -47,8 +50,8 @@ void take_back_appended(std::string_view path, std::optional<std::uintmax_t> len
 // or, where it does not exist, its folder takes a new file. A disk that fills is only met by the append itself.
 bool can_append(std::string_view path);
 
-// Whether the folder of the file (of the file a link in its place leads to) takes a new file now:
-// what a whole-file write of it needs beside it.
+// Whether the folder of the file takes a new file now: what a whole-file write of it needs beside it
+// (a link in its place is replaced there, not followed).
 bool folder_takes_new_file(std::string_view path);
 
 }  // namespace tv::files

@@ -117,8 +117,10 @@ void finish_temp(AtomicTemp& temp, Durability durability) {
 // A user who may not give a file to another keeps it, as any replace by a rename of theirs does.
 void take_owner_of(const stdfs::path& file, AtomicTemp& temp, bool keep_mode) {
     struct stat old {}, now {};
-    // Only a plain file is anyone's to keep: a link, a pipe or a device in its place is replaced.
-    if (::lstat(file.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return;
+    // Only a plain file is anyone's to keep: a link, a pipe or a device in its place is replaced, and
+    // so is a file that has other names too, of the program's own file (whose file it is, its other
+    // names tell); a file the user keeps behind a link stays the user's.
+    if (::lstat(file.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || (old.st_nlink > 1 && !keep_mode)) return;
     const int fd = temp.file.get();
     if (::fstat(fd, &now) != 0) drop_temp(temp, errno, "write");
     uid_t owner = old.st_uid == now.st_uid ? static_cast<uid_t>(-1) : old.st_uid;
@@ -203,6 +205,21 @@ void put_atomic_temp_in_place(AtomicTemp temp, const stdfs::path& disk, Durabili
     }
 }
 
+void put_own_file_in_place(AtomicTemp temp, const stdfs::path& disk, Durability durability) {
+    const Standing was = standing_at(disk);
+    if (was == Standing::Folder) {
+        // Only now that the file is written whole: a write that fails moves nothing.
+        try {
+            move_aside(disk);
+        } catch (const RuntimeError&) {
+            discard_temp(temp);
+            throw;
+        }
+    }
+    put_atomic_temp_in_place(std::move(temp), disk, durability);
+    note_taken_place(disk, was);
+}
+
 void put_atomic_temp_under_new_name(AtomicTemp temp, const stdfs::path& disk) {
     finish_temp(temp, Durability::Synced);
     try {
@@ -253,14 +270,12 @@ void write_bytes_atomic(std::string_view path, std::string_view bytes, unsigned 
                         LinkInPlace links) {
     stdfs::path named = resolve(path);
     stdfs::path disk = write_place(named, links);
-    const bool replacing = replaces_what_stands(disk);
     AtomicTemp temp = create_atomic_temp(disk, mode);
     // A file the user keeps elsewhere behind a link is the user's own: it keeps its mode too.
     take_owner_of(disk, temp, disk != named);
     // A write that fails (a full disk) leaves no temporary file behind.
     write_into_temp(bytes, temp);
-    put_atomic_temp_in_place(std::move(temp), disk, durability);
-    if (replacing) note_replaced(disk);
+    put_own_file_in_place(std::move(temp), disk, durability);
 }
 
 void copy_file(std::string_view from, std::string_view to, LinkInPlace links) {
@@ -271,16 +286,15 @@ void copy_file(std::string_view from, std::string_view to, LinkInPlace links) {
     FileHandle in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in) raise_errno(errno, "copy " + source.string());
     stdfs::path target = write_place(resolve(to), links);
-    const bool replacing = replaces_what_stands(target);
-    // A file onto itself: the copy would only stand for what it copies. (A link to it is replaced.)
-    if (!replacing && is_open_file(target, in.get())) raise_errno(EEXIST, "copy " + source.string());
+    // A file onto itself: the copy would only stand for what it copies. (A link to it, or another
+    // name of it, is replaced.)
+    if (!replaces_what_stands(target) && is_open_file(target, in.get())) raise_errno(EEXIST, "copy " + source.string());
     // A new copy is private, as every file the program makes in its folder, whatever the mode of
-    // what it copies (a shipped seed, a user's file); a file replaced keeps its owner and mode.
+    // what it copies (a shipped seed, a user's file); a plain file replaced keeps its owner and mode.
     AtomicTemp temp = create_atomic_temp(target, 0600);
-    take_owner_of(target, temp, true);
+    take_owner_of(target, temp, standing_at(target) == Standing::File);
     copy_into_temp(in.get(), temp);
-    put_atomic_temp_in_place(std::move(temp), target, Durability::Synced);
-    if (replacing) note_replaced(target);
+    put_own_file_in_place(std::move(temp), target, Durability::Synced);
 }
 
 }  // namespace tv::files

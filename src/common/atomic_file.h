@@ -60,6 +60,10 @@ void write_into_temp(std::string_view bytes, AtomicTemp& temp);
 // Puts a written temporary file in the place of `disk`: synced when asked, closed, renamed over
 // it. On failure the temporary file is removed and a runtime error raised.
 void put_atomic_temp_in_place(AtomicTemp temp, const std::filesystem::path& disk, Durability durability);
+// Puts a written temporary file of the program's own in the place of `disk`, whatever stands there
+// (write_place.h): a folder is moved aside first, and what the file took the place of noted. On
+// failure the temporary file is removed and a runtime error raised.
+void put_own_file_in_place(AtomicTemp temp, const std::filesystem::path& disk, Durability durability);
 // Gives a written temporary file the name `disk`, which must be free: synced, closed, renamed
 // without replacing anything. A file that took the name meanwhile stays as it is: the temporary
 // file is removed and error 64 raised.
@@ -75,18 +79,18 @@ void overwrite_with_atomic_temp(AtomicTemp temp, const std::filesystem::path& di
                                 const std::function<void()>& begun = {});
 
 // Rewrites a whole file through a temporary file in the same folder and a rename, so a reader
-// never sees it half written. `mode` is the permission of the new file. A file replaced keeps its
-// owner and group (the program run as the administrator leaves a user's file the user's). What a
-// symbolic link (or a pipe, a device) in its place becomes is `links`' rule (write_place.h); a file
-// written where FollowToFile's link leads keeps its mode too.
+// never sees it half written. `mode` is the permission of the new file. A plain file replaced keeps
+// its owner and group (the program run as the administrator leaves a user's file the user's). What a
+// symbolic link (or a pipe, a device, a file of several names, a folder) in its place becomes is
+// `links`' rule (write_place.h); a file written where FollowToFile's link leads keeps its mode too.
 void write_bytes_atomic(std::string_view path, std::string_view bytes, unsigned mode = 0644,
                         Durability durability = Durability::Synced, LinkInPlace links = LinkInPlace::Replace);
 
 // The program's own copy of a file: written beside `to` under the temporary name form and renamed
 // over it, so that `to` is the old file or the whole copy, never a part (a full disk leaves it as
-// it was). A file replaced keeps its owner, group and mode; a link in its place is `links`' rule
-// (write_place.h); a new copy is private (0600), whatever the source's mode. Raises on failure, and
-// when `to` is `from` itself.
+// it was). A plain file replaced keeps its owner, group and mode; anything else in its place is
+// `links`' rule (write_place.h); a new copy is private (0600), whatever the source's mode. Raises on
+// failure, and when `to` is `from` itself.
 void copy_file(std::string_view from, std::string_view to, LinkInPlace links = LinkInPlace::Replace);
 
 }  // namespace tv::files

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/write_place.h"
+
 namespace tv::exchange {
 
 struct ComponentReport {
@@ -18,8 +20,9 @@ struct ComponentReport {
     // mail went, and the sent box lacks it.
     std::optional<int> copy_not_written;
     int received = -1;      // the mails a receive whose run went stored, -1 where it did not say
-    // The places below the program folder where the run's own file took a link's place.
-    std::vector<std::string> replaced;
+    // The places below the program folder where the run's own file took a link's place, or moved a
+    // folder aside (write_place.h).
+    std::vector<files::PlaceNote> places;
     // Whether the send said what became of its mail: else only its result file can tell, if any.
     bool knows_send() const { return sent || not_sent; }
 };
@@ -30,8 +33,8 @@ ComponentReport read_report(const std::vector<std::string>& lines);
 std::string not_written_line(int error_number);
 // The line that says the sent mail's file was not written, `error_number` the errno value or 0.
 std::string copy_not_written_line(int error_number);
-// The line that says the run's own file took a link's place at `place`.
-std::string replaced_line(std::string_view place);
+// The line that says what the run's own file did at a place (Replaced, MovedAside or Removed).
+std::string place_line(const files::PlaceNote& note);
 
 // Raises ComponentNotWritten (common/errors.h) where the run's own file was refused or failed.
 void raise_if_not_written(const ComponentReport& report, std::string_view what);

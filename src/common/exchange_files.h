@@ -93,10 +93,16 @@ inline constexpr std::string_view kReportCopyNotWritten = "copy failed";
 // mails it stored (0 where the server had none new): the program knows what waits on the server even
 // when the disk then refuses the result.
 inline constexpr std::string_view kReportReceived = "received";
-// A run whose own file took the place of a symbolic link (or a pipe, a device) below the program
-// folder, the link not followed, says this word, a blank and the place (CP932, "SYSTEM_F\..."), so
-// that the program tells the user (write_place.h).
+// A run whose own file took the place of a symbolic link (or a pipe, a device, a file of several
+// names) below the program folder, the link not followed, says this word, a blank and the place
+// (CP932, "SYSTEM_F\..."), so that the program tells the user (write_place.h).
 inline constexpr std::string_view kReportReplaced = "replaced";
+// One that moved a folder aside to take its place says this word, a blank, the place, "/" and the
+// name the folder has now.
+inline constexpr std::string_view kReportMovedAside = "moved aside";
+// One that removed its own file where a link (or a pipe, a device, a file of several names) stood
+// says this word, a blank and the place.
+inline constexpr std::string_view kReportRemoved = "removed";
 }  // namespace command
 
 }  // namespace tv::exchange

@@ -7,7 +7,7 @@
 namespace tv {
 
 std::string read_flag_record(std::string_view path) {
-    if (!files::file_exists(path)) return "0";
+    // Missing, or no file in its place (told as not read): off.
     auto record = files::read_record(path, kFlagRecordLength, 1);
     if (!record) return "0";
     return trim(left_bytes(*record, kFlagFieldWidth));
@@ -29,9 +29,9 @@ void write_flag_record(std::string_view path, std::string_view value) {
 }
 
 std::string read_last_line_value(std::string_view path) {
-    if (!files::file_exists(path)) return "0";
     auto lines = files::read_lines(path);
-    if (!lines || lines->empty()) return "";
+    if (!lines) return "0";
+    if (lines->empty()) return "";
     return trim(lines->back());
 }
 

@@ -15,6 +15,7 @@
 #include "common/paths.h"
 #include "common/sjis.h"
 #include "common/text_file.h"
+#include "common/write_place.h"
 
 namespace tv::files {
 
@@ -79,11 +80,6 @@ Note read_note(std::string_view path, std::size_t max_bytes) {
 }
 
 void write_note(std::string_view path, const std::vector<std::string>& lines) {
-    struct stat status {};
-    if (::lstat(resolve(path).c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        raise_errno(S_ISDIR(status.st_mode) ? EISDIR : S_ISLNK(status.st_mode) ? ELOOP : ENODEV,
-                    "not a note of the program's: " + std::string(path));
-    }
     if (lines.empty()) {
         remove_if_exists(path);
     } else {
@@ -93,6 +89,14 @@ void write_note(std::string_view path, const std::vector<std::string>& lines) {
 
 void append_to_note(std::string_view path, const std::vector<std::string>& lines) {
     std::filesystem::path disk = resolve(path);
+    if (replaces_what_stands(disk)) {
+        // A note of several names was read as the note, and goes on with what it holds; anything else
+        // was never read as one (its reader follows no link), and the note begins anew in its place.
+        std::string kept = bytes_read_there(disk, false);
+        if (!kept.empty() && kept.back() != '\r' && kept.back() != '\n') kept += std::string(1, kUnseenEnd) + "\r\n";
+        replace_what_stands(disk, kept + join_lines(lines), true);
+        return;
+    }
     before_change(FileChange::Create, disk, "open");
     int fd = ::open(disk.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) raise_errno(errno, "not a note of the program's: " + std::string(path));

@@ -39,15 +39,16 @@ struct Note {
 Note read_note(std::string_view path, std::size_t max_bytes = kMaxNoteBytes);
 
 // Writes the note whole, CR LF after each line, or removes it where no line is left. What stands in
-// its place that is no plain file (a folder, a link) is none of the program's: it stays, and the write
-// raises the runtime error of a refused one.
+// its place that is no plain file of one name is replaced by the note, a folder moved aside
+// (write_place.h); a removal takes away a link, a pipe or a device and leaves a folder.
 void write_note(std::string_view path, const std::vector<std::string>& lines);
 
 // Appends `lines` to the note, CR LF after each, creating it where it is missing: for a note that did
 // not read whole, which must not be written anew from what was read of it. A last line without its
 // end (a cut, or what a failed read could not show) is ended first with a DEL, so that it names
-// nothing it never named. What stands in its place that is no plain file, or a note past the bound,
-// raises as write_note does; so does a disk that refuses or fails the write.
+// nothing it never named. What stands in its place that is no plain file of one name gives way to a
+// note of these lines, as in write_note. A note past the bound raises, as does a disk that refuses or
+// fails the write.
 void append_to_note(std::string_view path, const std::vector<std::string>& lines);
 
 // Why a note did not read whole, as the words in brackets after "読み取れませんでした" (CP932):

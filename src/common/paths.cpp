@@ -19,6 +19,7 @@
 #include "common/folder_index.h"
 #include "common/name_characters.h"
 #include "common/sjis.h"
+#include "common/write_place.h"
 #include "common/utf8.h"
 
 namespace tv::files {
@@ -264,9 +265,17 @@ bool remove_if_exists(std::string_view path) {
     std::error_code ec;
     auto status = stdfs::symlink_status(disk, ec);
     if (ec || !stdfs::exists(status)) return false;
-    if (stdfs::is_directory(status)) raise_error(err::kAccessDenied, "is a folder: " + disk.string());
+    if (stdfs::is_directory(status)) {
+        // A folder where the program's file goes is none of the program's to delete: it stays, and is
+        // moved aside when the program next writes its file there.
+        note_place(disk, PlaceChange::NotRead);
+        return false;
+    }
+    const Standing was = standing_at(disk);
     before_change(FileChange::Remove, disk, "delete");
     if (!stdfs::remove(disk, ec) && ec) raise_errno(ec.value(), "delete " + disk.string());
+    // A link (its target untouched), a pipe, a device, another name of a file: said where it was.
+    note_taken_place(disk, was, PlaceChange::Removed);
     return true;
 }
 
@@ -283,14 +292,10 @@ void rename_file(std::string_view from, std::string_view to) {
 }
 
 void make_folder(std::string_view path) {
-    stdfs::path disk = resolve(path);
     try {
-        before_change(FileChange::MakeFolder, disk, "create folder");
+        make_own_folder(resolve(path));
     } catch (const RuntimeError&) {
-        return;
     }
-    std::error_code ec;
-    stdfs::create_directory(disk, ec);
 }
 
 bool remove_folder_tree(std::string_view path) {

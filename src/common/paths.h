@@ -61,8 +61,8 @@ bool is_programs_own_folder(std::string_view folder);
 
 // A file of the program's own in its folder (the answering log, the note of its receive, the records
 // of remembered folders) is a plain file there: anything else in its place (a symbolic link to a file
-// of the user's, a named pipe, a folder) is none of the program's, and is neither read, written nor
-// removed.
+// of the user's, a named pipe, a folder) is none of the program's, and is not read; the program's
+// next write of the file takes its place (write_place.h).
 enum class OwnFile { Missing, File, Other };
 OwnFile own_file_state(std::string_view path);
 
@@ -80,13 +80,14 @@ bool file_exists(std::string_view path);    // a plain file
 bool folder_exists(std::string_view path);
 std::uintmax_t file_size(std::string_view path);  // 0 when missing
 
-// Deletes a plain file; false when there was none. Other failures raise a runtime error.
+// Deletes a plain file (or a link, a pipe or a device in its place); false when there was none. A
+// folder there stays, noted (write_place.h), and gives false. Other failures raise a runtime error.
 bool remove_if_exists(std::string_view path);
 // Deletes a plain file; raises error 63 when it does not exist.
 void remove_file(std::string_view path);
 // Renames; raises on failure.
 void rename_file(std::string_view from, std::string_view to);
-// Creates a folder when missing; reports nothing.
+// Creates a folder when missing, as make_own_folder (write_place.h) does; reports nothing.
 void make_folder(std::string_view path);
 // Deletes a folder with everything in it; false when it could not be deleted (or was none).
 bool remove_folder_tree(std::string_view path);

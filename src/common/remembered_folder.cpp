@@ -18,7 +18,6 @@ std::string remembered_folder(std::string_view record) {
 }
 
 void remember_folder(std::string_view record, std::string_view folder) {
-    if (own_file_state(record) == OwnFile::Other) return;
     try {
         write_line(record, folder);
     } catch (const RuntimeError&) {

@@ -14,9 +14,9 @@ namespace tv::files {
 // file of the folder, such as a link to a file of the user's, which is never read or written through).
 std::string remembered_folder(std::string_view record);
 
-// Replaces the record with `folder` as its only line. A record the program folder cannot take (read
-// only, full, gone, or something other than a plain file in its place) leaves the folder
-// unremembered and raises nothing.
+// Replaces the record with `folder` as its only line; what stands in its place that is no plain file
+// of the folder gives way to it (write_place.h). A record the program folder cannot take (read only,
+// full, gone) leaves the folder unremembered and raises nothing.
 void remember_folder(std::string_view record, std::string_view folder);
 
 }  // namespace tv::files

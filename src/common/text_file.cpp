@@ -16,14 +16,6 @@ namespace stdfs = std::filesystem;
 
 namespace {
 
-// What a write in place keeps of the file where a link stands in its place: what the program reads
-// there, where the link leads to a plain file (else nothing).
-std::string carried_bytes(const stdfs::path& disk) {
-    struct stat status {};
-    if (::stat(disk.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return {};
-    return read_disk_bytes(disk).value_or(std::string());
-}
-
 // The flags of an open in place: never through a link put there since it was looked at, never held
 // up by a pipe.
 constexpr int kInPlace = O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
@@ -31,8 +23,8 @@ constexpr int kInPlace = O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
 void write_with_flags(std::string_view path, std::string_view bytes, int flags, LinkInPlace links) {
     stdfs::path disk = write_place(resolve(path), links);
     if (replaces_what_stands(disk)) {
-        replace_what_stands(disk, (flags & O_APPEND) ? carried_bytes(disk) + std::string(bytes) : std::string(bytes),
-                            0644, false);
+        replace_what_stands(disk, (flags & O_APPEND) ? bytes_read_there(disk) + std::string(bytes) : std::string(bytes),
+                            false);
         return;
     }
     before_change(FileChange::Create, disk, "open");
@@ -68,10 +60,31 @@ std::vector<std::string> split_lines(std::string_view data, std::size_t max_line
     return lines;
 }
 
-std::optional<std::string> read_bytes(std::string_view path) { return read_disk_bytes(resolve(path)); }
+std::optional<std::string> read_bytes(std::string_view path) {
+    stdfs::path disk = resolve(path);
+    try {
+        return read_disk_bytes(disk);
+    } catch (const RuntimeError& e) {
+        if (!no_file_there(e)) throw;
+        // No file is there to read: the program's next write of it makes way for its file.
+        note_place(disk, PlaceChange::NotRead);
+        return std::nullopt;
+    }
+}
+
+bool no_file_there(const RuntimeError& failure) {
+    const int e = failure.system_error();
+    return e == EISDIR || e == ENODEV || e == ENXIO || e == ELOOP;
+}
 
 std::optional<std::string> read_disk_bytes(const std::filesystem::path& disk) {
-    // Without waiting on a pipe in the file's place.
+    // A pipe in the file's place is not even opened: a writer of another program's that waits on it
+    // would go on into a reader that is gone at once.
+    struct stat seen {};
+    if (::stat(disk.c_str(), &seen) == 0 && !S_ISREG(seen.st_mode)) {
+        raise_errno(S_ISDIR(seen.st_mode) ? EISDIR : ENODEV, "not a file: " + disk.string());
+    }
+    // Without waiting on a pipe put there since.
     int fd = ::open(disk.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
@@ -84,9 +97,9 @@ std::optional<std::string> read_disk_bytes(const std::filesystem::path& disk) {
         ::close(fd);
         raise_errno(e, "read " + disk.string());
     }
-    if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+    if (!S_ISREG(status.st_mode)) {
         ::close(fd);
-        raise_errno(ENODEV, "not a file: " + disk.string());
+        raise_errno(S_ISDIR(status.st_mode) ? EISDIR : ENODEV, "not a file: " + disk.string());
     }
     std::string data;
     char buffer[65536];
@@ -96,7 +109,6 @@ std::optional<std::string> read_disk_bytes(const std::filesystem::path& disk) {
             if (errno == EINTR) continue;
             int e = errno;
             ::close(fd);
-            if (e == EISDIR) raise_error(err::kBadName, "is a folder: " + disk.string());
             // The error number goes with it: a read the disk failed is no malformed file.
             raise_errno(e, "read " + disk.string());
         }
@@ -107,19 +119,19 @@ std::optional<std::string> read_disk_bytes(const std::filesystem::path& disk) {
     return data;
 }
 
+std::string bytes_read_there(const stdfs::path& disk, bool through_links) {
+    struct stat status {};
+    if ((through_links ? ::stat(disk.c_str(), &status) : ::lstat(disk.c_str(), &status)) != 0 ||
+        !S_ISREG(status.st_mode)) {
+        return {};
+    }
+    return read_disk_bytes(disk).value_or(std::string());
+}
+
 std::optional<std::vector<std::string>> read_lines(std::string_view path) {
     auto data = read_bytes(path);
     if (!data) return std::nullopt;
     return split_lines(*data);
-}
-
-std::optional<std::vector<std::string>> read_own_lines(std::string_view path) {
-    try {
-        return read_lines(path);
-    } catch (const RuntimeError&) {
-        if (replaces_what_stands(resolve(path))) return std::nullopt;
-        throw;
-    }
 }
 
 std::string read_first_line(std::string_view path) {
@@ -250,10 +262,10 @@ void write_record_field(std::string_view path, std::size_t record_length, std::s
     const std::size_t at = (record - 1) * record_length + offset;
     if (replaces_what_stands(disk)) {
         // The record as an open in place would leave it: a gap before it reads as zero bytes.
-        std::string data = carried_bytes(disk);
+        std::string data = bytes_read_there(disk);
         if (data.size() < at + bytes.size()) data.resize(at + bytes.size(), '\0');
         data.replace(at, bytes.size(), bytes);
-        replace_what_stands(disk, data, 0644, true);
+        replace_what_stands(disk, data, true);
         return;
     }
     before_change(FileChange::Create, disk, "open");

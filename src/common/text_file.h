@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/atomic_file.h"
+#include "common/errors.h"
 
 namespace tv::files {
 
@@ -19,19 +20,25 @@ constexpr std::size_t kMaxLineBytes = 32767;
 // a line end gives no extra empty line. A line is cut at `max_line_bytes`.
 std::vector<std::string> split_lines(std::string_view data, std::size_t max_line_bytes = kMaxLineBytes);
 
-// Whole file bytes; nullopt when the file does not exist. Read failures raise a runtime error, as
-// does a device or a pipe in the file's place (ENODEV): no file of the program's is one.
+// Whole file bytes; nullopt when no file is there: none, or what stands in its place (a link
+// followed) is a folder, a pipe or a device, which is noted for the telling (write_place.h) and
+// given way to by the next write of the program's file there. Read failures raise a runtime error.
 std::optional<std::string> read_bytes(std::string_view path);
-// The same for a file named by its disk path.
+// The same for a file named by its disk path, but that a folder, a device or a pipe in its place
+// raises (EISDIR, ENODEV): a file the user chose is told as not read.
 std::optional<std::string> read_disk_bytes(const std::filesystem::path& disk);
+// Whether a read of read_disk_bytes failed because no file stands there: a folder, a device, a pipe,
+// a socket, a loop of links.
+bool no_file_there(const RuntimeError& failure);
 
-// Lines of a file; nullopt when it does not exist.
+// What the program's readers read at `disk` where the program's file is to take the place of what
+// stands there (write_place.h): the bytes of the plain file there, or where a link leads for a reader
+// that follows links (`through_links`), else none. What an append or a record written there keeps of
+// the file begins with them.
+std::string bytes_read_there(const std::filesystem::path& disk, bool through_links = true);
+
+// Lines of a file; nullopt as read_bytes.
 std::optional<std::vector<std::string>> read_lines(std::string_view path);
-
-// Lines of a file of the program's own, read as missing where what stands in its place is no file
-// (a link to a device or a folder or to nothing, a pipe): the write that follows puts the program's
-// file there (write_place.h). Other read failures raise.
-std::optional<std::vector<std::string>> read_own_lines(std::string_view path);
 
 // First line of a file (empty for an empty or missing file).
 std::string read_first_line(std::string_view path);

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     // A run started as a process tells its program where its own file took a link's place; the
     // resident parse has no such file (it writes new names, or ones removed first).
-    if (!resident) tv::files::tell_replaced_at_once(tv::mail::report_replaced);
+    if (!resident) tv::files::tell_places_at_once(tv::mail::report_place);
     if (std::strcmp(argv[1], command::kParse) == 0) {
         return resident ? tv::mail::run_parse_resident() : tv::mail::reported(tv::mail::run_parse());
     }

@@ -29,8 +29,8 @@ inline void report_line(std::string_view line) {
     }
 }
 
-// Says that the run's own file took the place of a link at `place` (write_place.h).
-inline void report_replaced(const std::string& place) { report_line(exchange::replaced_line(place)); }
+// Says what the run's own file did at a place (write_place.h).
+inline void report_place(const files::PlaceNote& note) { report_line(exchange::place_line(note)); }
 
 // Says so where `e` is a file of the run's own that the disk refused or failed.
 inline void report_if_not_written(const std::exception& e) {

@@ -220,6 +220,7 @@ struct FormState {
     Rgb fill_color{0, 0, 0};
     Font font;
     std::string focused;  // the control that has the keyboard focus in this window, empty: the window
+    std::string cancel_button;  // the button Esc on the window presses (a dialog's cancel), empty: none
     // Counts the program's requests to bring the window to the front (the view follows them).
     int front_requests = 0;
     bool shown_since_load = false;  // a first showing raises "<FORM>_RESIZE"

@@ -327,6 +327,13 @@ void resize(Form& form, int client_width, int client_height) {
 
 void press_escape() { g_escape_pressed = true; }
 
+void press_escape(Form& form) {
+    press_escape();
+    if (form.loaded && !form.cancel_button.empty() && form.has(form.cancel_button)) {
+        click(form.control(form.cancel_button));
+    }
+}
+
 bool take_escape_press() {
     bool pressed = g_escape_pressed;
     g_escape_pressed = false;

@@ -130,8 +130,10 @@ void set_minimized(Form& form, bool minimized);
 // The user resized a sizable window to this client size: "<FORM>_RESIZE" queued.
 void resize(Form& form, int client_width, int client_height);
 
-// The Esc key went down on one of our windows. take_escape_press() reads it once.
+// The Esc key went down on one of our windows. take_escape_press() reads it once. On a window with a
+// cancel button, Esc presses it too, as a dialog's Esc does.
 void press_escape();
+void press_escape(Form& form);
 bool take_escape_press();
 
 }  // namespace tv::platform::input

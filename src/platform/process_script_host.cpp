@@ -171,8 +171,8 @@ exchange::ComponentReport ProcessScriptHost::run_process(const ScriptMapping& ma
     std::vector<std::string> lines = said_lines(ends[0]);
     ::close(ends[0]);
     exchange::ComponentReport report = exchange::read_report(lines);
-    // The run's own files that took a link's place are told as the program's own are.
-    for (const std::string& place : report.replaced) files::note_replaced_place(place);
+    // What the run's own files did at their places is told as the program's own are.
+    for (const files::PlaceNote& note : report.places) files::note_place(note);
     return report;
 }
 

@@ -8,6 +8,7 @@
 #include "common/paths.h"
 #include "common/private_files.h"
 #include "common/sjis.h"
+#include "common/write_place.h"
 #include "platform/clock.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
@@ -39,9 +40,10 @@ std::vector<std::string> tree_folders() {
     return tree;
 }
 
-// Creates a folder when none of that name exists; a file in the way is error 64. A folder made
-// before files were kept private (by an older version, or by hand) is closed to other users, so that
-// the mail already in it is no longer readable to them; a folder linked elsewhere keeps its mode.
+// Creates a folder when none of that name exists; anything else in the way (a file, a pipe, a link
+// to no folder) is moved aside and told, never deleted. A folder made before files were kept private
+// (by an older version, or by hand) is closed to other users, so that the mail already in it is no
+// longer readable to them; a folder linked elsewhere keeps its mode.
 void make(const std::string& path) {
     auto disk = files::resolve(path);
     std::error_code ec;
@@ -49,8 +51,7 @@ void make(const std::string& path) {
         files::close_to_others(path);
         return;
     }
-    if (std::filesystem::exists(disk, ec)) raise_error(err::kExists, "a file stands where the folder " + path + " goes");
-    if (!std::filesystem::create_directory(disk, ec) && ec) files::raise_errno(ec.value(), "create folder " + path);
+    files::make_own_folder(disk);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "store/silent_reindex.h"
 #include "store/unread_mark.h"
 #include "store/write_failure.h"
+#include "transfer/account.h"
 #include "transfer/component_check.h"
 #include "transfer/interrupted_receive.h"
 #include "transfer/send.h"
@@ -267,6 +268,12 @@ void MAINFORM_START() {
     main.changed();
     // What the note of sent unsent copies could not tell the sweep above, told once the window is there.
     if (std::string fault = transfer::unsent_note_fault_text(); !fault.empty()) pf::inform("MAINFORM", "未送信メール"_sj, fault);
+    // An account file the transfers cannot read is told before the user tries one.
+    if (g.MAINFORM_START_COUNT <= 1) {
+        if (std::string trouble = transfer::account_place_trouble(); !trouble.empty()) {
+            pf::inform("MAINFORM", program_caption(), trouble);
+        }
+    }
     store::tell_replaced_links("MAINFORM");
     transfer::draw_hint_panel();
 }

@@ -11,6 +11,7 @@
 #include "common/sjis.h"
 #include "common/text_file.h"
 #include "common/unfinished_saves.h"
+#include "common/write_place.h"
 #include "platform/drawing_styles.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
@@ -42,6 +43,8 @@ const std::optional<RuntimeError>& start_refusal() { return refused_at_start; }
 
 void START_UP_SEQUENCE() {
     files::close_all_files();
+    // What an earlier run met at the program's places was told then, or is met again now.
+    files::forget_place_notes();
     // The main window exists before anything runs: its load event is the first one queued.
     pf::forms().load("MAINFORM");
     pf::Form& main = pf::form("MAINFORM");

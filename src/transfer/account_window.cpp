@@ -13,6 +13,7 @@
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "store/write_failure.h"
+#include "transfer/account.h"
 
 namespace tv::transfer {
 
@@ -125,6 +126,7 @@ void define(pf::Form& f) {
         if (std::string_view(name) != "EDIT2") f.control(name).exact_parts = pf::whole_text;
     }
     f.control("EDIT3").pasted_line_separator = ',';  // pasted lines never join into one address
+    f.cancel_button = "BUTTON5";
     for (auto [name, caption, x] : {std::tuple{"BUTTON5", "キャンセル", 480}, std::tuple{"BUTTON6", "Ｏ Ｋ", 606}}) {
         auto& b = f.add(name, pf::ControlKind::Button);
         b.caption = sj(caption);
@@ -228,6 +230,12 @@ bool own_address_refused() {
 
 void BUTTON6_ON() {
     if (!pf::forms().is_loaded("FORM4") || own_address_refused()) return;
+    // A link of the user's that leads to no file is not written through: the window stays with what
+    // was typed, and the user learns where the link leads.
+    if (std::string refusal = account_save_refusal(); !refusal.empty()) {
+        pf::inform("FORM4", "FILE ERROR !", "アカウント情報を保存できませんでした。   "_sj + "\r\n" + refusal);
+        return;
+    }
     // Where the disk refuses or fails it, the window stays with what was typed.
     if (!store::written_or_told("FORM4", "アカウント情報を保存できませんでした。"_sj, KIOKU)) return;
     BUTTON5_ON();

@@ -11,6 +11,7 @@
 #include "common/errors.h"
 #include "common/paths.h"
 #include "common/text_file.h"
+#include "common/write_place.h"
 #include "store/mail_stores.h"
 
 namespace tv::transfer {
@@ -54,9 +55,6 @@ std::optional<Note> parse(const std::vector<std::string>& lines) {
 }
 
 void write_note(const Note& note) {
-    if (files::own_file_state(kNote) == files::OwnFile::Other) {
-        raise_error(err::kAccessDenied, "not a file of its own: " + std::string(kNote));
-    }
     std::vector<std::string> lines{std::string(kHeading), std::string(kAfter) + note.after};
     if (note.named) lines.emplace_back(kNamed);
     for (const auto& name : note.mails) lines.push_back(std::string(kMail) + name);
@@ -64,7 +62,7 @@ void write_note(const Note& note) {
     files::write_lines_atomic(kNote, lines, 0600);
 }
 
-// The note as read, or why it cannot be: its state (None, NotAFile or Damaged) otherwise.
+// The note as read, or why it cannot be: its state (None or Damaged) otherwise.
 struct ReadNote {
     AnsweringReceiveNote::State state = AnsweringReceiveNote::State::None;
     Note note;
@@ -74,11 +72,9 @@ ReadNote read_note() {
     ReadNote read;
     using State = AnsweringReceiveNote::State;
     files::OwnFile file = files::own_file_state(kNote);
-    if (file == files::OwnFile::Missing) return read;
-    if (file == files::OwnFile::Other) {
-        read.state = State::NotAFile;
-        return read;
-    }
+    // A link, a pipe or a folder there was never written by a receive of the program's: no receive
+    // was cut short, and the check's own note takes its place (write_place.h).
+    if (file != files::OwnFile::File) return read;
     auto lines = files::read_lines(kNote);
     if (!lines) return read;
     auto note = parse(*lines);
@@ -167,7 +163,12 @@ AnsweringReceiveNote read_answering_receive() {
 }
 
 void forget_answering_receive() {
-    if (files::own_file_state(kNote) == files::OwnFile::File) files::remove_if_exists(kNote);
+    std::filesystem::path disk = files::resolve(kNote);
+    if (files::standing_at(disk) == files::Standing::Folder) {
+        files::move_aside(disk);
+    } else {
+        files::remove_if_exists(kNote);
+    }
 }
 
 }  // namespace tv::transfer

@@ -42,15 +42,18 @@ struct AnsweringReceiveNote {
         None,      // no note: every mail of the check has its record
         Named,     // the check's mails are known
         Unnamed,   // the receive has not listed its mails yet
-        Damaged,   // a note that does not read as the program writes it (a hand edit, a damaged disk)
-        NotAFile,  // a link, a named pipe or a folder in its place: none of the program's
+        // A note that does not read as the program writes it (a hand edit, a damaged disk). Something
+        // that is no note of the program's in its place (a link, a named pipe, a folder) is None.
+        Damaged,
     };
     State state = State::None;
     std::vector<std::string> mails;  // Named: the check's mails still in the receive box, in its order
 };
 AnsweringReceiveNote read_answering_receive();
 
-// Once each of its mails has its record (or a damaged note has been told of).
+// Once each of its mails has its record (or a damaged note has been told of). What stands in the
+// note's place that is no note goes too: a link, a pipe or a device is taken away, a folder moved
+// aside (write_place.h).
 void forget_answering_receive();
 
 // The mails a receive stored after the note `note_path` was written: those of the receive box that

@@ -11,6 +11,7 @@
 #include "common/answering_log.h"
 #include "common/errors.h"
 #include "common/sjis.h"
+#include "harness/file_faults.h"
 #include "platform/headless/bytes_written.h"
 #include "platform/process_script_host.h"
 
@@ -201,13 +202,16 @@ TEST(CheckCycle, AFailureAfterAForwardLeavesOnlyItsReplyForTheNextCheck) {
     for (int i = 1; i <= 4; ++i) {
         p.receives[0].push_back(AnsweringProgram::mail("s" + std::to_string(i) + "@example.jp", "mail " + std::to_string(i)));
     }
-    // The hand-over file cannot be written after the third forward: the check fails there.
+    // The hand-over file cannot be written after the third forward (a folder there that cannot be
+    // moved aside): the check fails there.
+    FileFaults faults;
     p.h.scripts().on("sam042.wsf", [&] {
         p.requests.push_back(p.h.read("SYSTEM_F\\DEL_SOUSIN.txt"));
         p.h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
         if (p.requests.size() == 5) {
             files::remove_if_exists("SYSTEM_F\\ATESAKI.txt");
             p.h.make_folder("SYSTEM_F\\ATESAKI.txt");
+            faults.cannot_take_away("ATESAKI.txt");
         }
     });
     p.start_mode();
@@ -540,12 +544,15 @@ TEST(CheckCycle, AFailedCheckIndexesTheReceiveBoxAgain) {
     AnsweringProgram p;
     p.receives = {{AnsweringProgram::mail("s1@example.jp", "mail 1"), AnsweringProgram::mail("s2@example.jp", "mail 2")}};
     p.h.write("SYSTEM_F\\F_D_F\\stale.dxd", "\"DATE: x\",\"FROM: gone\",\"SUBJECT: gone\",\" \"\r\n");
+    FileFaults faults;
     p.h.scripts().on("sam042.wsf", [&] {
         p.requests.push_back(p.h.read("SYSTEM_F\\DEL_SOUSIN.txt"));
         p.h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
-        // The hand-over after the first forward cannot be written: the check fails there.
+        // The hand-over after the first forward cannot be written (a folder there that cannot be
+        // moved aside): the check fails there.
         files::remove_if_exists("SYSTEM_F\\ATESAKI.txt");
         p.h.make_folder("SYSTEM_F\\ATESAKI.txt");
+        faults.cannot_take_away("ATESAKI.txt");
     });
     p.start_mode();
     p.run_seconds(5);

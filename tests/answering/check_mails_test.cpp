@@ -352,24 +352,21 @@ TEST(CheckMails, ANoteThatDoesNotReadAsWrittenForwardsNoneOfTheBox) {
 
 // Something other than a plain file in the place of the log or of the note (a link to a file of the
 // user's, a named pipe, a folder) is none of the program's: the check reads and writes nothing
-// through it and receives nothing while it stands, as for a log it cannot write; the receive button
-// still receives, and never waits on a pipe. Once it is gone the check receives and forwards again.
+// through it and never waits on a pipe; the program's own file takes its place (a folder moved
+// aside), and the check receives and forwards as it would without it.
 TEST(CheckMails, SomethingElseInPlaceOfTheLogOrTheNoteIsNeitherReadNorWritten) {
     struct Case {
         const char* name;
         std::string path;
-        std::string file_said;  // as the status line names it
         enum { Link, Pipe, Folder } kind;
     };
     const std::string log = "SYSTEM_F\\TALVENOR.txt";
-    const std::string log_said = "ログファイル（SYSTEM_F\\TALVENOR.txt）"_sj;
-    const std::string note_said = "受信の記録（SYSTEM_F\\.answering_receive）"_sj;
     const std::vector<Case> cases{
-        {"the log linked to a file of the user's", log, log_said, Case::Link},
-        {"a folder in place of the log", log, log_said, Case::Folder},
-        {"the note linked to a file of the user's", kNote, note_said, Case::Link},
-        {"a named pipe in place of the note", kNote, note_said, Case::Pipe},
-        {"a folder in place of the note", kNote, note_said, Case::Folder},
+        {"the log linked to a file of the user's", log, Case::Link},
+        {"a folder in place of the log", log, Case::Folder},
+        {"the note linked to a file of the user's", kNote, Case::Link},
+        {"a named pipe in place of the note", kNote, Case::Pipe},
+        {"a folder in place of the note", kNote, Case::Folder},
     };
     // A line of the user's that reads as a record of a mail of the box.
     const std::string users = "\"DATE: 2026/12/10 08:00:00\",\"FROM: boss@example.jp\",\"SUBJECT: my notes\","
@@ -397,7 +394,9 @@ TEST(CheckMails, SomethingElseInPlaceOfTheLogOrTheNoteIsNeitherReadNorWritten) {
             while (!stop && c.kind == Case::Pipe) {
                 int fd = ::open(disk.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
                 if (fd >= 0) {
-                    reader_waited = true;
+                    struct stat st {};
+                    // Once the program's file took the pipe's place, that open finds the file.
+                    if (::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) reader_waited = true;
                     ::close(fd);
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -406,26 +405,18 @@ TEST(CheckMails, SomethingElseInPlaceOfTheLogOrTheNoteIsNeitherReadNorWritten) {
         m.put("m1");
         m.p.start_mode();
         m.p.run_seconds(5);
-        EXPECT_EQ(m.p.h.scripts().starts("sam045.wsf"), 1);
-        const std::string said = "に書き込めないため、受信していません。サーバーにメールがあれば、次のチェックで受信します。 *** "_sj;
-        EXPECT_EQ(Harness::last_status_text().rfind(c.file_said + said, 0), 0u) << Harness::last_status_text();
-        m.put("own901");
-        m.button_receive();
         stop = true;
         watch.join();
         EXPECT_FALSE(reader_waited);
-        EXPECT_EQ(m.p.h.scripts().starts("sam045.wsf"), 2);
-        EXPECT_TRUE(m.p.requests.empty());
+        EXPECT_EQ(m.forwards(), (std::map<std::string, int>{{"m1", 1}}));
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(disk)) ||
+                    !std::filesystem::exists(std::filesystem::symlink_status(disk)));
         if (c.kind == Case::Link) {
             EXPECT_EQ(m.p.h.read("mine.txt"), users);
-            EXPECT_TRUE(std::filesystem::is_symlink(disk));
         }
-
-        std::filesystem::remove(disk);
-        m.put("m2");
-        m.p.start_mode();
-        m.p.run_seconds(5);
-        EXPECT_EQ(m.forwards(), (std::map<std::string, int>{{"m2", 1}}));
+        if (c.kind == Case::Folder) {
+            EXPECT_TRUE(std::filesystem::is_directory(disk.string() + ".moved-aside"));
+        }
     }
 }
 

@@ -635,13 +635,14 @@ TEST_F(ReplyTextEditor, ChoosesNewDeletesAndCannotBeClosedFromItsTitleBar) {
     EXPECT_TRUE(control("FORM13", "COMBO2").items().empty());
 }
 
-TEST_F(ReplyTextEditor, AReplyTextThatCannotBeSavedIsToldAndTheProgramGoesOn) {
-    h.make_folder("SYSTEM_F\\HENSINYOU\\ａｂｃ.txt"_sj);  // a folder stands where the file goes
+// A folder of the user's where the reply text goes is moved aside, never emptied: the text is saved.
+TEST_F(ReplyTextEditor, AFolderInPlaceOfAReplyTextIsMovedAside) {
+    h.make_folder("SYSTEM_F\\HENSINYOU\\ａｂｃ.txt\\inner"_sj);
     open_editor();
     save("text", "abc");
-    EXPECT_EQ(titles(), (std::vector<std::string>{"登録"_sj, "FILE ERROR !"}));
-    EXPECT_EQ(h.boxes().shown().back().text,
-              "ファイルを処理できませんでした。   \r\nファイルに書き込めませんでした（同じ名前のフォルダがあります）。"_sj);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"登録"_sj, "登録"_sj}));
+    EXPECT_EQ(h.read("SYSTEM_F\\HENSINYOU\\ａｂｃ.txt"_sj), "text\r\n");
+    EXPECT_TRUE(std::filesystem::is_directory(h.folder / "SYSTEM_F" / "HENSINYOU" / "ａｂｃ.txt.moved-aside" / "inner"));
     EXPECT_FALSE(h.program_ended());
     EXPECT_TRUE(pf::form("FORM13").enabled);
 }

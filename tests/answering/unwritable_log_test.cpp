@@ -381,10 +381,8 @@ TEST(UnwritableLog, AMailWhoseParseGaveNothingIsParsedAgainOnceThereIsRoom) {
     expect_each_sent_once(p, {"m1", "m2"});
 }
 
-// A named pipe in the log's place is no log the check can write: it says so at once, the mail stays
-// on the server, and the check never opens the pipe to read it (that open waits for a writer: a
-// watch here writes to the pipe when a reader waits, and the case fails). Once the pipe is gone,
-// the next check receives and forwards the mail.
+// A named pipe in place of the log is never opened (a reader there would hold the check, and let
+// another program's writer go on): the program's log takes its place, and the check goes on.
 TEST(UnwritableLog, ANamedPipeInPlaceOfTheLogIsNeverOpened) {
     AnsweringProgram p;
     p.receives = {{AnsweringProgram::mail("new@example.jp", "new")}};
@@ -396,7 +394,9 @@ TEST(UnwritableLog, ANamedPipeInPlaceOfTheLogIsNeverOpened) {
         while (!stop) {
             int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
             if (fd >= 0) {
-                reader_waited = true;
+                struct stat st {};
+                // Once the program's file took the pipe's place, that open finds the file.
+                if (::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) reader_waited = true;
                 ::close(fd);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -407,13 +407,8 @@ TEST(UnwritableLog, ANamedPipeInPlaceOfTheLogIsNeverOpened) {
     stop = true;
     watch.join();
     EXPECT_FALSE(reader_waited);
-    EXPECT_EQ(p.h.scripts().starts("sam045.wsf"), 0);
-    const std::string said = "ログファイル（SYSTEM_F\\TALVENOR.txt）に書き込めないため、受信していません。"
-                             "サーバーにメールがあれば、次のチェックで受信します。 *** "_sj;
-    EXPECT_EQ(Harness::last_status_text().rfind(said, 0), 0u) << Harness::last_status_text();
-
-    ::unlink(pipe.c_str());
-    p.run_seconds(60);
+    // The pipe gave way to the log, which the check emptied and took away once every mail was handled.
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(pipe)));
     EXPECT_EQ(subjects(p.requests), forward_and_reply_of({"new"}));
 }
 

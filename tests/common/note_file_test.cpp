@@ -83,11 +83,13 @@ TEST(NoteFile, AddsAfterWhatANoteHoldsAndNeverMakesACutLineWhole) {
         {"missing", [] {}, {"b.txt"}},
         {"whole", [&] { h.write(kNote, "a.txt\r\n"); }, {"a.txt", "b.txt"}},
         {"cut in the middle of a name", [&] { h.write(kNote, "a.txt\r\n2026120"); }, {"a.txt", "2026120\x7F", "b.txt"}},
-        {"a folder in its place", [&] { std::filesystem::create_directories(disk / "x"); }, {}},
+        // What stands in its place gives way to a note of the new lines: a folder moved aside, a link
+        // replaced, neither read as the note.
+        {"a folder in its place", [&] { std::filesystem::create_directories(disk / "x"); }, {"b.txt"}},
         {"a link in its place", [&] {
              h.write("SYSTEM_F\\OTHER.txt", "a.txt\r\n");
              std::filesystem::create_symlink("OTHER.txt", disk);
-         }, {}},
+         }, {"b.txt"}},
         {"past the bound", [&] { h.write(kNote, std::string(kMaxNoteBytes, 'a') + "\r\n"); }, {}},
     };
     for (const Case& c : cases) {
@@ -110,6 +112,12 @@ TEST(NoteFile, AddsAfterWhatANoteHoldsAndNeverMakesACutLineWhole) {
         Note note = read_note(kNote);
         EXPECT_EQ(note.state, State::Whole);
         EXPECT_EQ(note.lines, c.lines);
+        if (std::filesystem::exists(disk.string() + ".moved-aside")) {
+            EXPECT_TRUE(std::filesystem::is_directory(disk.string() + ".moved-aside/x"));
+        }
+        if (h.exists("SYSTEM_F\\OTHER.txt")) {
+            EXPECT_EQ(h.read("SYSTEM_F\\OTHER.txt"), "a.txt\r\n");
+        }
     }
 }
 

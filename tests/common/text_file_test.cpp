@@ -207,7 +207,8 @@ TEST(AtomicWrite, NoWriteGoesThroughALinkInItsPlace) {
                 if (!refused) {
                     EXPECT_EQ(h.read("SYSTEM_F\\F_JU.txt"), to_a_file ? w.over_a_file : w.over_nothing);
                 }
-                EXPECT_EQ(take_replaced(), refused ? std::vector<std::string>{} : std::vector<std::string>{"SYSTEM_F\\F_JU.txt"});
+                const std::vector<PlaceNote> told{{PlaceChange::Replaced, "SYSTEM_F\\F_JU.txt", {}}};
+                EXPECT_EQ(take_place_notes(), refused ? std::vector<PlaceNote>{} : told);
             }
         }
     }

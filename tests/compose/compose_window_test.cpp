@@ -317,10 +317,22 @@ TEST_F(ComposeWindowTest, APasteNeverPutsAStandInIntoAnAddressOfTheToBox) {
     EXPECT_EQ(requests[0][0], "TO:Jos? <jose@example.es>, hanako@example.jp");
 }
 
+// The disk fills while the send script runs: files of more than a few bytes cannot be written.
+struct FullDisk {
+    rlimit before{};
+    explicit FullDisk(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &before);
+        rlimit full{bytes, before.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &full);
+    }
+    ~FullDisk() { ::setrlimit(RLIMIT_FSIZE, &before); }
+};
+
 TEST_F(ComposeWindowTest, ARequestThatCannotBeWrittenKeepsTheMail) {
     open_compose();
     fill("hanako@example.jp", "s", "body");
-    h.make_folder("SYSTEM_F\\DEL_SOUSIN.txt");  // a folder in its place: the file cannot be written
+    FullDisk full(8);  // the request, and the unsent copy, cannot be written
     h.click("FORM9", "BUTTON27");
     EXPECT_EQ(titles(), Lines{"FILE ERROR !"});
     EXPECT_TRUE(compose().visible);
@@ -334,18 +346,6 @@ TEST_F(ComposeWindowTest, ARequestThatCannotBeWrittenKeepsTheMail) {
     EXPECT_TRUE(compose().visible);
     EXPECT_TRUE(unsent_files().empty());
 }
-
-// The disk fills while the send script runs: files of more than a few bytes cannot be written.
-struct FullDisk {
-    rlimit before{};
-    explicit FullDisk(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &before);
-        rlimit full{bytes, before.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &full);
-    }
-    ~FullDisk() { ::setrlimit(RLIMIT_FSIZE, &before); }
-};
 
 TEST_F(ComposeWindowTest, ASendThatCannotBeKeptKeepsTheMailInItsWindow) {
     open_compose();

@@ -113,7 +113,9 @@ TEST(ParseCommand, AnAttachmentWithoutRoomOnTheDiskIsMarkedAndSavedOnceThereIsRo
 // A save that fails for another reason than room is marked as well, without the full disk.
 TEST(ParseCommand, AnAttachmentThatCannotBeWrittenIsMarked) {
     Harness h;
-    h.write("TENPFIL", "a file where the folder should be");
+    // The attachments' folder kept elsewhere behind a link, where no file can be made (not even by
+    // the administrator).
+    std::filesystem::create_directory_symlink("/proc", h.folder / "TENPFIL");
     h.write("JUSINBOX\\20240101_000000_0001.eml", mail_with_attachments({{"a.txt", "one"}}));
     h.write(exchange::kRequestFile, "JUSINBOX\\20240101_000000_0001.eml\r\n");
     ASSERT_EQ(run_mail_component(h.folder, "parse"), 0);

@@ -321,12 +321,17 @@ TEST(Startup, TheSweepFollowsNoLinkOutOfTheProgramFolder) {
     EXPECT_EQ(outside.snapshot(), before);
 }
 
-TEST(Startup, AFileInPlaceOfAFolderEndsThroughTheErrorTrap) {
+// A file of the user's where a folder of the program's goes is moved aside, never deleted, and the
+// start goes on with the folder made and the place told.
+TEST(Startup, AFileInPlaceOfAFolderIsMovedAsideAndTold) {
     test::Harness h;
     h.write("TENPFIL", "a file");
-    EXPECT_FALSE(h.start());
+    ASSERT_TRUE(h.start());
+    EXPECT_TRUE(std::filesystem::is_directory(h.folder / "TENPFIL"));
+    EXPECT_EQ(h.read("TENPFIL.moved-aside"), "a file");
     ASSERT_EQ(h.boxes().shown().size(), 1u);
-    EXPECT_EQ(h.boxes().shown()[0].title, "ERROR !  ( ER.No.：64 ) ･･････ タルベノールメーラー Ver.2.12"_sj);
+    EXPECT_EQ(h.boxes().shown()[0].title, "FILE REPLACED !");
+    EXPECT_NE(h.boxes().shown()[0].text.find("TENPFIL → TENPFIL.moved-aside"_sj), std::string::npos);
 }
 
 }  // namespace

@@ -253,8 +253,17 @@ TEST_F(AccountWindowTest, OkRefusesALinkThatLeadsToNoFile) {
         EXPECT_EQ(outside.snapshot(), before);
         ASSERT_EQ(h.boxes().shown().size(), 1u);
         EXPECT_EQ(h.boxes().shown()[0].title, "FILE ERROR !");
-        EXPECT_NE(h.boxes().shown()[0].text.find("同じ名前のリンクがあります"_sj), std::string::npos);
+        // The box names the file and where its link leads, so that the user can mend either.
+        const std::string& text = h.boxes().shown()[0].text;
+        EXPECT_NE(text.find("SYSTEM_F\\MAIL_DATA.txt"), std::string::npos) << text;
+        EXPECT_NE(text.find(led_to.string()), std::string::npos) << text;
         EXPECT_TRUE(pf::forms().is_loaded("FORM4"));
+        // Esc closes the window as its cancel button does, the typed text not saved.
+        pf::input::press_escape(pf::form("FORM4"));
+        h.settle();
+        EXPECT_FALSE(pf::forms().is_loaded("FORM4"));
+        EXPECT_EQ(outside.snapshot(), before);
+        h.click("MAINFORM", "KANKYOYU");
     }
 }
 

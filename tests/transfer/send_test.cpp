@@ -172,7 +172,10 @@ TEST_F(SendTest, AMailTheComponentSaysWentIsSentWhateverBecameOfItsResult) {
             files::remove_if_exists("SYSTEM_F\\DEL_SOUSIN.txt");
             EXPECT_EQ(outcome, SendOutcome::Sent);
             EXPECT_TRUE(unsent().empty());
-            EXPECT_TRUE(f.h.boxes().shown().empty());
+            // Nothing but, where a folder stood in the result's place, that place (not read).
+            for (const auto& box : f.h.boxes().shown()) {
+                EXPECT_NE(box.text.find("SYSTEM_F\\T_OUT_DONE.txt"), std::string::npos) << box.text;
+            }
             EXPECT_EQ(f.status_texts().back().rfind("メールを送信しました！ *** "_sj, 0), 0u) << to_utf8(f.status_texts().back());
         }
     }
@@ -255,8 +258,9 @@ TEST_F(SendTest, ASilentSendThatMayHaveGoneOrNeverBeganKeepsNoCopy) {
          SendOutcome::NotHandedOver},
         {"its account unreadable before it began",
          [] {
+             // The account kept behind a link, at a file whose every read fails (EIO).
              std::filesystem::remove(files::resolve("SYSTEM_F\\MAIL_DATA.txt"));
-             std::filesystem::create_directory(files::resolve("SYSTEM_F\\MAIL_DATA.txt"));
+             std::filesystem::create_symlink("/proc/self/mem", files::resolve("SYSTEM_F\\MAIL_DATA.txt"));
          },
          SendOutcome::NotHandedOver},
         // Last: the script host keeps failing it.

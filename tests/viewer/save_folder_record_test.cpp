@@ -85,7 +85,9 @@ TEST(SaveFolderRecord, ASaveElsewhereGoesOnWhereTheFolderCannotBeRemembered) {
             p.control("MAINFORM", "LIST3").select(0);
             p.h.click("MAINFORM", "HOZON");
         }
-        EXPECT_TRUE(p.titles().empty());
+        // A folder in the record's place is moved aside for the record, and that is told.
+        const bool moved = std::string(c.name) == "a folder in the record's place";
+        EXPECT_EQ(p.titles(), moved ? std::vector<std::string>{"FILE REPLACED !"} : std::vector<std::string>{});
         EXPECT_FALSE(p.h.program_ended());
         EXPECT_EQ(disk_read(out / "saved.eml"), p.h.read("JUSINBOX\\" + mail_name(1)));
         std::string start = c.record && !c.read_fails ? "/elsewhere/" : out.text() + "/";
@@ -100,7 +102,8 @@ TEST(SaveFolderRecord, ASaveElsewhereGoesOnWhereTheFolderCannotBeRemembered) {
 }
 
 // A link in the record's place, to a file of the user's, is none of the program's: the user's file is
-// neither read as the folder to start in nor overwritten by the save.
+// neither read as the folder to start in nor overwritten by the save; the program's record takes the
+// link's place, and that is told.
 TEST(SaveFolderRecord, ALinkInTheRecordsPlaceIsNeitherReadNorWritten) {
     ViewerProgram p;
     SaveFolder out;
@@ -114,12 +117,13 @@ TEST(SaveFolderRecord, ALinkInTheRecordsPlaceIsNeitherReadNorWritten) {
     p.h.platform.dialogs.choose_next(out / "saved");
     p.control("MAINFORM", "LIST3").select(0);
     p.h.click("MAINFORM", "HOZON");
-    EXPECT_TRUE(p.titles().empty());
+    EXPECT_EQ(p.titles(), std::vector<std::string>{"FILE REPLACED !"});
     EXPECT_EQ(disk_read(out / "saved.eml"), p.h.read("JUSINBOX\\" + mail_name(1)));
     ASSERT_EQ(p.h.platform.dialogs.shown().size(), 1u);
     EXPECT_EQ(p.h.platform.dialogs.shown()[0].file.start, out.text() + "/" + "＜未＞ｍａｉｌ　１.eml"_sj);
     EXPECT_EQ(disk_read((out.path / "mine.txt").string()), "/elsewhere/\r\n");
-    EXPECT_TRUE(std::filesystem::is_symlink(p.h.folder / "SYSTEM_F" / "BASYO_HO"));
+    EXPECT_FALSE(std::filesystem::is_symlink(p.h.folder / "SYSTEM_F" / "BASYO_HO"));
+    EXPECT_EQ(p.h.read("SYSTEM_F\\BASYO_HO"), out.text() + "/\r\n");
 }
 
 // The viewer's save of an attachment keeps the same record, and goes on the same way.

@@ -18,7 +18,7 @@ constexpr const char* kKnownFile = "SYSTEM_F\\.tls_servers";
 std::string key_of(const Endpoint& endpoint) { return lower_ascii(endpoint.host) + " " + std::to_string(endpoint.port); }
 
 std::vector<std::string> known() {
-    auto lines = files::read_own_lines(kKnownFile);
+    auto lines = files::read_lines(kKnownFile);
     return lines ? *lines : std::vector<std::string>{};
 }
 

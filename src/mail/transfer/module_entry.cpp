@@ -12,7 +12,7 @@
 extern "C" __attribute__((visibility("default"))) int talvenor_mail_transfer(const char* command) {
     // The module has its own copy of the file layer: it runs in the program folder too.
     tv::files::set_program_folder(std::filesystem::current_path());
-    tv::files::tell_replaced_at_once(tv::mail::report_replaced);
+    tv::files::tell_places_at_once(tv::mail::report_place);
     if (std::strcmp(command, tv::exchange::command::kReceive) == 0) return tv::mail::run_receive();
     if (std::strcmp(command, tv::exchange::command::kSend) == 0) return tv::mail::run_send();
     return 2;

@@ -25,7 +25,7 @@ struct Entry {
 
 std::vector<Entry> read_entries(const char* path, bool named) {
     std::vector<Entry> entries;
-    auto lines = files::read_own_lines(path);
+    auto lines = files::read_lines(path);
     if (!lines) return entries;
     for (const std::string& line : *lines) {
         std::size_t first = line.find(' ');

@@ -23,7 +23,17 @@ public:
             // Esc on any of our windows is seen by the program's next read of the key, also on a
             // window that takes no input.
             auto* widget = qobject_cast<QWidget*>(object);
-            if (widget && dynamic_cast<FormWindow*>(widget->window())) view_.user_input([] { input::press_escape(); });
+            auto* window = widget ? dynamic_cast<FormWindow*>(widget->window()) : nullptr;
+            if (window) {
+                std::string name = window->form_name();
+                view_.user_input([name] {
+                    if (forms().is_loaded(name)) {
+                        input::press_escape(form(name));
+                    } else {
+                        input::press_escape();
+                    }
+                });
+            }
         }
         switch (event->type()) {
             case QEvent::MouseButtonPress:
