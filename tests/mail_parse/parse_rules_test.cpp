@@ -407,6 +407,10 @@ TEST_F(Rules, AShapeALanguageDoesNotWriteCostsItsPlace) {
         {"\x95SENAN", "us-ascii", "百ENAN"},
         {"word\x92\x96word", "windows-1252", "word’–word"},
         {"l\x82\xe9t", "windows-1252", "l‚ét"},
+        // A kana before an ASCII word is a particle glued to it; a German quote closes.
+        {"\x82\xc6" "file", "windows-1252", "とfile"},
+        {"\x82\xcc" "fork.xlsx", "iso-8859-1", "のfork.xlsx"},
+        {"\x82\xc4pfel\x91", "windows-1252", "‚Äpfel‘"},
         {"l \x82\xe9 ", "windows-1252", "l る "},
         {"word\x84\x91word", "windows-1252", "word„‘word"},
         {" \x84\x91 ", "windows-1252", " я "},
@@ -422,6 +426,13 @@ TEST_F(Rules, AShapeALanguageDoesNotWriteCostsItsPlace) {
         // Windows-1252 that meets a byte it has no character for is not the text's.
         {"A\x8a\x81" "a.png", "iso-8859-1", "A梶a.png"},
         {"A\x8a\x82" "a.png", "iso-8859-1", "AŠ‚a.png"},
+        // A file name's stem ends at its extension as a word ends at a blank.
+        {"12\xc9\xc3.pdf", "iso-8859-1", "12秒.pdf"},
+        {"CHECK\x8e\xae.xlsx", "windows-1252", "CHECK式.xlsx"},
+        {"Caf\xe9.pdf", "iso-8859-1", "Café.pdf"},
+        {"D\xe9j\xe0.txt", "windows-1252", "Déjà.txt"},
+        {"\xc9t\xe9.doc", "windows-1252", "Été.doc"},
+        {"12\xc9\xc3.pdf.bak2024", "iso-8859-1", "12ÉÃ.pdf.bak2024"},
         // Under a Latin label a place that is not Japanese text costs; Japanese sentences beside it
         // keep their reading.
         {"\xdc\xfcs9gC", "iso-8859-1", "Üüs9gC"},

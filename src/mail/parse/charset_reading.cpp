@@ -215,7 +215,7 @@ bool windows1252_letter(unsigned char c) {
 // Latin word; the counts, which price the letter by its kind, find it as likely as the rare sign or
 // letter the Latin reading makes there ("word’–word" as "word猪word", "l‚ét" as "lるt", "„‘" between
 // words as "я"). What it costs is fitted (LatinWeights::letter_in_word).
-bool letter_in_latin_word(std::string_view bytes, Place place) {
+bool letter_in_latin_word(std::string_view bytes, Place place, std::string_view read) {
     // The ASCII letters and digits glued to the place on each side, and whether they are a word of
     // their own (not glued to another place past ASCII).
     auto word_character = [](char c) { return ascii_letter(c) || (c >= '0' && c <= '9'); };
@@ -233,25 +233,22 @@ bool letter_in_latin_word(std::string_view bytes, Place place) {
     // Or the first letters of a word of small letters that the Latin reading goes on into: its
     // reading of the place ends in a letter ("Šé" before "f", "Œu" before "vre", "•S" before "enan";
     // "°¢" before "c" is no word's start, and EUC-JP "唖c" is Japanese).
-    bool small_word_after = word_after && small_letter(bytes[place.end]) &&
+    // A kana there is a particle or an ending before the word ("とfile", "のupdate"), as Japanese
+    // glues them; the letter inside a word is a kanji ("企f").
+    bool small_word_after = word_after && small_letter(bytes[place.end]) && !one_kana(read) &&
                             !(place.end + 1 < last && bytes[place.end + 1] >= 'A' && bytes[place.end + 1] <= 'Z') &&
                             windows1252_letter(static_cast<unsigned char>(bytes[place.end - 1]));
     return (small_before && small_after) || small_word_after;
 }
 
-// What the windows-1252 reading pays, in half bits, for each sign of 80-9F right before an ASCII
-// sign that Western text never writes after a quote, a dash or a bullet, and that CP932 takes as the
-// second byte of a pair: "2026’\" is CP932 "2026箪", "„@" "А". The counted Western text holds such
-// pairs only in the code of the manual pages ("‘\0’"), which mail does not write. What it costs is
-// fitted (LatinWeights::code_sign).
-std::int64_t signs_before_code_signs(std::string_view bytes, Place place) {
-    constexpr std::string_view kCodeSigns = "@\\^`|";
-    std::int64_t count = 0;
-    for (std::size_t i = place.begin; i + 1 < place.end; ++i) {
-        auto c = static_cast<unsigned char>(bytes[i]);
-        if (c >= 0x80 && c <= 0x9F && kCodeSigns.find(bytes[i + 1]) != std::string_view::npos) ++count;
-    }
-    return count;
+// Whether a file name's extension begins at `at`: a dot and one to five ASCII letters or digits
+// that end the text. The name's stem ends before it as a word ends at a blank: the dot is no
+// punctuation of running text ("12秒.pdf", "Café.txt").
+bool extension_at(std::string_view bytes, std::size_t at) {
+    if (at >= bytes.size() || bytes[at] != '.') return false;
+    std::string_view ext = bytes.substr(at + 1);
+    return !ext.empty() && ext.size() <= 5 &&
+           std::all_of(ext.begin(), ext.end(), [](char c) { return ascii_letter(c) || (c >= '0' && c <= '9'); });
 }
 
 // What a reading's characters at a place cost as text of its language beside their neighbours, the
@@ -264,7 +261,7 @@ std::int64_t place_score(std::string_view bytes, Place place, TextCode code) {
         read.erase(at, kUnread.size());
     }
     char before = place.begin > 0 ? bytes[place.begin - 1] : '\0';
-    char after = place.end < bytes.size() ? bytes[place.end] : '\0';
+    char after = place.end < bytes.size() && !extension_at(bytes, place.end) ? bytes[place.end] : '\0';
     std::int64_t neighbours = 0;
     switch (code) {
         case TextCode::Windows1252:
@@ -306,7 +303,7 @@ std::size_t held_by_no_text(std::string_view utf8) {
 
 // The fitted weights of latin_decision, in half bits (bench/README.md, "One measure": each fitted on
 // one half of the held-out sets and reported on the other).
-constexpr LatinWeights kLatinWeights{4, -19, 32, 48, 130, 64, 36, 0, 32};
+constexpr LatinWeights kLatinWeights{4, -19, 32, 48, 130, 64, 36, 32};
 
 // Under a Latin label or us-ascii, windows-1252 against the likeliest Japanese reading (the first
 // of `weighed` that is not windows-1252); `whole` where the head is the whole text.
@@ -335,9 +332,8 @@ LatinWeighing weigh_latin(std::string_view head, bool whole, const Hint& hint, c
     w.cut_at_end = whole && japanese->unread == 1 && past_ascii(head.back()) && japanese->text.ends_with(kUnread);
     for (Place place : places_of(head)) {
         LatinWeighing::Place p{place_score(head, place, TextCode::Windows1252), place_score(head, place, japanese->code)};
-        p.code_signs = signs_before_code_signs(head, place);
         std::string read = read_in(head.substr(place.begin, place.end - place.begin), japanese->code).text;
-        p.letter_in_word = one_letter_outside_latin(read) && letter_in_latin_word(head, place);
+        p.letter_in_word = one_letter_outside_latin(read) && letter_in_latin_word(head, place, read);
         w.places.push_back(p);
     }
     return w;
@@ -354,7 +350,7 @@ bool LatinWeighing::japanese_wins(const LatinWeights& k) const {
     std::int64_t latin_total = 0,
                  japanese_total = (japanese_base + lone_runs * k.lone_run - (cut_at_end ? k.cut_at_end : 0)) * 100;
     for (const Place& p : places) {
-        latin_total += 100 * (p.latin + p.code_signs * k.code_sign);
+        latin_total += 100 * p.latin;
         japanese_total += p.japanese * k.japanese_percent + 100 * (p.letter_in_word ? k.letter_in_word : 0) +
                           (labelled && p.japanese >= p.latin + k.place_slack ? 100 * k.not_japanese_here : 0);
     }

@@ -52,11 +52,10 @@ std::string likeliest_reading(std::string_view bytes, std::optional<Hint> hint);
 // scaled against the Western ones (in percent: the two languages' counts come from texts of
 // different kinds and sizes), what the Japanese reading pays for each run of one or two of the
 // label's bytes alone in its word (lone_latin_runs) and for a letter alone glued into a Latin word,
-// what the Latin one pays for a sign of 80-9F before a sign that only code writes after it, and what
-// the Japanese one is spared where the one character it cannot read is a pair cut at the text's end.
+// and what it is spared where the one character it cannot read is a pair cut at the text's end.
 struct LatinWeights {
     std::int64_t label_bonus, ascii_bonus, place_slack, not_japanese_here, japanese_percent, lone_run,
-        letter_in_word, code_sign, cut_at_end;
+        letter_in_word, cut_at_end;
 };
 
 // What that decision weighs for a text under a Latin label or us-ascii: which readings hold what
@@ -70,7 +69,6 @@ struct LatinWeighing {
     bool cut_at_end = false;              // its one character not read is the text's last byte
     struct Place {
         std::int64_t latin, japanese;  // what each reading's characters cost there
-        std::int64_t code_signs = 0;   // the Latin reading's signs of 80-9F before a code sign
         bool letter_in_word = false;   // the Japanese reading is one letter glued into a Latin word
     };
     std::vector<Place> places;

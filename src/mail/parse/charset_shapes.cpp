@@ -76,13 +76,6 @@ bool japanese_sign(std::string_view utf8) {
            in32(c, 0x2190, 0x2193) || in32(c, 0x25A0, 0x25EF) || c == 0x2605 || c == 0x2606;
 }
 
-// Whether `utf8` is one hiragana or full-width katakana: a particle or an ending glued to an ASCII
-// word ("fileを", "mutexの") as often as two Latin bytes that make no word there.
-bool one_kana(std::string_view utf8) {
-    std::size_t length = utf8_char_length(utf8);
-    return length != 0 && length == utf8.size() && in32(utf8_code_point(utf8, length), 0x3041, 0x30FA);
-}
-
 // Whether `utf8` is a word of half-width katakana letters (not its punctuation "｡｢｣､･").
 bool half_width_word(std::string_view utf8) {
     std::size_t letters = 0;
@@ -250,6 +243,11 @@ std::size_t unread_by_shape(std::string_view bytes, TextCode code, std::size_t l
 }
 
 }  // namespace
+
+bool one_kana(std::string_view utf8) {
+    std::size_t length = utf8_char_length(utf8);
+    return length != 0 && length == utf8.size() && in32(utf8_code_point(utf8, length), 0x3041, 0x30FA);
+}
 
 std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes latin) {
     if (code != TextCode::EucJp && code != TextCode::Cp932) return 0;

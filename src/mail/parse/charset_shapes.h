@@ -66,6 +66,10 @@ enum class LatinBytes { Latin1, Latin1AndSigns };
 // is no EUC-JP "bl齔胛r", "x末裔a" no "xËöêãa").
 std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes latin);
 
+// Whether `utf8` is one hiragana or full-width katakana: a particle or an ending glued to an ASCII
+// word ("fileを", "mutexの", "とfile") as often as two Latin bytes that make no word there.
+bool one_kana(std::string_view utf8);
+
 // Whether CP932 assigns a character to the pair of a lead byte and the byte after it: a lead byte
 // whose pair it leaves out is read alone, and the byte after it begins anew.
 bool cp932_pair(unsigned char lead, unsigned char trail);
