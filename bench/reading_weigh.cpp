@@ -5,9 +5,9 @@
 //
 // Each line in: a label and the text's bytes in hex, a tab between. Each line out: the line's
 // number, whether the label is a Latin one, the characters no text holds in the Latin and in the
-// Japanese reading, the Japanese reading's base cost and lone runs, each place as "l:j:w" joined by
+// Japanese reading, the Japanese reading's base cost and lone runs, each place as "l:j:w:k" joined by
 // commas (the Latin and the Japanese cost, whether the Japanese reading is a letter glued into a
-// Latin word), the two readings in hex (UTF-8) and whether the
+// Latin word, whether it is a kana glued before one), the two readings in hex (UTF-8) and whether the
 // Japanese one's one character not read is a pair cut at the text's end; a line with "-" where no Latin
 // reading is weighed against a Japanese one.
 #include <iostream>
@@ -36,7 +36,7 @@ int main() {
                   << w->japanese_base << '\t' << w->lone_runs << '\t';
         for (std::size_t i = 0; i < w->places.size(); ++i) {
             const auto& p = w->places[i];
-            std::cout << (i ? "," : "") << p.latin << ':' << p.japanese << ':' << p.letter_in_word;
+            std::cout << (i ? "," : "") << p.latin << ':' << p.japanese << ':' << p.letter_in_word << ':' << p.kana_before_word;
         }
         std::cout << '\t' << to_hex(w->texts[w->latin]) << '\t' << to_hex(w->texts[w->japanese]) << '\t'
                   << w->cut_at_end << '\n';

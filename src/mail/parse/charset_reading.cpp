@@ -206,16 +206,27 @@ bool windows1252_letter(unsigned char c) {
            kLetters80.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-// What an EUC-JP or CP932 reading pays, in half bits, where it makes of a place one letter of
-// another script than the Latin one (a kanji, a kana, a full-width, Greek or Cyrillic letter) glued
-// into a word of ASCII letters: between two small letters (the letter after may be the ASCII byte a
-// CP932 pair takes as its second, "x‰y" as "x謁"), or before a word of small letters ("Šéf" as "企f",
-// "•Senan" as "百enan"). Japanese text glues a Latin word to kana and kanji ("PDF資料", "A社", "x軸",
-// "新iPhone"), and letters between Japanese are its own ("御坊J山"), but not one letter alone into a
-// Latin word; the counts, which price the letter by its kind, find it as likely as the rare sign or
-// letter the Latin reading makes there ("word’–word" as "word猪word", "l‚ét" as "lるt", "„‘" between
-// words as "я"). What it costs is fitted (LatinWeights::letter_in_word).
-bool letter_in_latin_word(std::string_view bytes, Place place, std::string_view read) {
+// What an EUC-JP or CP932 reading makes of a place glued into a word of ASCII letters, where it
+// makes one letter of another script than the Latin one there (a kanji, a kana, a full-width, Greek
+// or Cyrillic letter).
+enum class GluedLetter {
+    None,
+    // Between two small letters (the letter after may be the ASCII byte a CP932 pair takes as its
+    // second, "x‰y" as "x謁"), or before a word of small letters ("Šéf" as "企f", "•Senan" as
+    // "百enan"). Japanese text glues a Latin word to kana and kanji ("PDF資料", "A社", "x軸",
+    // "新iPhone"), and letters between Japanese are its own ("御坊J山"), but not one letter alone into
+    // a Latin word; the counts, which price the letter by its kind, find it as likely as the rare
+    // sign or letter the Latin reading makes there ("word’–word" as "word猪word", "l‚ét" as "lるt",
+    // "„‘" between words as "я"). What it costs is fitted (LatinWeights::letter_in_word).
+    InWord,
+    // A kana of two bytes past ASCII before a word of small letters: a particle or an ending glued
+    // to it ("とfile", "のupdate"), as Japanese writes, as often as a sign before a word of the
+    // Latin reading ("‚éf" as "るf"). What it costs is fitted (LatinWeights::kana_before_word).
+    KanaBeforeWord,
+};
+
+GluedLetter glued_letter(std::string_view bytes, Place place, std::string_view read) {
+    if (!one_letter_outside_latin(read)) return GluedLetter::None;
     // The ASCII letters and digits glued to the place on each side, and whether they are a word of
     // their own (not glued to another place past ASCII).
     auto word_character = [](char c) { return ascii_letter(c) || (c >= '0' && c <= '9'); };
@@ -233,12 +244,12 @@ bool letter_in_latin_word(std::string_view bytes, Place place, std::string_view 
     // Or the first letters of a word of small letters that the Latin reading goes on into: its
     // reading of the place ends in a letter ("Šé" before "f", "Œu" before "vre", "•S" before "enan";
     // "°¢" before "c" is no word's start, and EUC-JP "唖c" is Japanese).
-    // A kana there is a particle or an ending before the word ("とfile", "のupdate"), as Japanese
-    // glues them; the letter inside a word is a kanji ("企f").
-    bool small_word_after = word_after && small_letter(bytes[place.end]) && !one_kana(read) &&
+    bool small_word_after = word_after && small_letter(bytes[place.end]) &&
                             !(place.end + 1 < last && bytes[place.end + 1] >= 'A' && bytes[place.end + 1] <= 'Z') &&
                             windows1252_letter(static_cast<unsigned char>(bytes[place.end - 1]));
-    return (small_before && small_after) || small_word_after;
+    if (small_before && small_after) return GluedLetter::InWord;
+    if (!small_word_after) return GluedLetter::None;
+    return one_kana(read) && past_ascii(bytes[place.end - 1]) ? GluedLetter::KanaBeforeWord : GluedLetter::InWord;
 }
 
 // Whether a file name's extension begins at `at`: a dot and one to five ASCII letters or digits
@@ -303,7 +314,7 @@ std::size_t held_by_no_text(std::string_view utf8) {
 
 // The fitted weights of latin_decision, in half bits (bench/README.md, "One measure": each fitted on
 // one half of the held-out sets and reported on the other).
-constexpr LatinWeights kLatinWeights{4, -19, 32, 48, 130, 64, 36, 32};
+constexpr LatinWeights kLatinWeights{4, -19, 32, 48, 130, 64, 36, 20, 32};
 
 // Under a Latin label or us-ascii, windows-1252 against the likeliest Japanese reading (the first
 // of `weighed` that is not windows-1252); `whole` where the head is the whole text.
@@ -333,7 +344,9 @@ LatinWeighing weigh_latin(std::string_view head, bool whole, const Hint& hint, c
     for (Place place : places_of(head)) {
         LatinWeighing::Place p{place_score(head, place, TextCode::Windows1252), place_score(head, place, japanese->code)};
         std::string read = read_in(head.substr(place.begin, place.end - place.begin), japanese->code).text;
-        p.letter_in_word = one_letter_outside_latin(read) && letter_in_latin_word(head, place, read);
+        GluedLetter glued = glued_letter(head, place, read);
+        p.letter_in_word = glued == GluedLetter::InWord;
+        p.kana_before_word = glued == GluedLetter::KanaBeforeWord;
         w.places.push_back(p);
     }
     return w;
@@ -352,6 +365,7 @@ bool LatinWeighing::japanese_wins(const LatinWeights& k) const {
     for (const Place& p : places) {
         latin_total += 100 * p.latin;
         japanese_total += p.japanese * k.japanese_percent + 100 * (p.letter_in_word ? k.letter_in_word : 0) +
+                          100 * (p.kana_before_word ? k.kana_before_word : 0) +
                           (labelled && p.japanese >= p.latin + k.place_slack ? 100 * k.not_japanese_here : 0);
     }
     return japanese_total + 100 * (labelled ? k.label_bonus : k.ascii_bonus) < latin_total;

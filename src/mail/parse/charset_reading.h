@@ -51,11 +51,11 @@ std::string likeliest_reading(std::string_view bytes, std::optional<Hint> hint);
 // Latin text (by `place_slack`) costs the Japanese reading, how the Japanese costs of a place are
 // scaled against the Western ones (in percent: the two languages' counts come from texts of
 // different kinds and sizes), what the Japanese reading pays for each run of one or two of the
-// label's bytes alone in its word (lone_latin_runs) and for a letter alone glued into a Latin word,
-// and what it is spared where the one character it cannot read is a pair cut at the text's end.
+// label's bytes alone in its word (lone_latin_runs), for a letter alone glued into a Latin word and
+// for a kana glued before one, and what it is spared where the one character it cannot read is a pair cut at the text's end.
 struct LatinWeights {
     std::int64_t label_bonus, ascii_bonus, place_slack, not_japanese_here, japanese_percent, lone_run,
-        letter_in_word, cut_at_end;
+        letter_in_word, kana_before_word, cut_at_end;
 };
 
 // What that decision weighs for a text under a Latin label or us-ascii: which readings hold what
@@ -70,6 +70,7 @@ struct LatinWeighing {
     struct Place {
         std::int64_t latin, japanese;  // what each reading's characters cost there
         bool letter_in_word = false;   // the Japanese reading is one letter glued into a Latin word
+        bool kana_before_word = false; // or a kana glued before one
     };
     std::vector<Place> places;
     std::vector<std::string> texts;      // the readings weighed, the cheapest first
