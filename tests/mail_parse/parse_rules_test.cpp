@@ -411,6 +411,7 @@ TEST_F(Rules, AShapeALanguageDoesNotWriteCostsItsPlace) {
         {"\x82\xc6" "file", "windows-1252", "とfile"},
         {"\x82\xcc" "fork.xlsx", "iso-8859-1", "のfork.xlsx"},
         {"\x82\xc4pfel\x91", "windows-1252", "‚Äpfel‘"},
+        {"\x82\xe9" "f", "windows-1252", "‚éf"},
         {"l \x82\xe9 ", "windows-1252", "l る "},
         {"word\x84\x91word", "windows-1252", "word„‘word"},
         {" \x84\x91 ", "windows-1252", " я "},
