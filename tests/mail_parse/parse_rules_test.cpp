@@ -427,13 +427,15 @@ TEST_F(Rules, AShapeALanguageDoesNotWriteCostsItsPlace) {
         // Windows-1252 that meets a byte it has no character for is not the text's.
         {"A\x8a\x81" "a.png", "iso-8859-1", "A梶a.png"},
         {"A\x8a\x82" "a.png", "iso-8859-1", "AŠ‚a.png"},
-        // A file name's stem ends at its extension as a word ends at a blank.
+        // A word of a file name's stem that began in ASCII ends at the extension as at a blank; a
+        // stem of the place alone keeps its dot.
         {"12\xc9\xc3.pdf", "iso-8859-1", "12秒.pdf"},
         {"CHECK\x8e\xae.xlsx", "windows-1252", "CHECK式.xlsx"},
         {"Caf\xe9.pdf", "iso-8859-1", "Café.pdf"},
         {"D\xe9j\xe0.txt", "windows-1252", "Déjà.txt"},
         {"\xc9t\xe9.doc", "windows-1252", "Été.doc"},
         {"12\xc9\xc3.pdf.bak2024", "iso-8859-1", "12ÉÃ.pdf.bak2024"},
+        {"\xe1\xe1.txt", "iso-8859-1", "áá.txt"},
         // Under a Latin label a place that is not Japanese text costs; Japanese sentences beside it
         // keep their reading.
         {"\xdc\xfcs9gC", "iso-8859-1", "Üüs9gC"},

@@ -252,14 +252,17 @@ GluedLetter glued_letter(std::string_view bytes, Place place, std::string_view r
     return one_kana(read) && past_ascii(bytes[place.end - 1]) ? GluedLetter::KanaBeforeWord : GluedLetter::InWord;
 }
 
-// Whether a file name's extension begins at `at`: a dot and one to five ASCII letters or digits
-// that end the text. The name's stem ends before it as a word ends at a blank: the dot is no
-// punctuation of running text ("12秒.pdf", "Café.txt").
-bool extension_at(std::string_view bytes, std::size_t at) {
-    if (at >= bytes.size() || bytes[at] != '.') return false;
-    std::string_view ext = bytes.substr(at + 1);
-    return !ext.empty() && ext.size() <= 5 &&
-           std::all_of(ext.begin(), ext.end(), [](char c) { return ascii_letter(c) || (c >= '0' && c <= '9'); });
+// Whether a place ends a word of a file name's stem that began in ASCII letters or digits, right
+// before its extension: a dot and one to five ASCII letters or digits that end the text. The stem
+// ends there as a word ends at a blank: the dot is no punctuation of running text ("12秒.pdf",
+// "CHECK式.xlsx", "Café.txt"). A stem of the place alone ("顔.txt", "éè.txt") keeps the dot: nothing
+// of the name tells how its word began.
+bool ends_stem(std::string_view bytes, Place place) {
+    auto letter_or_digit = [](char c) { return ascii_letter(c) || (c >= '0' && c <= '9'); };
+    if (place.begin == 0 || !letter_or_digit(bytes[place.begin - 1])) return false;
+    if (place.end >= bytes.size() || bytes[place.end] != '.') return false;
+    std::string_view ext = bytes.substr(place.end + 1);
+    return !ext.empty() && ext.size() <= 5 && std::all_of(ext.begin(), ext.end(), letter_or_digit);
 }
 
 // What a reading's characters at a place cost as text of its language beside their neighbours, the
@@ -272,7 +275,7 @@ std::int64_t place_score(std::string_view bytes, Place place, TextCode code) {
         read.erase(at, kUnread.size());
     }
     char before = place.begin > 0 ? bytes[place.begin - 1] : '\0';
-    char after = place.end < bytes.size() && !extension_at(bytes, place.end) ? bytes[place.end] : '\0';
+    char after = place.end < bytes.size() && !ends_stem(bytes, place) ? bytes[place.end] : '\0';
     std::int64_t neighbours = 0;
     switch (code) {
         case TextCode::Windows1252:
