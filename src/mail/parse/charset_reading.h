@@ -52,7 +52,8 @@ std::string likeliest_reading(std::string_view bytes, std::optional<Hint> hint);
 // scaled against the Western ones (in percent: the two languages' counts come from texts of
 // different kinds and sizes), what the Japanese reading pays for each run of one or two of the
 // label's bytes alone in its word (lone_latin_runs), for a letter alone glued into a Latin word and
-// for a kana glued before one, and what it is spared where the one character it cannot read is a pair cut at the text's end.
+// for a kana glued before one, and what it is spared where the one character it cannot read is a
+// pair cut at the text's end.
 struct LatinWeights {
     std::int64_t label_bonus, ascii_bonus, place_slack, not_japanese_here, japanese_percent, lone_run,
         letter_in_word, kana_before_word, cut_at_end;
