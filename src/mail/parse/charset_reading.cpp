@@ -194,8 +194,6 @@ std::vector<Place> places_of(std::string_view bytes) {
     return places;
 }
 
-bool ascii_letter(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
-
 bool small_letter(char c) { return c >= 'a' && c <= 'z'; }
 
 // Whether windows-1252 reads a byte as a letter: ASCII, ISO 8859-1's (but "×" and "÷") and its own
@@ -229,11 +227,10 @@ GluedLetter glued_letter(std::string_view bytes, Place place, std::string_view r
     if (!one_letter_outside_latin(read)) return GluedLetter::None;
     // The ASCII letters and digits glued to the place on each side, and whether they are a word of
     // their own (not glued to another place past ASCII).
-    auto word_character = [](char c) { return ascii_letter(c) || (c >= '0' && c <= '9'); };
     std::size_t first = place.begin;
-    while (first > 0 && word_character(bytes[first - 1])) --first;
+    while (first > 0 && ascii_letter_or_digit(bytes[first - 1])) --first;
     std::size_t last = place.end;
-    while (last < bytes.size() && word_character(bytes[last])) ++last;
+    while (last < bytes.size() && ascii_letter_or_digit(bytes[last])) ++last;
     bool word_before = first < place.begin && (first == 0 || !past_ascii(bytes[first - 1]));
     bool word_after = last > place.end && (last == bytes.size() || !past_ascii(bytes[last]));
     // Inside a word of small letters: a small letter before and one after, or the one a CP932 pair
@@ -258,11 +255,10 @@ GluedLetter glued_letter(std::string_view bytes, Place place, std::string_view r
 // "CHECK式.xlsx", "Café.txt"). A stem of the place alone ("顔.txt", "éè.txt") keeps the dot: nothing
 // of the name tells how its word began.
 bool ends_stem(std::string_view bytes, Place place) {
-    auto letter_or_digit = [](char c) { return ascii_letter(c) || (c >= '0' && c <= '9'); };
-    if (place.begin == 0 || !letter_or_digit(bytes[place.begin - 1])) return false;
+    if (place.begin == 0 || !ascii_letter_or_digit(bytes[place.begin - 1])) return false;
     if (place.end >= bytes.size() || bytes[place.end] != '.') return false;
     std::string_view ext = bytes.substr(place.end + 1);
-    return !ext.empty() && ext.size() <= 5 && std::all_of(ext.begin(), ext.end(), letter_or_digit);
+    return !ext.empty() && ext.size() <= 5 && std::all_of(ext.begin(), ext.end(), ascii_letter_or_digit);
 }
 
 // What a reading's characters at a place cost as text of its language beside their neighbours, the

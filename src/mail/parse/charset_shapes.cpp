@@ -52,15 +52,11 @@ bool in(unsigned char c, unsigned char low, unsigned char high) { return c >= lo
 
 bool in32(char32_t c, char32_t low, char32_t high) { return c >= low && c <= high; }
 
-bool ascii_letter(char c) { return in(static_cast<unsigned char>(c) | 0x20, 'a', 'z'); }
-
 // A sign windows-1252 puts at 80-9F: all but its letters there and the five bytes it leaves out.
 bool windows1252_sign(unsigned char c) {
     constexpr std::string_view kNotSigns = "\x81\x83\x88\x8A\x8C\x8D\x8E\x8F\x90\x98\x9A\x9C\x9D\x9E\x9F";
     return in(c, 0x80, 0x9F) && kNotSigns.find(static_cast<char>(c)) == std::string_view::npos;
 }
-
-bool ascii_letter_or_digit(char c) { return ascii_letter(c) || in(static_cast<unsigned char>(c), '0', '9'); }
 
 bool ascii_digit(char c) { return in(static_cast<unsigned char>(c), '0', '9'); }
 
@@ -243,6 +239,10 @@ std::size_t unread_by_shape(std::string_view bytes, TextCode code, std::size_t l
 }
 
 }  // namespace
+
+bool ascii_letter(char c) { return in(static_cast<unsigned char>(c) | 0x20, 'a', 'z'); }
+
+bool ascii_letter_or_digit(char c) { return ascii_letter(c) || in(static_cast<unsigned char>(c), '0', '9'); }
 
 bool one_kana(std::string_view utf8) {
     std::size_t length = utf8_char_length(utf8);

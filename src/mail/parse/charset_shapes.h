@@ -66,6 +66,11 @@ enum class LatinBytes { Latin1, Latin1AndSigns };
 // is no EUC-JP "bl齔胛r", "x末裔a" no "xËöêãa").
 std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes latin);
 
+// Whether a byte is an ASCII letter; or an ASCII letter or digit: what a word glued to bytes past
+// ASCII is made of.
+bool ascii_letter(char c);
+bool ascii_letter_or_digit(char c);
+
 // Whether `utf8` is one hiragana or full-width katakana: a particle or an ending glued to an ASCII
 // word ("fileを", "mutexの", "とfile") as often as two Latin bytes that make no word there.
 bool one_kana(std::string_view utf8);
