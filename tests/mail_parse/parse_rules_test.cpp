@@ -445,6 +445,25 @@ TEST_F(Rules, AShapeALanguageDoesNotWriteCostsItsPlace) {
     for (const Case& c : cases) EXPECT_EQ(decode_to_utf8(c.bytes, c.label), c.utf8) << c.utf8 << " under " << c.label;
 }
 
+// A kanji right before a half-width katakana, in a reading the label does not name, is how EUC-JP
+// words after a stray byte read in CP932; CP932 that types its katakana half-width writes it too,
+// and keeps its reading under a wrong label.
+TEST_F(Rules, AKanjiBeforeHalfWidthKatakanaCostsWhereTheLabelSaysNot) {
+    struct Case {
+        std::string bytes;
+        const char* label;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"\x90\x90\xcb\xdc\xc0\xfe", "us-ascii", "\xEF\xBF\xBD\xEF\xBF\xBD本線"},
+        {"\xeb\xc2\x8d\x8d\xb2\xbb", "us-ascii", "訛\xEF\xBF\xBD\xEF\xBF\xBD音"},
+        {"\x8a\x65\xbb\xb0\xca\xde", "euc-jp", "各ｻｰﾊﾞ"},
+        {"\x8d\xc4\xb2\xdd\xbd\xc4\xb0", "euc-jp", "再ｲﾝｽﾄｰ"},
+        {"\x8c\xbb\xcc\xdf\xdb\xbe\xbd" "ID", "us-ascii", "現ﾌﾟﾛｾｽID"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decode_to_utf8(c.bytes, c.label), c.utf8) << c.utf8 << " under " << c.label;
+}
+
 // What a Latin label's reading counts as no evidence for CP932 or EUC-JP: each row beside its twin,
 // the same bytes but for the shape the count is about.
 TEST_F(Rules, ALoneLatinRunIsOneOrTwoBytesAloneInItsWord) {

@@ -56,9 +56,12 @@ LatinBytes latin_bytes(const Hint& hint) {
     return hint.label == LabelSays::Code ? LatinBytes::Latin1AndSigns : LatinBytes::Latin1;
 }
 
-// What a kanji right before a half-width katakana costs in a reading the label does not name: as
-// a letter glued to a letter of another script.
-constexpr int kKanjiBeforeHalfWidthCost = 8;
+// What a kanji right before a half-width katakana costs in a reading the label does not name: the
+// shape another charset's bytes take in CP932 (EUC-JP words after a stray byte, "本線" as a kanji
+// and "ｰ"), which CP932 text that types its katakana half-width writes too ("子ﾌﾟﾛｾｽ"). Fitted on
+// one half of the sets and reported on the other (bench/README.md): 12 reads more stray-byte texts
+// than 8 and no text fewer; from 16 on, such CP932 lines under an EUC-JP label read as EUC-JP.
+constexpr int kKanjiBeforeHalfWidthCost = 12;
 
 // How much of a text its readings are weighed on: a long text is told by its head, up to the first
 // place after 4 KiB of bytes past ASCII where each charset begins a character: after a byte below
