@@ -395,7 +395,8 @@ TEST_F(Rules, NeighboursTellWesternTextFromJapanese) {
 // (beside the same bytes set apart), a windows-1252 sign before an ASCII sign that only code writes
 // after it; and a stray byte among Japanese words under us-ascii, which costs its place (beside the
 // same bytes under a Latin label, whose whole reading they are, where the damaged reading needs the
-// label to be wrong besides).
+// label to be wrong besides); and a kanji before a half-width katakana where the label names another
+// charset.
 TEST_F(Rules, AShapeALanguageDoesNotWriteCostsItsPlace) {
     struct Case {
         std::string bytes;
@@ -445,20 +446,9 @@ TEST_F(Rules, AShapeALanguageDoesNotWriteCostsItsPlace) {
         {"\xdc\xfcs9gC", "iso-8859-1", "Üüs9gC"},
         {"\xdc\xfcs9gC \xbc\xab\xb1\xd2\xc2\xe2\xc9\xd9\xbb\xce\xb3\xd8\xb9\xbb\xa1\xa3", "iso-8859-1",
          "檄s9gC 自衛隊富士学校。"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(decode_to_utf8(c.bytes, c.label), c.utf8) << c.utf8 << " under " << c.label;
-}
-
-// A kanji right before a half-width katakana, in a reading the label does not name, is how EUC-JP
-// words after a stray byte read in CP932; CP932 that types its katakana half-width writes it too,
-// and keeps its reading under a wrong label.
-TEST_F(Rules, AKanjiBeforeHalfWidthKatakanaCostsWhereTheLabelSaysNot) {
-    struct Case {
-        std::string bytes;
-        const char* label;
-        std::string utf8;
-    };
-    const Case cases[] = {
+        // A kanji right before a half-width katakana, in a reading the label does not name, is how
+        // EUC-JP words after a stray byte read in CP932; CP932 that types its katakana half-width
+        // writes it too, and keeps its reading under a wrong label.
         {"\x90\x90\xcb\xdc\xc0\xfe", "us-ascii", "\xEF\xBF\xBD\xEF\xBF\xBD本線"},
         {"\xeb\xc2\x8d\x8d\xb2\xbb", "us-ascii", "訛\xEF\xBF\xBD\xEF\xBF\xBD音"},
         {"\x8a\x65\xbb\xb0\xca\xde", "euc-jp", "各ｻｰﾊﾞ"},
