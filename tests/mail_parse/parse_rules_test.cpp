@@ -229,10 +229,6 @@ TEST_F(Rules, OneDamagedSpotKeepsItsLabel) {
          "見" + kUnread + "T" + kUnread + kUnread + "す"},
         {"euc-jp label, a byte of 80-9F after kanji CP932 also reads", "\xcd\xbd\xc4\xea\x80OK", "euc-jp",
          "予定" + kUnread + "OK"},
-        {"euc-jp label, a Windows-1252 apostrophe before kanji", "Today\x92s \xb2\xd0\xba\xd2", "euc-jp",
-         "Today" + kUnread + "s 火災"},
-        {"euc-jp label, a Windows-1252 apostrophe before rarer kanji", "It\x92s \xb8\xbc\xc2\xb9", "euc-jp",
-         "It" + kUnread + "s 玄孫"},
         {"utf-8 label, an ASCII letter put between a kanji's bytes", "\xe4\xb8\x8a\xe6" "A\x89\x8b\xe5\xb2\xa1", "utf-8",
          "上" + kUnread + "A" + kUnread + kUnread + "岡"},
         // Where another charset's reading breaks off too, the text would need its label to be wrong

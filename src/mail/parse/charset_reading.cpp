@@ -411,11 +411,10 @@ std::size_t latin_or_japanese(std::string_view head, bool whole, const Hint& hin
 // a cut subject or name keeps its label against the kanji another charset makes of those bytes
 // ("炎g" cut as CP932 "轤使縲"), as an over-long form among ASCII does ("abc ?? def", not EUC-JP
 // "政"). Cut before more bytes past ASCII, the bytes are as often an EUC-JP kanji of level 2. A
-// Windows-1252 sign pasted between a character and ASCII (80-9F) costs 8 less under the UTF-8 label
-// and 16 less under the EUC-JP label: "確認" 96 "OK" is not CP932 "遒ｺ隱獄OK", nor EUC-JP "予定" 80
-// "OK" CP932 "ﾍｽﾄ黴OK", nor EUC-JP "Today" 92 "s 火災" CP932 "Today痴 ｲﾐｺﾒ". The EUC-JP label's 16 is
-// fitted on one half of the sets and reported on the other (bench/README.md): 16 and 20 read the
-// most there, none fewer than 8; 12 or more for UTF-8 reads a rule test's CP932 text as UTF-8.
+// Windows-1252 sign pasted between a character and ASCII (80-9F) costs 8 less under the UTF-8 and
+// the EUC-JP label: "確認" 96 "OK" is not CP932 "遒ｺ隱獄OK", nor EUC-JP "予定" 80 "OK" CP932
+// "ﾍｽﾄ黴OK". More under the EUC-JP label reads more EUC-JP text with a pasted apostrophe ("Today" 92
+// "s 火災", not CP932 "Today痴 ｲﾐｺﾒ") and fewer UTF-8 words so labelled (bench/README.md).
 //
 // A reading in another charset that leaves characters unread too would need the label to be wrong
 // and the text damaged besides: that costs as one character more not read. So a damaged spot
@@ -431,7 +430,7 @@ std::size_t latin_or_japanese(std::string_view head, bool whole, const Hint& hin
 Hint label_hint(TextCode code) {
     switch (code) {
         case TextCode::Utf8: return {code, 4, 8, 8, LabelSays::Code};
-        case TextCode::EucJp: return {code, 18, 0, 16, LabelSays::Code};
+        case TextCode::EucJp: return {code, 18, 0, 8, LabelSays::Code};
         case TextCode::Cp932: return {code, 20, 0, 0, LabelSays::Code};
         // Windows-1252 against the Japanese readings is weighed by their neighbours (latin_or_japanese).
         case TextCode::Windows1252: return {code, 0, 0, 0, LabelSays::Code};
