@@ -57,10 +57,11 @@ LatinBytes latin_bytes(const Hint& hint) {
 }
 
 // What a kanji right before a half-width katakana costs in a reading the label does not name: the
-// shape another charset's bytes take in CP932 (EUC-JP words after a stray byte, "本線" as a kanji
-// and "ｰ"), which CP932 text that types its katakana half-width writes too ("子ﾌﾟﾛｾｽ"). Fitted on
-// one half of the sets and reported on the other (bench/README.md): 12 reads more stray-byte texts
-// than 8 and no text fewer; from 16 on, such CP932 lines under an EUC-JP label read as EUC-JP.
+// shape another charset's bytes take in CP932 (EUC-JP "本線" after stray bytes, 90 90 CB DC C0
+// FE, is CP932 "瑞ﾋﾜﾀ?"), which CP932 text that types its katakana half-width writes too
+// ("子ﾌﾟﾛｾｽ"). Fitted on one half of the sets and reported on the other (bench/README.md): 12
+// reads more stray-byte texts than 8 and no text fewer; from 16 on, such CP932 lines under an
+// EUC-JP label read as EUC-JP.
 constexpr int kKanjiBeforeHalfWidthCost = 12;
 
 // How much of a text its readings are weighed on: a long text is told by its head, up to the first
