@@ -3,29 +3,23 @@ campaign's mailbox on it, and the aiosmtpd beside it that takes the program's se
 maildir of its recipient's local part)."""
 
 import os
-import subprocess
+import sys
 
 from .fixture import log, message_id_of
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+# bench/, whose common/ holds what the runners share.
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+from common.paths import ROOT  # noqa: E402,F401  (answer-log takes the checkout's root from here)
+from common.servers import MailServers  # noqa: E402
 
 
-class MailServer:
+class MailServer(MailServers):
     USER = "killcampaign"
 
     def __init__(self, work):
-        self.script = os.path.join(ROOT, "tests", "servers", "mail-servers")
-        self.state = os.path.join(work, "servers.env")
-        subprocess.run([self.script, "start", self.state], check=True)
-        self.values = {}
-        with open(self.state) as f:
-            for line in f:
-                key, _, value = line.rstrip("\n").partition("=")
-                self.values[key] = value
-        self.maildir = os.path.join(self.values["MAIL_ROOT"], self.USER, "Maildir")
-        for sub in ("", "new", "cur", "tmp"):
-            os.makedirs(os.path.join(self.maildir, sub), exist_ok=True)
-            self.own(os.path.join(self.maildir, sub))
+        super().__init__(work)
+        self.values = self.v
+        self.maildir = self.make_mailbox(self.USER)
         self.own(os.path.dirname(self.maildir))
         self.serial = 0  # Dovecot takes new mail in the order of the number its file name begins with
         log("mail server: Dovecot POP3 on 127.0.0.1:%s (STARTTLS), mailbox %s" % (self.values["POP3_PORT"],
@@ -35,19 +29,9 @@ class MailServer:
     def ca_file(self):
         return self.values["CA_FILE"]
 
-    def stop(self):
-        subprocess.run([self.script, "stop", self.state], check=False)
-
-    def own(self, path):
-        # Dovecot runs no mail process as root: under root the mail belongs to its mail user.
-        if os.geteuid() == 0:
-            os.chown(path, int(self.values["MAIL_UID"]), int(self.values["MAIL_GID"]))
-
     def account_file(self):
-        """SYSTEM_F\\MAIL_DATA.txt for the mailbox: POP3 on the plain port, which the component secures with STARTTLS."""
-        values = ["127.0.0.1", "受信 試験", "me@example.jp", "127.0.0.1", self.USER, self.values["PASSWORD"],
-                  self.values["SMTP_AUTH_PORT"], self.values["POP3_PORT"], "20", "KILL CAMPAIGN"]
-        return ("\r\n".join(values) + "\r\n").encode("cp932")
+        """SYSTEM_F\\MAIL_DATA.txt for the mailbox."""
+        return self.account(self.USER, "受信 試験", 20, "KILL CAMPAIGN")
 
     def put(self, messages):
         for data in messages:

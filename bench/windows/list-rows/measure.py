@@ -25,9 +25,10 @@ import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", ".."))
 import rows  # noqa: E402
+from common.servers import MailServers  # noqa: E402
 
 DISPLAY = os.environ.get("LIST_ROWS_DISPLAY", ":247")
 MARGINS = {"none": {}, "bottom": {"bottom": 40}, "top": {"top": 40}, "left": {"left": 48}}
@@ -203,18 +204,15 @@ def main():
     binary = os.path.join(sys.argv[5] if len(sys.argv) > 5 else os.path.join(build, "bin"), "talvenor")
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
-    state = os.path.join(out, "servers")
-    sh(os.path.join(ROOT, "tests", "servers", "mail-servers"), "start", state, stdout=subprocess.DEVNULL)
+    servers = MailServers(out, "servers", quiet=True)
     desktop = None
     try:
-        cfg = dict(l.strip().split("=", 1) for l in open(state) if "=" in l)
-        box = os.path.join(cfg["MAIL_ROOT"], "taro", "Maildir")
-        for sub in ("new", "cur", "tmp"):
-            os.makedirs(os.path.join(box, sub), exist_ok=True)
+        cfg = servers.v
+        box = servers.make_mailbox("taro")
         for i in (40, 41):
             write(os.path.join(box, "new", "rows%d.eml" % i), eml("r%d" % i, "Tue, 1 Dec 2026 12:%02d:00" % i,
                                                                    "received %d" % i))
-        sh("chown", "-R", "%s:%s" % (cfg["MAIL_UID"], cfg["MAIL_GID"]), os.path.join(cfg["MAIL_ROOT"], "taro"))
+        servers.own(os.path.dirname(box))
         os.environ["TALVENOR_CA_FILE"] = cfg["CA_FILE"]  # the servers' own CA: STARTTLS as with a real server
         prog = os.path.join(out, "prog")
         lay_out(prog, build, cfg["POP3_PORT"], cfg["SMTP_PORT"], cfg["PASSWORD"])
@@ -249,8 +247,7 @@ def main():
     finally:
         if desktop:
             desktop.stop()
-        subprocess.run([os.path.join(ROOT, "tests", "servers", "mail-servers"), "stop", state],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        servers.stop(quiet=True)
 
 
 if __name__ == "__main__":
