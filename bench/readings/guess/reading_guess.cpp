@@ -171,37 +171,38 @@ std::optional<WordList> ipa_words(const std::filesystem::path& folder) {
     return list;
 }
 
+// The words of a list kept in one file, each of its lines given to `take`; none where the file is not there.
+std::optional<WordList> file_words(const std::filesystem::path& file, const char* name,
+                                   const std::function<void(const std::string& line, WordList& list)>& take) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    WordList list{name, {}, {}};
+    std::string line;
+    while (std::getline(in, line)) take(line, list);
+    return list;
+}
+
 // The SKK dictionary (skkdic's SKK-JISYO.L, EUC-JP): every candidate of every entry
 // ("よみ /候補;注釈/候補/"), without its note; candidates that are Lisp forms are left out.
 std::optional<WordList> skk_words(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    WordList list{"SKK dictionary (skkdic, SKK-JISYO.L)", {}, {}};
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == ';') continue;
+    return file_words(file, "SKK dictionary (skkdic, SKK-JISYO.L)", [](const std::string& line, WordList& list) {
+        if (line.empty() || line[0] == ';') return;
         std::size_t slash = line.find(" /");
-        if (slash == std::string::npos) continue;
+        if (slash == std::string::npos) return;
         for (std::size_t start = slash + 2, end; (end = line.find('/', start)) != std::string::npos; start = end + 1) {
             std::string candidate = line.substr(start, end - start);
             candidate = candidate.substr(0, candidate.find(';'));
             if (!candidate.empty() && candidate[0] != '(') list.words.insert(candidate);
         }
-    }
-    return list;
+    });
 }
 
 // UniDic (unidic-mecab's lex_3_1.csv, UTF-8): the first field of every line, where EUC-JP holds it.
 std::optional<WordList> unidic_words(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    WordList list{"UniDic (unidic-mecab, lex_3_1.csv)", {}, {}};
-    std::string line;
-    while (std::getline(in, line)) {
+    return file_words(file, "UniDic (unidic-mecab, lex_3_1.csv)", [](const std::string& line, WordList& list) {
         std::string surface = line.substr(0, line.find(','));
         if (auto euc = charset_converter("UTF-8", "EUC-JP-MS").strict(surface)) list.words.insert(*euc);
-    }
-    return list;
+    });
 }
 
 // Katakana typed half-width in CP932, where every character has a half-width form.
