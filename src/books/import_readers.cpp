@@ -83,6 +83,7 @@ std::optional<LeftOut> fields_left_out(const std::vector<std::string>& fields) {
 struct CardAddress {
     std::string value;
     int preference = 0;  // preference()
+    bool other_network = false;  // an X.400 address or another network's: no mail address
 };
 
 // The entries of one card: one for each of its addresses, the preferred ones first, an address that
@@ -91,7 +92,13 @@ void keep_card(ImportedEntries& out, const std::string& name, std::vector<CardAd
     std::stable_sort(addresses.begin(), addresses.end(),
                      [](const CardAddress& a, const CardAddress& b) { return a.preference < b.preference; });
     ImportedEntries card;
-    for (const auto& a : addresses) keep(card, name, a.value);
+    for (const auto& a : addresses) {
+        if (!a.other_network) {
+            keep(card, name, a.value);
+        } else {
+            card.left_out.push_back({shown_contact(name, a.value), "インターネットのメールアドレスではありません。"_sj});
+        }
+    }
     std::set<std::string> entered, told;
     for (auto& e : card.entries) {
         if (entered.insert(lower_ascii(e.address)).second) out.entries.push_back(std::move(e));
@@ -224,6 +231,26 @@ std::optional<Property> property_of(const std::string& line) {
 // TYPE=PREF or a TYPE list holding PREF (vCard 2.1 and 3.0) give 1, and an address without any comes
 // after every preferred one.
 constexpr int kNotPreferred = 101;
+
+// Whether an EMAIL line is typed as an address of another network than the internet (vCard 2.1's
+// X400, AOL, CIS and the like): its value is no mail address, and would split at its ";".
+bool other_network(const Property& p) {
+    static const std::set<std::string> kNetworks{"X400",   "AOL",        "APPLELINK", "ATTMAIL", "CIS", "EWORLD",
+                                                 "IBMMAIL", "MCIMAIL", "POWERSHARE", "PRODIGY", "TLX"};
+    for (std::string param : p.params) {
+        if (param.rfind("TYPE=", 0) == 0) param.erase(0, 5);
+        std::string type;
+        for (std::size_t at = 0; at <= param.size(); ++at) {
+            if (at == param.size() || param[at] == ',') {
+                if (kNetworks.count(type)) return true;
+                type.clear();
+            } else {
+                type += param[at];
+            }
+        }
+    }
+    return false;
+}
 int preference(const Property& p) {
     int rank = kNotPreferred;
     for (const auto& param : p.params) {
@@ -277,7 +304,7 @@ std::optional<ImportedEntries> vcard_entries(std::string_view text) {
             name = unescaped(p->value);
         } else if (depth == 1 && p->name == "EMAIL") {
             std::string address = unescaped(p->value);
-            if (!is_blank(address)) addresses.push_back({std::move(address), preference(*p)});
+            if (!is_blank(address)) addresses.push_back({std::move(address), preference(*p), other_network(*p)});
         }
     }
     if (depth > 0) return std::nullopt;

@@ -372,6 +372,11 @@ TEST_F(ImportTest, EveryAddressOfACardComesInAndARowsFurtherFieldsAreNamed) {
         {"Android: HOME and WORK, none preferred", "taro.vcf",
          card("2.1", {"EMAIL;HOME:taro@home.example.jp", "EMAIL;WORK:taro@work.example.jp"}), done,
          entries({"taro@home.example.jp", "taro@work.example.jp"})},
+        {"an X.400 address beside a mail address", "taro.vcf",
+         card("2.1", {"EMAIL;X400:c=JP;a= ;p=Example;s=Yamada", "EMAIL;PREF;INTERNET:taro@example.jp"}),
+         done + left_out_heading() +
+             left_out("山田 太郎 <c=JP;a= ;p=Example;s=Yamada>"_sj, "インターネットのメールアドレスではありません。"_sj),
+         entries({"taro@example.jp"})},
         {"one address as PREF and as HOME", "taro.vcf",
          card("3.0", {"EMAIL;TYPE=INTERNET,PREF:taro@example.jp", "EMAIL;TYPE=INTERNET,HOME:Taro@Example.jp"}), done,
          entries({"taro@example.jp"})},
