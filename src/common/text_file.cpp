@@ -134,8 +134,17 @@ std::optional<std::string> read_own_bytes(std::string_view path) {
     // Without following a link, and without waiting on a pipe put there.
     FileHandle file(::open(disk.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!file) {
-        if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP) return std::nullopt;
-        raise_errno(errno, "open " + disk.string());
+        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+        if (errno != ELOOP) raise_errno(errno, "open " + disk.string());
+        // A link: what it leads to is the user's, a file or not.
+        struct stat led_to {};
+        bool to_file = ::stat(disk.c_str(), &led_to) == 0 && S_ISREG(led_to.st_mode);
+        if (to_file) {
+            note_place(disk, PlaceChange::NotOwn);
+        } else {
+            note_if_no_file(disk);
+        }
+        return std::nullopt;
     }
     struct stat status {};
     if (::fstat(file.get(), &status) != 0) raise_errno(errno, "read " + disk.string());
