@@ -65,7 +65,13 @@ std::string unknown_words(bool kept) {
 std::string unknown_box_words(const std::optional<std::string>& said, bool kept,
                               const std::optional<RuntimeError>& not_noted) {
     const std::string& no_word = "送受信コンポーネントから送信の結果が返ってこなかったため、"_sj;
-    std::string text = said ? *said + "   " : no_word + "\r\n" + may_have_gone() + "   ";
+    std::string text = no_word + "\r\n" + may_have_gone() + "   ";
+    if (said) {
+        // What the component said, its first sentence on a line of its own where it is the usual one.
+        bool usual = said->starts_with(may_have_gone()) && said->size() > may_have_gone().size();
+        text = usual ? may_have_gone() + "\r\n" + said->substr(may_have_gone().size()) : *said;
+        text += "   ";
+    }
     if (!kept) return text;
     text += "\r\n\r\n" + "このメールは未送信メールに保存しました。"_sj + "\r\n" +
             "送信し直す前に、メールが届いていないか相手に確かめて下さい。   "_sj;

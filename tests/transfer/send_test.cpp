@@ -189,8 +189,10 @@ TEST_F(SendTest, AMailThatMayHaveGoneIsKeptAsSuchAndToldInItsOwnWords) {
             }
             ASSERT_EQ(f.h.boxes().shown().size(), 1u);
             EXPECT_EQ(f.h.boxes().shown()[0].title, "送信結果不明"_sj);
+            // Its first sentence on a line of its own.
+            std::string said = c.words.size() > 40 ? c.words.substr(0, 40) + "\r\n" + c.words.substr(40) : c.words;
             EXPECT_EQ(to_utf8(f.h.boxes().shown()[0].text),
-                      to_utf8(c.words + "   \r\n\r\nこのメールは未送信メールに保存しました。\r\n"_sj +
+                      to_utf8(said + "   \r\n\r\nこのメールは未送信メールに保存しました。\r\n"_sj +
                               "送信し直す前に、メールが届いていないか相手に確かめて下さい。   "_sj));
         }
     }
