@@ -25,7 +25,7 @@ constexpr std::size_t kBodyEndBytes = 250;
 
 // Before this version a check put the records it could not reach into a log of their own.
 void take_in_waiting_log() {
-    auto lines = files::read_lines(kWaitingLog);
+    auto lines = files::read_own_lines(kWaitingLog);
     if (!lines) return;
     std::vector<AnsweringLogItems> waiting;
     for (auto& line : *lines) waiting.push_back(answering_log_items(std::move(line)));
@@ -126,7 +126,11 @@ LoggedMail logged_mail(const AnsweringLogItems& items) {
                                          : body;
     mail.marks = trim(items[kLogMarks]);
     // An older version's record may have outlived an exit that emptied TENPFIL: it names no file.
-    if (!items[kLogMailName].empty()) mail.attachments = attachment_names_of(items[kLogAttachments]);
+    if (!items[kLogMailName].empty()) {
+        mail.attachments = attachment_names_of(items[kLogAttachments]);
+        mail.unnamed_attachments = unnamed_attachments(items[kLogAttachments]);
+        mail.attachments_forgotten = attachment_names_forgotten(items[kLogAttachments]);
+    }
     const RememberedStep* step = remembered_for(items);
     mail.forwarded = has_mark(items[kLogSteps], kStepForwarded) || step;
     mail.reply_handed = has_mark(items[kLogSteps], kStepReplyHanded);

@@ -103,6 +103,19 @@ ForwardBody build_forward_body(const LoggedMail& mail) {
             out.lines.push_back("添付ファイル："_sj + *name);
         }
     }
+    // The mail's own files that its summary does not show (it is cut to about 400 bytes, a section
+    // past its fifteenth line is left out, an HTML mail's shows none) are listed too, and so sent.
+    std::size_t unlisted = mail.unnamed_attachments;
+    for (const auto& name : mail.attachments) {
+        if (std::find(out.attachment_names.begin(), out.attachment_names.end(), name) != out.attachment_names.end()) continue;
+        if (out.attachment_names.size() >= kMaxNames) {
+            ++unlisted;
+            continue;
+        }
+        out.attachment_names.push_back(name);
+        out.lines.push_back("添付ファイル："_sj + name);
+    }
+    if (unlisted > 0) out.lines.push_back("ほか "_sj + std::to_string(unlisted) + " 件の添付ファイルは転送していません。"_sj);
     return out;
 }
 

@@ -12,7 +12,8 @@
 namespace tv::answering {
 
 bool attachment_names_forgotten(const LoggedMail& mail, const ForwardBody& body) {
-    return !mail.items[kLogMailName].empty() && mail.attachments.empty() && !body.attachment_names.empty();
+    if (mail.items[kLogMailName].empty() || !mail.attachments.empty()) return false;
+    return mail.attachments_forgotten || !body.attachment_names.empty();
 }
 
 LoggedMail with_attachments_parsed_again(const LoggedMail& mail) {

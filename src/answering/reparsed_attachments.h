@@ -9,8 +9,9 @@
 
 namespace tv::answering {
 
-// Whether the forward of `mail` lacks the names of its files: its body shows attachments, its
-// record names its stored mail but none of the files.
+// Whether the forward of `mail` lacks the names of its files: its record names its stored mail but
+// none of the files, and says that the exit forgot them, or (an older version's) its body shows
+// attachments.
 bool attachment_names_forgotten(const LoggedMail& mail, const ForwardBody& body);
 
 // `mail` with the body and attachment names of a new parse of its stored copy in the receive box

@@ -27,7 +27,8 @@ std::string day_stamp() { return pf::format_yyyymmdd(pf::now()); }
 bool answered_today(const std::string& sender) {
     std::string text = trim(sender);
     if (text.empty()) return false;
-    auto lines = files::read_lines(log_path(day_stamp()));
+    // Only the program's own log: another file's lines would keep their senders from an answer.
+    auto lines = files::read_own_lines(log_path(day_stamp()));
     if (!lines) return false;
     for (const auto& line : *lines) {
         std::string answered = trim(line);
@@ -40,6 +41,9 @@ ReplyLogLine record_reply(const std::string& address) {
     pf::pause(20);
     ReplyLogLine line{log_path(day_stamp()), std::nullopt};
     pf::pause(20);
+    // What is no log of the program's (a file of several names, a link) was read as none: the log
+    // begins anew in its place, with nothing of it, so that a take-back cuts only the program's file.
+    if (files::own_file_state(line.path) == files::OwnFile::Other) files::write_bytes_atomic(line.path, "", 0600);
     line.length_before = files::appended_length(line.path);
     try {
         files::append_lines(line.path, {trim(address)});

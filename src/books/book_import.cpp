@@ -89,16 +89,31 @@ ImportedEntries folder_import(const std::vector<files::DiskFile>& listed, std::o
     return imported;
 }
 
-// The addresses left out, under the outcome's text: each contact and, below it, why.
+// What the import left out, under the outcome's text: each contact and, below it, what of it and why;
+// the refused addresses first, then the rows' further fields, each under its heading.
+struct LeftOutHeading {
+    LeftOut::Kind kind;
+    const char* words;
+};
+constexpr LeftOutHeading kLeftOutHeadings[] = {
+    {LeftOut::Kind::Address, "次の連絡先は、メールアドレスをそのまま使えないため、インポートしませんでした。    "},
+    {LeftOut::Kind::Fields, "次の行は、表示名とメールアドレスの後の項目をインポートしませんでした。    "},
+};
+
 std::string named_left_out(const std::vector<LeftOut>& left_out) {
-    if (left_out.empty()) return "";
-    std::string text = "\r\n\r\n" + "次の連絡先は、メールアドレスをそのまま使えないため、インポートしませんでした。    "_sj;
-    for (std::size_t i = 0; i < left_out.size() && i < kNamedContacts; ++i) {
-        text += "\r\n" + quoted_text(left_out[i].contact) + "\r\n" + "　"_sj + left_out[i].reason;
+    std::string text;
+    std::size_t named = 0;
+    for (const auto& heading : kLeftOutHeadings) {
+        bool headed = false;
+        for (const auto& l : left_out) {
+            if (l.kind != heading.kind || named == kNamedContacts) continue;
+            if (!headed) text += "\r\n\r\n" + sj(heading.words);
+            headed = true;
+            text += "\r\n" + quoted_text(l.contact) + "\r\n" + "　"_sj + l.reason;
+            ++named;
+        }
     }
-    if (left_out.size() > kNamedContacts) {
-        text += "\r\n" + "ほか "_sj + std::to_string(left_out.size() - kNamedContacts) + " 件"_sj;
-    }
+    if (left_out.size() > named) text += "\r\n" + "ほか "_sj + std::to_string(left_out.size() - named) + " 件"_sj;
     return text;
 }
 

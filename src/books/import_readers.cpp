@@ -1,10 +1,13 @@
 #include "books/import_readers.h"
 
+#include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "books/book_address.h"
 #include "books/export_charset.h"
+#include "common/quoted_text.h"
 #include "common/recipient_line.h"
 #include "common/sjis.h"
 
@@ -41,16 +44,68 @@ ImportedEntries contact_entries(const std::string& name, const std::string& valu
     return out;
 }
 
-// Whether every address of the value can be imported, and it holds one.
-bool importable(const std::string& value) {
-    ImportedEntries read = contact_entries("", value);
-    return read.left_out.empty() && !read.entries.empty();
-}
-
 void keep(ImportedEntries& out, const std::string& name, const std::string& value) {
     ImportedEntries read = contact_entries(name, value);
     for (auto& e : read.entries) out.entries.push_back(std::move(e));
     for (auto& l : read.left_out) out.left_out.push_back(std::move(l));
+}
+
+// A contact as the import's outcome names it: "name <address>", or whichever of the two it has.
+std::string shown_contact(const std::string& name, const std::string& address) {
+    std::string n = book_value(name), a = book_value(address);
+    if (n.empty() && a.empty()) return "（表示名・アドレスなし）"_sj;
+    if (n.empty() || a.empty()) return n.empty() ? a : n;
+    return n + " <" + a + ">";
+}
+
+// The fields of a CSV row after its name and address, which the book has no place for: named, so
+// that a second address or a note the export put there is not left out without a word.
+std::optional<LeftOut> fields_left_out(const std::vector<std::string>& fields) {
+    std::string rest;
+    for (std::size_t k = 2; k < fields.size(); ++k) {
+        // A quoted field's line breaks show as blanks.
+        std::string field;
+        for (char c : fields[k]) {
+            bool line_end = c == '\r' || c == '\n';
+            if (!line_end) field += c;
+            else if (field.empty() || field.back() != ' ') field += ' ';
+        }
+        std::string value = book_value(field);
+        if (value.empty()) continue;
+        if (!rest.empty()) rest += ',';
+        rest += value;
+    }
+    if (rest.empty()) return std::nullopt;
+    return LeftOut{shown_contact(fields[0], fields[1]), "インポートしなかった項目："_sj + quoted_text(rest),
+                   LeftOut::Kind::Fields};
+}
+
+struct CardAddress {
+    std::string value;
+    int preference = 0;  // preference()
+    bool other_network = false;  // an X.400 address or another network's: no mail address
+};
+
+// The entries of one card: one for each of its addresses, the preferred ones first, an address that
+// several EMAIL lines give (one typed PREF, the same one typed HOME) once, and so each refusal.
+void keep_card(ImportedEntries& out, const std::string& name, std::vector<CardAddress> addresses) {
+    std::stable_sort(addresses.begin(), addresses.end(),
+                     [](const CardAddress& a, const CardAddress& b) { return a.preference < b.preference; });
+    ImportedEntries card;
+    for (const auto& a : addresses) {
+        if (!a.other_network) {
+            keep(card, name, a.value);
+        } else {
+            card.left_out.push_back({shown_contact(name, a.value), "インターネットのメールアドレスではありません。"_sj});
+        }
+    }
+    std::set<std::string> entered, told;
+    for (auto& e : card.entries) {
+        if (entered.insert(lower_ascii(e.address)).second) out.entries.push_back(std::move(e));
+    }
+    for (auto& l : card.left_out) {
+        if (told.insert(l.contact).second) out.left_out.push_back(std::move(l));
+    }
 }
 
 // The records of a CSV text: fields split at commas and records at line ends, outside double
@@ -172,16 +227,46 @@ std::optional<Property> property_of(const std::string& line) {
     return p;
 }
 
-// PREF, PREF=1, TYPE=PREF or a TYPE list holding PREF.
-bool preferred(const Property& p) {
-    for (const auto& param : p.params) {
-        if (param == "PREF" || param.rfind("PREF=", 0) == 0) return true;
-        if (param.rfind("TYPE=", 0) == 0) {
-            std::string types = "," + param.substr(5) + ",";
-            if (types.find(",PREF,") != std::string::npos) return true;
+// How much the card prefers an address: PREF=n gives n (vCard 4: 1 is the most preferred), PREF,
+// TYPE=PREF or a TYPE list holding PREF (vCard 2.1 and 3.0) give 1, and an address without any comes
+// after every preferred one.
+constexpr int kNotPreferred = 101;
+
+// Whether an EMAIL line is typed as an address of another network than the internet (vCard 2.1's
+// X400, AOL, CIS and the like): its value is no mail address, and would split at its ";".
+bool other_network(const Property& p) {
+    static const std::set<std::string> kNetworks{"X400",   "AOL",        "APPLELINK", "ATTMAIL", "CIS", "EWORLD",
+                                                 "IBMMAIL", "MCIMAIL", "POWERSHARE", "PRODIGY", "TLX"};
+    for (std::string param : p.params) {
+        if (param.rfind("TYPE=", 0) == 0) param.erase(0, 5);
+        std::string type;
+        for (std::size_t at = 0; at <= param.size(); ++at) {
+            if (at == param.size() || param[at] == ',') {
+                if (kNetworks.count(type)) return true;
+                type.clear();
+            } else {
+                type += param[at];
+            }
         }
     }
     return false;
+}
+int preference(const Property& p) {
+    int rank = kNotPreferred;
+    for (const auto& param : p.params) {
+        if (param == "PREF") rank = std::min(rank, 1);
+        if (param.rfind("PREF=", 0) == 0) {
+            std::string digits = param.substr(5);
+            bool number = !digits.empty() && digits.size() <= 3 &&
+                          std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+            rank = std::min(rank, number ? std::max(1, std::stoi(digits)) : 1);
+        }
+        if (param.rfind("TYPE=", 0) == 0) {
+            std::string types = "," + param.substr(5) + ",";
+            if (types.find(",PREF,") != std::string::npos) rank = std::min(rank, 1);
+        }
+    }
+    return rank;
 }
 
 }  // namespace
@@ -191,8 +276,10 @@ std::optional<ImportedEntries> csv_entries(std::string_view text) {
     if (!records) return std::nullopt;
     ImportedEntries entries;
     for (std::size_t i = 1; i < records->size(); ++i) {
-        const auto& fields = (*records)[i];
-        keep(entries, fields[0], fields.size() > 1 ? fields[1] : "");
+        auto fields = (*records)[i];
+        fields.resize(std::max<std::size_t>(fields.size(), 2));
+        keep(entries, fields[0], fields[1]);
+        if (auto rest = fields_left_out(fields)) entries.left_out.push_back(std::move(*rest));
     }
     return entries;
 }
@@ -200,7 +287,8 @@ std::optional<ImportedEntries> csv_entries(std::string_view text) {
 std::optional<ImportedEntries> vcard_entries(std::string_view text) {
     ImportedEntries entries;
     int depth = 0;  // cards begun and not ended: 1 inside a contact's card, more inside its agent's
-    std::string name, first_email, preferred_email, lost_email;
+    std::string name;
+    std::vector<CardAddress> addresses;
     for (const auto& line : unfolded_lines(text)) {
         auto p = property_of(line);
         if (!p) continue;
@@ -208,25 +296,15 @@ std::optional<ImportedEntries> vcard_entries(std::string_view text) {
         if (p->name == "BEGIN" && value == "VCARD") {
             if (depth++ == 0) {
                 name.clear();
-                first_email.clear();
-                preferred_email.clear();
-                lost_email.clear();
+                addresses.clear();
             }
         } else if (p->name == "END" && value == "VCARD" && depth > 0) {
-            if (--depth > 0) continue;
-            std::string address = preferred_email.empty() ? first_email : preferred_email;
-            keep(entries, name, address.empty() ? lost_email : address);
+            if (--depth == 0) keep_card(entries, name, std::move(addresses));
         } else if (depth == 1 && p->name == "FN") {
             name = unescaped(p->value);
         } else if (depth == 1 && p->name == "EMAIL") {
             std::string address = unescaped(p->value);
-            if (is_blank(address)) continue;
-            if (!importable(address)) {
-                if (lost_email.empty()) lost_email = address;
-                continue;
-            }
-            if (first_email.empty()) first_email = address;
-            if (preferred_email.empty() && preferred(*p)) preferred_email = address;
+            if (!is_blank(address)) addresses.push_back({std::move(address), preference(*p), other_network(*p)});
         }
     }
     if (depth > 0) return std::nullopt;

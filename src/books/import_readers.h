@@ -13,11 +13,14 @@
 
 namespace tv::books {
 
-// An address the import left out, to name it to the user: its contact as "name <address>" (or the
-// address alone) with "?" for what CP932 cannot hold, and why, in one line.
+// What the import left out, to name it to the user: an address it refused, its contact as
+// "name <address>" (or the address alone) with "?" for what CP932 cannot hold and why, in one line;
+// or the fields of a CSV row after its name and address, under the row's contact.
 struct LeftOut {
+    enum class Kind { Address, Fields };
     std::string contact;
     std::string reason;
+    Kind kind = Kind::Address;
 };
 
 struct ImportedEntries {
@@ -34,16 +37,17 @@ struct ImportedEntries {
 // contact's name.
 
 // CSV: the header line skipped, every other non-empty line's fields 1 and 2 (quoted fields may hold
-// commas, line breaks and doubled quotes). Lines without an address give nothing. nullopt when a
-// quoted field never closes, or closes with more of the field after it (a stray quote that would
-// swallow the lines up to the next one).
+// commas, line breaks and doubled quotes). Lines without an address give nothing; a line with more
+// than blanks in a field after its second is named with those fields. nullopt when a quoted field
+// never closes, or closes with more of the field after it (a stray quote that would swallow the
+// lines up to the next one).
 std::optional<ImportedEntries> csv_entries(std::string_view text);
 
-// vCard: one entry per BEGIN:VCARD ... END:VCARD with an address: its FN and its preferred EMAIL,
-// else its first (of those whose every address can be imported). Folded lines are joined; property
-// names are case-blind, group prefixes ignored; "\,", "\;" and "\\" are unescaped; a card inside a
-// card (an agent's) belongs to the outer one and gives no entry of its own. nullopt when a card never
-// ends.
+// vCard: per BEGIN:VCARD ... END:VCARD, an entry with its FN for each address of its EMAIL lines (a
+// contact's home, work and other addresses), the preferred ones first, each address once. Folded
+// lines are joined; property names are case-blind, group prefixes ignored; "\,", "\;" and "\\" are
+// unescaped; a card inside a card (an agent's) belongs to the outer one and gives no entry of its
+// own. nullopt when a card never ends.
 std::optional<ImportedEntries> vcard_entries(std::string_view text);
 
 }  // namespace tv::books

@@ -33,6 +33,8 @@ std::string without_quotes(std::string item) {
 }
 
 constexpr std::string_view kStepLineMark = "step ";
+// The attachments item's part that counts names it could not hold, or alone marks names forgotten.
+constexpr char kNotNamedMark = '.';
 constexpr std::size_t kPrintDigits = 16;
 
 // What ties a step line to its record: FNV-1a (64 bits) over the record's line without its steps,
@@ -143,7 +145,7 @@ bool begins_with_utf8_mark() {
     std::filesystem::path disk = files::resolve(kAnsweringLog);
     files::FileHandle file(::open(disk.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     struct stat status {};
-    if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink > 1) return false;
     char head[kUtf8Mark.size()];
     return ::pread(file.get(), head, sizeof head, 0) == static_cast<ssize_t>(sizeof head) &&
            std::string_view(head, sizeof head) == kUtf8Mark;
@@ -167,11 +169,11 @@ std::string records_text(const std::vector<AnsweringLogItems>& records) {
 
 LogContent read_log() {
     LogContent log;
-    // Only a plain file of its folder is a log: a named pipe in its place would hold the open of a
-    // reader until something wrote into it, a link leads to a file of the user's, and a device or a
-    // folder is none of the program's. The log's next write takes their place (write_place.h).
-    if (files::own_file_state(kAnsweringLog) == files::OwnFile::Other) return log;
-    auto data = files::read_bytes(kAnsweringLog);
+    // Only a plain file of one name in its folder is a log: a named pipe in its place would hold the
+    // open of a reader until something wrote into it, a link or another name of the file leads to a
+    // file of the user's, whose lines would go out as mails, and a device or a folder is none of the
+    // program's. The log's next write takes their place (write_place.h).
+    auto data = files::read_own_bytes(kAnsweringLog);
     if (!data) return log;
     log.exists = true;
     std::vector<std::string> prints;  // of the records, one each
@@ -285,11 +287,18 @@ std::vector<AnsweringLogItems> compact_answering_log() {
 
 void forget_logged_attachments() {
     if (!files::file_exists(kAnsweringLog)) return;
-    bool named = false;
-    for (const auto& items : read_answering_log()) named |= !items[kLogAttachments].empty();
-    if (!named) return;
-    edit_answering_log([](std::vector<AnsweringLogItems>& records) {
-        for (auto& items : records) items[kLogAttachments].clear();
+    auto named = [](const AnsweringLogItems& items) {
+        return !items[kLogAttachments].empty() && !attachment_names_forgotten(items[kLogAttachments]);
+    };
+    bool any = false;
+    for (const auto& items : read_answering_log()) any |= named(items);
+    if (!any) return;
+    // The mark that names were there tells the forward to save the mail's files again, also where
+    // its body shows none of them.
+    edit_answering_log([&](std::vector<AnsweringLogItems>& records) {
+        for (auto& items : records) {
+            if (named(items)) items[kLogAttachments] = std::string(1, kNotNamedMark);
+        }
     });
 }
 
@@ -326,25 +335,58 @@ bool has_mark(std::string_view marks, std::string_view mark) {
     return false;
 }
 
+namespace {
+
+// The parts of the item between its "/"; "/" is never the second byte of a CP932 character, so a
+// byte search finds only separators.
+std::vector<std::string_view> item_parts(std::string_view item) {
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0; start < item.size();) {
+        std::size_t end = std::min(item.find('/', start), item.size());
+        if (end > start) parts.push_back(item.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+}  // namespace
+
 std::string joined_attachment_names(const std::vector<std::string>& names) {
     std::string item;
+    std::size_t named = 0;
     for (const auto& name : names) {
+        if (item.size() + 1 + name.size() > kMaxAttachmentItemBytes) break;
         if (!item.empty()) item += '/';
         item += name;
+        ++named;
+    }
+    if (named < names.size()) {
+        item += (item.empty() ? "" : "/") + std::string(1, kNotNamedMark) + std::to_string(names.size() - named);
     }
     return item;
 }
 
 std::vector<std::string> attachment_names_of(std::string_view item) {
     std::vector<std::string> names;
-    // "/" is never the second byte of a CP932 character, so a byte search finds only separators.
-    for (std::size_t start = 0; start < item.size();) {
-        std::size_t end = std::min(item.find('/', start), item.size());
-        if (end > start) names.emplace_back(item.substr(start, end - start));
-        start = end + 1;
+    for (std::string_view part : item_parts(item)) {
+        if (part.front() != kNotNamedMark) names.emplace_back(part);
     }
     return names;
 }
+
+std::size_t unnamed_attachments(std::string_view item) {
+    std::size_t count = 0;
+    for (std::string_view part : item_parts(item)) {
+        if (part.size() < 2 || part.front() != kNotNamedMark) continue;
+        std::string digits(part.substr(1));
+        if (digits.size() <= 6 && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            count += std::stoul(digits);
+        }
+    }
+    return count;
+}
+
+bool attachment_names_forgotten(std::string_view item) { return item == std::string_view(&kNotNamedMark, 1); }
 
 std::string break_line_markers(std::string_view text) {
     std::string out(text);

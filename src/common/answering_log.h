@@ -107,8 +107,17 @@ int unparsed_checks(const AnsweringLogItems& items);
 bool has_mark(std::string_view marks, std::string_view mark);
 
 // The attachments item: the names joined by "/", which no saved attachment name holds; and back.
+// The item holds names up to kMaxAttachmentItemBytes, so that the record stays a line its readers
+// take whole; the names past it are counted in a last part "." and the count. The exit, which
+// empties TENPFIL, leaves the part "." alone where there were names. No saved name begins with a
+// dot, so neither part is a name.
+inline constexpr std::size_t kMaxAttachmentItemBytes = 20000;
 std::string joined_attachment_names(const std::vector<std::string>& names);
 std::vector<std::string> attachment_names_of(std::string_view item);
+// How many of the mail's attachments the item could not name.
+std::size_t unnamed_attachments(std::string_view item);
+// Whether the item held names that the exit forgot.
+bool attachment_names_forgotten(std::string_view item);
 
 // The marker that joins the lines of a body summary ("CrLf", four letters).
 inline constexpr std::string_view kLineMarker = "CrLf";

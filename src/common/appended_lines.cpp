@@ -81,7 +81,8 @@ void append_whole_line(std::string_view path, std::string_view line, unsigned mo
     stdfs::path disk = resolve(path);
     if (replaces_what_stands(disk)) {
         // Never appended through a link, into a pipe or into a file's other name: the program's file
-        // takes the place, with the whole lines read there (its reader follows no link).
+        // takes the place, with nothing of what stood there (its reader takes none of it as the
+        // program's).
         std::string data = bytes_read_there(disk, false);
         data.resize(whole_lines_length(data, whole));
         if (!data.empty() && !is_line_end(data.back())) data += "\r\n";
@@ -131,6 +132,10 @@ void take_back_appended(std::string_view path, std::optional<std::uintmax_t> len
         if (errno == ENOENT || errno == ELOOP) return;
         raise_errno(errno, "write " + disk.string());
     }
+    // Nor is a file that has other names since: a cut in place would cut a file elsewhere.
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) raise_errno(errno, "stat " + disk.string());
+    if (!S_ISREG(status.st_mode) || status.st_nlink > 1) return;
     if (::ftruncate(file.get(), static_cast<off_t>(*length)) != 0) raise_errno(errno, "write " + disk.string());
 }
 

@@ -97,7 +97,13 @@ void sweep(FileHandle folder, const stdfs::path& disk, int depth) {
 }  // namespace
 
 std::string atomic_temp_name(std::string_view name, unsigned long process, unsigned long counter) {
-    return "." + std::string(name) + std::string(kTempMark) + std::to_string(process) + "_" + std::to_string(counter);
+    std::string tail = std::string(kTempMark) + std::to_string(process) + "_" + std::to_string(counter);
+    // The disk takes names of at most 255 bytes: a name near that bound (a user's file with a long
+    // Japanese name, copied in) is cut to whole UTF-8 characters here, or its file could not be made.
+    constexpr std::size_t kMaxDiskName = 255;
+    std::size_t keep = std::min(name.size(), kMaxDiskName - 1 - tail.size());
+    while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    return "." + std::string(name.substr(0, keep)) + tail;
 }
 
 bool is_atomic_temp_name(std::string_view name) { return temp_name_process(name).has_value(); }

@@ -7,7 +7,8 @@
 
 namespace tv::files {
 
-// The temporary file's name: "." + name + ".tmp" + process id + "_" + a counter of the process.
+// The temporary file's name: "." + name + ".tmp" + process id + "_" + a counter of the process, the
+// name cut where the whole would pass the disk's bound of 255 bytes.
 std::string atomic_temp_name(std::string_view name, unsigned long process, unsigned long counter);
 // Whether a bare disk name has exactly that form: what a killed atomic write leaves behind.
 bool is_atomic_temp_name(std::string_view name);

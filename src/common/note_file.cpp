@@ -47,6 +47,11 @@ Note read_note(std::string_view path, std::size_t max_bytes) {
     if (::fstat(file.get(), &status) != 0) return unreadable(errno);
     if (S_ISDIR(status.st_mode)) return unreadable(EISDIR);
     if (!S_ISREG(status.st_mode)) return unreadable(ENODEV);
+    // Another name of the file may be anywhere: its lines would be taken for the note's.
+    if (status.st_nlink > 1) {
+        note_place(resolve(path), PlaceChange::NotOwn);
+        return unreadable(EMLINK);
+    }
     if (static_cast<std::uintmax_t>(status.st_size) > max_bytes) return unreadable(EFBIG);
     std::string data;
     char buffer[16384];
@@ -90,11 +95,9 @@ void write_note(std::string_view path, const std::vector<std::string>& lines) {
 void append_to_note(std::string_view path, const std::vector<std::string>& lines) {
     std::filesystem::path disk = resolve(path);
     if (replaces_what_stands(disk)) {
-        // A note of several names was read as the note, and goes on with what it holds; anything else
-        // was never read as one (its reader follows no link), and the note begins anew in its place.
-        std::string kept = bytes_read_there(disk, false);
-        if (!kept.empty() && kept.back() != '\r' && kept.back() != '\n') kept += std::string(1, kUnseenEnd) + "\r\n";
-        replace_what_stands(disk, kept + join_lines(lines), true);
+        // Nothing there was ever read as the note (its reader follows no link and takes no file of
+        // several names): the note begins anew in its place.
+        replace_what_stands(disk, join_lines(lines), true);
         return;
     }
     before_change(FileChange::Create, disk, "open");
@@ -132,6 +135,7 @@ std::string note_fault_words(const Note& note) {
         case EACCES: case EPERM: return "読み取りが許可されていません"_sj;
         case EISDIR: return "同じ名前のフォルダがあります"_sj;
         case ELOOP: return "同じ名前のリンクがあります"_sj;
+        case EMLINK: return "ほかの場所にも名前のあるファイルです"_sj;
         case ENODEV: return "ファイルではありません"_sj;
         case EFBIG: return "大きすぎます"_sj;
         default: return std::generic_category().message(note.system_error);
@@ -145,6 +149,8 @@ void take_back_from_note(std::string_view path, const std::vector<std::string>& 
     struct stat status {};
     if (::fstat(file.get(), &status) != 0) raise_errno(errno, "stat " + disk.string());
     if (!S_ISREG(status.st_mode)) raise_errno(ENODEV, "not a note of the program's: " + std::string(path));
+    // A cut in place would cut the file's other names too, wherever they are.
+    if (status.st_nlink > 1) raise_errno(EMLINK, "not a note of the program's: " + std::string(path));
     const std::string added = join_lines(lines);
     const auto size = static_cast<std::uintmax_t>(status.st_size);
     if (added.empty() || size < added.size()) return;

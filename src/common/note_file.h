@@ -25,7 +25,9 @@ struct Note {
     State state = State::Missing;
     std::vector<std::string> lines;  // its ended lines, as written
     // Why it could not be read: the system's error of the read, EISDIR for a folder in its place,
-    // ELOOP for a link, ENODEV for anything else that is no plain file, EFBIG for a note past the bound.
+    // ELOOP for a link, EMLINK for a file of several names (a hard link to a file elsewhere, not read
+    // and noted for the telling, write_place.h), ENODEV for anything else that is no plain file,
+    // EFBIG for a note past the bound.
     int system_error = 0;
     bool empty = false;  // Cut: not a byte was there
 
@@ -57,8 +59,8 @@ std::string note_fault_words(const Note& note);
 
 // Takes back `lines`, the last addition to the note, where it still ends with them: an addition to a
 // note that did not read whole cannot be written anew without it, only cut off again. A note that
-// ends otherwise stays as it is; what stands in its place that is no plain file, or a disk that
-// refuses the cut, raises as append_to_note does.
+// ends otherwise stays as it is; what stands in its place that is no plain file of one name, or a
+// disk that refuses the cut, raises as append_to_note does.
 void take_back_from_note(std::string_view path, const std::vector<std::string>& lines);
 
 }  // namespace tv::files

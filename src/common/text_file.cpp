@@ -8,6 +8,7 @@
 
 #include "common/errors.h"
 #include "common/file_changes.h"
+#include "common/file_handle.h"
 #include "common/paths.h"
 
 namespace tv::files {
@@ -122,10 +123,56 @@ std::optional<std::string> read_disk_bytes(const std::filesystem::path& disk) {
 std::string bytes_read_there(const stdfs::path& disk, bool through_links) {
     struct stat status {};
     if ((through_links ? ::stat(disk.c_str(), &status) : ::lstat(disk.c_str(), &status)) != 0 ||
-        !S_ISREG(status.st_mode)) {
+        !S_ISREG(status.st_mode) || (!through_links && status.st_nlink > 1)) {
         return {};
     }
     return read_disk_bytes(disk).value_or(std::string());
+}
+
+std::optional<std::string> read_own_bytes(std::string_view path) {
+    stdfs::path disk = resolve(path);
+    // Without following a link, and without waiting on a pipe put there.
+    FileHandle file(::open(disk.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file) {
+        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+        if (errno != ELOOP) raise_errno(errno, "open " + disk.string());
+        // A link: what it leads to is the user's, a file or not.
+        struct stat led_to {};
+        bool to_file = ::stat(disk.c_str(), &led_to) == 0 && S_ISREG(led_to.st_mode);
+        if (to_file) {
+            note_place(disk, PlaceChange::NotOwn);
+        } else {
+            note_if_no_file(disk);
+        }
+        return std::nullopt;
+    }
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) raise_errno(errno, "read " + disk.string());
+    if (!S_ISREG(status.st_mode)) {
+        note_place(disk, PlaceChange::NotRead);
+        return std::nullopt;
+    }
+    // Another name of the file may be anywhere: its lines would be taken for mails and addresses.
+    if (status.st_nlink > 1) {
+        note_place(disk, PlaceChange::NotOwn);
+        return std::nullopt;
+    }
+    std::string data;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(file.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) raise_errno(errno, "read " + disk.string());
+        if (n == 0) break;
+        data.append(buffer, static_cast<std::size_t>(n));
+    }
+    return data;
+}
+
+std::optional<std::vector<std::string>> read_own_lines(std::string_view path) {
+    auto data = read_own_bytes(path);
+    if (!data) return std::nullopt;
+    return split_lines(*data);
 }
 
 std::optional<std::vector<std::string>> read_lines(std::string_view path) {

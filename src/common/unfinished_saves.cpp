@@ -46,7 +46,8 @@ std::optional<SaveStage> stage_of(char letter) {
 
 std::vector<NotedSave> read_note() {
     std::vector<NotedSave> saves;
-    std::optional<std::string> bytes = read_bytes(kNote);
+    // Only the program's own note: another file's entries would have the start remove files.
+    std::optional<std::string> bytes = read_own_bytes(kNote);
     if (!bytes) return saves;
     std::string_view rest = *bytes;
     for (std::size_t end; (end = rest.find('\0')) != std::string_view::npos; rest.remove_prefix(end + 1)) {

@@ -98,6 +98,8 @@ Notes& notes() {
     return n;
 }
 
+bool is_not_read(PlaceChange change) { return change == PlaceChange::NotRead || change == PlaceChange::NotOwn; }
+
 // A place as the user reads it: below the program folder as the program names its files.
 std::string shown_place(const stdfs::path& disk) {
     stdfs::path inside = disk.lexically_normal().lexically_relative(program_folder().lexically_normal());
@@ -147,7 +149,7 @@ void note_place(const PlaceNote& note) {
         if (std::find(n.notes.begin(), n.notes.end(), note) == n.notes.end()) n.notes.push_back(note);
         told = n.told;
     }
-    if (told && note.change != PlaceChange::NotRead) told(note);
+    if (told && !is_not_read(note.change)) told(note);
 }
 
 void note_if_no_file(const stdfs::path& disk) {
@@ -166,9 +168,9 @@ std::vector<PlaceNote> take_place_notes() {
     std::lock_guard<std::mutex> guard(n.lock);
     std::vector<PlaceNote> taken;
     for (PlaceNote& note : n.notes) {
-        if (note.change == PlaceChange::NotRead) {
+        if (is_not_read(note.change)) {
             bool changed = std::any_of(n.notes.begin(), n.notes.end(), [&](const PlaceNote& other) {
-                return other.place == note.place && other.change != PlaceChange::NotRead;
+                return other.place == note.place && !is_not_read(other.change);
             });
             if (changed || !n.told_not_read.insert(note.place).second) continue;
         }

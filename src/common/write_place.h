@@ -44,6 +44,9 @@ enum class PlaceChange {
     MovedAside,  // a folder where a file goes, or a thing where a folder goes, renamed beside it
     Removed,     // a link, a pipe, a device or a file of several names where the program removed its file
     NotRead,     // no file stands there (a folder, a pipe, a device, a link to one): read as none
+    // A note or log of the program's that is a file of several names (a hard link to a file
+    // elsewhere): never the program's own, so read as none; its other names stay untouched.
+    NotOwn,
 };
 
 // Whether anything stands at a system path (a link, even one that leads nowhere, included): a new
@@ -91,8 +94,8 @@ void tell_places_at_once(std::function<void(const PlaceNote& note)> told);
 // Notes a place the program looked for its file at as not read where something that is no file
 // stands there (a folder, a pipe, a device, a link to one): a file it lists by name and did not find.
 void note_if_no_file(const std::filesystem::path& disk);
-// The notes since the last call, each once, in the order met; a place not read is given once a run,
-// and not beside a change of the same place.
+// The notes since the last call, each once, in the order met; a place not read (NotRead, NotOwn) is
+// given once a run, and not beside a change of the same place.
 std::vector<PlaceNote> take_place_notes();
 // A new run: what earlier runs noted or told is forgotten.
 void forget_place_notes();

@@ -33,6 +33,10 @@ constexpr Telling kTellings[] = {
     {files::PlaceChange::NotRead,
      "次の場所にはファイルではなくフォルダなどがあるため、読み取れませんでした（なかったものとして続けます）。   \r\n"
      "設定などが元に戻っていれば、設定し直して下さい。そこへ次に書き込むとき、プログラムのファイルを置きます。   "},
+    {files::PlaceChange::NotOwn,
+     "次の場所のファイルは、リンクか、ほかの場所にも名前のある（ハードリンクの）ファイルのため、"
+     "プログラムのファイルとしては読みませんでした（なかったものとして続けます）。   \r\n"
+     "そのファイルの中身には触れず、そこへ次に書き込むとき、プログラムのファイルを置きます。   "},
 };
 
 }  // namespace
@@ -51,7 +55,7 @@ void tell_replaced_links(const std::string& owner) {
             if (!note.aside.empty()) places += " → "_sj + note.aside;
         }
         if (places.empty()) continue;
-        changed = changed || telling.change != files::PlaceChange::NotRead;
+        changed = changed || (telling.change != files::PlaceChange::NotRead && telling.change != files::PlaceChange::NotOwn);
         if (!text.empty()) text += "\r\n\r\n";
         text += sj(telling.words) + "\r\n" + places;
     }

@@ -159,7 +159,7 @@ bool StoreChange::end(const std::vector<std::size_t>& unfinished) {
 }
 
 void finish_unfinished_change() {
-    auto lines = files::read_lines(kChangeFile);
+    auto lines = files::read_own_lines(kChangeFile);
     if (!lines) return;
     bool finished = true;
     std::vector<FileStep> steps;

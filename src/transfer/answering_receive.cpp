@@ -71,11 +71,9 @@ struct ReadNote {
 ReadNote read_note() {
     ReadNote read;
     using State = AnsweringReceiveNote::State;
-    files::OwnFile file = files::own_file_state(kNote);
-    // A link, a pipe or a folder there was never written by a receive of the program's: no receive
-    // was cut short, and the check's own note takes its place (write_place.h).
-    if (file != files::OwnFile::File) return read;
-    auto lines = files::read_lines(kNote);
+    // A link, a pipe, a folder or a file of several names there was never written by a receive of the
+    // program's: no receive was cut short, and the check's own note takes its place (write_place.h).
+    auto lines = files::read_own_lines(kNote);
     if (!lines) return read;
     auto note = parse(*lines);
     if (!note) {

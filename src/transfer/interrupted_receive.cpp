@@ -47,7 +47,8 @@ struct ReceiveNote {
 };
 
 std::optional<ReceiveNote> read_note() {
-    auto lines = files::read_lines(kReceiveNote);
+    // Only the program's own note: another name's lines would pass mails for ones a receive took.
+    auto lines = files::read_own_lines(kReceiveNote);
     if (!lines || lines->empty()) return std::nullopt;
     ReceiveNote note;
     const std::string& count = (*lines)[0];

@@ -86,15 +86,46 @@ std::string html_summary(const std::vector<std::string>& s) {
     return out + std::string(kAttachmentPrefix) + std::string(kLineMarker) + std::string(exchange::kEndLine);
 }
 
-// The names of the mail's own attachments that its body summary shows: the only files a forward
-// of it may carry, whatever its text names.
-std::string shown_attachment_names(const ParseResult& result, const std::string& summary) {
+// The names of the mail's own attachments, as its parse saved them: the only files a forward of it
+// may carry, whatever its text names. Its body summary, cut to about 400 bytes, shows only some of
+// them where they are many or their names long; the forward carries them all.
+std::string own_attachment_names(const ParseResult& result) {
     std::vector<std::string> names;
     for (const auto& line : result.attachment_lines()) {
         std::string name = trim(from_byte(trim(line), 15));
-        if (!name.empty() && summary.find("TENPFIL\\" + name) != std::string::npos) names.push_back(name);
+        if (!name.empty()) names.push_back(name);
     }
     return joined_attachment_names(names);
+}
+
+bool is_attachment_segment(const std::string& summary, std::size_t start) {
+    return is_attachment_line(std::string_view(summary).substr(start));
+}
+
+// Where the segment (a line of the result) that holds the byte at `at` begins.
+std::size_t segment_start(const std::string& summary, std::size_t at) {
+    for (std::size_t start = 0;;) {
+        std::size_t marker = summary.find(kLineMarker, start);
+        if (marker == std::string::npos || marker + kLineMarker.size() > at) return start;
+        start = marker + kLineMarker.size();
+    }
+}
+
+// The summary shortened around " （中略）" as shorten_400, but never through an attachment line: a
+// name cut there would name no file and join another line's text. Such a line goes whole, its
+// marker kept, so that what follows the cut begins a line.
+std::string shortened_summary(const std::string& summary) {
+    if (summary.size() <= 400) return summary;
+    std::size_t head = left_whole_chars(summary, 200).size();
+    std::size_t tail = summary.size() - right_whole_chars(summary, 200).size();
+    std::size_t head_line = segment_start(summary, head);
+    if (head_line < head && is_attachment_segment(summary, head_line)) head = head_line;
+    std::size_t tail_line = segment_start(summary, tail);
+    if (tail_line < tail && is_attachment_segment(summary, tail_line)) {
+        std::size_t next = summary.find(kLineMarker, tail);
+        tail = next == std::string::npos ? summary.size() : next;
+    }
+    return summary.substr(0, head) + " （中略）"_sj + summary.substr(tail);
 }
 
 // The parse's marks of the mail, one item of blank-separated words.
@@ -146,7 +177,7 @@ std::string body_summary(const std::vector<std::string>& s) {
     } else {
         summary = trim(join_crlf(s, 5, s.size()));
     }
-    return shorten_400(summary);
+    return shortened_summary(summary);
 }
 
 std::string clean_body(const std::string& body) {
@@ -166,7 +197,7 @@ std::string clean_body(const std::string& body) {
 LoggedBody logged_body(const ParseResult& result) {
     if (result.without_content()) return {};
     std::string body = clean_body(body_summary(stored_lines(result)));
-    std::string attachments = shown_attachment_names(result, body);
+    std::string attachments = own_attachment_names(result);
     return {std::move(body), std::move(attachments)};
 }
 

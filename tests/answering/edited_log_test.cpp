@@ -4,7 +4,10 @@
 // before its receive appends to it. Only a line that lost items is left out.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "answering_program.h"
+#include "harness/outside_folder.h"
 #include "common/answering_log.h"
 #include "common/sjis.h"
 
@@ -150,6 +153,37 @@ TEST(EditedLog, ARecordWhoseNameLeadsOutOfTheReceiveBoxNamesNoMail) {
             EXPECT_EQ(path, "SYSTEM_F/secret.txt");
         }
     }
+}
+
+// The log, the log of an older version's waiting records and today's reply log, each a second name
+// of a file outside the program folder (a hard link): none is the program's own. Their lines are
+// neither forwarded nor taken for senders answered today, the files outside keep every byte, and
+// the user is told where the program found them once the mode stops.
+TEST(EditedLog, ASecondNameOfAFileOutsideIsNoLog) {
+    AnsweringProgram p;
+    OutsideFolder outside;
+    const std::string today = "SYSTEM_F\\TODAY_HENSIN\\" + platform::format_yyyymmdd(p.h.clock().now()) + "_TODAY_HENSIN.txt";
+    const std::vector<std::pair<std::string, std::string>> linked{
+        {kLog, crlf({record(7, 8, "diary"), record(8, 8, "diary")})},
+        {"SYSTEM_F\\TALVENOR_WAIT.txt", crlf({record(9, 8, "plans")})},
+        {today, "new@example.jp\r\n"},
+    };
+    for (std::size_t i = 0; i < linked.size(); ++i) {
+        auto file = outside.write("file" + std::to_string(i) + ".txt", linked[i].second);
+        std::filesystem::create_directories(files::resolve(linked[i].first).parent_path());
+        std::filesystem::create_hard_link(file, files::resolve(linked[i].first));
+    }
+    const auto before = outside.snapshot();
+    p.receives = {{AnsweringProgram::mail("new@example.jp", "new")}};
+    p.start_mode();
+    p.run_seconds(5);
+    EXPECT_EQ(subjects(p.requests), (std::vector<std::string>{"SUBJECT:<転>new"_sj, "SUBJECT:<返>Ｒｅ：new"_sj}));
+    EXPECT_EQ(outside.snapshot(), before);
+    p.h.boxes().clear();
+    p.restore_window();
+    std::string told;
+    for (const auto& box : p.h.boxes().shown()) told += box.text;
+    for (const auto& [path, bytes] : linked) EXPECT_NE(told.find(path), std::string::npos) << path << "\n" << told;
 }
 
 }  // namespace

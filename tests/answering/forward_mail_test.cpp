@@ -78,5 +78,32 @@ TEST(ForwardMail, RequestAttachesOnlyWhenAskedAndOnlyTheMailsOwnFilesStillThere)
     EXPECT_EQ(forward_request(body, mail, account, "me@phone.jp", false)[4], "FILE:");
 }
 
+// The mail's own files that its summary does not show (cut to about 400 bytes, an attachment section
+// past the fifteenth line, an HTML mail's summary) are listed after its lines and sent: none is left
+// out. Past the 199 a forward lists, and past what the record could name, the rest are counted.
+TEST(ForwardMail, TheMailsOwnFilesTheSummaryDoesNotShowAreListedAndSent) {
+    test::Harness h;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) h.write(std::string("TENPFIL\\") + name, name);
+    LoggedMail mail;
+    mail.body = joined({"see the files", " （中略）"_sj, "File: TENPFIL\\b.txt"});
+    mail.attachments = {"a.txt", "b.txt", "c.txt"};
+    ForwardBody body = build_forward_body(mail);
+    EXPECT_EQ(std::vector<std::string>(body.lines.begin() + 5, body.lines.end()),
+              (std::vector<std::string>{"see the files", " （中略）"_sj, "添付ファイル：b.txt"_sj, "添付ファイル：a.txt"_sj,
+                                        "添付ファイル：c.txt"_sj}));
+    EXPECT_EQ(body.attachment_names, (std::vector<std::string>{"b.txt", "a.txt", "c.txt"}));
+    auto request = forward_request(body, mail, AccountData{}, "me@phone.jp", true);
+    EXPECT_EQ(std::vector<std::string>(request.end() - 4, request.end()),
+              (std::vector<std::string>{"FILE:TENPFIL\\b.txt", "FILE:TENPFIL\\a.txt", "FILE:TENPFIL\\c.txt", "MAIL_END"}));
+
+    LoggedMail many;
+    many.body = joined({"hi", "FILE:"});
+    for (int i = 0; i < 201; ++i) many.attachments.push_back("f" + std::to_string(i) + ".txt");
+    many.unnamed_attachments = 3;
+    ForwardBody listed = build_forward_body(many);
+    EXPECT_EQ(listed.attachment_names.size(), 199u);
+    EXPECT_EQ(listed.lines.back(), "ほか 5 件の添付ファイルは転送していません。"_sj);
+}
+
 }  // namespace
 }  // namespace tv::answering

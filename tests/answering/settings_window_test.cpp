@@ -460,6 +460,22 @@ TEST_F(SettingsWindow, ReplyAttachmentsAreAddedReplacedAndRemovedAtOnce) {
     EXPECT_FALSE(h.exists("SYSTEM_F\\TEMPF_HENSIN\\map.png"));
 }
 
+// A file whose name is near the disk's bound of 255 bytes (83 kanji) is added as it is named: the
+// copy made beside it on the way has a name that fits too.
+TEST_F(SettingsWindow, AReplyAttachmentWithALongNameIsAdded) {
+    h.platform.system.desktop = (h.folder / "Desktop").string();
+    std::string name;
+    for (int i = 0; i < 41; ++i) name += "返信";
+    name += "書.pdf";  // 253 bytes in UTF-8
+    h.write("Desktop\\" + sj(name.c_str()), "the plan");
+    open();
+    h.platform.dialogs.choose_next((h.folder / "Desktop").string() + "/" + sj(name.c_str()));
+    h.click("FORM11", "BUTTON45");
+    EXPECT_TRUE(titles().empty());
+    EXPECT_EQ(h.read("SYSTEM_F\\TEMPF_HENSIN\\" + sj(name.c_str())), "the plan");
+    EXPECT_EQ(control("FORM11", "LIST20").items(), std::vector<std::string>{sj(name.c_str())});
+}
+
 // A reply attachment that does not fit on the disk leaves no part of itself that the answering
 // mode would send: an attachment of that name stays as it was, a new one is not there.
 TEST_F(SettingsWindow, AReplyAttachmentThatDoesNotFitLeavesNoPartOfIt) {

@@ -33,6 +33,11 @@ std::string left_out_heading() {
     return "\r\n\r\n" + "次の連絡先は、メールアドレスをそのまま使えないため、インポートしませんでした。    "_sj;
 }
 std::string left_out(const std::string& contact, const std::string& reason) { return "\r\n" + contact + "\r\n　"_sj + reason; }
+// The heading of the rows whose further fields were left out, and the reason under each such row.
+std::string fields_heading() {
+    return "\r\n\r\n" + "次の行は、表示名とメールアドレスの後の項目をインポートしませんでした。    "_sj;
+}
+std::string rest(const std::string& fields) { return "インポートしなかった項目："_sj + fields; }
 
 struct ImportTest : BooksTest {
     std::string exports;  // the chosen folder, as the folder browser gives it
@@ -100,7 +105,9 @@ TEST_F(ImportTest, CsvFilesOfTheFolderReplaceTheBook) {
     put("second.csv", "Name,E-mail Address\r\nSecond,second@example.jp\r\n");
     globals().OS_GENERATION = "2";
     import();
-    expect_outcome("DONE", "アドレス帳をインポートしました。    "_sj);
+    // The fields after a row's name and address have no place in the book: each such row is named.
+    expect_outcome("DONE", done_text() + fields_heading() + left_out("Three <three@example.jp>", rest("extra field")) +
+                               left_out("Blank, Before <blank@example.jp>", rest("a note of two lines")));
     EXPECT_EQ(h.read(kAddressBook), kPlaceholder + record("Yamada, Taro", "taro@example.jp") +
                                         record("Three", "three@example.jp") + record("", "noname@example.jp") +
                                         record("Say hi", "spaced@example.jp") + record("Colon: name", "colon@example.jp") +
@@ -125,12 +132,13 @@ TEST_F(ImportTest, VcardFilesReplaceTheBook) {
     expect_outcome("DONE", "アドレス帳をインポートしました。    "_sj);
     std::string book = h.read(kAddressBook);
     EXPECT_NE(book.find(record("Csv", "csv@example.jp")), std::string::npos);
-    EXPECT_NE(book.find(record("山田 太郎"_sj, "taro@example.jp")), std::string::npos);
+    // Both addresses of the card, the preferred one first.
+    EXPECT_NE(book.find(record("山田 太郎"_sj, "taro@example.jp") + record("山田 太郎"_sj, "first@example.jp")), std::string::npos);
     EXPECT_NE(book.find(record("Ito, Jiro", "jiro@example.jp")), std::string::npos);
     EXPECT_NE(book.find(record("佐藤"_sj, "sato@example.jp")), std::string::npos);
-    EXPECT_EQ(read_book(kAddressBook).size(), 4u);
-    EXPECT_EQ(rows().size(), 4u);
-    EXPECT_EQ(pauses, pauses_for(4));
+    EXPECT_EQ(read_book(kAddressBook).size(), 5u);
+    EXPECT_EQ(rows().size(), 5u);
+    EXPECT_EQ(pauses, pauses_for(5));
 }
 
 // Every file of the folder is read whatever its name on the disk holds: a letter CP932 cannot hold,
@@ -204,7 +212,7 @@ TEST_F(ImportTest, AnAddressNobodyGaveIsNotImportedAndItsContactNamed) {
          "DONE", done + not_imported + left("m@m?ller.de", lost), kPlaceholder + record("Good", "good@example.jp")},
         {"the preferred one, beside one that can go",
          {{"two.vcf", card("Jos\u00E9", {"EMAIL;PREF:jos\u00E9@example.es", "EMAIL:jose@example.es"})}},
-         "DONE", done, kPlaceholder + record("Jos?", "jose@example.es")},
+         "DONE", done + not_imported + left("Jos? <jos?@example.es>", lost), kPlaceholder + record("Jos?", "jose@example.es")},
         {"a question mark of the file, and a mark that shows nothing",
          {{"q.vcf", card("Who", {"EMAIL:who?@example.jp"}) + card("Mark", {"EMAIL:mark@example.jp\u200E"})}},
          "DONE", done, kPlaceholder + record("Who", "who?@example.jp") + record("Mark", "mark@example.jp")},
@@ -246,7 +254,8 @@ TEST_F(ImportTest, AnAddressNobodyGaveIsNotImportedAndItsContactNamed) {
          kPlaceholder + record("Good", "good@例え.みんな"_sj)},
         {"the preferred one with a word after it, beside one that can go",
          {{"two.vcf", card("山田", {"EMAIL;PREF:taro@example.jp様", "EMAIL:taro@example.jp"})}},
-         "DONE", done, kPlaceholder + record("山田"_sj, "taro@example.jp")},
+         "DONE", done + not_imported + left("山田 <taro@example.jp様>"_sj, after("様")),
+         kPlaceholder + record("山田"_sj, "taro@example.jp")},
         {"twelve contacts", many, "DONE", done + not_imported + many_named + "\r\n" + "ほか 7 件"_sj,
          kPlaceholder + record("Good", "good@example.jp")},
     };
@@ -318,6 +327,75 @@ TEST_F(ImportTest, AnAddressCellOfSeveralGivesAnEntryForEachOrNamesWhatItLeftOut
         SCOPED_TRACE(c.what);
         import_files({{c.file, c.bytes}});
         expect_outcome("DONE", c.text);
+        EXPECT_EQ(h.read(kAddressBook), c.book);
+        h.click("FORM7", "BUTTON7");
+        h.boxes().clear();
+    }
+}
+
+// A contact's card may give several addresses (home, work, another), marked as each exporter marks
+// them: each comes in as an entry with the contact's name, the preferred one first, and one address
+// given twice once. A CSV row's fields after its name and address have no place in the book: the
+// row is named with them, so that a second address there is not left out without a word.
+TEST_F(ImportTest, EveryAddressOfACardComesInAndARowsFurtherFieldsAreNamed) {
+    const std::string done = done_text();
+    auto card = [](const std::string& version, const std::vector<std::string>& lines) {
+        std::string c = "BEGIN:VCARD\r\nVERSION:" + version + "\r\nFN:山田 太郎\r\n";
+        for (const auto& l : lines) c += l + "\r\n";
+        return c + "END:VCARD\r\n";
+    };
+    const std::string taro = "山田 太郎"_sj;
+    auto entries = [&](const std::vector<std::string>& addresses) {
+        std::string book = kPlaceholder;
+        for (const auto& a : addresses) book += record(taro, a);
+        return book;
+    };
+    struct Case {
+        const char* what;
+        std::string file, bytes, text, book;
+    };
+    const Case cases[] = {
+        {"Windows Mail: PREF;INTERNET, then INTERNET", "taro.vcf",
+         card("2.1", {"EMAIL;PREF;INTERNET:taro@example.jp", "EMAIL;INTERNET:taro@home.example.jp"}), done,
+         entries({"taro@example.jp", "taro@home.example.jp"})},
+        {"Apple: grouped, type=pref on the second", "taro.vcf",
+         card("3.0", {"item1.EMAIL;type=INTERNET;type=HOME:taro@home.example.jp",
+                      "item2.EMAIL;type=INTERNET;type=WORK;type=pref:taro@example.jp"}),
+         done, entries({"taro@example.jp", "taro@home.example.jp"})},
+        {"vCard 4: PREF=1 on the last of three", "taro.vcf",
+         card("4.0", {"EMAIL;TYPE=home:taro@home.example.jp", "EMAIL;TYPE=work:taro@work.example.jp",
+                      "EMAIL;PREF=1:taro@example.jp"}),
+         done, entries({"taro@example.jp", "taro@home.example.jp", "taro@work.example.jp"})},
+        {"vCard 4: PREF=2 before PREF=1", "taro.vcf",
+         card("4.0", {"EMAIL;PREF=2:taro@home.example.jp", "EMAIL;PREF=1:taro@example.jp"}), done,
+         entries({"taro@example.jp", "taro@home.example.jp"})},
+        {"Android: HOME and WORK, none preferred", "taro.vcf",
+         card("2.1", {"EMAIL;HOME:taro@home.example.jp", "EMAIL;WORK:taro@work.example.jp"}), done,
+         entries({"taro@home.example.jp", "taro@work.example.jp"})},
+        {"an X.400 address beside a mail address", "taro.vcf",
+         card("2.1", {"EMAIL;X400:c=JP;a= ;p=Example;s=Yamada", "EMAIL;PREF;INTERNET:taro@example.jp"}),
+         done + left_out_heading() +
+             left_out("山田 太郎 <c=JP;a= ;p=Example;s=Yamada>"_sj, "インターネットのメールアドレスではありません。"_sj),
+         entries({"taro@example.jp"})},
+        {"one address as PREF and as HOME", "taro.vcf",
+         card("3.0", {"EMAIL;TYPE=INTERNET,PREF:taro@example.jp", "EMAIL;TYPE=INTERNET,HOME:Taro@Example.jp"}), done,
+         entries({"taro@example.jp"})},
+        {"a CSV row with a third field", "book.csv",
+         "Name,E-mail Address\r\n山田,taro@example.jp,hanako@example.co.jp\r\n"_sj,
+         done + fields_heading() + left_out("山田 <taro@example.jp>"_sj, rest("hanako@example.co.jp")),
+         kPlaceholder + record("山田"_sj, "taro@example.jp")},
+        {"CSV fields after the second that hold nothing", "book.csv",
+         "Name,E-mail Address,Notes\r\n山田,taro@example.jp,,  \r\n"_sj, done, kPlaceholder + record("山田"_sj, "taro@example.jp")},
+        {"a CSV row without a name and an address, with a note", "book.csv", "Name,E-mail Address,Notes\r\n,,note\r\n",
+         "「表示名」、及び「メールアドレス」の２フィールドだけをアウトルック・エクスプレスからエクスポートして下さい。     "_sj +
+             fields_heading() + left_out("（表示名・アドレスなし）"_sj, rest("note")),
+         kOldBook},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        import_files({{c.file, c.bytes}});
+        ASSERT_EQ(h.boxes().shown().size(), 2u);
+        EXPECT_EQ(h.boxes().shown()[1].text, c.text);
         EXPECT_EQ(h.read(kAddressBook), c.book);
         h.click("FORM7", "BUTTON7");
         h.boxes().clear();

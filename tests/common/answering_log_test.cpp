@@ -58,5 +58,25 @@ TEST(AnsweringLogAppend, KeepsEveryWholeLineBeforeIt) {
     }
 }
 
+// The attachments item names a mail's files up to its bound, so that the record stays one line its
+// readers take whole, and counts the rest; the exit's mark that names were there is none of them.
+TEST(AnsweringLogAttachments, NamesUpToTheBoundAndCountsTheRest) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 199; ++i) names.push_back(std::string(200, 'n') + std::to_string(i) + ".txt");
+    std::string item = joined_attachment_names(names);
+    EXPECT_LE(item.size(), kMaxAttachmentItemBytes + 8);
+    std::vector<std::string> named = attachment_names_of(item);
+    ASSERT_GT(named.size(), 90u);
+    EXPECT_EQ(named, std::vector<std::string>(names.begin(), names.begin() + static_cast<long>(named.size())));
+    EXPECT_EQ(unnamed_attachments(item), names.size() - named.size());
+    EXPECT_FALSE(attachment_names_forgotten(item));
+
+    EXPECT_EQ(joined_attachment_names({"a.txt", "b.txt"}), "a.txt/b.txt");
+    EXPECT_EQ(unnamed_attachments("a.txt/b.txt"), 0u);
+    EXPECT_TRUE(attachment_names_of(".").empty());
+    EXPECT_TRUE(attachment_names_forgotten("."));
+    EXPECT_EQ(unnamed_attachments("."), 0u);
+}
+
 }  // namespace
 }  // namespace tv::test

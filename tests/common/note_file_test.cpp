@@ -1,6 +1,7 @@
 // A note the program reads back is read as anything on disk is: to a bound, without following a link,
 // never raising, saying whether it holds the note whole; a line names a file only as a bare name.
 #include "common/note_file.h"
+#include "common/appended_lines.h"
 #include "common/bare_name.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,11 @@ TEST(NoteFile, ReadsWhatItHoldsAndSaysWhyNotTheRest) {
              std::filesystem::create_symlink("OTHER.txt", disk);
          }, State::Unreadable, {}, "同じ名前のリンクがあります"_sj},
         {"a named pipe in its place", [&] { ::mkfifo(disk.c_str(), 0600); }, State::Unreadable, {}, "ファイルではありません"_sj},
+        // Another name of a file anywhere: its lines are no note of the program's.
+        {"another name of a file", [&] {
+             h.write("SYSTEM_F\\OTHER.txt", "a.txt\r\n");
+             std::filesystem::create_hard_link(h.folder / "SYSTEM_F" / "OTHER.txt", disk);
+         }, State::Unreadable, {}, "ほかの場所にも名前のあるファイルです"_sj},
         {"past the bound", [&] { h.write(kNote, std::string(kMaxNoteBytes - 1, 'a') + "\r\n\r\n"); }, State::Unreadable, {},
          "大きすぎます"_sj},
     };
@@ -90,6 +96,10 @@ TEST(NoteFile, AddsAfterWhatANoteHoldsAndNeverMakesACutLineWhole) {
              h.write("SYSTEM_F\\OTHER.txt", "a.txt\r\n");
              std::filesystem::create_symlink("OTHER.txt", disk);
          }, {"b.txt"}},
+        {"another name of a file", [&] {
+             h.write("SYSTEM_F\\OTHER.txt", "a.txt\r\n");
+             std::filesystem::create_hard_link(h.folder / "SYSTEM_F" / "OTHER.txt", disk);
+         }, {"b.txt"}},
         {"past the bound", [&] { h.write(kNote, std::string(kMaxNoteBytes, 'a') + "\r\n"); }, {}},
     };
     for (const Case& c : cases) {
@@ -119,6 +129,23 @@ TEST(NoteFile, AddsAfterWhatANoteHoldsAndNeverMakesACutLineWhole) {
             EXPECT_EQ(h.read("SYSTEM_F\\OTHER.txt"), "a.txt\r\n");
         }
     }
+}
+
+// A take-back cuts the program's own note only: a file that has another name since (a hard link made
+// to it from anywhere) is cut nowhere, by either take-back, and its other name keeps every byte.
+TEST(NoteFile, ATakeBackNeverCutsAFileOfSeveralNames) {
+    test::Harness h;
+    const std::string kNote = "SYSTEM_F\\NOTE.txt";
+    h.write(kNote, "a.txt\r\nb.txt\r\n");
+    std::filesystem::create_hard_link(h.folder / "SYSTEM_F" / "NOTE.txt", h.folder / "elsewhere.txt");
+    EXPECT_THROW(take_back_from_note(kNote, {"b.txt"}), RuntimeError);
+    take_back_appended(kNote, 7);
+    EXPECT_EQ(h.read("elsewhere.txt"), "a.txt\r\nb.txt\r\n");
+    EXPECT_EQ(h.read(kNote), "a.txt\r\nb.txt\r\n");
+    // Its own note of one name is cut as ever.
+    std::filesystem::remove(h.folder / "elsewhere.txt");
+    take_back_from_note(kNote, {"b.txt"});
+    EXPECT_EQ(h.read(kNote), "a.txt\r\n");
 }
 
 TEST(NoteFile, OnlyABareNameNamesAFile) {

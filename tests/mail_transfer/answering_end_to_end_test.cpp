@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -449,6 +451,61 @@ TEST(AnsweringEndToEnd, AForwardThatWaitedAcrossAnExitCarriesItsOwnFile) {
     }
     EXPECT_EQ(files_of, expected);
     EXPECT_FALSE(m.h.exists("SYSTEM_F\\TALVENOR.txt"));
+}
+
+// Every attachment of a mail goes with its forward, whatever the length of its name or the kind of
+// its text: names of 200 bytes of ASCII and of 60 kanji, whose lines the forward's summary of about
+// 400 bytes cannot hold, and the file of an HTML mail, whose summary shows none. A name the disk
+// cannot hold is shortened, its extension kept.
+TEST(AnsweringEndToEnd, EveryAttachmentIsForwardedWhateverItsName) {
+    ModeOnServers m(true);
+    std::string ascii = std::string(200, 'n') + ".txt", kanji60, kanji40;
+    for (int i = 0; i < 30; ++i) kanji60 += "案件";
+    for (int i = 0; i < 20; ++i) kanji40 += "報告";
+    kanji60 += ".doc";
+    kanji40 += ".xlsx";
+    auto part = [](const std::string& name, const std::string& data) {
+        std::string encoded;
+        for (unsigned char c : name) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            encoded += std::isalnum(c) || c == '.' ? std::string(1, static_cast<char>(c)) : std::string(hex);
+        }
+        return "--b\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment; filename*=utf-8''" +
+               encoded + "\r\n\r\n" + data + "\r\n";
+    };
+    std::string sender = unique_name("long"), html_sender = unique_name("html");
+    auto head = [&](const std::string& from, const std::string& subject) {
+        return "From: " + from + "@example.jp\r\nTo: " + m.own_address() + "\r\nSubject: " + subject +
+               "\r\nDate: Thu, 10 Dec 2026 08:50:00 +0900\r\nMIME-Version: 1.0\r\n"
+               "Content-Type: multipart/mixed; boundary=b\r\n\r\n";
+    };
+    m.mailbox.add({head(sender, "long names") + "--b\r\nContent-Type: text/plain\r\n\r\nsee the files\r\n" +
+                       part(ascii, "ascii") + part(kanji60, "kanji 60") + part(kanji40, "kanji 40") +
+                       part("short.txt", "short") + "--b--\r\n",
+                   head(html_sender, "html") + "--b\r\nContent-Type: text/html\r\n\r\n<html><body>the plan</body></html>\r\n" +
+                       part("計画.txt", "plan") + "--b--\r\n"});
+    m.first_check();
+    std::map<std::string, std::map<std::string, std::string>> files_of;  // by subject, the names by content
+    std::string long_body;
+    for (const auto& delivered : delivered_to(m.phone)) {
+        ParsedMessage forward = parse_message(delivered);
+        for (const auto& a : forward.attachments) files_of[forward.subject][a.data] = a.name;
+        if (forward.subject == "<転>long names") long_body = forward.body;
+    }
+    std::string cut_ascii = std::string(180, 'n') + ".txt";
+    EXPECT_EQ(files_of["<転>long names"],
+              (std::map<std::string, std::string>{{"ascii", cut_ascii}, {"kanji 60", kanji60}, {"kanji 40", kanji40},
+                                                  {"short", "short.txt"}}));
+    EXPECT_EQ(files_of["<転>html"], (std::map<std::string, std::string>{{"plan", "計画.txt"}}));
+    for (const auto& name : {cut_ascii, kanji60, kanji40, std::string("short.txt")}) {
+        EXPECT_NE(long_body.find("添付ファイル：" + name + "\r\n"), std::string::npos) << name;
+    }
+    std::size_t listed = 0;
+    for (std::size_t at = long_body.find("添付ファイル："); at != std::string::npos; at = long_body.find("添付ファイル：", at + 1)) {
+        ++listed;
+    }
+    EXPECT_EQ(listed, 4u) << "no name cut by the summary's shortening:\n" << long_body;
 }
 
 // A log the mode cannot write: the check leaves the mail on the server, where the next check finds

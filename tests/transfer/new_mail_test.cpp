@@ -44,6 +44,20 @@ TEST(BodySummary, LengthCapAndCleaning) {
     EXPECT_EQ(clean_body("Body: \"a, \"b\""), "Body: a \xA5" "b");
 }
 
+// A summary shortened in its middle is never cut through an attachment line, whose name would then
+// name no file: the line the cut falls in goes whole, and the text after the cut begins a line. A
+// cut through a text line stays where it falls.
+TEST(BodySummary, TheCutPassesNoAttachmentLine) {
+    const std::string cut = " （中略）"_sj;
+    auto summary = [](const std::vector<std::string>& body) { return body_summary(with_header(body)); };
+    std::string a = "File: TENPFIL\\" + std::string(180, 'a') + ".txt", b = "File: TENPFIL\\" + std::string(120, 'b') + ".doc";
+    std::string c = "File: TENPFIL\\short.txt";
+    EXPECT_EQ(summary({"Body: see", a, b, c, kEnd}), "Body: seeCrLf" + cut + "CrLf" + c + "CrLf" + kEnd);
+    std::string text(400, 't');
+    EXPECT_EQ(summary({"Body: " + text, c, kEnd}),
+              "Body: " + text.substr(0, 194) + cut + text.substr(400 - 139) + "CrLf" + c + "CrLf" + kEnd);
+}
+
 TEST(StoredLines, FirstTwentyThenAttachmentsAndTheEndLine) {
     std::vector<std::string> lines;
     for (int i = 1; i <= 58; ++i) lines.push_back("  line " + std::to_string(i));
