@@ -39,12 +39,17 @@ void write_request(const std::vector<std::string>& request) {
 // Sends the written request silently; whether its mail went, where the send does not know.
 // A mail that was not handed over (its request files were refused) or neither went nor was kept as
 // unsent (the disk had no room for it, say) raises that failure: its step is not done, and it goes
-// at a later check.
-enum class HandedOver { Yes, NotKnown };
+// at a later check. One that may have gone is done: the send kept it for the user as such, or the
+// store could not take it (NotKept); it never goes again by itself.
+enum class HandedOver { Yes, NotKnown, MayHaveGone, MayHaveGoneNotKept };
 HandedOver hand_over() {
     globals().MANUAL_TRANSFER = 0;
     pf::EVENT_PUMP();
     transfer::SendResult sent = transfer::SOUSIN();
+    if (sent.may_have_gone) {
+        if (transfer::not_kept(sent.outcome)) return HandedOver::MayHaveGoneNotKept;
+        return HandedOver::MayHaveGone;
+    }
     switch (sent.outcome) {
         case transfer::SendOutcome::Sent:
         case transfer::SendOutcome::KeptUnsent:
@@ -124,7 +129,12 @@ ForwardStep forward_step(const LoggedMail& mail, const CheckInputs& in) {
     auto request = forward_request(body, forwarded, account, g.FORWARD_ADDRESS, with_attachments);
     g.SEND_TO_TEXT = trim(g.FORWARD_ADDRESS);
     write_request(request);
-    if (hand_over() == HandedOver::NotKnown && forward_not_known(mail) == ForwardStep::NotKnown) return ForwardStep::NotKnown;
+    HandedOver handed = hand_over();
+    if (handed == HandedOver::NotKnown && forward_not_known(mail) == ForwardStep::NotKnown) return ForwardStep::NotKnown;
+    // A forward that may have reached the forward address is done, and told.
+    if (handed == HandedOver::MayHaveGone || handed == HandedOver::MayHaveGoneNotKept) {
+        transfer::keep_forward_unsure_notice(handed == HandedOver::MayHaveGone);
+    }
     write_down_forwarded(mail);
     transfer::set_handovers_idle();
     return ForwardStep::Done;
@@ -149,7 +159,8 @@ void reply_step(const LoggedMail& mail, const CheckInputs& in) {
     // The sender is answered for the day right before the hand-over: a kill in between costs this
     // reply, never a second one. Only a reply the program knows did not go (not handed over, or
     // neither sent nor kept) is taken back, for the next check to answer the sender; one whose send
-    // told nothing counts as gone, and stands told until the user is back. Until the mail is done,
+    // told nothing, or said that it may have gone, counts as gone, and stands told until the user is
+    // back. Until the mail is done,
     // a check that finds the sender in the day's log (the done step could not be written) sends
     // nothing more. The reply is written down as going before all that, so that a kill of the
     // program together with its component, which nothing outlives to tell, is told by the next start.
@@ -164,7 +175,7 @@ void reply_step(const LoggedMail& mail, const CheckInputs& in) {
         transfer::forget_reply_going();
         throw;
     }
-    if (handed == HandedOver::NotKnown) {
+    if (handed != HandedOver::Yes) {
         transfer::keep_reply_unknown_notice(decision.address);
     } else {
         transfer::forget_reply_going();

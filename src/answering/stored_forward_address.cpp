@@ -119,7 +119,8 @@ void let_go(const std::string& name) {
 enum class Pass { Done, Skipped, Stop };
 
 // One kept forward to the forward address `to`, as it is now: Stop where the disk or the send left it
-// waiting. One whose send told nothing is kept again, as mail that may have gone, and `told`.
+// waiting. One whose send told nothing, or said that it may have gone, is kept again, as mail that may
+// have gone, and `told`.
 Pass send_kept(const std::string& name, const std::string& to, void (*told)()) {
     std::optional<std::vector<std::string>> lines;
     try {
@@ -134,6 +135,20 @@ Pass send_kept(const std::string& name, const std::string& to, void (*told)()) {
     globals().MANUAL_TRANSFER = 0;
     globals().SEND_TO_TEXT = to;
     transfer::SendResult sent = transfer::SOUSIN();
+    if (sent.may_have_gone) {
+        // The send kept the new copy, as mail that may have gone; where the store could not take it,
+        // the old copy waits for the user so, never to go again unasked.
+        told();
+        if (transfer::not_kept(sent.outcome)) {
+            try {
+                transfer::write_down_copy_may_have_gone(name);
+            } catch (const RuntimeError&) {
+                files::close_all_files();  // the run holds it
+            }
+            transfer::refresh_unsent_button();
+            return Pass::Done;
+        }
+    }
     switch (sent.outcome) {
         case transfer::SendOutcome::Sent:
         case transfer::SendOutcome::KeptUnsent:

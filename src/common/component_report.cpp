@@ -35,6 +35,7 @@ ComponentReport read_report(const std::vector<std::string>& lines) {
         std::string_view said = line;
         if (said == command::kReportSent) report.sent = true;
         if (said == command::kReportNotSent) report.not_sent = true;
+        if (said == command::kReportMayHaveGone) report.may_have_gone = true;
         if (int e = number_after(said, command::kReportNotWritten); e > 0) report.not_written = e;
         if (int n = number_after(said, command::kReportReceived); n >= 0) report.received = n;
         if (int e = number_after(said, command::kReportCopyNotWritten); e >= 0) report.copy_not_written = e;

@@ -15,6 +15,8 @@ namespace tv::exchange {
 struct ComponentReport {
     bool sent = false;      // the send's mail went
     bool not_sent = false;  // the send's mail did not go
+    // The send wrote its mail whole and no reply to it came: it may have gone.
+    bool may_have_gone = false;
     int not_written = 0;    // the errno value of the run's own file the disk refused or failed, else 0
     // The sent mail's file was not written (the errno value, 0 where the failure gave none): the
     // mail went, and the sent box lacks it.
@@ -24,7 +26,7 @@ struct ComponentReport {
     // folder aside (write_place.h).
     std::vector<files::PlaceNote> places;
     // Whether the send said what became of its mail: else only its result file can tell, if any.
-    bool knows_send() const { return sent || not_sent; }
+    bool knows_send() const { return sent || not_sent || may_have_gone; }
 };
 
 ComponentReport read_report(const std::vector<std::string>& lines);

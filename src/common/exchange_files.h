@@ -48,6 +48,10 @@ inline constexpr const char* kReceiveResultFile = "SYSTEM_F\\T_IN_DONE.txt";
 inline constexpr const char* kSendResultFile = "SYSTEM_F\\T_OUT_DONE.txt";
 inline constexpr std::string_view kResultDone = "DONE";
 inline constexpr std::string_view kResultError = "ERROR";
+// A send's third word: the whole mail was written, its end too, and the server's reply to it never
+// came (the connection was cut or went silent). The server may have taken the mail: it is neither
+// sent nor unsent, and a reader that knows only the two words leaves the request where it is.
+inline constexpr std::string_view kResultUnknown = "UNKNOWN";
 
 // The check's result: a last item that is not blank proves that the component runs.
 inline constexpr const char* kCheckResultFile = "SYSTEM_F\\VBS_CHECK.txt";
@@ -86,6 +90,8 @@ inline constexpr std::string_view kReportNotWritten = "failed";
 // the disk then refuses the sent-mail file and the result.
 inline constexpr std::string_view kReportSent = "sent";
 inline constexpr std::string_view kReportNotSent = "not sent";
+// Or that it may have gone: the end of the mail was written and no reply to it came.
+inline constexpr std::string_view kReportMayHaveGone = "may have gone";
 // A send whose mail went says, where its sent-mail file could not be written, this word, a blank and
 // the system's error number (0 where the failure gave none): the mail is not in the sent box.
 inline constexpr std::string_view kReportCopyNotWritten = "copy failed";

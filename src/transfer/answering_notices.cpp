@@ -121,6 +121,14 @@ std::string answering_notice_text(const AnsweringNotices& n) {
         wholes.push_back(unknown_cause(kForwardsBeforeKept) + "受信したメール"_sj + mail_count(n.forwards_kept) +
                          "の転送を未送信メールに保存しました。未送信メールを確認して下さい。"_sj);
     }
+    if (n.forwards_unsure > 0) {
+        wholes.push_back(unknown_cause() + "受信したメール"_sj + mail_count(n.forwards_unsure) +
+                         "の転送を未送信メールに保存しました。届いていないことを確かめてから送信して下さい。"_sj);
+    }
+    if (n.forwards_unsure_not_kept > 0) {
+        wholes.push_back(unknown_cause() + "受信したメール"_sj + mail_count(n.forwards_unsure_not_kept) +
+                         "の転送は届いていないことがあり、未送信メールにも保存できませんでした。"_sj + see_the_box());
+    }
     if (n.mended_kept > 0) {
         wholes.push_back(unknown_cause() + "転送先アドレスを直した転送"_sj + mail_count(n.mended_kept) +
                          "を未送信メールに保存し直しました。未送信メールを確認して下さい。"_sj);
@@ -137,9 +145,10 @@ std::string answering_notice_text(const AnsweringNotices& n) {
     // As one of several: how many, where no note that held some was lost.
     if (!n.mended_note_fault.empty()) {
         parts.push_back("未送信の転送"_sj);
-    } else if (n.forwards_kept + n.mended_kept + n.resent_kept > 0) {
-        parts.push_back("未送信の転送"_sj + mail_count(n.forwards_kept + n.mended_kept + n.resent_kept));
+    } else if (std::size_t kept = n.forwards_kept + n.forwards_unsure + n.mended_kept + n.resent_kept; kept > 0) {
+        parts.push_back("未送信の転送"_sj + mail_count(kept));
     }
+    if (n.forwards_unsure_not_kept > 0) parts.push_back("結果不明の転送"_sj + mail_count(n.forwards_unsure_not_kept));
     if (!n.replies_note_fault.empty()) {
         // What the note held whole, and that it held more.
         std::string which = n.replies_unknown.empty()
@@ -168,7 +177,8 @@ std::string answering_notice_text(const AnsweringNotices& n) {
     // Two sentences would not fit on the line: one list says them all.
     std::string list;
     for (const auto& part : parts) list += (list.empty() ? "" : "、"_sj) + part;
-    bool to_check = !n.replies_unknown.empty() || !n.replies_note_fault.empty() || n.mended_kept + n.resent_kept > 0 ||
+    bool to_check = !n.replies_unknown.empty() || !n.replies_note_fault.empty() ||
+                    n.forwards_unsure + n.forwards_unsure_not_kept + n.mended_kept + n.resent_kept > 0 ||
                     !n.mended_note_fault.empty();
     std::string what = to_check ? "確認するメール："_sj : "転送していないメール："_sj;
     return what + list + "。"_sj + see_the_box();
@@ -382,6 +392,11 @@ void forget_seen_replies_unknown() {
 
 void keep_forward_kept_notice() {
     ++standing().notices.forwards_kept;
+    set_standing_line();
+}
+
+void keep_forward_unsure_notice(bool kept) {
+    ++(kept ? standing().notices.forwards_unsure : standing().notices.forwards_unsure_not_kept);
     set_standing_line();
 }
 

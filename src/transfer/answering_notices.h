@@ -47,6 +47,10 @@ struct AnsweringNotices {
     bool replies_not_noted = false;
     // Forwards whose send told nothing time after time, kept among the unsent instead.
     std::size_t forwards_kept = 0;
+    // Forwards whose send said that they may have gone (written whole, no reply to them), kept among
+    // the unsent as such; and those the unsent store could not take.
+    std::size_t forwards_unsure = 0;
+    std::size_t forwards_unsure_not_kept = 0;
     // Forwards to a mended forward address whose send told nothing, kept among the unsent again as
     // mail that may have gone.
     std::size_t mended_kept = 0;
@@ -88,6 +92,8 @@ void keep_reply_unknown_notice(const std::string& to);
 void note_reply_going(const std::string& to);
 void forget_reply_going();
 void keep_forward_kept_notice();
+// A forward whose send said that it may have gone, `kept` among the unsent as such or not.
+void keep_forward_unsure_notice(bool kept);
 void keep_mended_kept_notice();
 void keep_resent_kept_notice();
 void keep_mended_note_notice(const std::string& fault);

@@ -117,8 +117,8 @@ void keep_not_sent(SendResult& sent) {
     if (!kept.empty()) write_down_not_sent(kept);
 }
 
-// A manual send whose mail may have gone: kept, where the store takes it, as a copy that may have gone,
-// so that the unsent list asks before it goes again.
+// A mail that may have gone: kept, where the store takes it, as a copy that may have gone, never written
+// down as not sent, so that nothing sends it again without asking the user.
 void keep_unsure(SendState& state) {
     SendResult& sent = state.result;
     sent.may_have_gone = true;
@@ -132,10 +132,13 @@ void keep_unsure(SendState& state) {
     }
 }
 
-// Tells the user of a manual send kept as one that may have gone; one not kept its caller tells.
+// Tells the user of a manual send kept as one that may have gone, with what the component said of it
+// where it said that; one not kept its caller tells.
 void tell_unsure(const SendState& state) {
     if (not_kept(state.result.outcome)) return;
-    pf::inform("MAINFORM", unknown_title(), unknown_box_words(true, state.unsure_not_noted));
+    std::optional<std::string> said;
+    if (state.verdict && state.verdict->went == MailWent::MayHaveGone) said = state.verdict->words;
+    pf::inform("MAINFORM", unknown_title(), unknown_box_words(said, true, state.unsure_not_noted));
 }
 
 std::string unsent_text(const SendResult& sent) { return unsent_words(!not_kept(sent.outcome), sent.failure); }
@@ -265,6 +268,16 @@ void run_send(bool manual, SendState& state) {
             if (!manual && not_kept(sent.outcome)) draw_status_panel(status_text(trim(unsent_text(sent))));
             main.pointer = pf::MousePointer::Arrow;
             break;
+        case MailWent::MayHaveGone: {
+            // The server may have taken it: manual or silent, it is kept as a copy that may have gone.
+            std::string line = status_text(*verdict.words);
+            draw_status_panel(line, false, status_points(line));
+            main.pointer = pf::MousePointer::Hourglass;
+            keep_unsure(state);
+            if (!manual && not_kept(sent.outcome)) draw_status_panel(status_text(trim(unknown_words(false))));
+            main.pointer = pf::MousePointer::Arrow;
+            break;
+        }
         case MailWent::Unknown:
             if (!manual) {
                 // A silent send keeps no copy that could go again; its caller decides.
@@ -284,7 +297,7 @@ void run_send(bool manual, SendState& state) {
         main.enabled = false;
         main.changed();
         pf::EVENT_PUMP();
-        if (verdict.went == MailWent::Unknown) {
+        if (verdict.went == MailWent::Unknown || verdict.went == MailWent::MayHaveGone) {
             tell_unsure(state);
         } else if (told) {
             pf::inform("MAINFORM", program_caption(), refused_box_words(*verdict.words));
@@ -299,14 +312,18 @@ void run_send(bool manual, SendState& state) {
     g.MANUAL_TRANSFER = 0;
 }
 
-// A send cut short by a runtime error: a mail that went is not kept again; a silent one that was
-// not begun, or whose fate is not known, is left for its caller; the rest is kept as unsent.
+// A send cut short by a runtime error: a mail that went is not kept again, one that may have gone is
+// kept as such; a silent one that was not begun, or whose fate is not known, is left for its caller;
+// the rest is kept as unsent.
 void after_failure(bool manual, SendState& state, const RuntimeError& failure) {
     SendResult& sent = state.result;
     MailWent went = state.verdict ? state.verdict->went : MailWent::Unknown;
     if (went == MailWent::Sent) {
         sent.outcome = SendOutcome::Sent;
         tell_copy_not_kept(manual, state.verdict);
+    } else if (went == MailWent::MayHaveGone) {
+        if (sent.outcome == SendOutcome::NoRequest) keep_unsure(state);
+        if (manual) tell_unsure(state);
     } else if (!manual && !state.component_ran) {
         sent = {SendOutcome::NotHandedOver, failure};
     } else if (!manual && went == MailWent::Unknown) {

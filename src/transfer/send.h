@@ -7,8 +7,9 @@ namespace tv::transfer {
 
 // Sends one mail (MANUAL_TRANSFER says whether the user started it). A mail that did not go stays
 // in the unsent store; when the store cannot take it, not_kept() of the outcome tells the caller,
-// which still holds the mail. A silent send leaves a mail it could not begin to send, or whose fate
-// it does not know, where its caller wrote it: that caller decides.
+// which still holds the mail. One that may have gone is kept there as such (may_have_gone of the
+// result). A silent send leaves a mail it could not begin to send, or of which its component told
+// nothing, where its caller wrote it: that caller decides.
 SendResult SOUSIN();
 
 // The silent sends since the last call whose mails went and whose copies the sent box could not take:

@@ -13,15 +13,22 @@ using namespace tv::literals;
 namespace {
 
 const std::string& did_not_go() { return "メールを送信できませんでした。"_sj; }
+const std::string& may_have_gone() { return "メールを送信できたかどうか分かりません。"_sj; }
 
-// The text of a result line after its "DONE" or "ERROR".
-std::string words_of(const std::string& result) { return from_byte(trim(result), 6); }
+// The text of a result line after its first word.
+std::string words_of(const std::string& result, std::string_view word = exchange::kResultError) {
+    return from_byte(trim(result), word.size() + 1);
+}
 
 }  // namespace
 
 SendVerdict decide_send(const exchange::ComponentReport& report, const SendResultFile& result) {
     if (report.sent) return {MailWent::Sent, {}, report.copy_not_written};
     const std::optional<std::string>& text = result.text;
+    bool unknown_result = text && result_begins(*text, exchange::kResultUnknown);
+    if (report.may_have_gone) {
+        return {MailWent::MayHaveGone, unknown_result ? words_of(*text, exchange::kResultUnknown) : may_have_gone()};
+    }
     if (report.not_sent) {
         if (result.not_written > 0) return {MailWent::NotSent, did_not_go() + store::failure_reason(result.not_written)};
         if (!text) return {MailWent::NotSent, std::nullopt};
@@ -31,6 +38,7 @@ SendVerdict decide_send(const exchange::ComponentReport& report, const SendResul
     if (result.not_written > 0) return {MailWent::Unknown, words_of(script_environment_error())};
     if (!text) return {MailWent::Unknown, std::nullopt};
     if (result_begins(*text, exchange::kResultDone)) return {MailWent::Sent, {}};
+    if (unknown_result) return {MailWent::MayHaveGone, words_of(*text, exchange::kResultUnknown)};
     if (!result_begins(*text, exchange::kResultError)) return {MailWent::Unknown, std::nullopt};
     // The stand-in for a result that never came is no word from the component.
     return {*text == script_environment_error() ? MailWent::Unknown : MailWent::NotSent, words_of(*text)};
@@ -51,13 +59,19 @@ std::string unsent_words(bool kept, const std::optional<RuntimeError>& failure) 
 const std::string& unknown_title() { return "送信結果不明"_sj; }
 
 std::string unknown_words(bool kept) {
-    std::string words = "メールを送信できたかどうか分かりません。"_sj;
-    return kept ? words + "未送信メールに保存しました。   "_sj : words + "未送信メールにも保存できませんでした。   "_sj;
+    return may_have_gone() + (kept ? "未送信メールに保存しました。   "_sj : "未送信メールにも保存できませんでした。   "_sj);
 }
 
-std::string unknown_box_words(bool kept, const std::optional<RuntimeError>& not_noted) {
-    std::string text = "送受信コンポーネントから送信の結果が返ってこなかったため、"_sj + "\r\n" +
-                       "メールを送信できたかどうか分かりません。   "_sj;
+std::string unknown_box_words(const std::optional<std::string>& said, bool kept,
+                              const std::optional<RuntimeError>& not_noted) {
+    const std::string& no_word = "送受信コンポーネントから送信の結果が返ってこなかったため、"_sj;
+    std::string text = no_word + "\r\n" + may_have_gone() + "   ";
+    if (said) {
+        // What the component said, its first sentence on a line of its own where it is the usual one.
+        bool usual = said->starts_with(may_have_gone()) && said->size() > may_have_gone().size();
+        text = usual ? may_have_gone() + "\r\n" + said->substr(may_have_gone().size()) : *said;
+        text += "   ";
+    }
     if (!kept) return text;
     text += "\r\n\r\n" + "このメールは未送信メールに保存しました。"_sj + "\r\n" +
             "送信し直す前に、メールが届いていないか相手に確かめて下さい。   "_sj;

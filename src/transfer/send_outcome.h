@@ -14,15 +14,18 @@ namespace tv::transfer {
 // Whether the mail went, and why the send says so.
 enum class MailWent {
     Sent,     // it went
-    NotSent,  // it did not go
+    NotSent,  // it did not go: refused, or cut before the end of its data was written
+    // The component said that it wrote the whole mail and its end, and that no reply to it came (cut,
+    // or silent until the time-out): the server may have taken it.
+    MayHaveGone,
     Unknown,  // the component told nothing and wrote no result that tells: it may have gone
 };
 
 struct SendVerdict {
     MailWent went = MailWent::Unknown;
-    // What the component wrote of it (its result after "DONE" or "ERROR", or the broken script
-    // environment where it wrote nothing), for the status line and the box; none where nothing it
-    // wrote can be shown (its result could not be read, or reads as neither).
+    // What the component wrote of it (its result after "DONE", "ERROR" or "UNKNOWN", or the broken
+    // script environment where it wrote nothing), for the status line and the box; none where nothing
+    // it wrote can be shown (its result could not be read, or reads as none of them).
     std::optional<std::string> words;
     // A mail that went whose sent-mail file the component could not write (the errno value, 0 where
     // the failure gave none): the sent box lacks it.
@@ -51,13 +54,16 @@ enum class SendOutcome {
     Unknown,        // a silent send whose component told nothing and wrote no result: it may have
                     // gone; the request holds it
 };
+// A mail that may have gone (MailWent::MayHaveGone, or a manual send's MailWent::Unknown) is kept as
+// a copy written down so (KeptUnsent), never as one that did not go; SendResult::may_have_gone says it.
 
 struct SendResult {
     SendOutcome outcome = SendOutcome::NoRequest;
     // The failure that kept the mail from being handed over, or from the unsent store.
     std::optional<RuntimeError> failure;
-    // A manual send whose component told nothing: the mail may have gone. Kept (KeptUnsent), its copy
-    // is marked so in the unsent store; not kept (NotKept), the caller holds it.
+    // The mail may have gone: a send whose component said so, or a manual one whose component told
+    // nothing. Kept (KeptUnsent), its copy is marked so in the unsent store; not kept (NotKept), the
+    // caller holds it (a silent send's request is where it was).
     bool may_have_gone = false;
 };
 
@@ -81,13 +87,15 @@ std::string copy_not_kept_box_words(int system_error);
 std::string copy_not_kept_line(int system_error, std::size_t mails);
 std::string copy_not_kept_part(std::size_t mails);
 
-// A manual send whose component told nothing (it died as it went, or wrote a result that reads as
-// neither): the title and text of its box,
-// the mail `kept` among the unsent or not; `not_noted`, where the unsent store could not write down
-// that its copy may have gone (the run still holds it).
+// A manual send whose mail may have gone: the title and text of its box, the mail `kept` among the
+// unsent or not; `said`, what the component said of it where it said that it may have gone (none
+// where it told nothing: it died as it went, or wrote a result that reads as none of the words);
+// `not_noted`, where the unsent store could not write down that its copy may have gone (the run still
+// holds it).
 const std::string& unknown_title();
 std::string unknown_words(bool kept);
-std::string unknown_box_words(bool kept, const std::optional<RuntimeError>& not_noted);
+std::string unknown_box_words(const std::optional<std::string>& said, bool kept,
+                              const std::optional<RuntimeError>& not_noted);
 // The start of an answering line whose mail's send told nothing, `times` times in a row where more
 // than once: "送信の結果が分からないため、".
 std::string unknown_cause(int times = 1);

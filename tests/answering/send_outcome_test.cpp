@@ -200,6 +200,53 @@ TEST(SendOutcome, AForwardWhoseSendNeverTellsIsKeptAmongTheUnsentAfterThreeTries
     EXPECT_FALSE(p.h.exists("SYSTEM_F\\TALVENOR.txt"));
 }
 
+// The first check's forward and reply are written whole to the server, which then cuts the connection
+// before its reply: the component says they may have gone. Each is kept among the unsent as mail that
+// may have gone and counts as sent: the forward is not sent again by a later check, nor after the
+// mode's next start (also to a forward address typed with a sentence dot, whose kept forwards of which
+// nothing went go by themselves), and the sender is answered no more that day. The line tells both.
+TEST(SendOutcome, AMailThatMayHaveGoneIsNeitherSentAgainNorAnsweredAgain) {
+    for (const std::string& forward : {"me@phone.example.jp"_sj, "fwd@example。jp"_sj}) {
+        SCOPED_TRACE(to_utf8(forward));
+        SettingsFields settings = AnsweringProgram::settings();
+        settings[kForwardAddress] = forward;
+        AnsweringProgram p(settings);
+        p.receives = {{AnsweringProgram::mail("a@example.jp", "m1")}, {AnsweringProgram::mail("a@example.jp", "m2")}};
+        bool cut = true;
+        p.h.scripts().on("sam042.wsf", [&] {
+            p.requests.push_back(p.h.read("SYSTEM_F\\DEL_SOUSIN.txt"));
+            if (cut) {
+                p.h.write("SYSTEM_F\\T_OUT_DONE.txt",
+                          "UNKNOWNメールを送信できたかどうか分かりません。送信し終えた後、サーバーの応答の前に通信が切れました。\r\n"_sj);
+                p.h.scripts().report("sam042.wsf", {"may have gone"});
+            } else {
+                p.h.write("SYSTEM_F\\T_OUT_DONE.txt", "DONE\r\n");
+                p.h.scripts().report("sam042.wsf", {"sent"});
+            }
+        });
+        p.start_mode();
+        p.run_seconds(5);
+        const std::string told =
+            "確認するメール：未送信の転送1通、a@example.jpへの結果不明の返信。受信ボックスで確認して下さい。 *** "_sj;
+        EXPECT_EQ(Harness::last_status_text().rfind(told, 0), 0u) << to_utf8(Harness::last_status_text());
+        cut = false;
+        p.run_seconds(60);
+        p.h.boxes().clear();
+        ASSERT_TRUE(p.exit_and_start_again());
+        p.run_seconds(60);
+        for (const auto& box : p.h.boxes().shown()) {
+            EXPECT_EQ(box.text.find("次のチェックで転送先アドレス"_sj), std::string::npos) << to_utf8(box.text);
+        }
+        AnsweringProgram::Sends sends = p.sends();
+        EXPECT_EQ(sends.forwards, (std::map<std::string, int>{{"SUBJECT:<転>m1"_sj, 1}, {"SUBJECT:<転>m2"_sj, 1}}));
+        EXPECT_EQ(sends.replies, (std::map<std::string, int>{{"TO:a@example.jp", 1}}));
+        auto kept = files::list_folder_files("SYSTEM_F\\BADSOU");
+        ASSERT_EQ(kept.size(), 2u);
+        for (const auto& name : kept) EXPECT_EQ(transfer::kept_copies().of(name), transfer::KeptCopy::MayHaveGone) << name;
+        EXPECT_FALSE(p.h.exists("SYSTEM_F\\NOT_SENT.txt"));
+    }
+}
+
 // A forward kept for an address since mended, whose send cannot begin: the disk refuses the send's
 // request files. Nothing went, so nothing is kept in its place as a mail that may have gone: the kept
 // forward stays as it was, and it goes to the mended address at the next check, once.

@@ -24,6 +24,7 @@
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/process_script_host.h"
+#include "transfer/unsent_store.h"
 
 namespace tv::test {
 namespace {
@@ -134,6 +135,35 @@ TEST(AnsweringEndToEnd, ForwardsRepliesOnceADayAndStopsWhenRestored) {
 }
 
 std::string local_part(const std::string& address) { return address.substr(0, address.find('@')); }
+
+// The server takes the forward and the reply, and the connection is cut before its reply to each
+// reaches the program (a relay drops it): both may have gone. They count as sent and wait among the
+// unsent as mail that may have gone: over later checks with the server whole, the phone gets the mail
+// once and the sender one reply.
+TEST(AnsweringEndToEnd, AMailTheServerTookWithoutAReplyGoesOnce) {
+    ModeOnServers m;
+    std::string hanako = unique_name("hanako");
+    m.mailbox.add({message(hanako + "@example.com", "lunch", "shall we?")});
+    {
+        CutProxy cut(servers().port("SMTP_PORT"), 0, "end-cut");
+        m.account.smtp_port = std::to_string(cut.port());
+        m.folder.write_account(m.account);
+        m.first_check();
+    }
+    std::string line = Harness::last_status_text();
+    EXPECT_EQ(line.find("送信できませんでした"_sj), std::string::npos) << to_utf8(line);
+    EXPECT_NE(line.find("未送信の転送1通"_sj), std::string::npos) << to_utf8(line);
+    m.account.smtp_port = servers().get("SMTP_PORT");
+    m.folder.write_account(m.account);
+    m.next_check();
+    m.next_check();
+    EXPECT_EQ(subjects(delivered_to(m.phone)), std::vector<std::string>{"<転>lunch"});
+    EXPECT_EQ(subjects(delivered_to(hanako)), std::vector<std::string>{"<返>Ｒｅ：lunch"});
+    std::vector<std::string> kept = files::list_folder_files("SYSTEM_F\\BADSOU");
+    EXPECT_EQ(kept.size(), 2u);
+    for (const auto& name : kept) EXPECT_EQ(transfer::kept_copies().of(name), transfer::KeptCopy::MayHaveGone) << name;
+    EXPECT_FALSE(m.h.exists("SYSTEM_F\\NOT_SENT.txt"));
+}
 
 // What a mail's header block says decides whether its sender is answered: never a list, a bulk
 // sender, a machine, the own address in any letter case or a name without an address. Every mail

@@ -160,7 +160,18 @@ void MailFolder::write_account(const Account& account) { h.write_lines("SYSTEM_F
 int MailFolder::run(const std::string& command, bool with_ca, const std::vector<std::string>& environment) {
     std::vector<std::string> env = environment;
     if (with_ca) env.push_back("TALVENOR_CA_FILE=" + servers().get("CA_FILE"));
-    return run_process({TALVENOR_MAIL_EXE, command}, h.folder, env);
+    stdfs::path output = stdfs::temp_directory_path() / (unique_name("report-") + ".txt");
+    int status = run_process({TALVENOR_MAIL_EXE, command}, h.folder, env, output);
+    report.clear();
+    std::string said = slurp(output);
+    stdfs::remove(output);
+    for (std::size_t at = 0; at < said.size();) {
+        std::size_t end = said.find('\n', at);
+        if (end == std::string::npos) end = said.size();
+        report.push_back(said.substr(at, end - at));
+        at = end + 1;
+    }
+    return status;
 }
 
 std::string MailFolder::receive_result() const { return result_of(h, "SYSTEM_F\\T_IN_DONE.txt"); }
@@ -179,7 +190,8 @@ std::vector<std::string> MailFolder::raw_entries(const std::string& folder) cons
     return names;
 }
 
-int run_process(const std::vector<std::string>& argv, const stdfs::path& folder, const std::vector<std::string>& environment) {
+int run_process(const std::vector<std::string>& argv, const stdfs::path& folder, const std::vector<std::string>& environment,
+                const stdfs::path& output) {
     std::vector<std::string> env_strings;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
@@ -196,6 +208,9 @@ int run_process(const std::vector<std::string>& argv, const stdfs::path& folder,
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (!output.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     pid_t pid = 0;
     int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);

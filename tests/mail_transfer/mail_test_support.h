@@ -69,8 +69,10 @@ public:
     Harness h;
     void write_account(const Account& account);
     // Runs `talvenor-mail <command>` in the folder; TALVENOR_CA_FILE names the servers' CA unless
-    // `with_ca` is false. Returns the exit status.
+    // `with_ca` is false. Returns the exit status; what the run reported on its standard output is in
+    // `report`.
     int run(const std::string& command, bool with_ca = true, const std::vector<std::string>& environment = {});
+    std::vector<std::string> report;
     // The trimmed result line of the last receive or send.
     std::string receive_result() const;
     std::string send_result() const;
@@ -129,6 +131,6 @@ int silent_port();
 
 // Runs a program and waits; returns its exit status.
 int run_process(const std::vector<std::string>& argv, const std::filesystem::path& folder,
-                const std::vector<std::string>& environment);
+                const std::vector<std::string>& environment, const std::filesystem::path& output = {});
 
 }  // namespace tv::test

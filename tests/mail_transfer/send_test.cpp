@@ -268,6 +268,62 @@ TEST_F(SendTest, ImplicitTlsPortWithVerifiedCertificate) {
     EXPECT_EQ(folder.sent_box().size(), 1u);
 }
 
+// The connection to the server is cut, or goes silent, at a step of the session (tests/servers/
+// cut_proxy.py in front of the plain port). Only where the whole mail and its end went out and no
+// reply to it came may the server have taken it: the result says so in its own words ("UNKNOWN"), the
+// run reports "may have gone", and nothing says that the mail was not sent. Everywhere else nothing
+// was delivered, or the server refused it: "ERROR" and "not sent". No sent-mail file either way.
+TEST_F(SendTest, OnlyACutAfterTheWholeMailLeavesItsFateUnknown) {
+    struct Case {
+        const char* name;
+        const char* mode;      // of the proxy
+        long bytes;            // of the mail data passed, for "data-cut"
+        const char* first;     // the result's first word
+        const char* words;     // in the result
+        const char* reported;  // on the run's standard output
+        std::size_t delivered;
+    };
+    const std::vector<Case> cases{
+        {"cut before MAIL FROM", "at:MAIL", 0, "ERROR", "メールを送信できませんでした。通信が途中で切れました。", "not sent", 0},
+        {"cut after RCPT, before DATA", "at:DATA", 0, "ERROR", "メールを送信できませんでした。通信が途中で切れました。", "not sent", 0},
+        // The mail is large enough that its sending is still under way when the cut reaches it.
+        {"cut in the middle of the data", "data-cut", 20000, "ERROR", "メールを送信できませんでした。通信が途中で切れました。",
+         "not sent", 0},
+        {"cut after the end of the data", "end-cut", 0, "UNKNOWN",
+         "メールを送信できたかどうか分かりません。送信し終えた後、サーバーの応答の前に通信が切れました。", "may have gone", 1},
+        {"silent after the end of the data", "end-stall", 0, "UNKNOWN",
+         "メールを送信できたかどうか分かりません。送信し終えた後、サーバーの応答がないまま時間切れになりました。", "may have gone", 1},
+        {"the end of the data refused", "end-refused", 0, "ERROR", "送信サーバーがメールを受け付けませんでした。", "not sent", 0},
+    };
+    std::string large;
+    for (int i = 0; large.size() < (8u << 20); ++i) large += std::to_string(i * 2654435761u) + "\r\n";
+    folder.h.write("TENPFIL\\large.bin", large);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        local = unique_name("r");
+        CutProxy proxy(servers().port("SMTP_PORT"), c.bytes, c.mode);
+        account.smtp_port = std::to_string(proxy.port());
+        // The silent server is waited for as long as the account says.
+        account.timeout = std::string(c.mode) == "end-stall" ? "3" : "20";
+        folder.write_account(account);
+        bool large_mail = std::string(c.mode) == "data-cut";
+        request({"TO:" + recipient(), "FROM:Taro<taro@example.com>", "SUBJECT:cut", "body",
+                 large_mail ? "FILE:TENPFIL\\large.bin" : "FILE:", "MAIL_END"});
+        EXPECT_NE(folder.run("send"), 0);
+        std::string result = folder.send_result();
+        EXPECT_EQ(result.rfind(c.first, 0), 0u) << to_utf8(result);
+        EXPECT_TRUE(has(result, sj(c.words))) << to_utf8(result);
+        EXPECT_NE(std::find(folder.report.begin(), folder.report.end(), c.reported), folder.report.end());
+        for (const char* other : {"sent", "not sent", "may have gone"}) {
+            if (std::string(other) != c.reported) {
+                EXPECT_EQ(std::find(folder.report.begin(), folder.report.end(), other), folder.report.end()) << other;
+            }
+        }
+        EXPECT_TRUE(folder.sent_box().empty());
+        EXPECT_EQ(delivered_to(local).size(), c.delivered);
+    }
+}
+
 // A send that fails: the result names why, nothing is filed and nothing arrives.
 struct FailCase {
     const char* name;

@@ -137,6 +137,67 @@ TEST_F(SendTest, WhatTheComponentSaysDecidesWithoutItsResult) {
     }
 }
 
+// The component wrote the whole mail and its end, and the server's reply never came (the connection
+// was cut or went silent): the server may have taken the mail. Manual or silent, it is kept as a copy
+// that may have gone, never written down as not sent (nothing sends it again unasked), and told in
+// the component's words, not as a mail that could not be sent. The component's word decides, its
+// result too where its word was lost.
+TEST_F(SendTest, AMailThatMayHaveGoneIsKeptAsSuchAndToldInItsOwnWords) {
+    const std::string cut =
+        "メールを送信できたかどうか分かりません。送信し終えた後、サーバーの応答の前に通信が切れました。（127.0.0.1 ポート25 コード56）"_sj;
+    struct Case {
+        const char* name;
+        std::vector<std::string> said;
+        const char* result;  // the result line the component wrote, if any
+        std::string words;   // what the status line and the box tell
+    };
+    const std::vector<Case> cases{
+        {"said, with its result", {"may have gone"}, "UNKNOWN", cut},
+        {"its result alone", {}, "UNKNOWN", cut},
+        {"said, its result refused", {"may have gone", "failed 28"}, nullptr, "メールを送信できたかどうか分かりません。"_sj},
+    };
+    for (const Case& c : cases) {
+        for (bool manual : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (manual ? ", manual" : ", silent"));
+            for (const auto& name : unsent()) files::remove_file("SYSTEM_F\\BADSOU\\" + name);
+            f.h.boxes().clear();
+            f.h.scripts().on("sam042.wsf", [this, &c, &cut] {
+                if (c.result) f.h.write("SYSTEM_F\\T_OUT_DONE.txt", c.result + cut + "\r\n");
+            });
+            f.h.scripts().report("sam042.wsf", c.said);
+            SendResult result;
+            f.h.write_lines("SYSTEM_F\\DEL_SOUSIN.txt", kRequest);
+            globals().MANUAL_TRANSFER = manual ? 1 : 0;
+            if (manual) pf::forms().load("FORM6");
+            f.h.run_trapped([&result] { result = SOUSIN(); });
+            f.h.settle();
+            EXPECT_EQ(result.outcome, SendOutcome::KeptUnsent);
+            EXPECT_TRUE(result.may_have_gone);
+            ASSERT_EQ(unsent().size(), 1u);
+            EXPECT_EQ(kept_copies().of(unsent()[0]), KeptCopy::MayHaveGone);
+            EXPECT_FALSE(f.h.exists("SYSTEM_F\\NOT_SENT.txt"));
+            EXPECT_FALSE(f.h.exists("SYSTEM_F\\DEL_SOUSIN.txt"));
+            bool drawn = false;
+            for (const auto& text : f.status_texts()) {
+                drawn |= text.rfind(c.words + " *** ", 0) == 0;
+                EXPECT_EQ(text.find("送信できませんでした"_sj), std::string::npos) << to_utf8(text);
+            }
+            EXPECT_TRUE(drawn) << to_utf8(f.status_texts().back());
+            if (!manual) {
+                EXPECT_TRUE(f.h.boxes().shown().empty());
+                continue;
+            }
+            ASSERT_EQ(f.h.boxes().shown().size(), 1u);
+            EXPECT_EQ(f.h.boxes().shown()[0].title, "送信結果不明"_sj);
+            // Its first sentence on a line of its own.
+            std::string said = c.words.size() > 40 ? c.words.substr(0, 40) + "\r\n" + c.words.substr(40) : c.words;
+            EXPECT_EQ(to_utf8(f.h.boxes().shown()[0].text),
+                      to_utf8(said + "   \r\n\r\nこのメールは未送信メールに保存しました。\r\n"_sj +
+                              "送信し直す前に、メールが届いていないか相手に確かめて下さい。   "_sj));
+        }
+    }
+}
+
 // The component says the mail went, and then its result never comes, or cannot be read, or the send
 // fails after it: the mail went all the same. A silent send takes it for sent (a forward does not go
 // again), a manual one neither tells it as failed nor keeps a copy among the unsent that would go a

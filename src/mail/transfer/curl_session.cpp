@@ -156,7 +156,8 @@ int CurlSession::on_debug(CURL*, curl_infotype type, char* data, size_t size, vo
 CURLcode CurlSession::perform_once() {
     error_[0] = '\0';
     failed_with_.reset();
-    return curl_easy_perform(curl_);
+    last_code_ = curl_easy_perform(curl_);
+    return last_code_;
 }
 
 void CurlSession::perform() {

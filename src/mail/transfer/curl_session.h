@@ -53,6 +53,8 @@ public:
     void fail_with(Failure failure) { failed_with_ = failure; }
     // Connections the last perform had to open (0 when it reused the open one).
     long new_connections() const;
+    // What libcurl said of the last perform.
+    CURLcode last_code() const { return last_code_; }
 
 private:
     CURLcode perform_once();
@@ -65,6 +67,7 @@ private:
     bool starttls_offered_ = false;
     bool remembered_ = false;
     std::optional<Failure> failed_with_;
+    CURLcode last_code_ = CURLE_OK;
 };
 
 }  // namespace tv::mail

@@ -1,4 +1,5 @@
-// talvenor-mail send: SYSTEM_F\DEL_SOUSIN.txt over SMTP; on success one sent-mail file in SOUSINBOX.
+// talvenor-mail send: SYSTEM_F\DEL_SOUSIN.txt over SMTP; on success one sent-mail file in SOUSINBOX. A
+// mail the server may have taken without a reply is said so, never as one that did not go.
 #include <cstdio>
 #include <ctime>
 #include <optional>
@@ -97,7 +98,11 @@ int run_send() {
         line = error_line(Direction::kSend, TransferError(Failure::kLocal, {}));
     }
     bool sent = line.starts_with(exchange::kResultDone);
-    if (!sent) report_line(exchange::command::kReportNotSent);
+    if (line.starts_with(exchange::kResultUnknown)) {
+        report_line(exchange::command::kReportMayHaveGone);
+    } else if (!sent) {
+        report_line(exchange::command::kReportNotSent);
+    }
     try {
         write_result(Direction::kSend, line);
     } catch (const std::exception& error) {

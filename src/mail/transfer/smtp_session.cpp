@@ -8,11 +8,16 @@
 
 namespace tv::mail {
 
+using namespace tv::literals;
+
 namespace {
 
 struct Upload {
     const std::string* data;
     std::size_t sent = 0;
+    // libcurl asks for more only once it has written all it was given: asked after the last byte,
+    // it has written the whole mail, and all that is left is the end of the data and the reply to it.
+    bool whole_mail_written = false;
 };
 
 size_t read_upload(char* buffer, size_t size, size_t count, void* user) {
@@ -20,7 +25,20 @@ size_t read_upload(char* buffer, size_t size, size_t count, void* user) {
     std::size_t n = std::min(size * count, upload->data->size() - upload->sent);
     std::memcpy(buffer, upload->data->data() + upload->sent, n);
     upload->sent += n;
+    if (n == 0) upload->whole_mail_written = true;
     return n;
+}
+
+// Whether a send that failed so may have delivered its mail. It has once the whole mail was written
+// and the end of the data could be: libcurl writes it before it waits for the server's reply, and a
+// write that fails is its send error. Then only a reply that refuses the mail (4xx or 5xx) says that
+// the server did not take it; a connection cut or silent before any reply leaves it unknown
+// (RFC 5321 4.1.1.4: the server may have delivered it).
+bool mail_may_have_gone(const Upload& upload, CurlSession& session) {
+    if (!upload.whole_mail_written || session.last_code() == CURLE_SEND_ERROR) return false;
+    long response = 0;
+    curl_easy_getinfo(session.handle(), CURLINFO_RESPONSE_CODE, &response);
+    return response < 400;
 }
 
 }  // namespace
@@ -64,6 +82,12 @@ void send_over_smtp(const AccountData& account, const std::string& sender, const
     curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
     try {
         session.perform();
+    } catch (const TransferError& error) {
+        curl_slist_free_all(rcpt);
+        if (!mail_may_have_gone(upload, session)) throw;
+        CURLcode code = session.last_code();
+        throw TransferError(code == CURLE_OPERATION_TIMEDOUT ? Failure::kSilentAfterMail : Failure::kCutAfterMail,
+                            session.endpoint().shown() + " コード"_sj + std::to_string(static_cast<int>(code)));
     } catch (...) {
         curl_slist_free_all(rcpt);
         throw;

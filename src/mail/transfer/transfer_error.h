@@ -16,12 +16,21 @@ enum class Failure {
     kTlsRefused,    // the server offered STARTTLS and then refused or failed it; no credential was sent
     kTlsMissing,    // a server that spoke TLS before offers none now; no credential was sent
     kInterrupted,   // the connection broke or went silent after it was made
+    // A send whose mail was written whole, its end too, and whose server's reply to it never came:
+    // the server may have taken the mail (RFC 5321 4.1.1.4). Cut, or gone silent until the time-out.
+    kCutAfterMail,
+    kSilentAfterMail,
     kRefused,       // the server answered a command with an error
     kBadAnswer,     // the server's answer is beyond any sound one (an endless listing or line)
     kUnsupported,   // the server lacks something the transfer needs
     kLocal,         // a file could not be written
     kBusy,          // another receive or send of the program folder did not end in time
 };
+
+// Whether a send that failed so may have delivered its mail all the same.
+inline bool may_have_gone(Failure failure) {
+    return failure == Failure::kCutAfterMail || failure == Failure::kSilentAfterMail;
+}
 
 class TransferError : public std::runtime_error {
 public:

@@ -18,7 +18,7 @@ struct FailureWords {
     const char* send;
 };
 
-constexpr std::array<FailureWords, 13> kFailureWords{{
+constexpr std::array<FailureWords, 15> kFailureWords{{
     {Failure::kAccount, "アカウント情報が正しく設定されていません。", "アカウント情報が正しく設定されていません。"},
     {Failure::kRequest, "メールの受信を開始できませんでした。", "メールを送信できませんでした。"},
     {Failure::kUnreachable, "メールの受信に失敗しました。受信サーバーに接続できません。",
@@ -35,6 +35,11 @@ constexpr std::array<FailureWords, 13> kFailureWords{{
      "送信サーバーは以前は暗号化通信に対応していましたが、今回は対応していません。安全のため、ユーザーIDとパスワードは送信していません。"},
     {Failure::kInterrupted, "メールの受信に失敗しました。通信が途中で切れました。",
      "メールを送信できませんでした。通信が途中で切れました。"},
+    // Only a send meets these two: its words say that the mail may have gone, never that it did not.
+    {Failure::kCutAfterMail, "メールの受信に失敗しました。通信が途中で切れました。",
+     "メールを送信できたかどうか分かりません。送信し終えた後、サーバーの応答の前に通信が切れました。"},
+    {Failure::kSilentAfterMail, "メールの受信に失敗しました。通信が途中で切れました。",
+     "メールを送信できたかどうか分かりません。送信し終えた後、サーバーの応答がないまま時間切れになりました。"},
     {Failure::kRefused, "メールの受信に失敗しました。受信サーバーがエラーを返しました。",
      "送信サーバーがメールを受け付けませんでした。"},
     {Failure::kBadAnswer, "受信サーバーの応答が正しくありません。応答が長すぎます。",
@@ -120,7 +125,7 @@ std::string as_joined_items(std::string_view line) {
 }  // namespace
 
 std::string error_line(Direction direction, const TransferError& error) {
-    std::string line(exchange::kResultError);
+    std::string line(may_have_gone(error.failure()) ? exchange::kResultUnknown : exchange::kResultError);
     for (const auto& words : kFailureWords) {
         if (words.failure == error.failure()) {
             line += sj(direction == Direction::kReceive ? words.receive : words.send);
