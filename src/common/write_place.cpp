@@ -147,12 +147,14 @@ void note_place(const PlaceNote& note) {
         if (std::find(n.notes.begin(), n.notes.end(), note) == n.notes.end()) n.notes.push_back(note);
         told = n.told;
     }
-    if (told && note.change != PlaceChange::NotRead) told(note);
+    if (told && !is_not_read(note.change)) told(note);
 }
 
-void note_if_no_file(const stdfs::path& disk) {
+bool is_not_read(PlaceChange change) { return change == PlaceChange::NotRead || change == PlaceChange::CopyNotRead; }
+
+void note_if_no_file(const stdfs::path& disk, PlaceChange change) {
     struct stat status {};
-    if (::stat(disk.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) note_place(disk, PlaceChange::NotRead);
+    if (::stat(disk.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) note_place(disk, change);
 }
 
 void tell_places_at_once(std::function<void(const PlaceNote& note)> told) {
@@ -166,9 +168,9 @@ std::vector<PlaceNote> take_place_notes() {
     std::lock_guard<std::mutex> guard(n.lock);
     std::vector<PlaceNote> taken;
     for (PlaceNote& note : n.notes) {
-        if (note.change == PlaceChange::NotRead) {
+        if (is_not_read(note.change)) {
             bool changed = std::any_of(n.notes.begin(), n.notes.end(), [&](const PlaceNote& other) {
-                return other.place == note.place && other.change != PlaceChange::NotRead;
+                return other.place == note.place && !is_not_read(other.change);
             });
             if (changed || !n.told_not_read.insert(note.place).second) continue;
         }
