@@ -368,9 +368,12 @@ private:
                 while (inside > 0 && chars_[inside - 1].kind == DomainChar::kSpecial) --inside;
                 if (specials_[inside] > 0) break;
                 std::string dotted = typed < n && *k == typed ? dotted_whole(typed) : "";
-                // Before the dot a whole domain a user may have meant, one of a country ("example.jp"),
-                // not one of a brand's label (the cut "i.softbank" of "i.softbank｡jp", which nobody typed).
-                bool whole_before = !dotted.empty() && is_country(label_before(typed), typed);
+                // Before the dot a whole domain a user may have meant, one of a country ("example.jp"):
+                // not one of a brand's label (the cut "i.softbank" of "i.softbank｡jp", which nobody
+                // typed), nor one cut inside a suffix ("docomo.ne" of "docomo｡ne｡jp.co.jp").
+                bool whole_before = !dotted.empty() && is_country(label_before(typed), typed) &&
+                                    !is_registered_suffix({std::string(text(label_before(typed), typed)),
+                                                           std::string(text(typed + 1, label_end_[typed + 1]))});
                 out = {std::string(domain_.substr(chars_[*k - 1].end)), "", std::move(dotted), whole_before};
                 break;
             }
