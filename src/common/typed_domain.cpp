@@ -203,8 +203,8 @@ private:
     // ("Th" of "Thanks", "la" of "lan"): a word is glued there only where that start and the label
     // before complete a registered suffix ("ne" and "jp" of "docomo。ne.jpthanks"), or a word begins
     // there, a capital after a small letter or a digit or a sign after a letter ("jpThanks", "jp1");
-    // else only where the label stands after a country's label ("jp.Thanks" names ".Thanks"), or what
-    // follows the start is a top-level domain too ("例え.jpcom").
+    // else only where the label stands after a domain that ends in a country's label ("jp.Thanks"
+    // names ".Thanks"), or what follows the start is a top-level domain too ("例え.jpcom", "au。comcom").
     void read_last_label_typed_in_japanese_input() {
         const std::size_t n = chars_.size();
         const std::size_t from = label_before(n);
@@ -228,7 +228,7 @@ private:
             return before < from - 1 && is_registered_suffix({label_before_it, std::string(text(from, k))});
         });
         if (glued_at_ != kNone) return;
-        words_after_domain_ = is_country(before, from - 1);
+        words_after_domain_ = before > 0 && is_country(before, from - 1);
         if (!words_after_domain_) glued_at_ = glued_where([&](std::size_t k) { return is_tld(k, n); });
     }
 
