@@ -151,6 +151,7 @@ ReplyDecision reply_decision(const LoggedMail& mail, const CheckInputs& in, cons
     if (is_mail_robot(address) || has_mark(mail.marks, exchange::kMarkAutomatic)) return refuse(ReplyVerdict::MailRobot);
     if (same_address(own_address, address)) return refuse(ReplyVerdict::OwnAddress);
     if (from_forward_address(address, g.FORWARD_ADDRESS)) return refuse(ReplyVerdict::ForwardAddress);
+    if (!in.reply_text_fault.empty()) return ReplyDecision{ReplyVerdict::ReplyTextUnreadable, address};
     return ReplyDecision{ReplyVerdict::Reply, address};
 }
 

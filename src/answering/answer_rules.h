@@ -39,6 +39,8 @@ enum class ReplyVerdict {
     NotPlainAddress,  // no single plain address to answer
     OwnAddress,
     ForwardAddress,   // the user, away, writes from the forward address: never answered
+    // The sender would be answered, but the chosen reply text could not be read: told, with `address`.
+    ReplyTextUnreadable,
 };
 
 struct ReplyDecision {

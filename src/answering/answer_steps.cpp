@@ -149,6 +149,10 @@ void reply_step(const LoggedMail& mail, const CheckInputs& in) {
     }
     AccountData account = read_account_file();
     ReplyDecision decision = reply_decision(mail, in, g, account.sender_address(), answered_today);
+    if (decision.verdict == ReplyVerdict::ReplyTextUnreadable) {
+        // The reply does not go: the user, told whose it was and which text, can answer by hand.
+        transfer::keep_reply_skipped_notice(decision.address, in.reply_text_name, in.reply_text_fault);
+    }
     if (decision.verdict != ReplyVerdict::Reply) {
         write_down_done(mail);
         return;

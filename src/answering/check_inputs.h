@@ -18,10 +18,13 @@ struct CheckInputs {
     std::vector<AddressEntry> reject;
     // The first 999 lines, trimmed; blank lines stay as empty words.
     std::vector<std::string> spam_words;
-    // The chosen reply text: its name (empty when none is chosen or its file is gone) and its
-    // first 999 lines, trimmed.
+    // The chosen reply text: its name (empty when none is chosen) and its first 999 lines, trimmed.
     std::string reply_text_name;
     std::vector<std::string> reply_text_lines;
+    // Why the chosen reply text could not be read (CP932 words, as a note's fault is told: its file is
+    // gone, a folder stands in its place, the disk failed the read); empty where it was. No reply
+    // goes then, and each sender who would have had one is told.
+    std::string reply_text_fault;
     // Reply-text files listed when the mode started (LIST19).
     int reply_text_file_count = 0;
 };

@@ -335,6 +335,9 @@ enum class PartFault {
     kGluedAfterAddress,
     kSentenceAfterAddress,  // a sentence dot and what follows it
     kDotOrSentence,         // a sentence dot that may be the domain's own: the whole domain is named
+    // The same after a whole domain ("example.jp。co.jp"): what follows it is named too, as a sentence
+    // the user may have typed after the address.
+    kDotOrSentenceAfterWhole,
     kNoSuchDomain,
     kApartBySigns
 };
@@ -342,14 +345,15 @@ enum class PartFault {
 // What a fault says before the part it names: what to change, where one thing needs changing, of a
 // recipient and of the user's own address, where one address goes and a name goes in the sender's
 // name box. "{}" stands for what was typed after the address, the label that ends no domain, or the
-// address with its dots half-width; it and the part are quoted as every message quotes what was typed.
+// address with its dots half-width, a second "{}" for what follows the whole domain; each and the part
+// are quoted as every message quotes what was typed.
 struct FaultWords {
     PartFault fault;
     const char* recipient;  // UTF-8 source text
     const char* own;
 };
 
-constexpr std::array<FaultWords, 10> kFaultWords{{
+constexpr std::array<FaultWords, 11> kFaultWords{{
     {PartFault::kUnreadable, "宛先が正しくありません", "メールアドレスが正しくありません"},
     {PartFault::kAddress, "宛先のアドレスが正しくありません", "メールアドレスが正しくありません"},
     {PartFault::kFullWidthAt, "宛先の「＠」が全角です。半角の「@」で入力して下さい",
@@ -366,6 +370,11 @@ constexpr std::array<FaultWords, 10> kFaultWords{{
      "メールアドレスの後に「{}」が付いています。アドレスの後に続けた文なら消して下さい"},
     {PartFault::kDotOrSentence, "宛先のアドレスに半角でないドットがあります。「{}」宛てなら、ドットは半角の「.」で入力して下さい",
      "メールアドレスに半角でないドットがあります。「{}」なら、ドットは半角の「.」で入力して下さい"},
+    {PartFault::kDotOrSentenceAfterWhole,
+     "宛先のアドレスに半角でないドットがあります。「{}」宛てなら、ドットは半角の「.」で入力して下さい。"
+     "「{}」がアドレスの後に続けた文なら消して下さい",
+     "メールアドレスに半角でないドットがあります。「{}」なら、ドットは半角の「.」で入力して下さい。"
+     "「{}」がアドレスの後に続けた文なら消して下さい"},
     {PartFault::kNoSuchDomain, "宛先のアドレスの末尾の「{}」は実在するドメインではありません。アドレスを確かめて下さい",
      "メールアドレスの末尾の「{}」は実在するドメインではありません。アドレスを確かめて下さい"},
     {PartFault::kApartBySigns, "複数の宛先は半角の「,」で区切って下さい", "メールアドレスは一つだけ入力して下さい"},
@@ -379,11 +388,18 @@ struct Told {
 };
 
 Told fault_told(PartFault fault, std::string_view part, std::string_view glued,
-                FaultSubject subject = FaultSubject::kRecipient) {
+                FaultSubject subject = FaultSubject::kRecipient, std::string_view after_whole = {}) {
     for (const FaultWords& words : kFaultWords) {
         if (words.fault != fault) continue;
         std::string text = sj(subject == FaultSubject::kOwnAddress ? words.own : words.recipient);
-        if (std::size_t at = text.find("{}"); at != std::string::npos) text.replace(at, 2, quoted_text(glued));
+        std::size_t at = 0;
+        for (std::string_view value : {glued, after_whole}) {
+            at = text.find("{}", at);
+            if (at == std::string::npos) break;
+            std::string quoted = quoted_text(value);
+            text.replace(at, 2, quoted);
+            at += quoted.size();
+        }
         return {text, std::string(part)};
     }
     return {"", std::string(part)};
@@ -403,6 +419,8 @@ struct PartReading {
     bool bracketed = false;
     // What was typed after the address, the label that ends no domain, or the address meant (fault_told).
     std::string glued;
+    // What follows a whole domain, where the address meant is named too.
+    std::string after_whole;
 };
 
 // The address that goes: the local part as typed, the domain as GMime's xn-- form of it.
@@ -525,6 +543,9 @@ PartReading read_part(std::string_view part, Reading reading) {
     if (DomainEnd end = domain_end(typed.address); !end.dotted.empty()) {
         // The whole address with its dots half-width: "taro@i.softbank.jp".
         std::string local = typed.address.substr(0, find_last_char(typed.address, '@') + 1);
+        if (end.whole_before) {
+            return {{}, PartFault::kDotOrSentenceAfterWhole, typed.bracketed, local + end.dotted, std::move(end.after)};
+        }
         return {{}, PartFault::kDotOrSentence, typed.bracketed, local + end.dotted};
     } else if (!end.after.empty()) {
         PartFault fault = starts_with_sentence_dot(end.after) ? PartFault::kSentenceAfterAddress : PartFault::kGluedAfterAddress;
@@ -584,7 +605,7 @@ ReadLine read_list(std::string_view text, FaultSubject subject) {
         }
         bool unread = one.fault == PartFault::kUnreadable || one.fault == PartFault::kAddress;
         if (unread && addresses_apart_by_other_signs(part)) one.fault = PartFault::kApartBySigns;
-        return refused_line(one.fault, fault_told(one.fault, part, one.glued, subject));
+        return refused_line(one.fault, fault_told(one.fault, part, one.glued, subject, one.after_whole));
     }
     if (read.line.recipients.empty()) return refused_line(PartFault::kUnreadable, {"宛先がありません"_sj, ""});
     return read;
@@ -598,9 +619,11 @@ ReadLine read_line(std::string_view text, FaultSubject subject) {
     if (goes_in_earlier_form(one)) return {{{std::move(one.recipient)}, ""}};
     // A line that would go so but for a word after its address says that, not what the list reads.
     bool about_the_end = one.fault == PartFault::kGluedAfterAddress || one.fault == PartFault::kSentenceAfterAddress ||
-                         one.fault == PartFault::kDotOrSentence || one.fault == PartFault::kNoSuchDomain;
+                         one.fault == PartFault::kDotOrSentence || one.fault == PartFault::kDotOrSentenceAfterWhole ||
+                         one.fault == PartFault::kNoSuchDomain;
     if (one.bracketed && about_the_end) {
-        return refused_line(one.fault, fault_told(one.fault, without_trailing_separators(typed), one.glued, subject));
+        return refused_line(one.fault, fault_told(one.fault, without_trailing_separators(typed), one.glued, subject,
+                                                  one.after_whole));
     }
     return read;
 }

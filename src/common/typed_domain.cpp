@@ -116,6 +116,7 @@ public:
         count(blanks_, [](const TypedChar& c) { return c.kind == DomainChar::kBlank; });
         count(specials_, [](const TypedChar& c) { return c.kind == DomainChar::kSpecial; });
         count(host_, [](const TypedChar& c) { return c.host_letter; });
+        count(sentence_dots_, [](const TypedChar& c) { return c.kind == DomainChar::kSentenceDot; });
         // Whether the labels from each character's label to the end are all in a host name's letters.
         host_to_end_.assign(n + 1, false);
         for (std::size_t k = n; k-- > 0;) {
@@ -126,6 +127,7 @@ public:
         for (std::size_t k = label_before(n); k < n; ++k) last += width_folded(text(k, k + 1));
         ends_in_jp_ = lower_ascii(last) == kOwnLettersSuffix;
         ends_in_tld_ = is_tld(label_before(n), n);
+        read_last_label_typed_in_japanese_input();
         find_ending_dots();
     }
 
@@ -183,11 +185,51 @@ private:
     // letter of it that no host name holds, or a hyphen at its end: such a sign is typed after the
     // domain ("jp!", "jp/", "jp-"). Typed with any character outside ASCII it must be a top-level
     // domain that exists, since GMime folds what it can of it to ASCII and writes the rest in xn--
-    // form: a word typed after the address would make a domain nobody has.
+    // form: a word typed after the address would make a domain nobody has. So must the last label of
+    // a domain typed with a sentence dot before it, in ASCII too: the Japanese input was on, and a word
+    // glued to that label is text ("Thanks" of "docomo。ne.jpThanks", "com" of "例え｡jpcom"); it ends
+    // a domain only where such a word begins (read_last_label_typed_in_japanese_input).
     bool label_ends_a_domain(std::size_t from, std::size_t to) const {
         if (to <= from) return false;
         if (in(others_, from, to) > 0) return is_tld(from, to);
+        if (japanese_last_ && from == label_before(chars_.size())) return to == glued_at_;
         return in(signs_, from, to) == 0 && chars_[to - 1].kind != DomainChar::kHyphen;
+    }
+
+    // The last label typed in ASCII after a sentence dot of the domain, where it is no top-level domain
+    // that exists (japanese_last_): where a word glued to it starts (glued_at_), else whether the
+    // label before it ends the domain (words_after_domain_), else neither, and the label is named as
+    // no domain that exists. A label typed whole may hold a top-level domain's letters at its start
+    // ("Th" of "Thanks", "la" of "lan"): a word is glued there only where that start and the label
+    // before complete a registered suffix ("ne" and "jp" of "docomo。ne.jpthanks"), or a word begins
+    // there, a capital after a small letter or a digit or a sign after a letter ("jpThanks", "jp1");
+    // else only where the label stands after a domain that ends in a country's label ("jp.Thanks"
+    // names ".Thanks"), or what follows the start is a top-level domain too ("例え.jpcom", "au。comcom").
+    void read_last_label_typed_in_japanese_input() {
+        const std::size_t n = chars_.size();
+        const std::size_t from = label_before(n);
+        if (from == 0 || from >= n || sentence_dots_[from] == 0 || in(others_, from, n) > 0 || is_tld(from, n)) return;
+        japanese_last_ = true;
+        const std::size_t before = label_before(from - 1);
+        const std::string label_before_it(text(before, from - 1));
+        auto word_begins = [&](std::size_t k) {
+            char last = width_folded(text(k - 1, k))[0], next = width_folded(text(k, k + 1))[0];
+            bool capital = g_ascii_islower(last) && g_ascii_isupper(next);
+            return capital || (g_ascii_isalpha(last) && !g_ascii_isalpha(next));
+        };
+        auto glued_where = [&](auto holds) -> std::size_t {
+            for (std::size_t k = std::min(n - 1, from + kLongestLabel); k > from; --k) {
+                if (is_tld(from, k) && holds(k)) return k;
+            }
+            return kNone;
+        };
+        glued_at_ = glued_where([&](std::size_t k) {
+            if (word_begins(k)) return true;
+            return before < from - 1 && is_registered_suffix({label_before_it, std::string(text(from, k))});
+        });
+        if (glued_at_ != kNone) return;
+        words_after_domain_ = before > 0 && is_country(before, from - 1);
+        if (!words_after_domain_) glued_at_ = glued_where([&](std::size_t k) { return is_tld(k, n); });
     }
 
     // Whether the label before the dot at `k` and the labels after it ("ne" and "jp"), or, where
@@ -326,7 +368,13 @@ private:
                 while (inside > 0 && chars_[inside - 1].kind == DomainChar::kSpecial) --inside;
                 if (specials_[inside] > 0) break;
                 std::string dotted = typed < n && *k == typed ? dotted_whole(typed) : "";
-                out = {std::string(domain_.substr(chars_[*k - 1].end)), "", std::move(dotted)};
+                // Before the dot a whole domain a user may have meant, one of a country ("example.jp"):
+                // not one of a brand's label (the cut "i.softbank" of "i.softbank｡jp", which nobody
+                // typed), nor one cut inside a suffix ("docomo.ne" of "docomo｡ne｡jp.co.jp").
+                bool whole_before = !dotted.empty() && is_country(label_before(typed), typed) &&
+                                    !is_registered_suffix({std::string(text(label_before(typed), typed)),
+                                                           std::string(text(typed + 1, label_end_[typed + 1]))});
+                out = {std::string(domain_.substr(chars_[*k - 1].end)), "", std::move(dotted), whole_before};
                 break;
             }
             scanned_to = typed;
@@ -358,6 +406,8 @@ private:
         for (std::size_t k = typed; k > scanned_to; --k) {
             std::size_t start = label_start_[k];
             if (start == kNone && !one_label) break;
+            // Past a last label typed in the Japanese input only where it stands after a whole domain.
+            if (japanese_last_ && typed == chars_.size() && k < label_before(typed) && !words_after_domain_) break;
             if (label_ends_a_domain(start == kNone ? 0 : start, k)) return k;
         }
         return std::nullopt;
@@ -369,10 +419,16 @@ private:
     // starts (kNone where no dot stands before it), and the first dot at or after k.
     std::vector<std::size_t> label_start_, label_end_;
     // How many characters of each kind stand before each place.
-    std::vector<std::size_t> others_, signs_, blanks_, specials_, host_;
+    std::vector<std::size_t> others_, signs_, blanks_, specials_, host_, sentence_dots_;
     std::vector<bool> host_to_end_;
     bool ends_in_jp_ = false;   // the last label, folded, is kOwnLettersSuffix
     bool ends_in_tld_ = false;  // the last label is a top-level domain that exists
+    // The last label typed in ASCII after a sentence dot, no top-level domain that exists; where a word
+    // glued to it starts; whether it is words after the domain before it
+    // (read_last_label_typed_in_japanese_input).
+    bool japanese_last_ = false;
+    std::size_t glued_at_ = kNone;
+    bool words_after_domain_ = false;
     std::vector<std::size_t> ending_dots_;
 };
 

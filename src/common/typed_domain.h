@@ -13,7 +13,9 @@ namespace tv {
 // it: a top-level label typed in ASCII goes as typed where a host name could hold it, letters, digits
 // and hyphens ending in a letter or digit ("taro@example.jp1", ".local"; not "jp!" or "jp/"), one typed
 // with any character outside ASCII only where it is a top-level domain that exists
-// (is_top_level_domain: "example.ｊｐ", "例え.みんな").
+// (is_top_level_domain: "example.ｊｐ", "例え.みんな"), and so does one in ASCII after a sentence dot of
+// the domain, which the Japanese input typed: "Thanks" of "taro@docomo。ne.jpThanks" is a word, and
+// "taro@server。local" goes nowhere.
 //
 // A domain typed with one kind of sentence dot goes as typed ("taro@営業。例え。jp", "taro@例え。テスト。jp",
 // "taro@shop。example。みんな"), but where a sentence dot may as well end the address as stand in its
@@ -43,6 +45,10 @@ struct DomainEnd {
     // dot, folded ("i.softbank.jp"), where it ends in a top-level domain that exists. A refusal names
     // this one, never the domain before the dot, which may be one nobody meant ("docomo.ne" is Niger's).
     std::string dotted;
+    // Where `dotted` is told: whether the domain before `after` is a whole one too, ending in a
+    // country's top-level domain ("example.jp" of "example.jp。co.jp"), which the user may have meant as
+    // well: then `after` may be text typed after the address, and a refusal says so beside `dotted`.
+    bool whole_before = false;
     bool goes() const { return after.empty() && unknown_label.empty(); }
 };
 DomainEnd domain_end(std::string_view address);

@@ -98,8 +98,6 @@ Notes& notes() {
     return n;
 }
 
-bool is_not_read(PlaceChange change) { return change == PlaceChange::NotRead || change == PlaceChange::NotOwn; }
-
 // A place as the user reads it: below the program folder as the program names its files.
 std::string shown_place(const stdfs::path& disk) {
     stdfs::path inside = disk.lexically_normal().lexically_relative(program_folder().lexically_normal());
@@ -152,9 +150,13 @@ void note_place(const PlaceNote& note) {
     if (told && !is_not_read(note.change)) told(note);
 }
 
-void note_if_no_file(const stdfs::path& disk) {
+bool is_not_read(PlaceChange change) {
+    return change == PlaceChange::NotRead || change == PlaceChange::NotOwn || change == PlaceChange::CopyNotRead;
+}
+
+void note_if_no_file(const stdfs::path& disk, PlaceChange change) {
     struct stat status {};
-    if (::stat(disk.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) note_place(disk, PlaceChange::NotRead);
+    if (::stat(disk.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) note_place(disk, change);
 }
 
 void tell_places_at_once(std::function<void(const PlaceNote& note)> told) {

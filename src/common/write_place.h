@@ -47,7 +47,13 @@ enum class PlaceChange {
     // A note or log of the program's that is a file of several names (a hard link to a file
     // elsewhere): never the program's own, so read as none; its other names stay untouched.
     NotOwn,
+    // The same where the second copy of a record of the program's goes (the twin of the note of sent
+    // unsent mail), which the record itself makes good: nothing for the user to set again.
+    CopyNotRead,
 };
+
+// Whether the change is a place read as none (NotRead, CopyNotRead).
+bool is_not_read(PlaceChange change);
 
 // Whether anything stands at a system path (a link, even one that leads nowhere, included): a new
 // file of the user's mail is never given such a name.
@@ -91,11 +97,12 @@ struct PlaceNote {
 void note_place(const std::filesystem::path& disk, PlaceChange change, const std::string& aside = {});
 void note_place(const PlaceNote& note);
 void tell_places_at_once(std::function<void(const PlaceNote& note)> told);
-// Notes a place the program looked for its file at as not read where something that is no file
-// stands there (a folder, a pipe, a device, a link to one): a file it lists by name and did not find.
-void note_if_no_file(const std::filesystem::path& disk);
-// The notes since the last call, each once, in the order met; a place not read (NotRead, NotOwn) is
-// given once a run, and not beside a change of the same place.
+// Notes a place the program looked for its file at as not read (`change`: NotRead or CopyNotRead)
+// where something that is no file stands there (a folder, a pipe, a device, a link to one): a file it
+// lists by name and did not find.
+void note_if_no_file(const std::filesystem::path& disk, PlaceChange change = PlaceChange::NotRead);
+// The notes since the last call, each once, in the order met; a place not read (NotRead, NotOwn,
+// CopyNotRead) is given once a run, and not beside a change of the same place.
 std::vector<PlaceNote> take_place_notes();
 // A new run: what earlier runs noted or told is forgotten.
 void forget_place_notes();

@@ -37,6 +37,9 @@ constexpr Telling kTellings[] = {
      "次の場所のファイルは、リンクか、ほかの場所にも名前のある（ハードリンクの）ファイルのため、"
      "プログラムのファイルとしては読みませんでした（なかったものとして続けます）。   \r\n"
      "そのファイルの中身には触れず、そこへ次に書き込むとき、プログラムのファイルを置きます。   "},
+    {files::PlaceChange::CopyNotRead,
+     "次の場所には、未送信メールの送信済みの記録の控えではなくフォルダなどがあるため、控えを読み取れませんでした。   \r\n"
+     "送信済みのメールは記録のほうから分かります。次に記録を書き込むとき、そこにあるものは名前を変えて残し、控えを置きます。   "},
 };
 
 }  // namespace
@@ -55,7 +58,7 @@ void tell_replaced_links(const std::string& owner) {
             if (!note.aside.empty()) places += " → "_sj + note.aside;
         }
         if (places.empty()) continue;
-        changed = changed || (telling.change != files::PlaceChange::NotRead && telling.change != files::PlaceChange::NotOwn);
+        changed = changed || !files::is_not_read(telling.change);
         if (!text.empty()) text += "\r\n\r\n";
         text += sj(telling.words) + "\r\n" + places;
     }

@@ -99,6 +99,21 @@ std::string replies_sentence(const AnsweringNotices& n) {
 
 std::string note_name(const char* path) { return "（"_sj + path + "）"_sj; }
 
+// The replies not sent, their reply text unreadable: whom, named as the replies of unknown fate are,
+// and the text, the last one's (the settings choose one for the whole mode), cut so that the line
+// holds it; with `why` the reason too, where a box has the room.
+std::string replies_skipped_sentence(const AnsweringNotices& n, bool why) {
+    const std::vector<SkippedReply>& skipped = n.replies_skipped;
+    if (skipped.empty()) return "";
+    std::vector<UnknownReply> whom;
+    for (const SkippedReply& reply : skipped) whom.push_back({"", reply.to});
+    const SkippedReply& last = skipped.back();
+    constexpr std::size_t kTextRoom = 40;
+    std::string text = last.text.size() > kTextRoom ? left_whole_chars(last.text, kTextRoom) + "…"_sj : last.text;
+    return "返信用本文「"_sj + text + "」を読み取れないため"_sj + (why ? "（"_sj + last.fault + "）"_sj : std::string()) +
+           "、"_sj + replies_named(whom) + "に返信していません。"_sj;
+}
+
 }  // namespace
 
 std::string mail_count(std::size_t count) { return std::to_string(count) + "通"_sj; }
@@ -169,6 +184,11 @@ std::string answering_notice_text(const AnsweringNotices& n) {
     } else if (!n.replies_note_fault.empty()) {
         parts.push_back("結果不明の返信"_sj);
     }
+    if (!n.replies_skipped.empty()) {
+        wholes.push_back(replies_skipped_sentence(n, false));
+        // As one of several, its kind alone: the list is as long as the line holds already.
+        parts.push_back("未返信"_sj);
+    }
     if (!n.check.whole.empty()) {
         wholes.push_back(n.check.whole);
         parts.push_back(n.check.part);
@@ -179,7 +199,7 @@ std::string answering_notice_text(const AnsweringNotices& n) {
     for (const auto& part : parts) list += (list.empty() ? "" : "、"_sj) + part;
     bool to_check = !n.replies_unknown.empty() || !n.replies_note_fault.empty() ||
                     n.forwards_unsure + n.forwards_unsure_not_kept + n.mended_kept + n.resent_kept > 0 ||
-                    !n.mended_note_fault.empty();
+                    !n.mended_note_fault.empty() || !n.replies_skipped.empty();
     std::string what = to_check ? "確認するメール："_sj : "転送していないメール："_sj;
     return what + list + "。"_sj + see_the_box();
 }
@@ -282,6 +302,15 @@ bool note_replies_unknown() {
             if (s.note_past_bound) replies.insert(replies.begin(), UnknownReply{});
             if (s.going) replies.push_back(*s.going);
             files::write_note(kRepliesUnknownNote, note_lines(replies));
+        }
+        if (std::exchange(s.note_past_bound, false)) {
+            // The run's own note stands in its place now: the line tells what it holds, as the next
+            // start reads it, no longer a note too large to read.
+            AnsweringNotices& n = s.notices;
+            n.replies_note_fault.clear();
+            n.replies_unknown.insert(n.replies_unknown.begin(), UnknownReply{});
+            if (n.replies_unknown.size() > kMostReplies) n.replies_unknown.erase(n.replies_unknown.begin());
+            set_standing_line();
         }
         return true;
     } catch (const RuntimeError&) {
@@ -414,6 +443,16 @@ void keep_mended_note_notice(const std::string& fault) {
     standing().notices.mended_note_fault = fault;
     set_standing_line();
 }
+
+void keep_reply_skipped_notice(const std::string& to, const std::string& text, const std::string& fault) {
+    std::vector<SkippedReply>& skipped = standing().notices.replies_skipped;
+    // As many as a note of replies tells of: the newest.
+    if (skipped.size() >= kMostReplies) skipped.erase(skipped.begin());
+    skipped.push_back({reply_of_today(to).to, text, fault});
+    set_standing_line();
+}
+
+std::string replies_skipped_text() { return replies_skipped_sentence(standing().notices, true); }
 
 void draw_answering_notices(std::size_t unreadable, std::size_t unnoted, const CheckNotice& check) {
     Standing& s = standing();

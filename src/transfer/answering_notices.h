@@ -27,6 +27,14 @@ struct UnknownReply {
     bool operator==(const UnknownReply&) const = default;
 };
 
+// A reply the mode did not send because its reply text could not be read: to whom, the text (its name,
+// "お礼.txt") and why (CP932 words).
+struct SkippedReply {
+    std::string to;
+    std::string text;
+    std::string fault;
+};
+
 // What the status line tells; none of it when all is empty.
 struct AnsweringNotices {
     // The note of an earlier answering receive did not read as this version's: its mails that had
@@ -60,6 +68,9 @@ struct AnsweringNotices {
     // Why the note of the mended forward addresses did not read whole (CP932 words): the forwards it
     // held did not go.
     std::string mended_note_fault;
+    // Replies not sent, their reply text unreadable: told until the user stops the mode, and in the box
+    // that says it stopped.
+    std::vector<SkippedReply> replies_skipped;
 };
 
 // A number of mails as the notices count them: "3通".
@@ -97,6 +108,11 @@ void keep_forward_unsure_notice(bool kept);
 void keep_mended_kept_notice();
 void keep_resent_kept_notice();
 void keep_mended_note_notice(const std::string& fault);
+// A reply to `to` not sent, the reply text `text` unreadable for `fault` (SkippedReply).
+void keep_reply_skipped_notice(const std::string& to, const std::string& text, const std::string& fault);
+// What the replies not sent that stand say as a sentence of their own (empty where there are none):
+// the box of the mode's stop tells it.
+std::string replies_skipped_text();
 // The replies told so stand in a note (SYSTEM_F\HENSIN_FUMEI.txt) until the user has seen them: a
 // start tells those of an earlier run that a kill or an exit took off the screen. A line of the note
 // makes one reply (an earlier version's count, as many), a note no more than a thousand, the newest.

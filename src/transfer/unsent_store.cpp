@@ -174,7 +174,9 @@ NoteReading read_notes() {
         read.holds_nothing = holds_nothing(i, read.note);
         // The note's own fault is told with what it lost; a twin that holds nothing loses nothing, but
         // what stands in its place is still named, as every place the program finds no file at.
-        if (kNotes[i] == std::string_view(kSentCopiesTwin) && read.holds_nothing) files::note_if_no_file(files::resolve(kNotes[i]));
+        if (kNotes[i] == std::string_view(kSentCopiesTwin) && read.holds_nothing) {
+            files::note_if_no_file(files::resolve(kNotes[i]), files::PlaceChange::CopyNotRead);
+        }
         for (const std::string& line : read.note.lines) {
             std::string text = trim(line);
             bool unsure = text.starts_with(kMayHaveGone);

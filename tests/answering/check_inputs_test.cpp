@@ -39,15 +39,17 @@ TEST(CheckInputs, BooksKeepEveryEntryAndTheReplyText999TrimmedLines) {
     ASSERT_EQ(in.reply_text_lines.size(), 999u);
     EXPECT_EQ(in.reply_text_lines[0], "indented");
     EXPECT_EQ(in.reply_text_lines[1], "");
+    EXPECT_EQ(in.reply_text_fault, "");
+    // A text that cannot be read is told so: no reply goes with it.
     globals().REPLY_TEXT_FILE = "gone.txt";
-    EXPECT_EQ(load_check_inputs().reply_text_name, "");
+    EXPECT_EQ(load_check_inputs().reply_text_fault, "ファイルがありません"_sj);
     // A name in the settings that leads out of the reply texts' folder names no reply text: the
     // account would otherwise go to every sender as the reply.
     h.write_lines("SYSTEM_F\\MAIL_DATA.txt", {"smtp.example.jp", "Taro", "taro@example.jp", "pop.example.jp", "taro", "Secret"});
     for (const char* name : {"..\\MAIL_DATA.txt", "../MAIL_DATA.txt", ".", ".."}) {
         globals().REPLY_TEXT_FILE = name;
         CheckInputs outside = load_check_inputs();
-        EXPECT_EQ(outside.reply_text_name, "") << name;
+        EXPECT_EQ(outside.reply_text_fault, "ファイルがありません"_sj) << name;
         EXPECT_TRUE(outside.reply_text_lines.empty()) << name;
     }
 }

@@ -323,7 +323,8 @@ TEST(RepliesNote, ANoteTooLargeToReadGoesOnceTheUserHasSeenIt) {
 
 // A note past its bound can never be read nor added to: the first reply of unknown fate writes the
 // program's own note in its place, one reply of unknown fate standing for what it held, so that the
-// run's replies are not lost at an exit and the next start tells them.
+// run's replies are not lost at an exit and the next start tells them. From then on the line tells
+// that note, as the next start does, no longer one too large to read: at that check and the next.
 TEST(RepliesNote, ANoteTooLargeToReadIsReplacedByTheRunsOwn) {
     AnsweringProgram p;
     p.h.write(kRepliesNote, std::string(2 << 20, 'x') + "\r\n");
@@ -332,11 +333,20 @@ TEST(RepliesNote, ANoteTooLargeToReadIsReplacedByTheRunsOwn) {
     reply_to_a_tells_nothing(p);
     p.start_mode();
     p.run_seconds(5);
-    EXPECT_EQ(Harness::last_status_text().find("この通知は記録できない"_sj), std::string::npos) << to_utf8(Harness::last_status_text());
+    const std::string told = "a@example.jpほか1通への返信は届いていないことがあります。"_sj;
+    for (int check : {1, 2}) {
+        SCOPED_TRACE(check);
+        const std::string line = Harness::last_status_text();
+        EXPECT_EQ(line.find("大きすぎます"_sj), std::string::npos) << to_utf8(line);
+        EXPECT_EQ(line.find("この通知は記録できない"_sj), std::string::npos) << to_utf8(line);
+        EXPECT_NE(line.find(told), std::string::npos) << to_utf8(line);
+        p.run_seconds(60);
+    }
+    EXPECT_GE(p.h.scripts().starts("sam045.wsf"), 2);  // the line stood through a later check
     EXPECT_EQ(p.h.read(kRepliesNote), "00000000 \r\n20261210 a@example.jp\r\n");
     ASSERT_TRUE(p.h.restart());
-    EXPECT_EQ(Harness::last_status_text().rfind("送信の結果が分からなかったため、a@example.jpほか1通への返信は届いていないことがあります。"_sj, 0),
-              0u) << to_utf8(Harness::last_status_text());
+    EXPECT_EQ(Harness::last_status_text().rfind("送信の結果が分からなかったため、"_sj + told, 0), 0u)
+        << to_utf8(Harness::last_status_text());
 }
 
 // Past the bound of a thousand replies, the newest are told: a note of a thousand replies, then the

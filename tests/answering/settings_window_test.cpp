@@ -162,11 +162,13 @@ TEST_F(SettingsWindow, OkTakesOnlyAForwardAddressTheSendTakes) {
         {"fwd@mail．example。co。jp", nullptr,
          why + "宛先のアドレスに半角でないドットがあります。「fwd@mail.example.co.jp」宛てなら、ドットは半角の「.」で入力して下さい。 fwd@mail．example。co。jp"_sj},
         // A country's label ends the domain typed with sentence dots, whatever follows; so it ends one
-        // typed with ASCII dots, a suffix after it too.
+        // typed with ASCII dots, a suffix after it too. What follows may be text after the address.
         {"fwd@営業。例え。jp。com", nullptr,
-         why + "宛先のアドレスに半角でないドットがあります。「fwd@営業.例え.jp.com」宛てなら、ドットは半角の「.」で入力して下さい。 fwd@営業。例え。jp。com"_sj},
+         why + "宛先のアドレスに半角でないドットがあります。「fwd@営業.例え.jp.com」宛てなら、ドットは半角の「.」で入力して下さい。"
+               "「。com」がアドレスの後に続けた文なら消して下さい。 fwd@営業。例え。jp。com"_sj},
         {"fwd@example.jp。co.jp", nullptr,
-         why + "宛先のアドレスに半角でないドットがあります。「fwd@example.jp.co.jp」宛てなら、ドットは半角の「.」で入力して下さい。 fwd@example.jp。co.jp"_sj},
+         why + "宛先のアドレスに半角でないドットがあります。「fwd@example.jp.co.jp」宛てなら、ドットは半角の「.」で入力して下さい。"
+               "「。co.jp」がアドレスの後に続けた文なら消して下さい。 fwd@example.jp。co.jp"_sj},
         // Two dots in a row leave a label empty, in any width, as with ASCII dots.
         {"fwd@example。。jp", nullptr, why + "宛先のアドレスが正しくありません。 fwd@example。。jp"_sj},
         // Two recipients are refused, as the book's box refuses them: the mode would forward to one.

@@ -304,6 +304,16 @@ TEST(StandingNotices, EveryLineReadsWholeOnThePanel) {
     const std::vector<transfer::UnknownReply> unnamed(9999);
     const std::vector<transfer::UnknownReply> named(3, {"20261209", std::string(250, 'a') + "@x.jp"});
     const std::string fault = "読み取りが許可されていません"_sj;
+    // Replies not sent for a reply text of the longest name that cannot be read, one to the longest
+    // address, then many more; alone, their sentence stands whole.
+    std::vector<transfer::SkippedReply> skipped(9999, {"", std::string(90, 'r') + ".txt", fault});
+    skipped.front().to = std::string(250, 'a') + "@x.jp";
+    for (std::size_t count : {std::size_t{1}, skipped.size()}) {
+        transfer::AnsweringNotices alone;
+        alone.replies_skipped.assign(skipped.begin(), skipped.begin() + static_cast<std::ptrdiff_t>(count));
+        std::string line = transfer::status_text(transfer::answering_notice_text(alone));
+        EXPECT_LE(25 + static_cast<int>(line.size()) * transfer::status_points(line) / 2, 1008) << to_utf8(line);
+    }
     // No note; a damaged one; one with its count; an older version's, told by the log.
     // With replies whose send told nothing, forwards kept among the unsent after it, and the rest, or not.
     for (int note = 0; note < 4; ++note) {
@@ -321,6 +331,7 @@ TEST(StandingNotices, EveryLineReadsWholeOnThePanel) {
                         n.replies_unknown.insert(n.replies_unknown.begin(), named.begin(), named.end());
                         n.replies_not_noted = true;
                         n.replies_note_fault = n.mended_note_fault = fault;
+                        n.replies_skipped = skipped;
                     }
                     std::string text = transfer::answering_notice_text(n);
                     std::string line = transfer::status_text(text);

@@ -120,7 +120,7 @@ TEST_F(AddressBookWindowTest, AnAddressTheSendWouldNotTakeIsRefused) {
         {"taro@example.jp。com", nullptr,
          "このｅメール・アドレスには送信できません。   \r\n\r\n"
          "宛先のアドレスに半角でないドットがあります。「taro@example.jp.com」宛てなら、"
-         "ドットは半角の「.」で入力して下さい。 taro@example.jp。com"_sj},
+         "ドットは半角の「.」で入力して下さい。「。com」がアドレスの後に続けた文なら消して下さい。 taro@example.jp。com"_sj},
         {"taro@example.jp/", nullptr,
          "ｅメール・アドレスの後に「/」が付いています。名前は表示名の欄に入力して下さい。   \r\n\r\ntaro@example.jp/"_sj},
         // Dots of two kinds, labels that are no whole domain before the sentence dot: the whole domain

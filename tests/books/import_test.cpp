@@ -242,7 +242,8 @@ TEST_F(ImportTest, AnAddressNobodyGaveIsNotImportedAndItsContactNamed) {
          "DONE",
          done + not_imported +
              left("Com <taro@example.jp。com>"_sj,
-                  "宛先のアドレスに半角でないドットがあります。「taro@example.jp.com」宛てなら、ドットは半角の「.」で入力して下さい。"_sj) +
+                  "宛先のアドレスに半角でないドットがあります。「taro@example.jp.com」宛てなら、ドットは半角の「.」で入力して下さい。"
+                  "「。com」がアドレスの後に続けた文なら消して下さい。"_sj) +
              left("Sign <jiro@example.jp!>", after("!")),
          kPlaceholder + record("Good", "good@example.jp")},
         {"a top-level label that is no domain, in a CSV row",
@@ -314,7 +315,8 @@ TEST_F(ImportTest, AnAddressCellOfSeveralGivesAnEntryForEachOrNamesWhatItLeftOut
          "Name,E-mail Address\r\nA,taro@example.jp。co.jp\r\nB,taro@example。。jp\r\nGood,good@example.jp\r\n"_sj,
          done + not_imported +
              left("A <taro@example.jp。co.jp>"_sj,
-                  "宛先のアドレスに半角でないドットがあります。「taro@example.jp.co.jp」宛てなら、ドットは半角の「.」で入力して下さい。"_sj) +
+                  "宛先のアドレスに半角でないドットがあります。「taro@example.jp.co.jp」宛てなら、ドットは半角の「.」で入力して下さい。"
+                  "「。co.jp」がアドレスの後に続けた文なら消して下さい。"_sj) +
              left("B <taro@example。。jp>"_sj, "宛先のアドレスが正しくありません。"_sj),
          kPlaceholder + record("Good", "good@example.jp")},
         {"an address of 9,607 bytes", "book.csv", "Name,E-mail Address\r\nLong," + long_address + "\r\nGood,good@example.jp\r\n",

@@ -158,7 +158,7 @@ TEST_F(ComposeWindowTest, SendAndSaveChecks) {
                      "taro@example.jp。よろしくお願いします")},
         {"send, a word after a sentence dot", "BUTTON27", true, "taro@example.jp。com"_sj, "s", "BAD ADDRESS!",
          bad_address("宛先のアドレスに半角でないドットがあります。「taro@example.jp.com」宛てなら、"
-                     "ドットは半角の「.」で入力して下さい。 taro@example.jp。com")},
+                     "ドットは半角の「.」で入力して下さい。「。com」がアドレスの後に続けた文なら消して下さい。 taro@example.jp。com")},
         {"send, a top-level label that is no domain", "BUTTON27", true, "info@例え.テスト様"_sj, "s", "BAD ADDRESS!",
          bad_address("宛先のアドレスの末尾の「テスト様」は実在するドメインではありません。アドレスを確かめて下さい。 "
                      "info@例え.テスト様")},

@@ -163,6 +163,29 @@ TEST(UnsentNote, AFolderInTheNotesPlaceWithNoTwinLosesNothing) {
     EXPECT_TRUE(u.h.boxes().shown().empty());
 }
 
+// A folder in the place of the note's twin loses nothing the note holds: the copy the note says went is
+// deleted, the mail that waits is not asked about. The place is named once, with words of the record it
+// holds, not the settings' advice, and the folder is left whole.
+TEST(UnsentNote, AFolderInTheTwinsPlaceIsToldAsTheRecordsCopy) {
+    UnsentNotes u;
+    u.h.write_lines(kNote, {kSent});
+    std::filesystem::create_directories(u.h.folder / "SYSTEM_F" / "SENT_UNSENT_2.txt");
+    u.h.write("SYSTEM_F\\SENT_UNSENT_2.txt\\mine.txt", "the user's\r\n");
+    ASSERT_TRUE(u.h.start());
+    ASSERT_EQ(u.titles(), Lines{"FILE ERROR !"});
+    EXPECT_EQ(u.h.boxes().shown()[0].text,
+              "次の場所には、未送信メールの送信済みの記録の控えではなくフォルダなどがあるため、控えを読み取れませんでした。   \r\n"
+              "送信済みのメールは記録のほうから分かります。次に記録を書き込むとき、そこにあるものは名前を変えて残し、控えを置きます。   \r\n"
+              "\r\n    SYSTEM_F\\SENT_UNSENT_2.txt"_sj);
+    EXPECT_FALSE(u.h.exists("SYSTEM_F\\BADSOU\\" + kSent));
+    EXPECT_EQ(u.rows(), (Lines{"waits"}));
+    u.h.boxes().clear();
+    EXPECT_TRUE(u.send_row(0, std::nullopt));
+    u.h.settle();
+    EXPECT_TRUE(u.h.boxes().shown().empty());
+    EXPECT_EQ(u.h.read("SYSTEM_F\\SENT_UNSENT_2.txt\\mine.txt"), "the user's\r\n");
+}
+
 // The twin of the note, which this version writes beside it, makes good a note that cannot be read: a
 // mail the user kept unsent and never sent is not asked about; a copy the twin says may have gone is.
 TEST(UnsentNote, TheNotesTwinMakesGoodANoteThatCannotBeRead) {

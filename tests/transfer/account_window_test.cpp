@@ -167,7 +167,8 @@ TEST_F(AccountWindowTest, OkTakesOnlyAnAddressTheSendTakes) {
         // A suffix after a whole domain typed with ASCII dots, and two dots in a row, would send from a
         // domain nobody has.
         {"me@example.jp。co.jp", nullptr,
-         why + "メールアドレスに半角でないドットがあります。「me@example.jp.co.jp」なら、ドットは半角の「.」で入力して下さい。 me@example.jp。co.jp"_sj},
+         why + "メールアドレスに半角でないドットがあります。「me@example.jp.co.jp」なら、ドットは半角の「.」で入力して下さい。"
+               "「。co.jp」がアドレスの後に続けた文なら消して下さい。 me@example.jp。co.jp"_sj},
         {"me@example。。jp", nullptr, why + "メールアドレスが正しくありません。 me@example。。jp"_sj},
         {"山田 <taro@例え.テスト様>", nullptr,
          why + "メールアドレスの末尾の「テスト様」は実在するドメインではありません。アドレスを確かめて下さい。 山田 <taro@例え.テスト様>"_sj},
