@@ -457,9 +457,14 @@ TEST_F(Rules, AShapeALanguageDoesNotWriteCostsItsPlace) {
         {"end\x92\x96", "windows-1252", "end’–"},
         {"\x92\x93Start", "iso-8859-1", "’“Start"},
         {"end\x92\x96", "us-ascii", "end猪"},
+        {"getty\x93\x99", "windows-1252", "getty等"},
         // A sign Japanese text sets before a number, beside the same two bytes before letters.
         {"\xa2\xa9" "100-0001", "iso-8859-1", "〒100-0001"},
         {"\xa2\xa9" "abc", "iso-8859-1", "¢©abc"},
+        // Three characters past ASCII side by side are seldom Western: half-width katakana glued
+        // to letters read as such, the Icelandic word beside it as written (and its twin above).
+        {"ID\xd2\xb2\xd9" "de", "windows-1252", "IDﾒｲﾙde"},
+        {"bl\xf3\xf0\xe6\xf0r", "windows-1252", "blóðæðr"},
         // A name's stem ends before all its extensions, and "_" joins its words.
         {"x\x8e\xb2.pdf.txt", "windows-1252", "x軸.pdf.txt"},
         {"report_\xb0\xc6.pdf", "iso-8859-1", "report_案.pdf"},
@@ -484,6 +489,7 @@ TEST_F(Rules, AReadingThatHoldsWhatNoTextHoldsLosesToAWholeOne) {
         {"data_\xe9\x5c.csv", "us-ascii", "data_é\\.csv"},
         {"2026\x92\x5c", "windows-1252", "2026箪"},
         {"\x91\x5c" "0\x92", "windows-1252", "‘\\0’"},
+        {"(`\x91\x5c" "0\x92`)", "windows-1252", "(`‘\\0’`)"},
     };
     for (const Case& c : cases) EXPECT_EQ(decode_to_utf8(c.bytes, c.label), c.utf8) << c.utf8 << " under " << c.label;
     // The name of a saved file keeps its stem: the 5C of "能" is no folder separator.

@@ -288,6 +288,24 @@ GluedLetter glued_letter(std::string_view bytes, Place place, std::string_view r
 // signs glued before the digits, which Western text does not write ("¢©100-0001").
 constexpr int kSignBeforeNumber = 16;
 
+// What the windows-1252 reading pays, in half bits, for a place that holds three characters past
+// ASCII side by side or more: 84 of the 1.7 million words of the counted Western text hold such a
+// run (Turkish "üçü", Icelandic "þýð", "‘…’"), some 14 bits, while Japanese bytes read so make them
+// all the time (CP932 half-width katakana glued to letters, "IDﾒｲﾙde" as "IDÒ²Ùde"). The counts of
+// pairs see no further than the character before. Fitted on one half of the sets (bench/README.md):
+// from 20 on, the rule row "Re: blóðæðr 3" under us-ascii reads as EUC-JP.
+constexpr int kLatinRunOfThree = 16;
+
+// Whether a place holds three bytes past ASCII side by side.
+bool run_of_three(std::string_view bytes, Place place) {
+    std::size_t run = 0;
+    for (std::size_t i = place.begin; i < place.end; ++i) {
+        run = past_ascii(bytes[i]) ? run + 1 : 0;
+        if (run >= 3) return true;
+    }
+    return false;
+}
+
 // Whether a place ends a word of a file name's stem that began in ASCII letters or digits (an "_" or
 // "-" may join it to them), right before its extensions: one or more of a dot and one to five ASCII
 // letters or digits that end the text ("x軸.pdf.txt", "data.tar.gz"). The stem ends there as a word
@@ -324,7 +342,8 @@ std::int64_t place_score(std::string_view bytes, Place place, TextCode code) {
     std::int64_t neighbours = 0;
     switch (code) {
         case TextCode::Windows1252:
-            neighbours = place_cost(before, text, after, Language::Western);
+            neighbours = place_cost(before, text, after, Language::Western) +
+                         (run_of_three(bytes, place) ? kLatinRunOfThree : 0);
             break;
         case TextCode::Utf8:
             // Web forms send Western text in UTF-8 as often as Japanese.
@@ -362,9 +381,9 @@ LatinWeighing weigh_latin(std::string_view head, bool whole, const Hint& hint, c
     w.latin = static_cast<std::size_t>(latin - weighed.begin());
     w.japanese = static_cast<std::size_t>(japanese - weighed.begin());
     // Windows-1252 leaves unread only the five bytes it has no character for, which no text holds; a
-    // "\" it reads where CP932 reads the byte as the second of a pair after a byte of 80-9F is that
-    // pair's trail byte read as a separator ("data_表.csv", 95 5C, is not "data_•\.csv"): no text
-    // holds either.
+    // "\" it reads where CP932 reads the byte as the second of a pair after a byte of 80-9F (but an
+    // opening quote) is that pair's trail byte read as a separator ("data_表.csv", 95 5C, is not
+    // "data_•\.csv"): no text holds either.
     w.latin_invalid = held_by_no_text(latin->text) + latin->unread +
                       (japanese->code == TextCode::Cp932 ? trail_backslashes(head) : 0);
     w.japanese_invalid = held_by_no_text(japanese->text);

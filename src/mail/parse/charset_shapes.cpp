@@ -58,6 +58,13 @@ bool windows1252_sign(unsigned char c) {
     return in(c, 0x80, 0x9F) && kNotSigns.find(static_cast<char>(c)) == std::string_view::npos;
 }
 
+// Of those, the punctuation Western text sets at a word's edge, two side by side: quotes, dashes, the
+// bullet, the ellipsis (not "™", "‰", "†", which CP932 kanji glued to a word hold: "等" is 93 99).
+bool windows1252_punctuation(unsigned char c) {
+    constexpr std::string_view kPunctuation = "\x82\x84\x85\x91\x92\x93\x94\x95\x96\x97";
+    return kPunctuation.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
 bool ascii_digit(char c) { return in(static_cast<unsigned char>(c), '0', '9'); }
 
 // Whether `utf8` is a word of half-width katakana letters (not its punctuation "｡｢｣､･").
@@ -253,7 +260,7 @@ std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes la
         std::size_t past_ascii;
         bool latin1;  // its bytes past ASCII are all of ISO 8859-1
         bool signs;   // or else signs of 80-9F the label reads as such
-        bool punctuation;  // all of them signs of 80-9F (quotes, dashes, the bullet, the ellipsis)
+        bool punctuation;  // all of them quotes, dashes, the bullet or the ellipsis of 80-9F
     };
     std::vector<Run> runs;
     for (std::size_t i = 0; i < bytes.size();) {
@@ -269,7 +276,7 @@ std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes la
                 run.latin1 = run.latin1 && c >= 0xA0;
                 bool sign = latin == LatinBytes::Latin1AndSigns && windows1252_sign(c);
                 run.signs = run.signs && (c >= 0xA0 || sign);
-                run.punctuation = run.punctuation && sign;
+                run.punctuation = run.punctuation && sign && windows1252_punctuation(c);
             }
             run.end = i + n;
         }
@@ -359,7 +366,11 @@ std::size_t trail_backslashes(std::string_view bytes) {
             ++i;
             continue;
         }
-        if (trail == 0x5C && lead <= 0x9F) ++count;
+        // An opening quote before a backslash opens quoted code ("‘\0’", "“\\server”").
+        constexpr std::string_view kOpeningQuotes = "\x82\x84\x91\x93";
+        if (trail == 0x5C && lead <= 0x9F && kOpeningQuotes.find(static_cast<char>(lead)) == std::string_view::npos) {
+            ++count;
+        }
         i += 2;
     }
     return count;
