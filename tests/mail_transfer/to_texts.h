@@ -1,5 +1,5 @@
 // The To texts users type (tests/fixtures/to-texts/to_texts.tsv) and what the send makes of each;
-// bench/to-texts sends the same rows through several builds.
+// bench/addresses/to-texts/run sends the same rows through several builds.
 #pragma once
 
 #include <string>

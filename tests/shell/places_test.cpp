@@ -6,7 +6,7 @@
 // where a link leads or into another name of a file, keeps what stood there (a folder or a file moved
 // aside under a name of its own), names the place in a box where it met something there, keeps its
 // own files private, and loses no typed mail. Heavier rows, with the real mail component and windows,
-// are bench/places'.
+// are bench/files/places'.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>

@@ -34,7 +34,7 @@ int odds(TextCode code) { return code == TextCode::Utf8 ? 4 : 0; }
 // Bytes A1-DF read as CP932 half-width katakana and, in pairs, as EUC-JP kanji. Under ISO-2022-JP
 // older mailers sent half-width katakana so, and a short text of such bytes is taken for CP932
 // unless EUC-JP costs this much less: enough for nearly every half-width word, at the price of
-// short EUC-JP kanji words so labelled (bench/README.md).
+// short EUC-JP kanji words so labelled (bench/readings/RESULTS.md).
 constexpr int kIso2022jpCp932Bonus = 6;
 
 // What a Japanese reading pays under a Latin label or us-ascii for each run of one or two bytes
@@ -59,7 +59,7 @@ LatinBytes latin_bytes(const Hint& hint) {
 // What a kanji right before a half-width katakana costs in a CP932 reading the label does not name:
 // the shape another charset's bytes take in CP932 (EUC-JP "本線" after stray bytes, 90 90 CB DC C0
 // FE, is CP932 "瑞ﾋﾜﾀ?"), which CP932 text that types its katakana half-width writes too
-// ("子ﾌﾟﾛｾｽ"). Fitted on one half of the sets and reported on the other (bench/README.md): 12
+// ("子ﾌﾟﾛｾｽ"). Fitted on one half of the sets and reported on the other (bench/readings/RESULTS.md): 12
 // reads more stray-byte texts than 8 and no text fewer; from 16 on, such CP932 lines under an
 // EUC-JP label read as EUC-JP. An EUC-JP reading that holds the shape is EUC-JP text typed so
 // ("営業ﾁｰﾑ", whose half-width katakana are 8E pairs), not another charset's bytes: it pays nothing.
@@ -292,7 +292,7 @@ constexpr int kSignBeforeNumber = 16;
 // ASCII side by side or more: 84 of the 1.7 million words of the counted Western text hold such a
 // run (Turkish "üçü", Icelandic "þýð", "‘…’"), some 14 bits, while Japanese bytes read so make them
 // all the time (CP932 half-width katakana glued to letters, "IDﾒｲﾙde" as "IDÒ²Ùde"). The counts of
-// pairs see no further than the character before. Fitted on one half of the sets (bench/README.md):
+// pairs see no further than the character before. Fitted on one half of the sets (bench/readings/RESULTS.md):
 // from 20 on, the rule row "Re: blóðæðr 3" under us-ascii reads as EUC-JP.
 constexpr int kLatinRunOfThree = 16;
 
@@ -365,7 +365,7 @@ std::int64_t place_score(std::string_view bytes, Place place, TextCode code) {
     return 2 * character_cost(text) + neighbours + (reads_nothing ? 2 * kUnreadCost : 0);
 }
 
-// The fitted weights of latin_decision, in half bits (bench/README.md, "One measure": each fitted on
+// The fitted weights of latin_decision, in half bits (bench/readings/RESULTS.md, "One measure": each fitted on
 // one half of the held-out sets and reported on the other).
 constexpr LatinWeights kLatinWeights{4, -19, 32, 48, 130, 64, 36, 20, 32};
 
@@ -445,7 +445,7 @@ std::size_t latin_or_japanese(std::string_view head, bool whole, const Hint& hin
 
 }  // namespace
 
-// How far a label is trusted, in bits: as far as the reading table (bench/README.md) shows that
+// How far a label is trusted, in bits: as far as the reading table (bench/readings/RESULTS.md) shows that
 // text cut or broken under its right label keeps it while text of another charset under it does
 // not. A cut EUC-JP word and CP932 half-width katakana under an EUC-JP label are bytes of one shape
 // (B1 A6 B5 is "右" cut and "ｱｦｵ"): 18 reads nearly every cut word and as many half-width words as
@@ -474,7 +474,7 @@ std::size_t latin_or_japanese(std::string_view head, bool whole, const Hint& hin
 // Windows-1252 sign pasted between a character and ASCII (80-9F) costs 8 less under the UTF-8 and
 // the EUC-JP label: "確認" 96 "OK" is not CP932 "遒ｺ隱獄OK", nor EUC-JP "予定" 80 "OK" CP932
 // "ﾍｽﾄ黴OK". More under the EUC-JP label reads more EUC-JP text with a pasted apostrophe ("Today" 92
-// "s 火災", not CP932 "Today痴 ｲﾐｺﾒ") and fewer UTF-8 words so labelled (bench/README.md).
+// "s 火災", not CP932 "Today痴 ｲﾐｺﾒ") and fewer UTF-8 words so labelled (bench/readings/RESULTS.md).
 //
 // A reading in another charset that leaves characters unread too would need the label to be wrong
 // and the text damaged besides: that costs as one character more not read. So a damaged spot
@@ -486,7 +486,7 @@ std::size_t latin_or_japanese(std::string_view head, bool whole, const Hint& hin
 // the windows-1252 one that leaves a byte unread is not the likeliest ("A本線a.png" is not
 // "A–{?üa.png"). Under ISO-2022-JP none pays either: a byte past ASCII in JIS text is as often
 // damage, read "?" by the reading that leaves it unread, and paying there reads 5 points fewer of
-// the texts of the damage sweep so (bench/README.md).
+// the texts of the damage sweep so (bench/readings/RESULTS.md).
 Hint label_hint(TextCode code) {
     switch (code) {
         case TextCode::Utf8: return {code, 4, 8, 8, LabelSays::Code};

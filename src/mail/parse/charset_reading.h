@@ -79,7 +79,7 @@ struct LatinWeighing {
     bool japanese_wins(const LatinWeights& weights) const;
 };
 
-// The weighing of a text whose hint names windows-1252 (bench/reading_guess.cpp fits the weights
+// The weighing of a text whose hint names windows-1252 (bench/readings/guess/reading_guess.cpp fits the weights
 // on it); none where no Latin reading is weighed against a Japanese one.
 std::optional<LatinWeighing> latin_weighing(std::string_view bytes, const Hint& hint);
 
