@@ -391,8 +391,8 @@ TEST_F(Rules, NeighboursTellWesternTextFromJapanese) {
 // (beside the same bytes set apart), a windows-1252 sign before an ASCII sign that only code writes
 // after it; and a stray byte among Japanese words under us-ascii, which costs its place (beside the
 // same bytes under a Latin label, whose whole reading they are, where the damaged reading needs the
-// label to be wrong besides); and a kanji before a half-width katakana where the label names another
-// charset.
+// label to be wrong besides); a kanji before a half-width katakana where the label names another
+// charset; and "ƒ" or "„" glued to a character of A0-FF, where CP932 reads a face's letters.
 TEST_F(Rules, AShapeALanguageDoesNotWriteCostsItsPlace) {
     struct Case {
         std::string bytes;
@@ -468,6 +468,15 @@ TEST_F(Rules, AShapeALanguageDoesNotWriteCostsItsPlace) {
         // A name's stem ends before all its extensions, and "_" joins its words.
         {"x\x8e\xb2.pdf.txt", "windows-1252", "x軸.pdf.txt"},
         {"report_\xb0\xc6.pdf", "iso-8859-1", "report_案.pdf"},
+        // "ƒ" or "„" glued to a character of A0-FF is no Western text's: the Greek and Cyrillic letters
+        // and the box pieces of faces read as written; "„" where German sets it, and one such letter
+        // between ASCII signs, stay the label's.
+        {"(\xdf\x83\xd6\xdf)", "windows-1252", "(ﾟωﾟ)"},
+        {"(\xdf\x83\xd6\xdf)", "us-ascii", "(ﾟωﾟ)"},
+        {"(\xa5\x83\xd6\xa5)\x83\x6d", "iso-8859-1", "(･ω･)ノ"},
+        {"\x84\xa2(;\x84\x74;)\x84\xa1", "windows-1252", "┐(;д;)┌"},
+        {"(;\x84\x74;)", "windows-1252", "(;„t;)"},
+        {"Er sagte \x84Gut\x93.", "windows-1252", "Er sagte „Gut“."},
     };
     for (const Case& c : cases) EXPECT_EQ(decode_to_utf8(c.bytes, c.label), c.utf8) << c.utf8 << " under " << c.label;
 }

@@ -296,6 +296,28 @@ constexpr int kSignBeforeNumber = 16;
 // from 20 on, the rule row "Re: blóðæðr 3" under us-ascii reads as EUC-JP.
 constexpr int kLatinRunOfThree = 16;
 
+// What the windows-1252 reading pays, in half bits, for each "ƒ" (83) or "„" (84) it glues to a character
+// of A0-FF where CP932 reads that byte and the one after it as a Greek or Cyrillic letter or a piece of a
+// box: the letters and arms faces are typed with among half-width katakana and signs ("(ﾟωﾟ)" is
+// "(ßƒÖß)", "┐(;д;)┌" "„¢(;„t;)„¡"). Western text never writes either so: the counted Western text
+// (445,000 texts) holds no "ƒ" at all, and "„" 2,594 times, each after a blank or an opening sign and
+// before a word, never after a character of A0-FF nor before a sign of A0-BF. The counts of pairs, which
+// see the two only as a small letter and an opening sign like any other, price them so. Fitted on one
+// half of the sets of faces (bench/readings/RESULTS.md): the least cost at which each kind of them reads
+// within half a point of the builds before; from 48 on, the byte-pair sweep changes the same texts.
+constexpr int kFaceLetterAmongLatin = 80;
+
+std::int64_t face_letters_among_latin(std::string_view bytes, Place place) {
+    auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    std::int64_t count = 0;
+    for (std::size_t i = place.begin; i + 1 < place.end; ++i) {
+        unsigned char lead = at(i), trail = at(i + 1), before = i > 0 ? at(i - 1) : 0;
+        bool letter_or_box = lead == 0x84 || (lead == 0x83 && trail >= 0x9F);  // 83 before 9F is katakana
+        if (letter_or_box && cp932_pair(lead, trail) && (before >= 0xA0 || trail >= 0xA0)) ++count;
+    }
+    return count;
+}
+
 // Whether a place holds three bytes past ASCII side by side.
 bool run_of_three(std::string_view bytes, Place place) {
     std::size_t run = 0;
@@ -343,7 +365,8 @@ std::int64_t place_score(std::string_view bytes, Place place, TextCode code) {
     switch (code) {
         case TextCode::Windows1252:
             neighbours = place_cost(before, text, after, Language::Western) +
-                         (run_of_three(bytes, place) ? kLatinRunOfThree : 0);
+                         (run_of_three(bytes, place) ? kLatinRunOfThree : 0) +
+                         face_letters_among_latin(bytes, place) * kFaceLetterAmongLatin;
             break;
         case TextCode::Utf8:
             // Web forms send Western text in UTF-8 as often as Japanese.
