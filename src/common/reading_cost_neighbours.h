@@ -18,10 +18,13 @@ enum class Language { Western, Japanese };
 // The cost in half bits of `utf8`, the characters of one place where two readings of the same bytes
 // differ, as text of `language` standing between the ASCII characters `before` and `after` ('\0'
 // for the text's edge, which counts as a blank): what each character costs after the one before
-// it, from `before` on to `after`, beyond what character_cost() charges for it (its share of the
-// language's text, and how much less often than their shares make it the pair is counted; nothing
-// where it is as likely or more); an ASCII character of the place (a byte that the other reading
-// takes into a character past ASCII) costs which of its kind it is as well. Characters are told apart
+// it, from `before` on to `after`, less what character_cost() charges for it already (-log2 of how
+// often it follows the one before in the language's text, less its own share: a pair counted more
+// often than its second character's share makes it costs less than nothing, down to -8 bits, and a
+// pair never counted at most 16 bits); an ASCII character of the place (a byte that the other reading
+// takes into a character past ASCII) costs which of its kind it is as well. So the cost of a place
+// may be below zero ("Windowsの" before "update"): only what two readings of the same bytes cost is
+// compared, and character_cost() and the neighbours together are what a reading's characters cost. Characters are told apart
 // by kind (a kanji, a hiragana, a small ASCII letter, a digit) but for the ASCII signs and the
 // characters windows-1252 has past ASCII, each of which is a kind of its own. A character a reading
 // could not read (U+FFFD) stands among its neighbours as a blank: nothing tells what it was.

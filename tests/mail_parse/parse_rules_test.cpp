@@ -391,8 +391,8 @@ TEST_F(Rules, NeighboursTellWesternTextFromJapanese) {
 // (beside the same bytes set apart), a windows-1252 sign before an ASCII sign that only code writes
 // after it; and a stray byte among Japanese words under us-ascii, which costs its place (beside the
 // same bytes under a Latin label, whose whole reading they are, where the damaged reading needs the
-// label to be wrong besides); and a kanji before a half-width katakana where the label names another
-// charset.
+// label to be wrong besides); a kanji before a half-width katakana where the label names another
+// charset; and "ƒ" or "„" glued to a character of A0-FF, where CP932 reads a face's letters.
 TEST_F(Rules, AShapeALanguageDoesNotWriteCostsItsPlace) {
     struct Case {
         std::string bytes;
@@ -450,8 +450,65 @@ TEST_F(Rules, AShapeALanguageDoesNotWriteCostsItsPlace) {
         {"\x8a\x65\xbb\xb0\xca\xde", "euc-jp", "各ｻｰﾊﾞ"},
         {"\x8d\xc4\xb2\xdd\xbd\xc4\xb0", "euc-jp", "再ｲﾝｽﾄｰ"},
         {"\x8c\xbb\xcc\xdf\xdb\xbe\xbd" "ID", "us-ascii", "現ﾌﾟﾛｾｽID"},
+        // An EUC-JP reading that holds the shape is EUC-JP text typed so, and pays nothing for it.
+        {"\xb1\xc4\xb6\xc8\x8e\xc1\x8e\xb0\x8e\xd1", "shift_jis", "営業ﾁｰﾑ"},
+        // Two signs of 80-9F side by side are punctuation under an 8-bit label; under us-ascii the
+        // neighbours tell.
+        {"end\x92\x96", "windows-1252", "end’–"},
+        {"\x92\x93Start", "iso-8859-1", "’“Start"},
+        {"end\x92\x96", "us-ascii", "end猪"},
+        {"getty\x93\x99", "windows-1252", "getty等"},
+        // A sign Japanese text sets before a number, beside the same two bytes before letters.
+        {"\xa2\xa9" "100-0001", "iso-8859-1", "〒100-0001"},
+        {"\xa2\xa9" "abc", "iso-8859-1", "¢©abc"},
+        // Three characters past ASCII side by side are seldom Western: half-width katakana glued
+        // to letters read as such, the Icelandic word beside it as written (and its twin above).
+        {"ID\xd2\xb2\xd9" "de", "windows-1252", "IDﾒｲﾙde"},
+        {"bl\xf3\xf0\xe6\xf0r", "windows-1252", "blóðæðr"},
+        // A name's stem ends before all its extensions, and "_" joins its words.
+        {"x\x8e\xb2.pdf.txt", "windows-1252", "x軸.pdf.txt"},
+        {"report_\xb0\xc6.pdf", "iso-8859-1", "report_案.pdf"},
+        // "ƒ" or "„" glued to a character of A0-FF is no Western text's: the Greek and Cyrillic letters
+        // and the box pieces of faces read as written; "„" where German sets it, and one such letter
+        // between ASCII signs, stay the label's.
+        {"(\xdf\x83\xd6\xdf)", "windows-1252", "(ﾟωﾟ)"},
+        {"(\xdf\x83\xd6\xdf)", "us-ascii", "(ﾟωﾟ)"},
+        {"(\xa5\x83\xd6\xa5)\x83\x6d", "iso-8859-1", "(･ω･)ノ"},
+        {"\x84\xa2(;\x84\x74;)\x84\xa1", "windows-1252", "┐(;д;)┌"},
+        {"(;\x84\x74;)", "windows-1252", "(;„t;)"},
+        {"Er sagte \x84Gut\x93.", "windows-1252", "Er sagte „Gut“."},
     };
     for (const Case& c : cases) EXPECT_EQ(decode_to_utf8(c.bytes, c.label), c.utf8) << c.utf8 << " under " << c.label;
+}
+
+// Validity before likelihood: a reading that holds what no text holds (a byte windows-1252 leaves
+// undefined, a CP932 trail byte 5C read as a backslash after a byte of 80-9F) loses to one that reads
+// every byte, each row beside its twin where the other reading is not whole or the byte is no trail
+// byte; and a name is made safe for the disk only after it is read.
+TEST_F(Rules, AReadingThatHoldsWhatNoTextHoldsLosesToAWholeOne) {
+    struct Case {
+        std::string bytes;
+        const char* label;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"(\xdf\x81\xcd\xdf)", "us-ascii", "(ﾟ∀ﾟ)"},
+        {"(\xdf\x81\xcd\xdf)", "windows-1252", "(ﾟ∀ﾟ)"},
+        {"data_\x95\x5c.csv", "us-ascii", "data_表.csv"},
+        {"data_\xe9\x5c.csv", "us-ascii", "data_é\\.csv"},
+        {"2026\x92\x5c", "windows-1252", "2026箪"},
+        {"\x91\x5c" "0\x92", "windows-1252", "‘\\0’"},
+        {"(`\x91\x5c" "0\x92`)", "windows-1252", "(`‘\\0’`)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decode_to_utf8(c.bytes, c.label), c.utf8) << c.utf8 << " under " << c.label;
+    // The name of a saved file keeps its stem: the 5C of "能" is no folder separator.
+    EXPECT_EQ(clean_attachment_name(decode_to_utf8("a_\x94\x5c.doc.txt", "us-ascii"), ""), "a_能.doc.txt"_sj);
+    std::string prepared = prepare_raw_parameters("attachment; filename*=us-ascii''data_%95%5C.csv");
+    GObjectPtr<GMimeContentDisposition> disposition(g_mime_content_disposition_parse(parser_options(), prepared.c_str()));
+    GMimeParam* param =
+        g_mime_param_list_get_parameter(g_mime_content_disposition_get_parameters(disposition.get()), "filename");
+    ASSERT_NE(param, nullptr);
+    EXPECT_EQ(clean_attachment_name(parameter_text(param), ""), "data_表.csv"_sj);
 }
 
 // What a Latin label's reading counts as no evidence for CP932 or EUC-JP: each row beside its twin,
@@ -480,6 +537,8 @@ TEST_F(Rules, ALoneLatinRunIsOneOrTwoBytesAloneInItsWord) {
         {"the same under the 7-bit label", "A\x96Z index", kCp932, LatinBytes::Latin1, 0},
         {"a letter of 80-9F", "\x83\x7a.txt", kCp932, kSigns, 0},
         {"a pair of 80-9F and ISO 8859-1 bytes: a common CP932 kanji", "x\x89\xef" "a", kCp932, kSigns, 0},
+        {"two signs of 80-9F side by side: punctuation", "end\x92\x96", kCp932, kSigns, 1},
+        {"the same under the 7-bit label", "end\x92\x96", kCp932, LatinBytes::Latin1, 0},
         {"one byte alone in its word", "x\xb1y z", kCp932, kSigns, 1},
         {"one byte sharing its word with another run", "x\xb1y\xb1z", kCp932, kSigns, 0},
         {"the same parted by a blank", "x\xb1y \xb1z", kCp932, kSigns, 2},

@@ -56,12 +56,13 @@ LatinBytes latin_bytes(const Hint& hint) {
     return hint.label == LabelSays::Code ? LatinBytes::Latin1AndSigns : LatinBytes::Latin1;
 }
 
-// What a kanji right before a half-width katakana costs in a reading the label does not name: the
-// shape another charset's bytes take in CP932 (EUC-JP "本線" after stray bytes, 90 90 CB DC C0
+// What a kanji right before a half-width katakana costs in a CP932 reading the label does not name:
+// the shape another charset's bytes take in CP932 (EUC-JP "本線" after stray bytes, 90 90 CB DC C0
 // FE, is CP932 "瑞ﾋﾜﾀ?"), which CP932 text that types its katakana half-width writes too
 // ("子ﾌﾟﾛｾｽ"). Fitted on one half of the sets and reported on the other (bench/readings/RESULTS.md): 12
 // reads more stray-byte texts than 8 and no text fewer; from 16 on, such CP932 lines under an
-// EUC-JP label read as EUC-JP.
+// EUC-JP label read as EUC-JP. An EUC-JP reading that holds the shape is EUC-JP text typed so
+// ("営業ﾁｰﾑ", whose half-width katakana are 8E pairs), not another charset's bytes: it pays nothing.
 constexpr int kKanjiBeforeHalfWidthCost = 12;
 
 // How much of a text its readings are weighed on: a long text is told by its head, up to the first
@@ -80,6 +81,23 @@ std::size_t weighed_length(std::string_view bytes) {
         }
     }
     return bytes.size();
+}
+
+// What a reading makes of bytes that no text is written in: characters of the user-defined rows
+// (U+E000-U+F8FF, which CP932 and EUC-JP give the pairs of rows no standard fills) and C1 controls.
+// A reading that holds one is not valid text; which reading is valid is told apart from which is
+// likelier. A byte a reading cannot read is damage, which text has now and then: it costs its place
+// as likelihood ("?資料" is CP932 "資料" after a stray byte).
+std::size_t held_by_no_text(std::string_view utf8) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t length = utf8_char_length(utf8.substr(i));
+        if (length == 0) return count + 1;
+        char32_t c = utf8_code_point(utf8.substr(i), length);
+        i += length;
+        if ((c >= 0xE000 && c <= 0xF8FF) || (c >= 0x80 && c <= 0x9F)) ++count;
+    }
+    return count;
 }
 
 struct Weighed {
@@ -135,7 +153,9 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
                 lone_runs = static_cast<std::int64_t>(lone_latin_runs(head, code, latin_bytes(*hint)));
                 cost += lone_runs * kLoneRunCost;
             }
-            cost += static_cast<std::int64_t>(kanji_before_half_width(r.text)) * kKanjiBeforeHalfWidthCost;
+            if (code == TextCode::Cp932) {
+                cost += static_cast<std::int64_t>(kanji_before_half_width(r.text)) * kKanjiBeforeHalfWidthCost;
+            }
         }
         weighed.push_back({code, cost, lone_runs, r.unread, std::move(r.text)});
     };
@@ -169,6 +189,14 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
         if (a_hinted != b_hinted) return a_hinted;
         return a.unread != b.unread ? a.unread < b.unread : rank(a.code) < rank(b.code);
     });
+    // Validity before likelihood: where a reading reads every byte as a character, one that holds
+    // what no text holds comes after it, whatever the two cost.
+    auto invalid = [](const Weighed& r) {
+        return held_by_no_text(r.text) + (r.code == TextCode::Windows1252 ? r.unread : 0);
+    };
+    if (std::any_of(weighed.begin(), weighed.end(), [&](const Weighed& r) { return r.unread == 0 && invalid(r) == 0; })) {
+        std::stable_partition(weighed.begin(), weighed.end(), [&](const Weighed& r) { return invalid(r) == 0; });
+    }
     return weighed;
 }
 
@@ -254,16 +282,72 @@ GluedLetter glued_letter(std::string_view bytes, Place place, std::string_view r
     return one_kana(read) && past_ascii(bytes[place.end - 1]) ? GluedLetter::KanaBeforeWord : GluedLetter::InWord;
 }
 
-// Whether a place ends a word of a file name's stem that began in ASCII letters or digits, right
-// before its extension: a dot and one to five ASCII letters or digits that end the text. The stem
-// ends there as a word ends at a blank: the dot is no punctuation of running text ("12秒.pdf",
-// "CHECK式.xlsx", "Café.txt"). A stem of the place alone ("顔.txt", "éè.txt") keeps the dot: nothing
+// What a Japanese reading is spared, in half bits, where it makes of a place one sign that Japanese
+// text sets right before a number ("〒100-0001", "※3", "￥1,200"): the counted text, manual pages and
+// dictionaries, holds few postal codes and prices, while the Latin reading of the same bytes is two
+// signs glued before the digits, which Western text does not write ("¢©100-0001").
+constexpr int kSignBeforeNumber = 16;
+
+// What the windows-1252 reading pays, in half bits, for a place that holds three characters past
+// ASCII side by side or more: 84 of the 1.7 million words of the counted Western text hold such a
+// run (Turkish "üçü", Icelandic "þýð", "‘…’"), some 14 bits, while Japanese bytes read so make them
+// all the time (CP932 half-width katakana glued to letters, "IDﾒｲﾙde" as "IDÒ²Ùde"). The counts of
+// pairs see no further than the character before. Fitted on one half of the sets (bench/readings/RESULTS.md):
+// from 20 on, the rule row "Re: blóðæðr 3" under us-ascii reads as EUC-JP.
+constexpr int kLatinRunOfThree = 16;
+
+// What the windows-1252 reading pays, in half bits, for each "ƒ" (83) or "„" (84) it glues to a character
+// of A0-FF where CP932 reads that byte and the one after it as a Greek or Cyrillic letter or a piece of a
+// box: the letters and arms faces are typed with among half-width katakana and signs ("(ﾟωﾟ)" is
+// "(ßƒÖß)", "┐(;д;)┌" "„¢(;„t;)„¡"). Western text never writes either so: the counted Western text
+// (445,000 texts) holds no "ƒ" at all, and "„" 2,594 times, each after a blank or an opening sign and
+// before a word, never after a character of A0-FF nor before a sign of A0-BF. The counts of pairs, which
+// see the two only as a small letter and an opening sign like any other, price them so. Fitted on one
+// half of the sets of faces (bench/readings/RESULTS.md): the least cost at which each kind of them reads
+// within half a point of the builds before; from 48 on, the byte-pair sweep changes the same texts.
+constexpr int kFaceLetterAmongLatin = 80;
+
+std::int64_t face_letters_among_latin(std::string_view bytes, Place place) {
+    auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    std::int64_t count = 0;
+    for (std::size_t i = place.begin; i + 1 < place.end; ++i) {
+        unsigned char lead = at(i), trail = at(i + 1), before = i > 0 ? at(i - 1) : 0;
+        bool letter_or_box = lead == 0x84 || (lead == 0x83 && trail >= 0x9F);  // 83 before 9F is katakana
+        if (letter_or_box && cp932_pair(lead, trail) && (before >= 0xA0 || trail >= 0xA0)) ++count;
+    }
+    return count;
+}
+
+// Whether a place holds three bytes past ASCII side by side.
+bool run_of_three(std::string_view bytes, Place place) {
+    std::size_t run = 0;
+    for (std::size_t i = place.begin; i < place.end; ++i) {
+        run = past_ascii(bytes[i]) ? run + 1 : 0;
+        if (run >= 3) return true;
+    }
+    return false;
+}
+
+// Whether a place ends a word of a file name's stem that began in ASCII letters or digits (an "_" or
+// "-" may join it to them), right before its extensions: one or more of a dot and one to five ASCII
+// letters or digits that end the text ("x軸.pdf.txt", "data.tar.gz"). The stem ends there as a word
+// ends at a blank: the dot is no punctuation of running text ("12秒.pdf", "CHECK式.xlsx",
+// "report_案.pdf", "Café.txt"). A stem of the place alone ("顔.txt", "éè.txt") keeps the dot: nothing
 // of the name tells how its word began.
 bool ends_stem(std::string_view bytes, Place place) {
-    if (place.begin == 0 || !ascii_letter_or_digit(bytes[place.begin - 1])) return false;
-    if (place.end >= bytes.size() || bytes[place.end] != '.') return false;
-    std::string_view ext = bytes.substr(place.end + 1);
-    return !ext.empty() && ext.size() <= 5 && std::all_of(ext.begin(), ext.end(), ascii_letter_or_digit);
+    if (place.begin == 0) return false;
+    char before = bytes[place.begin - 1];
+    if (!ascii_letter_or_digit(before) && before != '_' && before != '-') return false;
+    std::string_view rest = bytes.substr(place.end);
+    if (rest.empty()) return false;
+    while (!rest.empty()) {
+        if (rest[0] != '.') return false;
+        std::size_t n = 1;
+        while (n < rest.size() && ascii_letter_or_digit(rest[n])) ++n;
+        if (n == 1 || n > 6) return false;
+        rest.remove_prefix(n);
+    }
+    return true;
 }
 
 // What a reading's characters at a place cost as text of its language beside their neighbours, the
@@ -280,7 +364,9 @@ std::int64_t place_score(std::string_view bytes, Place place, TextCode code) {
     std::int64_t neighbours = 0;
     switch (code) {
         case TextCode::Windows1252:
-            neighbours = place_cost(before, text, after, Language::Western);
+            neighbours = place_cost(before, text, after, Language::Western) +
+                         (run_of_three(bytes, place) ? kLatinRunOfThree : 0) +
+                         face_letters_among_latin(bytes, place) * kFaceLetterAmongLatin;
             break;
         case TextCode::Utf8:
             // Web forms send Western text in UTF-8 as often as Japanese.
@@ -290,6 +376,9 @@ std::int64_t place_score(std::string_view bytes, Place place, TextCode code) {
         case TextCode::EucJp:
         case TextCode::Cp932:
             neighbours = place_cost(before, text, after, Language::Japanese);
+            if (japanese_sign(read) && place.end < bytes.size() && bytes[place.end] >= '0' && bytes[place.end] <= '9') {
+                neighbours -= kSignBeforeNumber;
+            }
             break;
     }
     // A character not read costs as what no text is written in; a reading that reads nothing at a
@@ -297,23 +386,6 @@ std::int64_t place_score(std::string_view bytes, Place place, TextCode code) {
     // "word" is "word†word", not "word?word").
     bool reads_nothing = std::none_of(read.begin(), read.end(), past_ascii);
     return 2 * character_cost(text) + neighbours + (reads_nothing ? 2 * kUnreadCost : 0);
-}
-
-// What a reading makes of bytes that no text is written in: characters of the user-defined rows
-// (U+E000-U+F8FF, which CP932 and EUC-JP give the pairs of rows no standard fills) and C1 controls.
-// A reading that holds one is not valid text; which reading is valid is told apart from which is
-// likelier. A byte a reading cannot read is damage, which text has now and then: it costs its place
-// as likelihood ("?資料" is CP932 "資料" after a stray byte).
-std::size_t held_by_no_text(std::string_view utf8) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < utf8.size();) {
-        std::size_t length = utf8_char_length(utf8.substr(i));
-        if (length == 0) return count + 1;
-        char32_t c = utf8_code_point(utf8.substr(i), length);
-        i += length;
-        if ((c >= 0xE000 && c <= 0xF8FF) || (c >= 0x80 && c <= 0x9F)) ++count;
-    }
-    return count;
 }
 
 // The fitted weights of latin_decision, in half bits (bench/readings/RESULTS.md, "One measure": each fitted on
@@ -331,8 +403,14 @@ LatinWeighing weigh_latin(std::string_view head, bool whole, const Hint& hint, c
     if (latin == weighed.end() || japanese == weighed.end()) return w;
     w.latin = static_cast<std::size_t>(latin - weighed.begin());
     w.japanese = static_cast<std::size_t>(japanese - weighed.begin());
-    w.latin_invalid = held_by_no_text(latin->text);
+    // Windows-1252 leaves unread only the five bytes it has no character for, which no text holds; a
+    // "\" it reads where CP932 reads the byte as the second of a pair after a byte of 80-9F (but an
+    // opening quote) is that pair's trail byte read as a separator ("data_表.csv", 95 5C, is not
+    // "data_•\.csv"): no text holds either.
+    w.latin_invalid = held_by_no_text(latin->text) + latin->unread +
+                      (japanese->code == TextCode::Cp932 ? trail_backslashes(head) : 0);
     w.japanese_invalid = held_by_no_text(japanese->text);
+    w.japanese_unread = japanese->unread;
     w.labelled = hint.label == LabelSays::Code;
     // A Japanese reading that leaves characters unread against the Latin label's whole reading needs
     // the label to be wrong and the text damaged besides, and pays once more for it (EUC-JP "資" and
@@ -359,8 +437,12 @@ LatinWeighing weigh_latin(std::string_view head, bool whole, const Hint& hint, c
 }  // namespace
 
 bool LatinWeighing::japanese_wins(const LatinWeights& k) const {
-    // Validity first: a reading that holds what no text is written in loses to one that holds none.
-    if ((latin_invalid == 0) != (japanese_invalid == 0)) return latin_invalid != 0;
+    // Validity first: a reading that holds what no text is written in loses to one that reads every
+    // byte as a character. A Japanese reading that leaves a byte unread (damage, which text has now and
+    // then: "?資料" is CP932 "資料" after a stray byte) is weighed by likelihood, as is a Latin one
+    // against it.
+    if (latin_invalid > 0 && japanese_invalid == 0 && japanese_unread == 0) return true;
+    if (japanese_invalid > 0 && latin_invalid == 0) return false;
     // Then likelihood, place by place. Under a Latin label the label's reading keeps its weight: the
     // Japanese reading pays at each place where it is far less likely than the Latin one, and wins
     // only where it is likelier in all by the label's bonus.

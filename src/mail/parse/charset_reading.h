@@ -64,6 +64,7 @@ struct LatinWeights {
 struct LatinWeighing {
     std::size_t latin = 0, japanese = 0;  // their indexes among the readings weighed
     std::size_t latin_invalid = 0, japanese_invalid = 0;
+    std::size_t japanese_unread = 0;      // characters the Japanese reading leaves unread
     bool labelled = false;                // the label is a Latin one (else us-ascii)
     std::int64_t japanese_base = 0;       // UTF-8's odds, when the Japanese reading is UTF-8
     std::int64_t lone_runs = 0;           // of the Japanese reading

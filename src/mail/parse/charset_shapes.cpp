@@ -58,19 +58,14 @@ bool windows1252_sign(unsigned char c) {
     return in(c, 0x80, 0x9F) && kNotSigns.find(static_cast<char>(c)) == std::string_view::npos;
 }
 
-bool ascii_digit(char c) { return in(static_cast<unsigned char>(c), '0', '9'); }
-
-// Whether `utf8` is one sign Japanese text writes that another charset's reading of two Latin
-// bytes makes: CJK punctuation and brackets ("（", "「", "【"), full-width signs ("￥", "＃"), "※",
-// arrows and the marks of lists ("★", "■", "○").
-bool japanese_sign(std::string_view utf8) {
-    std::size_t length = utf8_char_length(utf8);
-    if (length == 0 || length != utf8.size()) return false;
-    char32_t c = utf8_code_point(utf8, length);
-    return in32(c, 0x3001, 0x303F) || c == 0x30FB || in32(c, 0xFF01, 0xFF0F) || in32(c, 0xFF1A, 0xFF20) ||
-           in32(c, 0xFF3B, 0xFF40) || in32(c, 0xFF5B, 0xFF60) || in32(c, 0xFFE0, 0xFFE5) || c == 0x203B ||
-           in32(c, 0x2190, 0x2193) || in32(c, 0x25A0, 0x25EF) || c == 0x2605 || c == 0x2606;
+// Of those, the punctuation Western text sets at a word's edge, two side by side: quotes, dashes, the
+// bullet, the ellipsis (not "™", "‰", "†", which CP932 kanji glued to a word hold: "等" is 93 99).
+bool windows1252_punctuation(unsigned char c) {
+    constexpr std::string_view kPunctuation = "\x82\x84\x85\x91\x92\x93\x94\x95\x96\x97";
+    return kPunctuation.find(static_cast<char>(c)) != std::string_view::npos;
 }
+
+bool ascii_digit(char c) { return in(static_cast<unsigned char>(c), '0', '9'); }
 
 // Whether `utf8` is a word of half-width katakana letters (not its punctuation "｡｢｣､･").
 bool half_width_word(std::string_view utf8) {
@@ -244,6 +239,15 @@ bool ascii_letter(char c) { return in(static_cast<unsigned char>(c) | 0x20, 'a',
 
 bool ascii_letter_or_digit(char c) { return ascii_letter(c) || in(static_cast<unsigned char>(c), '0', '9'); }
 
+bool japanese_sign(std::string_view utf8) {
+    std::size_t length = utf8_char_length(utf8);
+    if (length == 0 || length != utf8.size()) return false;
+    char32_t c = utf8_code_point(utf8, length);
+    return in32(c, 0x3001, 0x303F) || c == 0x30FB || in32(c, 0xFF01, 0xFF0F) || in32(c, 0xFF1A, 0xFF20) ||
+           in32(c, 0xFF3B, 0xFF40) || in32(c, 0xFF5B, 0xFF60) || in32(c, 0xFFE0, 0xFFE5) || c == 0x203B ||
+           in32(c, 0x2190, 0x2193) || in32(c, 0x25A0, 0x25EF) || c == 0x2605 || c == 0x2606;
+}
+
 bool one_kana(std::string_view utf8) {
     std::size_t length = utf8_char_length(utf8);
     return length != 0 && length == utf8.size() && in32(utf8_code_point(utf8, length), 0x3041, 0x30FA);
@@ -256,13 +260,14 @@ std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes la
         std::size_t past_ascii;
         bool latin1;  // its bytes past ASCII are all of ISO 8859-1
         bool signs;   // or else signs of 80-9F the label reads as such
+        bool punctuation;  // all of them quotes, dashes, the bullet or the ellipsis of 80-9F
     };
     std::vector<Run> runs;
     for (std::size_t i = 0; i < bytes.size();) {
         std::string_view rest = bytes.substr(i);
         std::size_t n = std::max<std::size_t>(1, whole_shape(rest, code));
         if (past_ascii(rest[0])) {
-            if (runs.empty() || runs.back().end != i) runs.push_back({i, i, 0, true, true});
+            if (runs.empty() || runs.back().end != i) runs.push_back({i, i, 0, true, true, true});
             Run& run = runs.back();
             for (std::size_t k = 0; k < n && k < rest.size(); ++k) {
                 auto c = static_cast<unsigned char>(rest[k]);
@@ -271,6 +276,7 @@ std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes la
                 run.latin1 = run.latin1 && c >= 0xA0;
                 bool sign = latin == LatinBytes::Latin1AndSigns && windows1252_sign(c);
                 run.signs = run.signs && (c >= 0xA0 || sign);
+                run.punctuation = run.punctuation && sign && windows1252_punctuation(c);
             }
             run.end = i + n;
         }
@@ -298,7 +304,11 @@ std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes la
         std::size_t latin_end = run.begin + run.past_ascii;  // the bytes the label reads past ASCII
         bool side_by_side = std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(run.begin),
                                         bytes.begin() + static_cast<std::ptrdiff_t>(latin_end), past_ascii);
-        bool latin_text = run.past_ascii == 1 ? run.signs : run.past_ascii == 2 && run.latin1 && (glued || apart);
+        // Two signs of 80-9F side by side are the punctuation the 8-bit labels' text sets at a word's
+        // edge ("end’–", "’“Start", "x ”’ y"), whatever CP932 kanji they make ("猪", "駐", "白").
+        bool punctuation = run.past_ascii == 2 && run.punctuation && run.end == run.begin + 2 && (glued || apart);
+        bool latin_text = run.past_ascii == 1 ? run.signs
+                                              : run.past_ascii == 2 && (run.latin1 || punctuation) && (glued || apart);
         // Where the code reads the run as a kanji of the dictionary's words, the run is Latin text
         // only as a doubled byte ("±±", "ÀÀ") or letters going on a word ("Íñigo" is EUC-JP "卵igo");
         // two signs ("M°½" is "M綾") or letters no word is written with ("àA" is CP932 "漓") are
@@ -323,7 +333,7 @@ std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes la
         bool western_letters = latin_text && side_by_side &&
                                (doubled || letters_of_a_word(bytes, letters_begin, letters_end));
         std::string japanese = latin_text ? read_in(bytes.substr(run.begin, run.end - run.begin), code).text : "";
-        if (latin_text && glued_to_latin && side_by_side && (run.past_ascii == 2 || letter_alone)) {
+        if (latin_text && !punctuation && glued_to_latin && side_by_side && (run.past_ascii == 2 || letter_alone)) {
             latin_text = western_letters || !(dictionary_kanji(japanese) || one_kana(japanese));
         }
         // Where the code makes of the run what Japanese text writes there and the label's reading
@@ -343,6 +353,25 @@ std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes la
         bool alone = (r == 0 || !one_word(runs[r - 1], run)) &&
                      (r + 1 == runs.size() || !one_word(run, runs[r + 1]));
         if (latin_text && alone) ++count;
+    }
+    return count;
+}
+
+std::size_t trail_backslashes(std::string_view bytes) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size();) {
+        auto lead = static_cast<unsigned char>(bytes[i]);
+        auto trail = static_cast<unsigned char>(bytes[i + 1]);
+        if (!cp932_pair(lead, trail)) {
+            ++i;
+            continue;
+        }
+        // An opening quote before a backslash opens quoted code ("‘\0’", "“\\server”").
+        constexpr std::string_view kOpeningQuotes = "\x82\x84\x91\x93";
+        if (trail == 0x5C && lead <= 0x9F && kOpeningQuotes.find(static_cast<char>(lead)) == std::string_view::npos) {
+            ++count;
+        }
+        i += 2;
     }
     return count;
 }

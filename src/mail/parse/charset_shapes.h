@@ -52,9 +52,10 @@ enum class LatinBytes { Latin1, Latin1AndSigns };
 // that they are no evidence for that code under a Latin label: a run of one or two bytes past ASCII
 // (a CP932 pair may take an ASCII byte as its second) that stands alone in its word (no other
 // character past ASCII among the ASCII letters and digits glued to it) and whose bytes the label
-// reads as Latin text (`latin`; of two bytes, both of ISO 8859-1, glued to an ASCII letter or digit
-// or set apart by blanks in a text that holds one: elsewhere a pair is as often a word of one
-// Japanese character, "会" alone or "ﾏﾙ.txt"). "10×20" is not CP932 "10ﾗ20", "A–Z" not "A忙",
+// reads as Latin text (`latin`; of two bytes, both of ISO 8859-1 or both signs of 80-9F, glued to an
+// ASCII letter or digit or set apart by blanks in a text that holds one: elsewhere a pair is as often
+// a word of one Japanese character, "会" alone or "ﾏﾙ.txt"; two quotes, dashes, bullets or ellipses
+// are punctuation, "end’–" is not CP932 "end猪"). "10×20" is not CP932 "10ﾗ20", "A–Z" not "A忙",
 // "gemäß" not "gem葹", "Íñigo" not EUC-JP "卵igo"; in "御坊J山" the "山" is a word's, and "x会議a" is a
 // run of two characters. Where `code` reads such a run of two bytes or of one letter as a kanji of
 // the dictionary's words, it counts only as a doubled byte ("±±", "ÀÀ") or as letters going on the
@@ -74,6 +75,17 @@ bool ascii_letter_or_digit(char c);
 // Whether `utf8` is one hiragana or full-width katakana: a particle or an ending glued to an ASCII
 // word ("fileを", "mutexの", "とfile") as often as two Latin bytes that make no word there.
 bool one_kana(std::string_view utf8);
+
+// How many bytes 5C (a backslash in ASCII) CP932 reads in `bytes` as the second byte of a pair whose
+// first is a byte of 80-9F ("表" is 95 5C, "能" 94 5C): a reading that takes them for the backslash
+// cuts a file name there as at a folder. A letter of ISO 8859-1 before a backslash (E9 5C, "é\")
+// is a Western path's as often, and an opening quote before one quoted code ("‘\0’").
+std::size_t trail_backslashes(std::string_view bytes);
+
+// Whether `utf8` is one sign Japanese text writes that another charset's reading of two Latin
+// bytes makes: CJK punctuation and brackets ("（", "「", "【", "〒"), full-width signs ("￥", "＃"),
+// "※", arrows and the marks of lists ("★", "■", "○").
+bool japanese_sign(std::string_view utf8);
 
 // Whether CP932 assigns a character to the pair of a lead byte and the byte after it: a lead byte
 // whose pair it leaves out is read alone, and the byte after it begins anew.
