@@ -24,6 +24,8 @@
 #include "shell/event_loop.h"
 #include "shell/startup.h"
 
+#include "../../common/headless_run.h"
+
 namespace fs = std::filesystem;
 namespace pf = tv::platform;
 
@@ -50,13 +52,7 @@ void note_status() {
 }
 
 bool trapped(const std::function<void()>& code) {
-    try {
-        try {
-            code();
-        } catch (const std::exception& e) {
-            tv::shell::GLOBAL_ERROR_TRAP(tv::shell::error_number_of(e));
-        }
-    } catch (const pf::ProgramEnd&) {
+    if (!bench::ran_as_handler(code)) {
         std::printf("ended: the program ended\n");
         return false;
     }
@@ -79,9 +75,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: send-bench compose FOLDER TO | unsent FOLDER\n");
         return 2;
     }
-    fs::path folder = fs::absolute(argv[2]);
-    fs::path component = pf::executable_folder() / "talvenor-mail";
-    tv::files::set_program_folder(folder);
+    const auto [folder, component] = bench::program_folder_from(argv[2]);
     pf::headless::HeadlessPlatform platform;
     {
         pf::ProcessScriptHost scripts(component, folder);

@@ -44,6 +44,8 @@
 #include "store/database_rebuild.h"
 #include "transfer/receive.h"
 
+#include "../../common/headless_run.h"
+
 namespace fs = std::filesystem;
 namespace pf = tv::platform;
 using namespace tv::literals;
@@ -101,17 +103,9 @@ bool rebuild_ended(const pf::headless::HeadlessPlatform& platform) {
 
 // Runs code as the event loop runs a handler; false when it ended the program.
 bool trapped(const std::function<void()>& code) {
-    try {
-        try {
-            code();
-        } catch (const std::exception& e) {
-            tv::shell::GLOBAL_ERROR_TRAP(tv::shell::error_number_of(e));
-        }
-    } catch (const pf::ProgramEnd&) {
-        std::fprintf(stderr, "the program ended\n");
-        return false;
-    }
-    return true;
+    if (bench::ran_as_handler(code)) return true;
+    std::fprintf(stderr, "the program ended\n");
+    return false;
 }
 
 void settle(pf::headless::HeadlessPlatform& platform) {
@@ -188,10 +182,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: program-bench rebuild|receive|answer FOLDER\n");
         return 2;
     }
-    fs::path folder = fs::absolute(argv[2]);
-    fs::path component = pf::executable_folder() / "talvenor-mail";
-
-    tv::files::set_program_folder(folder);
+    const auto [folder, component] = bench::program_folder_from(argv[2]);
     pf::headless::HeadlessPlatform platform;
     int rows = 0;
     bool finished = false;
