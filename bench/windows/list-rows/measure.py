@@ -28,6 +28,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", ".."))
 import rows  # noqa: E402
+from common.paths import lay_out_shipped  # noqa: E402
 from common.servers import MailServers  # noqa: E402
 
 DISPLAY = os.environ.get("LIST_ROWS_DISPLAY", ":247")
@@ -50,7 +51,7 @@ def write(path, data):
 
 
 def lay_out(prog, build, pop3, smtp, password):
-    sh("cmake", "--install", build, "--component", "shipped", "--prefix", prog, stdout=subprocess.DEVNULL)
+    lay_out_shipped(build, prog)
     j = lambda *p: os.path.join(prog, *p)  # noqa: E731
     for i in range(1, 40):
         write(j("JUSINBOX", "20261201_10%02d00_%04d.eml" % (i, i)),

@@ -30,6 +30,9 @@ from Xlib import X, Xatom, display
 from Xlib.protocol import event
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", ".."))
+from common.paths import lay_out_shipped  # noqa: E402
+
 DISPLAY = os.environ.get("WALK_DISPLAY", ":76")
 PANEL_TOP, PANEL_BOTTOM = 24, 40
 MAIN_CLIENT_HEIGHT = 714  # the main window's drawing surface; its inside adds the menu bar above it
@@ -236,8 +239,7 @@ class Walk:
 def lay_out(build, folder):
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
-    run("cmake", "--install", build, "--component", "shipped", "--prefix", folder, stdout=subprocess.DEVNULL,
-        stderr=subprocess.DEVNULL)
+    lay_out_shipped(build, folder)
     os.makedirs(os.path.join(folder, "JUSINBOX"), exist_ok=True)
     open(os.path.join(folder, "JUSINBOX", "20261201_100000.eml"), "wb").write(MAIL)
     open(os.path.join(folder, "SYSTEM_F", "MAIL_DATA.txt"), "wb").write(("\r\n".join(ACCOUNT) + "\r\n").encode())
