@@ -52,7 +52,7 @@ enum class PlaceChange {
     CopyNotRead,
 };
 
-// Whether the change is a place read as none (NotRead, CopyNotRead).
+// Whether the change is a place read as none (NotRead, NotOwn, CopyNotRead).
 bool is_not_read(PlaceChange change);
 
 // Whether anything stands at a system path (a link, even one that leads nowhere, included): a new
