@@ -75,10 +75,17 @@ void keep_contact(ImportedEntries& out, const std::string& name, const std::vect
     }
 }
 
+// Whether a CSV field holds an address: an "@" or a full-width "＠".
+bool holds_at(const std::string& field) {
+    return find_first_char(field, '@') != std::string::npos || contains_whole_chars(field, "＠"_sj);
+}
+
 // The fields of a CSV row after its name and address, which the book has no place for: named, so
-// that a second address or a note the export put there is not left out without a word.
+// that a second address or a note the export put there is not left out without a word. Those that
+// hold an address come first, so that a long row's quote, which is cut, still names them (Google's
+// and Outlook's exports put a contact's addresses after dozens of other fields).
 std::optional<LeftOut> fields_left_out(const std::vector<std::string>& fields) {
-    std::string rest;
+    std::string addresses, others;
     for (std::size_t k = 2; k < fields.size(); ++k) {
         // A quoted field's line breaks show as blanks.
         std::string field;
@@ -89,21 +96,19 @@ std::optional<LeftOut> fields_left_out(const std::vector<std::string>& fields) {
         }
         std::string value = book_value(field);
         if (value.empty()) continue;
+        std::string& rest = holds_at(value) ? addresses : others;
         if (!rest.empty()) rest += ',';
         rest += value;
     }
+    std::string rest = addresses + (addresses.empty() || others.empty() ? "" : ",") + others;
     if (rest.empty()) return std::nullopt;
     return LeftOut{shown_contact(fields[0], fields[1]), "インポートしなかった項目："_sj + quoted_text(rest),
                    LeftOut::Kind::Fields};
 }
 
-// Whether a CSV record holds an address: an "@" (or a full-width "＠") in one of its fields. The
-// heading of an export's columns names them ("電子メール アドレス") and holds none.
-bool holds_address(const std::vector<std::string>& fields) {
-    return std::any_of(fields.begin(), fields.end(), [](const std::string& field) {
-        return find_first_char(field, '@') != std::string::npos || contains_whole_chars(field, "＠"_sj);
-    });
-}
+// Whether a CSV record holds an address in one of its fields. The heading of an export's columns
+// names them ("電子メール アドレス") and holds none.
+bool holds_address(const std::vector<std::string>& fields) { return std::any_of(fields.begin(), fields.end(), holds_at); }
 
 // The records of a CSV text: fields split at commas and records at line ends, outside double
 // quotes. A field quoted from its start (blanks before the quote aside) runs to its closing quote

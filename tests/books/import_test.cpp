@@ -410,6 +410,16 @@ TEST_F(ImportTest, EveryAddressOfACardComesInAndARowsFurtherFieldsAreNamed) {
          "Name,E-mail Address\r\n山田,taro@example.jp,hanako@example.co.jp\r\n"_sj,
          done + fields_heading() + left_out("山田 <taro@example.jp>"_sj, rest("hanako@example.co.jp")),
          kPlaceholder + record("山田"_sj, "taro@example.jp")},
+        // Outlook's columns: the addresses come after the office's, past where the quote is cut.
+        {"a CSV row's addresses after long fields", "book.csv",
+         "First Name,Last Name,Company,Business Street,E-mail Address,E-mail 2 Address\r\n"
+         "Taro,Yamada,Example Trading Co. Ltd.,1-2-3 Marunouchi Chiyoda-ku Tokyo 100-0005 Example Building 20F,"
+         "taro@example.jp,taro@home.example.jp\r\n",
+         "「表示名」、及び「メールアドレス」の２フィールドだけをアウトルック・エクスプレスからエクスポートして下さい。     "_sj +
+             left_out_heading() + left_out("Taro <Yamada>", book_address_reason("Yamada")) + fields_heading() +
+             left_out("Taro <Yamada>", rest(quoted_text("taro@example.jp,taro@home.example.jp,Example Trading Co. Ltd.,"
+                                                        "1-2-3 Marunouchi Chiyoda-ku Tokyo 100-0005 Example Building 20F"))),
+         kOldBook},
         {"CSV fields after the second that hold nothing", "book.csv",
          "Name,E-mail Address,Notes\r\n山田,taro@example.jp,,  \r\n"_sj, done, kPlaceholder + record("山田"_sj, "taro@example.jp")},
         {"a CSV row without a name and an address, with a note", "book.csv", "Name,E-mail Address,Notes\r\n,,note\r\n",
@@ -506,7 +516,7 @@ TEST_F(ImportTest, ACsvFileWithoutAHeadingKeepsItsFirstContact) {
          "BAD FILE",
          "「表示名」、及び「メールアドレス」の２フィールドだけをアウトルック・エクスプレスからエクスポートして下さい。     "_sj +
              left_out_heading() + left_out("太郎 <山田>"_sj, book_address_reason("山田"_sj)) + fields_heading() +
-             left_out("太郎 <山田>"_sj, rest("山田 太郎,taro@example.jp"_sj)),
+             left_out("太郎 <山田>"_sj, rest("taro@example.jp,山田 太郎"_sj)),
          kOldBook},
     };
     for (const auto& c : cases) {
