@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """gen.py OUT: writes one folder per export shape (vCard 2.1/3.0/4.0 as Windows Mail, Outlook, Google, Apple,
-Thunderbird and Android write them; CSV as Outlook Express, Outlook, Thunderbird and Gmail write them),
+Thunderbird, Android and feature phones write them, quoted-printable names among them; CSV as Outlook
+Express, Outlook, Thunderbird, Google and Gmail write them, with or without the heading of the columns),
 in CP932 or UTF-8, with or without a byte-order mark."""
 import os, sys, shutil
 out = sys.argv[1]
