@@ -7,11 +7,11 @@
 
 #include "books/book_windows.h"
 #include "books/export_charset.h"
+#include "books/import_outcome.h"
 #include "books/import_readers.h"
 #include "common/address_book.h"
 #include "common/errors.h"
 #include "common/paths.h"
-#include "common/quoted_text.h"
 #include "common/sjis.h"
 #include "common/text_file.h"
 #include "platform/forms.h"
@@ -25,9 +25,6 @@ namespace pf = tv::platform;
 namespace {
 
 constexpr int kPauseMs = 20;
-// Contacts named one by one under an outcome, each with its reason; the rest are counted. Five long
-// ones and their reasons, at most five lines each, keep the box within a screen 768 high.
-constexpr std::size_t kNamedContacts = 5;
 
 struct Failure {
     const char* title;
@@ -89,34 +86,6 @@ ImportedEntries folder_import(const std::vector<files::DiskFile>& listed, std::o
     return imported;
 }
 
-// What the import left out, under the outcome's text: each contact and, below it, what of it and why;
-// the refused addresses first, then the rows' further fields, each under its heading.
-struct LeftOutHeading {
-    LeftOut::Kind kind;
-    const char* words;
-};
-constexpr LeftOutHeading kLeftOutHeadings[] = {
-    {LeftOut::Kind::Address, "次の連絡先は、メールアドレスをそのまま使えないため、インポートしませんでした。    "},
-    {LeftOut::Kind::Fields, "次の行は、表示名とメールアドレスの後の項目をインポートしませんでした。    "},
-};
-
-std::string named_left_out(const std::vector<LeftOut>& left_out) {
-    std::string text;
-    std::size_t named = 0;
-    for (const auto& heading : kLeftOutHeadings) {
-        bool headed = false;
-        for (const auto& l : left_out) {
-            if (l.kind != heading.kind || named == kNamedContacts) continue;
-            if (!headed) text += "\r\n\r\n" + sj(heading.words);
-            headed = true;
-            text += "\r\n" + quoted_text(l.contact) + "\r\n" + "　"_sj + l.reason;
-            ++named;
-        }
-    }
-    if (left_out.size() > named) text += "\r\n" + "ほか "_sj + std::to_string(left_out.size() - named) + " 件"_sj;
-    return text;
-}
-
 // The chosen folder, or nothing when the user gave none.
 std::optional<std::string> chosen_folder() {
     pf::DialogAnswer answer = pf::browse_folder("FORM7");
@@ -163,10 +132,10 @@ void BUTTON8_ON() {
     pf::form("FORM7").set_pointer(pf::MousePointer::Arrow);
     if (failure) {
         std::string text = sj(failure->text);
-        text += bad_file.empty() ? named_left_out(imported.left_out) : "\r\n" + bad_file;
+        text += bad_file.empty() ? left_out_text(imported.left_out) : "\r\n" + bad_file;
         pf::inform("FORM7", failure->title, text);
     } else {
-        pf::inform("FORM7", "DONE", "アドレス帳をインポートしました。    "_sj + named_left_out(imported.left_out));
+        pf::inform("FORM7", "DONE", "アドレス帳をインポートしました。    "_sj + left_out_text(imported.left_out));
     }
     if (pf::forms().is_loaded("FORM7")) set_busy("FORM7", false);
 }

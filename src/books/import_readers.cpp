@@ -7,6 +7,7 @@
 
 #include "books/book_address.h"
 #include "books/export_charset.h"
+#include "books/quoted_printable_value.h"
 #include "common/quoted_text.h"
 #include "common/recipient_line.h"
 #include "common/sjis.h"
@@ -26,30 +27,6 @@ std::string book_value(std::string_view value) {
     return trim(clean_book_value(shown));
 }
 
-// The entries an address value gives with the contact's name, one for each address set apart by "," or
-// ";", and the addresses left out. An address that held a character CP932 cannot hold would send
-// mail to an address nobody gave; one the book's box refuses, to none.
-ImportedEntries contact_entries(const std::string& name, const std::string& value) {
-    ImportedEntries out;
-    for (const std::string& part : recipient_parts(value)) {
-        AddressEntry e{book_value(name), book_value(part)};
-        if (e.address.empty()) continue;
-        std::string why = holds_lost(part) ? "メールアドレスに使えない文字があります。"_sj : book_address_reason(e.address);
-        if (why.empty()) {
-            out.entries.push_back(std::move(e));
-        } else {
-            out.left_out.push_back({e.name.empty() ? e.address : e.name + " <" + e.address + ">", std::move(why)});
-        }
-    }
-    return out;
-}
-
-void keep(ImportedEntries& out, const std::string& name, const std::string& value) {
-    ImportedEntries read = contact_entries(name, value);
-    for (auto& e : read.entries) out.entries.push_back(std::move(e));
-    for (auto& l : read.left_out) out.left_out.push_back(std::move(l));
-}
-
 // A contact as the import's outcome names it: "name <address>", or whichever of the two it has.
 std::string shown_contact(const std::string& name, const std::string& address) {
     std::string n = book_value(name), a = book_value(address);
@@ -58,10 +35,57 @@ std::string shown_contact(const std::string& name, const std::string& address) {
     return n + " <" + a + ">";
 }
 
+// An address of a contact as its export gives it: a value that may hold several set apart by "," or
+// ";", or an address of another network (vCard 2.1's X400 and the like), which is no mail address.
+struct ContactAddress {
+    std::string value;
+    bool other_network = false;
+};
+
+// The entries of one contact, one for each of its addresses in the order given, and what it left out,
+// each address once: an address given twice ("a@example.jp, a@example.jp", or typed PREF and again
+// HOME in any letter case) would be an entry twice. An address that held a character CP932 cannot
+// hold would send mail to an address nobody gave; one the book's box refuses, to none. Each is named
+// as left out of a contact that came in when another of its addresses did.
+void keep_contact(ImportedEntries& out, const std::string& name, const std::vector<ContactAddress>& addresses) {
+    ImportedEntries contact;
+    std::set<std::string> entered, told;
+    for (const auto& a : addresses) {
+        if (a.other_network) {
+            contact.left_out.push_back({shown_contact(name, a.value), "インターネットのメールアドレスではありません。"_sj});
+            continue;
+        }
+        for (const std::string& part : recipient_parts(a.value)) {
+            AddressEntry e{book_value(name), book_value(part)};
+            if (e.address.empty()) continue;
+            std::string why =
+                holds_lost(part) ? "メールアドレスに使えない文字があります。"_sj : book_address_reason(e.address);
+            if (why.empty()) {
+                if (entered.insert(lower_ascii(e.address)).second) contact.entries.push_back(std::move(e));
+            } else {
+                contact.left_out.push_back({shown_contact(name, part), std::move(why)});
+            }
+        }
+    }
+    LeftOut::Kind kind = contact.entries.empty() ? LeftOut::Kind::Contact : LeftOut::Kind::Address;
+    for (auto& e : contact.entries) out.entries.push_back(std::move(e));
+    for (auto& l : contact.left_out) {
+        l.kind = kind;
+        if (told.insert(l.contact).second) out.left_out.push_back(std::move(l));
+    }
+}
+
+// Whether a CSV field holds an address: an "@" or a full-width "＠".
+bool holds_at(const std::string& field) {
+    return find_first_char(field, '@') != std::string::npos || contains_whole_chars(field, "＠"_sj);
+}
+
 // The fields of a CSV row after its name and address, which the book has no place for: named, so
-// that a second address or a note the export put there is not left out without a word.
+// that a second address or a note the export put there is not left out without a word. Those that
+// hold an address come first, so that a long row's quote, which is cut, still names them (Google's
+// and Outlook's exports put a contact's addresses after dozens of other fields).
 std::optional<LeftOut> fields_left_out(const std::vector<std::string>& fields) {
-    std::string rest;
+    std::string addresses, others;
     for (std::size_t k = 2; k < fields.size(); ++k) {
         // A quoted field's line breaks show as blanks.
         std::string field;
@@ -72,41 +96,19 @@ std::optional<LeftOut> fields_left_out(const std::vector<std::string>& fields) {
         }
         std::string value = book_value(field);
         if (value.empty()) continue;
+        std::string& rest = holds_at(value) ? addresses : others;
         if (!rest.empty()) rest += ',';
         rest += value;
     }
+    std::string rest = addresses + (addresses.empty() || others.empty() ? "" : ",") + others;
     if (rest.empty()) return std::nullopt;
     return LeftOut{shown_contact(fields[0], fields[1]), "インポートしなかった項目："_sj + quoted_text(rest),
                    LeftOut::Kind::Fields};
 }
 
-struct CardAddress {
-    std::string value;
-    int preference = 0;  // preference()
-    bool other_network = false;  // an X.400 address or another network's: no mail address
-};
-
-// The entries of one card: one for each of its addresses, the preferred ones first, an address that
-// several EMAIL lines give (one typed PREF, the same one typed HOME) once, and so each refusal.
-void keep_card(ImportedEntries& out, const std::string& name, std::vector<CardAddress> addresses) {
-    std::stable_sort(addresses.begin(), addresses.end(),
-                     [](const CardAddress& a, const CardAddress& b) { return a.preference < b.preference; });
-    ImportedEntries card;
-    for (const auto& a : addresses) {
-        if (!a.other_network) {
-            keep(card, name, a.value);
-        } else {
-            card.left_out.push_back({shown_contact(name, a.value), "インターネットのメールアドレスではありません。"_sj});
-        }
-    }
-    std::set<std::string> entered, told;
-    for (auto& e : card.entries) {
-        if (entered.insert(lower_ascii(e.address)).second) out.entries.push_back(std::move(e));
-    }
-    for (auto& l : card.left_out) {
-        if (told.insert(l.contact).second) out.left_out.push_back(std::move(l));
-    }
-}
+// Whether a CSV record holds an address in one of its fields. The heading of an export's columns
+// names them ("電子メール アドレス") and holds none.
+bool holds_address(const std::vector<std::string>& fields) { return std::any_of(fields.begin(), fields.end(), holds_at); }
 
 // The records of a CSV text: fields split at commas and records at line ends, outside double
 // quotes. A field quoted from its start (blanks before the quote aside) runs to its closing quote
@@ -171,18 +173,69 @@ std::optional<std::vector<std::vector<std::string>>> csv_records(std::string_vie
     return records;
 }
 
+struct Property {
+    std::string name;                 // upper case, without its group
+    std::vector<std::string> params;  // upper case
+    std::string value;
+};
+
+std::optional<Property> property_of(std::string_view line) {
+    std::size_t colon = line.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    Property p;
+    std::string head = upper_ascii(line.substr(0, colon));
+    std::size_t semi = head.find(';');
+    p.name = head.substr(0, semi);
+    if (std::size_t dot = p.name.rfind('.'); dot != std::string::npos) p.name.erase(0, dot + 1);
+    while (semi != std::string::npos) {
+        std::size_t next = head.find(';', semi + 1);
+        p.params.push_back(head.substr(semi + 1, next == std::string::npos ? std::string::npos : next - semi - 1));
+        semi = next;
+    }
+    p.value = line.substr(colon + 1);
+    return p;
+}
+
+// Whether a property's value is written in quoted-printable: ENCODING=QUOTED-PRINTABLE, or vCard
+// 2.1's bare QUOTED-PRINTABLE.
+bool quoted_printable(const Property& p) {
+    return std::any_of(p.params.begin(), p.params.end(), [](const std::string& param) {
+        return param == "ENCODING=QUOTED-PRINTABLE" || param == "QUOTED-PRINTABLE";
+    });
+}
+
+// Whether a line begins a property the import reads: after a quoted-printable value that ends in a
+// stray "=", a card's end, a name or an address is no more of that value.
+bool begins_read_property(std::string_view line) {
+    auto p = property_of(line);
+    return p && (p->name == "BEGIN" || p->name == "END" || p->name == "FN" || p->name == "EMAIL");
+}
+
 // The lines of a vCard text with folded lines joined: a line that begins with a blank or a tab
-// continues the one before it.
+// continues the one before it. A quoted-printable value that ends in "=" (a soft line break)
+// continues on the next line, which begins with no blank: the two are kept with their line break
+// between, for the decoder.
 std::vector<std::string> unfolded_lines(std::string_view text) {
     std::vector<std::string> lines;
+    bool head_read = false;  // the last line's property name and parameters are all there
+    bool encoded = false;    // and its value is in quoted-printable
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find_first_of("\r\n", start);
         std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !lines.empty()) {
+        if (encoded && lines.back().ends_with('=') && !begins_read_property(line)) {
+            lines.back().append("\r\n").append(line);
+        } else if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !lines.empty()) {
             lines.back().append(line.substr(1));
         } else {
             lines.emplace_back(line);
+            head_read = encoded = false;
+        }
+        // The head is read once, not again for each line a long value adds.
+        if (!head_read && lines.back().find(':') != std::string::npos) {
+            head_read = true;
+            auto p = property_of(lines.back());
+            encoded = p && quoted_printable(*p);
         }
         if (end == std::string_view::npos) break;
         start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
@@ -204,27 +257,15 @@ std::string unescaped(std::string_view value) {
     return out;
 }
 
-struct Property {
-    std::string name;                 // upper case, without its group
-    std::vector<std::string> params;  // upper case
-    std::string value;
-};
-
-std::optional<Property> property_of(const std::string& line) {
-    std::size_t colon = line.find(':');
-    if (colon == std::string::npos) return std::nullopt;
-    Property p;
-    std::string head = upper_ascii(line.substr(0, colon));
-    std::size_t semi = head.find(';');
-    p.name = head.substr(0, semi);
-    if (std::size_t dot = p.name.rfind('.'); dot != std::string::npos) p.name.erase(0, dot + 1);
-    while (semi != std::string::npos) {
-        std::size_t next = head.find(';', semi + 1);
-        p.params.push_back(head.substr(semi + 1, next == std::string::npos ? std::string::npos : next - semi - 1));
-        semi = next;
+// A property's value as text: decoded where it is in quoted-printable, read as the charset its
+// CHARSET names, then unescaped.
+std::string value_text(const Property& p) {
+    if (!quoted_printable(p)) return unescaped(p.value);
+    std::string charset;
+    for (const auto& param : p.params) {
+        if (param.rfind("CHARSET=", 0) == 0) charset = param.substr(8);
     }
-    p.value = line.substr(colon + 1);
-    return p;
+    return unescaped(quoted_printable_text(p.value, charset, kLostMark));
 }
 
 // How much the card prefers an address: PREF=n gives n (vCard 4: 1 is the most preferred), PREF,
@@ -275,20 +316,25 @@ std::optional<ImportedEntries> csv_entries(std::string_view text) {
     auto records = csv_records(text);
     if (!records) return std::nullopt;
     ImportedEntries entries;
-    for (std::size_t i = 1; i < records->size(); ++i) {
+    for (std::size_t i = 0; i < records->size(); ++i) {
         auto fields = (*records)[i];
+        if (i == 0 && !holds_address(fields)) continue;  // the columns' heading
         fields.resize(std::max<std::size_t>(fields.size(), 2));
-        keep(entries, fields[0], fields[1]);
+        keep_contact(entries, fields[0], {{fields[1]}});
         if (auto rest = fields_left_out(fields)) entries.left_out.push_back(std::move(*rest));
     }
     return entries;
 }
 
 std::optional<ImportedEntries> vcard_entries(std::string_view text) {
+    struct CardAddress {
+        ContactAddress address;
+        int preference = 0;  // preference()
+    };
     ImportedEntries entries;
     int depth = 0;  // cards begun and not ended: 1 inside a contact's card, more inside its agent's
     std::string name;
-    std::vector<CardAddress> addresses;
+    std::vector<CardAddress> card;
     for (const auto& line : unfolded_lines(text)) {
         auto p = property_of(line);
         if (!p) continue;
@@ -296,15 +342,21 @@ std::optional<ImportedEntries> vcard_entries(std::string_view text) {
         if (p->name == "BEGIN" && value == "VCARD") {
             if (depth++ == 0) {
                 name.clear();
-                addresses.clear();
+                card.clear();
             }
         } else if (p->name == "END" && value == "VCARD" && depth > 0) {
-            if (--depth == 0) keep_card(entries, name, std::move(addresses));
+            if (--depth > 0) continue;
+            // The preferred addresses first.
+            std::stable_sort(card.begin(), card.end(),
+                             [](const CardAddress& a, const CardAddress& b) { return a.preference < b.preference; });
+            std::vector<ContactAddress> addresses;
+            for (auto& a : card) addresses.push_back(std::move(a.address));
+            keep_contact(entries, name, addresses);
         } else if (depth == 1 && p->name == "FN") {
-            name = unescaped(p->value);
+            name = value_text(*p);
         } else if (depth == 1 && p->name == "EMAIL") {
-            std::string address = unescaped(p->value);
-            if (!is_blank(address)) addresses.push_back({std::move(address), preference(*p), other_network(*p)});
+            std::string address = value_text(*p);
+            if (!is_blank(address)) card.push_back({{std::move(address), other_network(*p)}, preference(*p)});
         }
     }
     if (depth > 0) return std::nullopt;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "books/book_address.h"
 #include "books/export_charset.h"
 #include "common/charset_converter.h"
 #include "common/quoted_text.h"
@@ -26,11 +27,14 @@ std::string record(const std::string& name, const std::string& address) {
     return "\"" + name + "\",\"" + address + "\"\r\n";
 }
 
-// The outcome's words: the import done, the heading of what it left out, and one contact left out
-// with the reason below it.
+// The outcome's words: the import done, the heading of the contacts it left out and of the addresses
+// it left out of contacts that came in, and one contact with the reason below it.
 std::string done_text() { return "アドレス帳をインポートしました。    "_sj; }
 std::string left_out_heading() {
     return "\r\n\r\n" + "次の連絡先は、メールアドレスをそのまま使えないため、インポートしませんでした。    "_sj;
+}
+std::string partly_heading() {
+    return "\r\n\r\n" + "次の連絡先はインポートしましたが、そのまま使えないメールアドレスはインポートしませんでした。    "_sj;
 }
 std::string left_out(const std::string& contact, const std::string& reason) { return "\r\n" + contact + "\r\n　"_sj + reason; }
 // The heading of the rows whose further fields were left out, and the reason under each such row.
@@ -212,7 +216,7 @@ TEST_F(ImportTest, AnAddressNobodyGaveIsNotImportedAndItsContactNamed) {
          "DONE", done + not_imported + left("m@m?ller.de", lost), kPlaceholder + record("Good", "good@example.jp")},
         {"the preferred one, beside one that can go",
          {{"two.vcf", card("Jos\u00E9", {"EMAIL;PREF:jos\u00E9@example.es", "EMAIL:jose@example.es"})}},
-         "DONE", done + not_imported + left("Jos? <jos?@example.es>", lost), kPlaceholder + record("Jos?", "jose@example.es")},
+         "DONE", done + partly_heading() + left("Jos? <jos?@example.es>", lost), kPlaceholder + record("Jos?", "jose@example.es")},
         {"a question mark of the file, and a mark that shows nothing",
          {{"q.vcf", card("Who", {"EMAIL:who?@example.jp"}) + card("Mark", {"EMAIL:mark@example.jp\u200E"})}},
          "DONE", done, kPlaceholder + record("Who", "who?@example.jp") + record("Mark", "mark@example.jp")},
@@ -255,7 +259,7 @@ TEST_F(ImportTest, AnAddressNobodyGaveIsNotImportedAndItsContactNamed) {
          kPlaceholder + record("Good", "good@例え.みんな"_sj)},
         {"the preferred one with a word after it, beside one that can go",
          {{"two.vcf", card("山田", {"EMAIL;PREF:taro@example.jp様", "EMAIL:taro@example.jp"})}},
-         "DONE", done + not_imported + left("山田 <taro@example.jp様>"_sj, after("様")),
+         "DONE", done + partly_heading() + left("山田 <taro@example.jp様>"_sj, after("様")),
          kPlaceholder + record("山田"_sj, "taro@example.jp")},
         {"twelve contacts", many, "DONE", done + not_imported + many_named + "\r\n" + "ほか 7 件"_sj,
          kPlaceholder + record("Good", "good@example.jp")},
@@ -293,12 +297,21 @@ TEST_F(ImportTest, AnAddressCellOfSeveralGivesAnEntryForEachOrNamesWhatItLeftOut
          kPlaceholder + record("花子"_sj, "hanako@example.jp") + record("花子"_sj, "taro@example.co.jp")},
         {"two after a semicolon, one a word after it", "book.csv",
          "Name,E-mail Address\r\n花子,hanako@example.jp;taro@example.co.jp様\r\n"_sj,
-         done + not_imported +
+         done + partly_heading() +
              left("花子 <taro@example.co.jp様>"_sj, "ｅメール・アドレスの後に「様」が付いています。名前は表示名の欄に入力して下さい。"_sj),
          kPlaceholder + record("花子"_sj, "hanako@example.jp")},
         {"two in a card", "card.vcf",
          "BEGIN:VCARD\r\nFN:花子\r\nEMAIL:hanako@example.jp\\, taro@example.co.jp\r\nEND:VCARD\r\n"_sj, done,
          kPlaceholder + record("花子"_sj, "hanako@example.jp") + record("花子"_sj, "taro@example.co.jp")},
+        // One address given twice in a cell is one entry, and one refusal.
+        {"the same address twice, in either case", "book.csv",
+         "Name,E-mail Address\r\n花子,\"hanako@example.jp, Hanako@Example.jp\"\r\n"_sj, done,
+         kPlaceholder + record("花子"_sj, "hanako@example.jp")},
+        {"the same refused address twice", "book.csv",
+         "Name,E-mail Address\r\n花子,taro@example.jp様;taro@example.jp様\r\nGood,good@example.jp\r\n"_sj,
+         done + not_imported +
+             left("花子 <taro@example.jp様>"_sj, "ｅメール・アドレスの後に「様」が付いています。名前は表示名の欄に入力して下さい。"_sj),
+         kPlaceholder + record("Good", "good@example.jp")},
         {"apart by signs a name holds", "book.csv",
          "Name,E-mail Address\r\nA,a@example.jp、b@example.jp\r\nB,a@example.jp，b@example.jp\r\n"
          "C,a@example.jp；b@example.jp\r\nD,a@example.jp・b@example.jp\r\nGood,good@example.jp\r\n"_sj,
@@ -376,9 +389,20 @@ TEST_F(ImportTest, EveryAddressOfACardComesInAndARowsFurtherFieldsAreNamed) {
          entries({"taro@home.example.jp", "taro@work.example.jp"})},
         {"an X.400 address beside a mail address", "taro.vcf",
          card("2.1", {"EMAIL;X400:c=JP;a= ;p=Example;s=Yamada", "EMAIL;PREF;INTERNET:taro@example.jp"}),
-         done + left_out_heading() +
+         done + partly_heading() +
              left_out("山田 太郎 <c=JP;a= ;p=Example;s=Yamada>"_sj, "インターネットのメールアドレスではありません。"_sj),
          entries({"taro@example.jp"})},
+        // Imported with both his addresses: the X.400 one is told as left out of a contact that came in.
+        {"an X.400 address beside a work and a home address", "taro.vcf",
+         card("2.1", {"EMAIL;INTERNET;WORK:taro@work.example.jp", "EMAIL;X400:c=JP;a= ;p=Example;s=Yamada",
+                      "EMAIL;INTERNET;HOME:taro@home.example.jp"}),
+         done + partly_heading() +
+             left_out("山田 太郎 <c=JP;a= ;p=Example;s=Yamada>"_sj, "インターネットのメールアドレスではありません。"_sj),
+         entries({"taro@work.example.jp", "taro@home.example.jp"})},
+        {"an X.400 address alone", "taro.vcf", card("2.1", {"EMAIL;X400:c=JP;a= ;p=Example;s=Yamada"}),
+         "使用可能なＶＣＦファイルがありませんでした。    "_sj + left_out_heading() +
+             left_out("山田 太郎 <c=JP;a= ;p=Example;s=Yamada>"_sj, "インターネットのメールアドレスではありません。"_sj),
+         kOldBook},
         {"one address as PREF and as HOME", "taro.vcf",
          card("3.0", {"EMAIL;TYPE=INTERNET,PREF:taro@example.jp", "EMAIL;TYPE=INTERNET,HOME:Taro@Example.jp"}), done,
          entries({"taro@example.jp"})},
@@ -386,6 +410,16 @@ TEST_F(ImportTest, EveryAddressOfACardComesInAndARowsFurtherFieldsAreNamed) {
          "Name,E-mail Address\r\n山田,taro@example.jp,hanako@example.co.jp\r\n"_sj,
          done + fields_heading() + left_out("山田 <taro@example.jp>"_sj, rest("hanako@example.co.jp")),
          kPlaceholder + record("山田"_sj, "taro@example.jp")},
+        // Outlook's columns: the addresses come after the office's, past where the quote is cut.
+        {"a CSV row's addresses after long fields", "book.csv",
+         "First Name,Last Name,Company,Business Street,E-mail Address,E-mail 2 Address\r\n"
+         "Taro,Yamada,Example Trading Co. Ltd.,1-2-3 Marunouchi Chiyoda-ku Tokyo 100-0005 Example Building 20F,"
+         "taro@example.jp,taro@home.example.jp\r\n",
+         "「表示名」、及び「メールアドレス」の２フィールドだけをアウトルック・エクスプレスからエクスポートして下さい。     "_sj +
+             left_out_heading() + left_out("Taro <Yamada>", book_address_reason("Yamada")) + fields_heading() +
+             left_out("Taro <Yamada>", rest(quoted_text("taro@example.jp,taro@home.example.jp,Example Trading Co. Ltd.,"
+                                                        "1-2-3 Marunouchi Chiyoda-ku Tokyo 100-0005 Example Building 20F"))),
+         kOldBook},
         {"CSV fields after the second that hold nothing", "book.csv",
          "Name,E-mail Address,Notes\r\n山田,taro@example.jp,,  \r\n"_sj, done, kPlaceholder + record("山田"_sj, "taro@example.jp")},
         {"a CSV row without a name and an address, with a note", "book.csv", "Name,E-mail Address,Notes\r\n,,note\r\n",
@@ -398,6 +432,150 @@ TEST_F(ImportTest, EveryAddressOfACardComesInAndARowsFurtherFieldsAreNamed) {
         import_files({{c.file, c.bytes}});
         ASSERT_EQ(h.boxes().shown().size(), 2u);
         EXPECT_EQ(h.boxes().shown()[1].text, c.text);
+        EXPECT_EQ(h.read(kAddressBook), c.book);
+        h.click("FORM7", "BUTTON7");
+        h.boxes().clear();
+    }
+}
+
+// What the import left out is told under the heading of its kind: contacts none of whose addresses
+// came in, addresses left out of contacts that came in, rows' further fields. Five contacts are
+// named in all, the places shared among the kinds in turn, and the rest counted under each kind.
+TEST_F(ImportTest, WhatWasLeftOutIsToldUnderItsKind) {
+    const std::string refused = "ｅメール・アドレスの後に「様」が付いています。名前は表示名の欄に入力して下さい。"_sj;
+    auto rows = [](const char* prefix, int n, const char* line) {
+        std::string text;
+        for (int i = 0; i < n; ++i) {
+            std::string k = std::string(prefix) + std::to_string(i);
+            std::string row = line;
+            for (std::size_t at; (at = row.find('#')) != std::string::npos;) row.replace(at, 1, k);
+            text += row + "\r\n";
+        }
+        return *from_utf8(text);
+    };
+    auto whole = [&](int i) { return left_out("R" + std::to_string(i) + " <r@example.jp様>"_sj, refused); };
+    auto partly = [&](int i) {
+        std::string k = "P" + std::to_string(i);
+        return left_out(k + " <" + k + "@example.jp様>"_sj, refused);
+    };
+    auto fields = [&](int i) {
+        std::string k = "F" + std::to_string(i);
+        return left_out(k + " <" + k + "@example.jp>", rest("note " + k));
+    };
+    auto more = [](int n) { return "\r\n" + "ほか "_sj + std::to_string(n) + " 件"_sj; };
+    const std::string header = "Name,E-mail Address,Notes\r\n";
+    struct Case {
+        const char* what;
+        std::string bytes, text;
+    };
+    const Case cases[] = {
+        {"refused contacts and rows with a note",
+         header + rows("R", 6, "#,r@example.jp様") + rows("F", 3, "#,#@example.jp,note #") + "Good,good@example.jp\r\n",
+         done_text() + left_out_heading() + whole(0) + whole(1) + whole(2) + more(3) + fields_heading() + fields(0) +
+             fields(1) + more(1)},
+        {"all three kinds",
+         header + rows("R", 7, "#,r@example.jp様") + rows("P", 2, "#,\"#@example.jp, #@example.jp様\"") +
+             rows("F", 4, "#,#@example.jp,note #"),
+         done_text() + left_out_heading() + whole(0) + whole(1) + more(5) + partly_heading() + partly(0) + partly(1) +
+             fields_heading() + fields(0) + more(3)},
+        {"one of each", header + rows("R", 1, "#,r@example.jp様") + rows("P", 1, "#,\"#@example.jp, #@example.jp様\"") +
+             rows("F", 1, "#,#@example.jp,note #"),
+         done_text() + left_out_heading() + whole(0) + partly_heading() + partly(0) + fields_heading() + fields(0)},
+        {"rows with a note alone", header + rows("F", 8, "#,#@example.jp,note #"),
+         done_text() + fields_heading() + fields(0) + fields(1) + fields(2) + fields(3) + fields(4) + more(3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        import_files({{"book.csv", c.bytes}});
+        expect_outcome("DONE", c.text);
+        h.click("FORM7", "BUTTON7");
+        h.boxes().clear();
+    }
+}
+
+// A CSV file without the heading of its columns begins with a contact: a first row that holds an
+// address is imported, or named, as every other row is; a heading holds none and is passed over.
+TEST_F(ImportTest, ACsvFileWithoutAHeadingKeepsItsFirstContact) {
+    const std::string done = done_text();
+    struct Case {
+        const char* what;
+        std::string bytes, title, text, book;
+    };
+    const Case cases[] = {
+        {"Outlook Express, CP932", "山田 太郎,taro@example.jp\r\n佐藤 花子,hanako@example.co.jp\r\n"_sj, "DONE", done,
+         kPlaceholder + record("山田 太郎"_sj, "taro@example.jp") + record("佐藤 花子"_sj, "hanako@example.co.jp")},
+        {"one row, UTF-8", "山田 太郎,taro@example.jp\r\n", "DONE", done, kPlaceholder + record("山田 太郎"_sj, "taro@example.jp")},
+        {"a first row the book refuses", "Jos\u00E9,jos\u00E9@example.es\r\nGood,good@example.jp\r\n", "DONE",
+         done + left_out_heading() + left_out("Jos? <jos?@example.es>", "メールアドレスに使えない文字があります。"_sj),
+         kPlaceholder + record("Good", "good@example.jp")},
+        {"a full-width at", "山田,taro＠example.jp\r\nGood,good@example.jp\r\n"_sj, "DONE",
+         done + left_out_heading() + left_out("山田 <taro＠example.jp>"_sj, book_address_reason("taro＠example.jp"_sj)),
+         kPlaceholder + record("Good", "good@example.jp")},
+        // Thunderbird's columns without their heading: the address is no second field.
+        {"the address in a later column", "太郎,山田,山田 太郎,,taro@example.jp\r\n",
+         "BAD FILE",
+         "「表示名」、及び「メールアドレス」の２フィールドだけをアウトルック・エクスプレスからエクスポートして下さい。     "_sj +
+             left_out_heading() + left_out("太郎 <山田>"_sj, book_address_reason("山田"_sj)) + fields_heading() +
+             left_out("太郎 <山田>"_sj, rest("taro@example.jp,山田 太郎"_sj)),
+         kOldBook},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        import_files({{"book.csv", c.bytes}});
+        expect_outcome(c.title, c.text);
+        EXPECT_EQ(h.read(kAddressBook), c.book);
+        h.click("FORM7", "BUTTON7");
+        h.boxes().clear();
+    }
+}
+
+// vCard 2.1 values in quoted-printable (Android and feature phones wrote names so, Outlook notes) are
+// decoded and read as the charset they name: a long one goes on after a soft line break ("=" at the
+// end of a line) on a line of its own; one without a charset, or with one its bytes are not of
+// (Shift_JIS for CP932's "㈱"), is read as a file is.
+TEST_F(ImportTest, VcardValuesInQuotedPrintableAreDecoded) {
+    auto card = [](const std::string& lines) { return "BEGIN:VCARD\r\nVERSION:2.1\r\n" + lines + "END:VCARD\r\n"; };
+    const std::string email = "EMAIL;INTERNET:taro@example.jp\r\n";
+    struct Case {
+        const char* what;
+        std::string bytes, text, book;
+    };
+    const std::string done = done_text();
+    const Case cases[] = {
+        {"Android, UTF-8, over two lines",
+         card("N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E5=B1=B1=E7=94=B0;=E5=A4=AA=E9=83=8E;;;\r\n"
+              "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E5=B1=B1=E7=94=B0=20=E5=A4=\r\n=AA=E9=83=8E\r\n" + email),
+         done, kPlaceholder + record("山田 太郎"_sj, "taro@example.jp")},
+        {"Shift_JIS with a character of CP932 alone",
+         card("FN;CHARSET=SHIFT_JIS;ENCODING=QUOTED-PRINTABLE:=87=8A=97=E1 =8ER=93c\r\n" + email), done,
+         kPlaceholder + record("㈱例 山田"_sj, "taro@example.jp")},
+        {"Shift_JIS", card("FN;CHARSET=SHIFT_JIS;ENCODING=QUOTED-PRINTABLE:=8ER=93c\r\n" + email), done,
+         kPlaceholder + record("山田"_sj, "taro@example.jp")},
+        {"no charset, UTF-8 bytes", card("FN;ENCODING=QUOTED-PRINTABLE:=E5=B1=B1=E7=94=B0\r\n" + email), done,
+         kPlaceholder + record("山田"_sj, "taro@example.jp")},
+        {"the bare parameter, CP932 bytes", card("FN;QUOTED-PRINTABLE:=8E=52=93=63\r\n" + email), done,
+         kPlaceholder + record("山田"_sj, "taro@example.jp")},
+        {"ISO-8859-1", card("FN;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:Jos=E9\r\n" + email), done,
+         kPlaceholder + record("Jos?", "taro@example.jp")},
+        {"a line break it encodes",
+         card("FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Taro=0D=0AYamada\r\n" + email), done,
+         kPlaceholder + record("Taro Yamada", "taro@example.jp")},
+        {"an escaped comma", card("FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Ito\\, Jiro\r\n" + email), done,
+         kPlaceholder + record("Ito, Jiro", "taro@example.jp")},
+        // A soft line break before the card's address and its end is no more of the name.
+        {"a stray soft line break", card("FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Taro=\r\n" + email), done,
+         kPlaceholder + record("Taro", "taro@example.jp")},
+        {"an address", card("FN:Taro\r\nEMAIL;INTERNET;ENCODING=QUOTED-PRINTABLE:taro=40example.jp\r\n"), done,
+         kPlaceholder + record("Taro", "taro@example.jp")},
+        {"an address with a letter CP932 cannot hold",
+         card("FN:Jose\r\nEMAIL;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:jos=C3=A9@example.es\r\n" + email),
+         done + partly_heading() + left_out("Jose <jos?@example.es>", "メールアドレスに使えない文字があります。"_sj),
+         kPlaceholder + record("Jose", "taro@example.jp")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        import_files({{"contact.vcf", c.bytes}});
+        expect_outcome("DONE", c.text);
         EXPECT_EQ(h.read(kAddressBook), c.book);
         h.click("FORM7", "BUTTON7");
         h.boxes().clear();
