@@ -152,6 +152,7 @@ transfer::CheckNotice received_wait_notice(CheckFile file, int system_error) {
 
 void begin_check_notices() {
     check_notice() = {};
+    transfer::begin_check_sends();
     met_disk_fault() = 0;
     refused_reading() = 0;
     copies_not_kept() = {};

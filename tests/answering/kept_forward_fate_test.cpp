@@ -204,7 +204,9 @@ TEST(KeptForwardFate, AForwardKeptForAnAsciiAddressWaitsAsBefore) {
     EXPECT_EQ(transfer::kept_copies().of(p.kept()[0]), transfer::KeptCopy::Waiting);
 }
 
-// A kill, or a disk that refuses the record, between the copy and its record: the copy asks.
+// A kill, or a disk that refuses the record, between the copy and its record: the copy asks. Refused, it
+// is a forward of unknown fate, which the start tells; killed, it keeps the mark its send's intent gave it,
+// as mail that may have gone.
 TEST(KeptForwardFate, ACopyWhoseRecordWasNotWrittenAsks) {
     for (bool killed : {false, true}) {
         SCOPED_TRACE(killed ? "killed before the record" : "the record refused");
@@ -234,7 +236,7 @@ TEST(KeptForwardFate, ACopyWhoseRecordWasNotWrittenAsks) {
         } else {
             ASSERT_TRUE(p.exit_and_start_again());
         }
-        EXPECT_TRUE(told(p.h, told_unknown("fwd@example。jp"_sj, 1)));
+        EXPECT_EQ(told(p.h, told_unknown("fwd@example。jp"_sj, 1)), !killed);
         EXPECT_EQ(transfer::kept_copies().of(kept), transfer::KeptCopy::MayHaveGone);
         // A check the kill stopped before the mail was written down as forwarded sends it afresh: once.
         EXPECT_EQ(p.delivered["SUBJECT:<転>m1"_sj], killed ? 1 : 0);
