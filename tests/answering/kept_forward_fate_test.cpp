@@ -154,9 +154,9 @@ TEST(KeptForwardFate, OnlyAForwardOfWhichNothingWentGoesByItselfAfterTheNextStar
     }
 }
 
-// The kept forward sent again after the start: refused again, it is kept anew, written down again, and
-// goes at the start after; its send telling nothing, it is kept for the user as one that may have gone,
-// and the line says so.
+// The kept forward sent again after the start: refused again, it is kept anew, written down again, told
+// as a forward that did not go, and goes at the start after; its send telling nothing, it is kept for the
+// user as one that may have gone, and the line says so.
 TEST(KeptForwardFate, AKeptForwardSentAgainIsKeptAnewByWhatItsSendSaid) {
     for (const char* again : {"refused", "silent"}) {
         SCOPED_TRACE(again);
@@ -180,6 +180,8 @@ TEST(KeptForwardFate, AKeptForwardSentAgainIsKeptAnewByWhatItsSendSaid) {
         } else {
             Lines record = files::split_lines(p.h.read(kRecord));
             EXPECT_NE(std::find(record.begin(), record.end(), anew), record.end());
+            EXPECT_EQ(Harness::last_status_text().rfind("転送1通を送信できず、未送信メールに保存しました。未送信メールで確認して下さい。"_sj, 0), 0u)
+                << to_utf8(Harness::last_status_text());
         }
         p.server = "up";
         ASSERT_TRUE(p.exit_and_start_again());
