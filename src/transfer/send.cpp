@@ -180,7 +180,7 @@ std::string unsent_text(const SendResult& sent) { return unsent_words(!not_kept(
 
 // A mail that did not go: kept as unsent, and the user is told. A manual send's caller, which still
 // holds a mail the store could not take, tells the user of that. Where the send cannot say that
-// nothing of it went (`nothing_went`), the copy is not written down so, and keeps its mark as going.
+// nothing of it went (`nothing_went`), the copy is not written down so: it is marked as may have gone.
 void keep_unsent(bool manual, SendState& state, bool nothing_went = true) {
     SendResult& sent = state.result;
     if (nothing_went) {
@@ -377,7 +377,6 @@ void after_failure(bool manual, SendState& state, const RuntimeError& failure) {
         keep_unsent(manual, state, !state.component_ran || went == MailWent::NotSent);
     }
 }
-
 
 }  // namespace
 

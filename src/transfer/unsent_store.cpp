@@ -369,20 +369,28 @@ bool notes_disagree(const NoteReading& r, const std::string& name) {
     return read_to_end(note) && read_to_end(twin) && among(note.went, name) != among(twin.went, name);
 }
 
-// The subject of the kept copy `name` as its list row shows it; empty where it cannot be read.
-std::string copy_subject(const std::string& name) {
-    constexpr std::string_view kSubject = "SUBJECT:";
+// The lines of the kept copy `name`; none where it cannot be read.
+std::vector<std::string> copy_lines(const std::string& name) {
     std::optional<std::vector<std::string>> lines;
     try {
         if (std::optional<std::string> place = place_in_store(name)) lines = files::read_lines(*place);
     } catch (const RuntimeError&) {
         files::close_all_files();
     }
-    for (const std::string& line : lines.value_or(std::vector<std::string>{})) {
+    return lines.value_or(std::vector<std::string>{});
+}
+
+// The subject a kept copy's lines give, as its list row shows it; empty where they give none.
+std::string subject_of(const std::vector<std::string>& lines) {
+    constexpr std::string_view kSubject = "SUBJECT:";
+    for (const std::string& line : lines) {
         if (line.starts_with(kSubject)) return trim(std::string_view(line).substr(kSubject.size()));
     }
     return {};
 }
+
+// The subject of the kept copy `name`; empty where it cannot be read.
+std::string copy_subject(const std::string& name) { return subject_of(copy_lines(name)); }
 
 // What is told of copies deleted where only one of the notes said they went (their subjects).
 std::string deleted_on_one_note_text(const std::vector<std::string>& subjects) {
@@ -539,19 +547,10 @@ WaitingKinds waiting_unsent_kinds() {
             case KeptCopy::NotRecorded: ++kinds.not_recorded; continue;
             case KeptCopy::Waiting: ++kinds.not_sent; break;
         }
-        std::optional<std::vector<std::string>> lines;
-        try {
-            if (std::optional<std::string> place = place_in_store(name)) lines = files::read_lines(*place);
-        } catch (const RuntimeError&) {
-            files::close_all_files();
-        }
-        if (!lines) continue;
-        if (kept_forward_address(*lines)) ++kinds.forwards;
-        constexpr std::string_view kSubject = "SUBJECT:";
-        if (lines->size() > 2 && (*lines)[2].starts_with(kSubject) &&
-            trim(std::string_view((*lines)[2]).substr(kSubject.size())).starts_with(exchange::kReplySubjectMark)) {
-            ++kinds.replies;
-        }
+        // The mode's forwards and replies by what their requests begin with.
+        std::vector<std::string> lines = copy_lines(name);
+        if (kept_forward_address(lines)) ++kinds.forwards;
+        if (subject_of(lines).starts_with(exchange::kReplySubjectMark)) ++kinds.replies;
     }
     return kinds;
 }
