@@ -44,10 +44,11 @@ void write_request(const std::vector<std::string>& request) {
 // among the unsent (KeptUnsent) is done too, and told.
 // A request that was not there (NoRequest) sent nothing.
 enum class HandedOver { Yes, Nothing, KeptUnsent, NotKnown, MayHaveGone, MayHaveGoneNotKept };
-HandedOver hand_over() {
+HandedOver hand_over(std::string& kept) {
     globals().MANUAL_TRANSFER = 0;
     pf::EVENT_PUMP();
     transfer::SendResult sent = transfer::SOUSIN();
+    kept = sent.kept;
     if (sent.may_have_gone) {
         if (transfer::not_kept(sent.outcome)) return HandedOver::MayHaveGoneNotKept;
         return HandedOver::MayHaveGone;
@@ -96,10 +97,11 @@ ForwardStep forward_not_known(const LoggedMail& mail) {
     return ForwardStep::Done;
 }
 
-// What the line tells of a send of the check: one that went, beside those that did not go.
-void tell_send(transfer::SendKind kind, HandedOver handed) {
+// What the line tells of a send of the check: one that went, beside those that did not go (by the copy
+// `kept` among the unsent).
+void tell_send(transfer::SendKind kind, HandedOver handed, const std::string& kept) {
     if (handed == HandedOver::Yes) transfer::count_send_went(kind);
-    if (handed == HandedOver::KeptUnsent) transfer::keep_send_not_sent_notice(kind);
+    if (handed == HandedOver::KeptUnsent) transfer::keep_send_not_sent_notice(kind, kept);
 }
 
 std::vector<std::string> listed_reply_attachments() {
@@ -128,13 +130,14 @@ ForwardStep forward_step(const LoggedMail& mail, const CheckInputs& in) {
     auto request = forward_request(body, forwarded, account, g.FORWARD_ADDRESS, with_attachments);
     g.SEND_TO_TEXT = trim(g.FORWARD_ADDRESS);
     write_request(request);
-    HandedOver handed = hand_over();
+    std::string kept;
+    HandedOver handed = hand_over(kept);
     if (handed == HandedOver::NotKnown && forward_not_known(mail) == ForwardStep::NotKnown) return ForwardStep::NotKnown;
     // A forward that may have reached the forward address is done, and told; so is one that did not go.
     if (handed == HandedOver::MayHaveGone || handed == HandedOver::MayHaveGoneNotKept) {
         transfer::keep_forward_unsure_notice(handed == HandedOver::MayHaveGone);
     }
-    tell_send(transfer::SendKind::Forward, handed);
+    tell_send(transfer::SendKind::Forward, handed, kept);
     write_down_forwarded(mail);
     transfer::set_handovers_idle();
     return ForwardStep::Done;
@@ -171,9 +174,10 @@ void reply_step(const LoggedMail& mail, const CheckInputs& in) {
     transfer::note_reply_going(decision.address);
     std::optional<ReplyLogLine> logged;
     HandedOver handed = HandedOver::Yes;
+    std::string kept;
     try {
         logged = record_reply(decision.address);
-        handed = hand_over();
+        handed = hand_over(kept);
     } catch (const RuntimeError&) {
         if (logged) take_back_reply(*logged);
         transfer::forget_reply_going();
@@ -185,7 +189,7 @@ void reply_step(const LoggedMail& mail, const CheckInputs& in) {
     } else {
         transfer::forget_reply_going();
     }
-    tell_send(transfer::SendKind::Reply, handed);
+    tell_send(transfer::SendKind::Reply, handed, kept);
     write_down_done(mail);
     transfer::set_handovers_idle();
 }

@@ -243,6 +243,7 @@ void end_check_notices() {
 void keep_told_mails_at_start() {
     transfer::keep_unnoted_notice(unnoted_mails());
     transfer::keep_replies_unknown_at_start();
+    transfer::keep_sends_not_sent_at_start();
 }
 
 }  // namespace tv::answering

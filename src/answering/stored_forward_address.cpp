@@ -157,7 +157,7 @@ Pass send_kept(const std::string& name, const std::string& to, void (*told)()) {
     // What went, and what did not, is told as the check's own forwards are.
     if (sent.outcome == transfer::SendOutcome::Sent) transfer::count_send_went(transfer::SendKind::Forward);
     if (sent.outcome == transfer::SendOutcome::KeptUnsent && !sent.may_have_gone) {
-        transfer::keep_send_not_sent_notice(transfer::SendKind::Forward);
+        transfer::keep_send_not_sent_notice(transfer::SendKind::Forward, sent.kept);
     }
     switch (sent.outcome) {
         case transfer::SendOutcome::Sent:

@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "transfer/send_outcome.h"
 #include "transfer/status_panel.h"
+#include "transfer/unsent_store.h"
 
 namespace tv::transfer {
 
@@ -47,6 +48,9 @@ struct Standing {
     // The note at the start was past its bound: it can never be read nor added to. The run writes its
     // own note in its place, with one reply of unknown fate standing for what that note held.
     bool note_past_bound = false;
+    // The sends that did not go, by their copies among the unsent: the kind ("forward", "reply") and
+    // the name, as the note of them holds each.
+    std::vector<std::pair<std::string, std::string>> not_sent;
 };
 
 Standing& standing() {
@@ -498,16 +502,57 @@ void keep_mended_note_notice(const std::string& fault) {
     set_standing_line();
 }
 
+namespace {
+
+constexpr std::string_view kForwardWord = "forward";
+constexpr std::string_view kReplyWord = "reply";
+
+// The counts of the sends that did not go, from their copies; the note written with them, where the
+// disk lets it be (the run tells them all the same).
+void count_not_sent() {
+    Standing& s = standing();
+    AnsweringNotices& n = s.notices;
+    n.forwards_not_sent = n.replies_not_sent = 0;
+    std::vector<std::string> lines;
+    for (const auto& [kind, name] : s.not_sent) {
+        ++(kind == kForwardWord ? n.forwards_not_sent : n.replies_not_sent);
+        lines.push_back(kind + " " + name);
+    }
+    try {
+        files::write_note(kSendsNotSentNote, lines);
+    } catch (const RuntimeError&) {
+        files::close_all_files();
+    }
+    set_standing_line();
+}
+
+}  // namespace
+
 void count_send_went(SendKind kind) {
     AnsweringNotices& n = standing().notices;
     ++(kind == SendKind::Forward ? n.forwards_went : n.replies_went);
     set_standing_line();
 }
 
-void keep_send_not_sent_notice(SendKind kind) {
-    AnsweringNotices& n = standing().notices;
-    ++(kind == SendKind::Forward ? n.forwards_not_sent : n.replies_not_sent);
-    set_standing_line();
+void keep_send_not_sent_notice(SendKind kind, const std::string& copy) {
+    standing().not_sent.emplace_back(std::string(kind == SendKind::Forward ? kForwardWord : kReplyWord), trim(copy));
+    count_not_sent();
+}
+
+void keep_sends_not_sent_at_start() {
+    files::Note note = files::read_note(kSendsNotSentNote);
+    std::vector<std::string> kept = files::list_folder_files(kUnsentFolder);
+    // A line that does not read as written, or whose copy has gone (sent or deleted since), tells nothing.
+    for (const std::string& line : note.lines) {
+        std::string text = trim(line);
+        std::size_t blank = text.find(' ');
+        if (blank == std::string::npos) continue;
+        std::string kind = text.substr(0, blank);
+        std::string name = trim(std::string_view(text).substr(blank + 1));
+        bool listed = std::any_of(kept.begin(), kept.end(), [&](const std::string& k) { return files::same_name(k, name); });
+        if ((kind == kForwardWord || kind == kReplyWord) && listed) standing().not_sent.emplace_back(kind, name);
+    }
+    if (!standing().not_sent.empty() || note.state != files::Note::State::Missing) count_not_sent();
 }
 
 void begin_check_sends() {
@@ -562,6 +607,14 @@ AnsweringNotices forget_answering_notices() {
 }
 
 AnsweringNotices forget_notices_of_the_mode() {
+    // The sends that did not go have been seen: their note goes.
+    if (!std::exchange(standing().not_sent, {}).empty()) {
+        try {
+            files::write_note(kSendsNotSentNote, {});
+        } catch (const RuntimeError&) {
+            files::close_all_files();
+        }
+    }
     AnsweringNotices& n = standing().notices;
     AnsweringNotices kept;
     kept.replies_unknown = std::move(n.replies_unknown);

@@ -119,11 +119,16 @@ void keep_resent_kept_notice();
 void keep_mended_note_notice(const std::string& fault);
 // A send of an answering check: a forward, or a reply.
 enum class SendKind { Forward, Reply };
-// A send of the check went; one did not go and was kept among the unsent (it stands until the user stops
-// the mode). The check's start forgets what went at the check before.
+// A send of the check went; one did not go and was kept among the unsent as the copy `copy` (it stands
+// until the user stops the mode, written down in a note, kSendsNotSentNote, so that the starts after a
+// kill or an exit tell it too, while its copy waits). The check's start forgets what went at the check
+// before.
 void count_send_went(SendKind kind);
-void keep_send_not_sent_notice(SendKind kind);
+void keep_send_not_sent_notice(SendKind kind, const std::string& copy);
 void begin_check_sends();
+// The program's start: the sends of earlier runs that did not go, whose copies still wait, stand on the
+// status line.
+void keep_sends_not_sent_at_start();
 // A reply to `to` not sent, the reply text `text` unreadable for `fault` (SkippedReply).
 void keep_reply_skipped_notice(const std::string& to, const std::string& text, const std::string& fault);
 // What the box of the mode's stop tells of what stands (empty where nothing): the sends that did not go

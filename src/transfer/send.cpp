@@ -114,7 +114,10 @@ std::string keep(SendState& state) {
     SendResult& sent = state.result;
     try {
         std::string kept = keep_request_as_unsent(state.going.copy);
-        if (!kept.empty()) sent.outcome = SendOutcome::KeptUnsent;
+        if (!kept.empty()) {
+            sent.outcome = SendOutcome::KeptUnsent;
+            sent.kept = kept;
+        }
         return kept;
     } catch (const RuntimeError& e) {
         files::close_all_files();

@@ -1,6 +1,7 @@
 // A forward or a reply of an answering check that did not go (the server refused it, or its address) waits
 // among the unsent: the status line tells it by kind and count beside what went, after its check and after
-// every later one, until the user stops the mode; the box of the stop and the exit's box name it.
+// every later one, and from the next start after a kill, until the user stops the mode; the box of the stop
+// and the exit's box name it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -84,15 +85,25 @@ TEST(SendsTold, WhatDidNotGoIsToldBesideWhatWentUntilTheUserStopsTheMode) {
         EXPECT_EQ(said(), c.after_the_check) << to_utf8(said());
         p.run_seconds(60);
         EXPECT_EQ(said(), c.standing) << to_utf8(said());
+        // A kill while the user is away (a shutdown): the next start tells it, and its checks.
+        ASSERT_TRUE(p.h.restart());
+        EXPECT_EQ(said(), c.standing) << to_utf8(said());
+        p.start_mode();
+        p.run_seconds(5);
+        EXPECT_EQ(said(), c.standing) << to_utf8(said());
         p.h.boxes().clear();
         p.restore_window();
         ASSERT_EQ(p.h.boxes().shown().size(), 1u);
         EXPECT_EQ(p.h.boxes().shown()[0].text, "タルベノールを停止しました。     \r\n\r\n"_sj + c.stop_box)
             << to_utf8(p.h.boxes().shown()[0].text);
-        // The user has seen them: the mode's next run tells none of it.
+        // The user has seen them: the mode's next run tells none of it, nor does a start after a kill.
         p.start_mode();
         p.run_seconds(5);
         EXPECT_EQ(said(), "新着メールはありませんでした。"_sj) << to_utf8(said());
+        ASSERT_TRUE(p.h.restart());
+        EXPECT_EQ(said().find("送信できず"_sj), std::string::npos) << to_utf8(said());
+        p.start_mode();
+        p.run_seconds(5);
         // They wait among the unsent: the exit names them.
         p.restore_window();
         p.h.boxes().clear();
