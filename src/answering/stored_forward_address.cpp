@@ -102,8 +102,9 @@ std::vector<std::string> kept_forwards_to(const std::vector<std::string>& to) {
 
 // The kept copy goes, with its attachments; one the disk keeps is written down as gone, so that it
 // is never sent again (the run holds it where the note is refused too). Then its send's mark as going
-// goes, but where nothing says what the copy left is.
+// goes, but where nothing says what the copy left is. It is no longer a send that did not go.
 void let_go(const std::string& name) {
+    transfer::forget_send_not_sent(name);
     try {
         files::remove_if_exists(unsent_path(name));
         transfer::discard_kept_attachments(name);

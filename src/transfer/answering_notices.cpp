@@ -539,6 +539,13 @@ void keep_send_not_sent_notice(SendKind kind, const std::string& copy) {
     count_not_sent();
 }
 
+void forget_send_not_sent(const std::string& copy) {
+    std::vector<std::pair<std::string, std::string>>& not_sent = standing().not_sent;
+    if (std::erase_if(not_sent, [&](const auto& entry) { return files::same_name(entry.second, trim(copy)); }) > 0) {
+        count_not_sent();
+    }
+}
+
 void keep_sends_not_sent_at_start() {
     files::Note note = files::read_note(kSendsNotSentNote);
     std::vector<std::string> kept = files::list_folder_files(kUnsentFolder);

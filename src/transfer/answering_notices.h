@@ -125,6 +125,9 @@ enum class SendKind { Forward, Reply };
 // before.
 void count_send_went(SendKind kind);
 void keep_send_not_sent_notice(SendKind kind, const std::string& copy);
+// The copy `copy` of a send that did not go has left the unsent (sent again, or kept anew): it is told no
+// more.
+void forget_send_not_sent(const std::string& copy);
 void begin_check_sends();
 // The program's start: the sends of earlier runs that did not go, whose copies still wait, stand on the
 // status line.

@@ -186,6 +186,8 @@ TEST(KeptForwardFate, AKeptForwardSentAgainIsKeptAnewByWhatItsSendSaid) {
         p.server = "up";
         ASSERT_TRUE(p.exit_and_start_again());
         EXPECT_EQ(p.delivered["SUBJECT:<転>m1"_sj], std::string(again) == "silent" ? 0 : 1);
+        // Gone from the unsent, it is told no more.
+        EXPECT_EQ(Harness::last_status_text().find("送信できず"_sj), std::string::npos) << to_utf8(Harness::last_status_text());
     }
 }
 
