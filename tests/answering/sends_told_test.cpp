@@ -116,5 +116,31 @@ TEST(SendsTold, WhatDidNotGoIsToldBesideWhatWentUntilTheUserStopsTheMode) {
     }
 }
 
+// The exit's box counts what waits among the unsent by what is known of it, each named as the list marks
+// it: a mail of the user's and a forward of the mode not sent, a reply that may have gone.
+TEST(SendsTold, TheExitCountsTheUnsentMailByWhatIsKnownOfIt) {
+    const std::string store = "SYSTEM_F\\BADSOU\\";
+    const std::string may = "20261209085003_DEL_SOUSIN.txt";
+    AnsweringProgram p(AnsweringProgram::settings(),
+                       {{store + "20261209085001_DEL_SOUSIN.txt", "TO:a@example.jp\r\nFROM:Taro <taro@example.jp>\r\n"
+                                                                 "SUBJECT:lunch\r\nhello\r\nFILE:\r\nMAIL_END\r\n"},
+                        {store + "20261209085002_DEL_SOUSIN.txt",
+                         "TO:me@phone.example.jp\r\nFROM:Taro <taro@example.jp>\r\nSUBJECT:<転>m1\r\n<日時>\r\n"
+                         "2026/12/09 08:50:00\r\n<本文>\r\nhello\r\nFILE:\r\nMAIL_END\r\n"_sj},
+                        {store + may, "TO:b@example.jp\r\nFROM:Taro <taro@example.jp>\r\nSUBJECT:<返>Ｒｅ：m2\r\n"
+                                      "Thank you.\r\nFILE:\r\nMAIL_END\r\n"_sj},
+                        {"SYSTEM_F\\SENT_UNSENT.txt", "MAYBE:" + may + "\r\n"},
+                        {"SYSTEM_F\\SENT_UNSENT_2.txt", "MAYBE:" + may + "\r\n"}});
+    p.h.boxes().answer_next(pf::MsgAnswer::No);
+    p.h.run([] { pf::input::request_close(pf::form("MAINFORM")); });
+    ASSERT_EQ(p.h.boxes().shown().size(), 1u);
+    EXPECT_EQ(p.h.boxes().shown()[0].text,
+              "未送信メールに、\r\n送信していないメールが2通あります（タルベノールの転送1通を含みます）。   \r\n"
+              "送信できたかどうか分からないメール（【送信結果不明】）が1通あります。   \r\n"
+              "「未送信メール」ボタンで確認して下さい。   \r\n\r\nプログラムを終了しますか？　　"_sj)
+        << to_utf8(p.h.boxes().shown()[0].text);
+    EXPECT_FALSE(p.h.program_ended());
+}
+
 }  // namespace
 }  // namespace tv::test
