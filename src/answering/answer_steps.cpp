@@ -40,21 +40,26 @@ void write_request(const std::vector<std::string>& request) {
 // A mail that was not handed over (its request files were refused) or neither went nor was kept as
 // unsent (the disk had no room for it, say) raises that failure: its step is not done, and it goes
 // at a later check. One that may have gone is done: the send kept it for the user as such, or the
-// store could not take it (NotKept); it never goes again by itself.
-enum class HandedOver { Yes, NotKnown, MayHaveGone, MayHaveGoneNotKept };
-HandedOver hand_over() {
+// store could not take it (NotKept); it never goes again by itself. One that did not go and was kept
+// among the unsent (KeptUnsent) is done too, and told.
+// A request that was not there (NoRequest) sent nothing.
+enum class HandedOver { Yes, Nothing, KeptUnsent, NotKnown, MayHaveGone, MayHaveGoneNotKept };
+HandedOver hand_over(std::string& kept) {
     globals().MANUAL_TRANSFER = 0;
     pf::EVENT_PUMP();
     transfer::SendResult sent = transfer::SOUSIN();
+    kept = sent.kept;
     if (sent.may_have_gone) {
         if (transfer::not_kept(sent.outcome)) return HandedOver::MayHaveGoneNotKept;
         return HandedOver::MayHaveGone;
     }
     switch (sent.outcome) {
         case transfer::SendOutcome::Sent:
-        case transfer::SendOutcome::KeptUnsent:
-        case transfer::SendOutcome::NoRequest:
             break;
+        case transfer::SendOutcome::NoRequest:
+            return HandedOver::Nothing;
+        case transfer::SendOutcome::KeptUnsent:
+            return HandedOver::KeptUnsent;
         case transfer::SendOutcome::NotKept:
         case transfer::SendOutcome::NotHandedOver:
             if (sent.failure) throw *sent.failure;
@@ -63,16 +68,6 @@ HandedOver hand_over() {
             return HandedOver::NotKnown;
     }
     return HandedOver::Yes;
-}
-
-// Writes down that the kept copy `name` may have gone. Where the disk refuses the note the run still
-// holds it; the line that tells of the forward sends the user to the unsent list all the same.
-void keep_as_unsure(const std::string& name) {
-    try {
-        transfer::write_down_copy_may_have_gone(name);
-    } catch (const RuntimeError&) {
-        files::close_all_files();
-    }
 }
 
 // How often the run's forwards of each mail (by its record) told nothing. A send that dies each
@@ -93,14 +88,20 @@ int& unknown_forwards(const LoggedMail& mail) {
 ForwardStep forward_not_known(const LoggedMail& mail) {
     int& unknown = unknown_forwards(mail);
     if (++unknown < transfer::kForwardsBeforeKept) return ForwardStep::NotKnown;
-    std::string kept = transfer::keep_request_as_unsent();
+    // It may have gone: the unsent list asks before it goes again, and no check sends it on its own.
+    std::string kept = transfer::keep_request_as_may_have_gone();
     if (kept.empty()) return ForwardStep::NotKnown;
     unknown = 0;
-    // It may have gone: the unsent list asks before it goes again, and no check sends it on its own.
-    keep_as_unsure(kept);
     transfer::refresh_unsent_button();
     transfer::keep_forward_kept_notice();
     return ForwardStep::Done;
+}
+
+// What the line tells of a send of the check: one that went, beside those that did not go (by the copy
+// `kept` among the unsent).
+void tell_send(transfer::SendKind kind, HandedOver handed, const std::string& kept) {
+    if (handed == HandedOver::Yes) transfer::count_send_went(kind);
+    if (handed == HandedOver::KeptUnsent) transfer::keep_send_not_sent_notice(kind, kept);
 }
 
 std::vector<std::string> listed_reply_attachments() {
@@ -129,12 +130,14 @@ ForwardStep forward_step(const LoggedMail& mail, const CheckInputs& in) {
     auto request = forward_request(body, forwarded, account, g.FORWARD_ADDRESS, with_attachments);
     g.SEND_TO_TEXT = trim(g.FORWARD_ADDRESS);
     write_request(request);
-    HandedOver handed = hand_over();
+    std::string kept;
+    HandedOver handed = hand_over(kept);
     if (handed == HandedOver::NotKnown && forward_not_known(mail) == ForwardStep::NotKnown) return ForwardStep::NotKnown;
-    // A forward that may have reached the forward address is done, and told.
+    // A forward that may have reached the forward address is done, and told; so is one that did not go.
     if (handed == HandedOver::MayHaveGone || handed == HandedOver::MayHaveGoneNotKept) {
         transfer::keep_forward_unsure_notice(handed == HandedOver::MayHaveGone);
     }
+    tell_send(transfer::SendKind::Forward, handed, kept);
     write_down_forwarded(mail);
     transfer::set_handovers_idle();
     return ForwardStep::Done;
@@ -171,19 +174,22 @@ void reply_step(const LoggedMail& mail, const CheckInputs& in) {
     transfer::note_reply_going(decision.address);
     std::optional<ReplyLogLine> logged;
     HandedOver handed = HandedOver::Yes;
+    std::string kept;
     try {
         logged = record_reply(decision.address);
-        handed = hand_over();
+        handed = hand_over(kept);
     } catch (const RuntimeError&) {
         if (logged) take_back_reply(*logged);
         transfer::forget_reply_going();
         throw;
     }
-    if (handed != HandedOver::Yes) {
+    // A reply refused (or kept for an address the send refuses) did not go: it waits among the unsent.
+    if (handed != HandedOver::Yes && handed != HandedOver::Nothing && handed != HandedOver::KeptUnsent) {
         transfer::keep_reply_unknown_notice(decision.address);
     } else {
         transfer::forget_reply_going();
     }
+    tell_send(transfer::SendKind::Reply, handed, kept);
     write_down_done(mail);
     transfer::set_handovers_idle();
 }

@@ -152,6 +152,7 @@ transfer::CheckNotice received_wait_notice(CheckFile file, int system_error) {
 
 void begin_check_notices() {
     check_notice() = {};
+    transfer::begin_check_sends();
     met_disk_fault() = 0;
     refused_reading() = 0;
     copies_not_kept() = {};
@@ -242,6 +243,7 @@ void end_check_notices() {
 void keep_told_mails_at_start() {
     transfer::keep_unnoted_notice(unnoted_mails());
     transfer::keep_replies_unknown_at_start();
+    transfer::keep_sends_not_sent_at_start();
 }
 
 }  // namespace tv::answering

@@ -65,7 +65,8 @@ void tell_check_stops(CheckFile file, int system_error, std::size_t unlogged);
 void tell_note_unreadable();
 
 // The program's start: the mails of older versions' killed checks that the answering log tells of,
-// and the replies an earlier run told as not known to have gone, stand on the status line.
+// the replies an earlier run told as not known to have gone, and its sends that did not go, stand on
+// the status line.
 void keep_told_mails_at_start();
 
 // The end of every check: the status line tells what stands, with the mails of the log the mode

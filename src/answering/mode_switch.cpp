@@ -112,10 +112,11 @@ void MAINFORM_RESIZE() {
         pf::stop_timer(timer3());
         set_main_caption(program_caption());
         pf::pause(20);
-        // Replies the mode did not send are the user's to answer by hand: the box names them.
-        std::string skipped = transfer::replies_skipped_text();
+        // What did not go, or may have gone, and the replies the mode did not send are the user's to
+        // see to: the box names them, and where they are.
+        std::string stood = transfer::mode_stop_text();
         pf::inform("MAINFORM", "タルベノール停止"_sj,
-                   "タルベノールを停止しました。     "_sj + (skipped.empty() ? "" : "\r\n\r\n" + skipped + "   "));
+                   "タルベノールを停止しました。     "_sj + (stood.empty() ? "" : "\r\n\r\n" + stood));
         // The user is back and has the status line before them: what it tells has been seen, but for
         // the replies that may not have gone, which stand in the main window until the user goes on.
         write_down_remembered_steps_where_room();

@@ -101,8 +101,10 @@ std::vector<std::string> kept_forwards_to(const std::vector<std::string>& to) {
 }
 
 // The kept copy goes, with its attachments; one the disk keeps is written down as gone, so that it
-// is never sent again (the run holds it where the note is refused too).
+// is never sent again (the run holds it where the note is refused too). Then its send's mark as going
+// goes, but where nothing says what the copy left is. It is no longer a send that did not go.
 void let_go(const std::string& name) {
+    transfer::forget_send_not_sent(name);
     try {
         files::remove_if_exists(unsent_path(name));
         transfer::discard_kept_attachments(name);
@@ -112,8 +114,10 @@ void let_go(const std::string& name) {
             transfer::write_down_sent_copy(name);
         } catch (const RuntimeError&) {
             files::close_all_files();
+            return;
         }
     }
+    transfer::take_back_going({name});
 }
 
 enum class Pass { Done, Skipped, Stop };
@@ -134,6 +138,7 @@ Pass send_kept(const std::string& name, const std::string& to, void (*told)()) {
     platform::pause(20);
     globals().MANUAL_TRANSFER = 0;
     globals().SEND_TO_TEXT = to;
+    transfer::resend_kept_copy(name);
     transfer::SendResult sent = transfer::SOUSIN();
     if (sent.may_have_gone) {
         // The send kept the new copy, as mail that may have gone; where the store could not take it,
@@ -142,12 +147,18 @@ Pass send_kept(const std::string& name, const std::string& to, void (*told)()) {
         if (transfer::not_kept(sent.outcome)) {
             try {
                 transfer::write_down_copy_may_have_gone(name);
+                transfer::take_back_going({name});
             } catch (const RuntimeError&) {
-                files::close_all_files();  // the run holds it
+                files::close_all_files();  // the run holds it, and the mark as going past a kill
             }
             transfer::refresh_unsent_button();
             return Pass::Done;
         }
+    }
+    // What went, and what did not, is told as the check's own forwards are.
+    if (sent.outcome == transfer::SendOutcome::Sent) transfer::count_send_went(transfer::SendKind::Forward);
+    if (sent.outcome == transfer::SendOutcome::KeptUnsent && !sent.may_have_gone) {
+        transfer::keep_send_not_sent_notice(transfer::SendKind::Forward, sent.kept);
     }
     switch (sent.outcome) {
         case transfer::SendOutcome::Sent:
@@ -156,13 +167,7 @@ Pass send_kept(const std::string& name, const std::string& to, void (*told)()) {
         case transfer::SendOutcome::Unknown: {
             // It may have gone: kept with the address it went to for the user, never sent again
             // unasked, and told as the check's own forwards are.
-            std::string kept = transfer::keep_request_as_unsent();
-            if (kept.empty()) return Pass::Stop;
-            try {
-                transfer::write_down_copy_may_have_gone(kept);
-            } catch (const RuntimeError&) {
-                files::close_all_files();
-            }
+            if (transfer::keep_request_as_may_have_gone().empty()) return Pass::Stop;
             told();
             break;
         }

@@ -15,6 +15,10 @@ inline constexpr const char* kWaitingLog = "SYSTEM_F\\TALVENOR_WAIT.txt";
 // How many replies of the mode's checks told nothing of their send, until the user is back (the mode
 // stopped): a kill or an exit before then does not take the notice off the status line for good.
 inline constexpr const char* kRepliesUnknownNote = "SYSTEM_F\\HENSIN_FUMEI.txt";
+// The mode's forwards and replies that did not go, by their copies among the unsent (a kind and a name a
+// line), told until the user is back (the mode stopped): a kill or an exit before then does not take the
+// notice off the status line for good.
+inline constexpr const char* kSendsNotSentNote = "SYSTEM_F\\NOT_SENT_TOLD.txt";
 // The forward addresses the user mended while forwards to them waited among the unsent: those go to
 // the forward address at the next check (answering/stored_forward_address.h).
 inline constexpr const char* kMendedForwardNote = "SYSTEM_F\\MENDED_FORWARD.txt";

@@ -11,6 +11,7 @@
 #include "compose/unsent_list.h"
 #include "platform/platform.h"
 #include "store/write_failure.h"
+#include "transfer/unsent_store.h"
 
 namespace tv::compose {
 
@@ -54,7 +55,10 @@ void drop_reopened_unsent_mail(transfer::SendOutcome outcome) {
         bool sent = outcome == transfer::SendOutcome::Sent;
         std::optional<RuntimeError> not_noted = remember_undeleted_copy(name, sent);
         tell_copy_not_deleted(sent, e, not_noted);
+        // A copy left that nothing says went keeps the send's mark as going: it asks before it goes.
+        if (!sent || not_noted) return;
     }
+    transfer::take_back_going({name});
 }
 
 }  // namespace tv::compose

@@ -119,6 +119,7 @@ void BUTTON27_ON() {
     show_status_window();
     g.MANUAL_TRANSFER = 1;
     pf::EVENT_PUMP();
+    if (edits_unsent_mail()) transfer::resend_kept_copy(g.UNSENT_FILE_NAME);
     transfer::SendResult sent = transfer::SOUSIN();
     if (transfer::not_kept(sent.outcome)) {
         keep_mail_open(sent.failure, sent.may_have_gone);

@@ -20,6 +20,7 @@
 #include "store/mail_stores.h"
 #include "store/receive_list.h"
 #include "store/write_failure.h"
+#include "transfer/answering_notices.h"
 #include "transfer/unsent_store.h"
 
 namespace tv::shell {
@@ -34,6 +35,31 @@ bool answered_no(const std::string& title, const std::string& text) {
            pf::MsgAnswer::No;
 }
 
+// What waits in the unsent mail, by kind: the mails not sent (the answering mode's forwards and replies
+// named), those that may have gone and those whose record was lost, each named as the list marks it.
+std::string unsent_mail_text() {
+    transfer::WaitingKinds kinds = transfer::waiting_unsent_kinds();
+    std::string text;
+    auto line = [&](const std::string& said) { text += said + "   "_sj + "\r\n"; };
+    if (kinds.not_sent > 0) {
+        std::string mode = kinds.forwards + kinds.replies > 0
+                               ? "（タルベノールの"_sj + transfer::sends_named(kinds.forwards, kinds.replies) + "を含みます）"_sj
+                               : std::string();
+        line("送信していないメールが"_sj + transfer::mail_count(kinds.not_sent) + "あります"_sj + mode + "。"_sj);
+    }
+    if (kinds.may_have_gone > 0) {
+        line("送信できたかどうか分からないメール（【送信結果不明】）が"_sj + transfer::mail_count(kinds.may_have_gone) +
+             "あります。"_sj);
+    }
+    if (kinds.not_recorded > 0) {
+        line("送信したかどうかの記録がないメール（【送信記録不明】）が"_sj + transfer::mail_count(kinds.not_recorded) +
+             "あります。"_sj);
+    }
+    // Listed, but nothing read as one of them (a copy the disk would not let be read, say).
+    if (text.empty()) line("送信していないメールがあります。"_sj);
+    return "未送信メールに、"_sj + "\r\n" + text + "「未送信メール」ボタンで確認して下さい。   "_sj;
+}
+
 // The two questions; false when the user keeps the program running.
 bool exit_confirmed() {
     if (pf::forms().is_loaded("FORM9") &&
@@ -42,9 +68,7 @@ bool exit_confirmed() {
     }
     // A copy of a mail that went, which the disk did not let go, is no mail that waits.
     if (!transfer::waiting_unsent_mail().empty() &&
-        answered_no("未送信メール"_sj,
-                    "送信していないメールがあります。「未送信メール」ボタンで確認して下さい。   "_sj + "\r\n\r\n" +
-                        "プログラムを終了しますか？　　"_sj)) {
+        answered_no("未送信メール"_sj, unsent_mail_text() + "\r\n\r\n" + "プログラムを終了しますか？　　"_sj)) {
         files::close_all_files();
         return false;
     }

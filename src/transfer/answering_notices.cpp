@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "transfer/send_outcome.h"
 #include "transfer/status_panel.h"
+#include "transfer/unsent_store.h"
 
 namespace tv::transfer {
 
@@ -27,6 +28,8 @@ namespace {
 namespace pf = tv::platform;
 
 const std::string& see_the_box() { return "受信ボックスで確認して下さい。"_sj; }
+const std::string& see_the_unsent() { return "未送信メールで確認して下さい。"_sj; }
+const std::string& see_both() { return "受信ボックスと未送信メールで確認して下さい。"_sj; }
 
 struct Standing {
     AnsweringNotices notices;
@@ -45,6 +48,9 @@ struct Standing {
     // The note at the start was past its bound: it can never be read nor added to. The run writes its
     // own note in its place, with one reply of unknown fate standing for what that note held.
     bool note_past_bound = false;
+    // The sends that did not go, by their copies among the unsent: the kind ("forward", "reply") and
+    // the name, as the note of them holds each.
+    std::vector<std::pair<std::string, std::string>> not_sent;
 };
 
 Standing& standing() {
@@ -114,23 +120,53 @@ std::string replies_skipped_sentence(const AnsweringNotices& n, bool why) {
            "、"_sj + replies_named(whom) + "に返信していません。"_sj;
 }
 
+// The forwards kept among the unsent as mail that may have gone (the unsent list marks them
+// 【送信結果不明】).
+std::size_t forwards_may_have_gone(const AnsweringNotices& n) {
+    return n.forwards_kept + n.forwards_unsure + n.mended_kept + n.resent_kept;
+}
+
+std::size_t sends_not_sent(const AnsweringNotices& n) { return n.forwards_not_sent + n.replies_not_sent; }
+
+// Where sends did not go, what the last check sent stands before `text`, where the line still reads whole.
+std::string with_what_went(const AnsweringNotices& n, const std::string& text) {
+    if (sends_not_sent(n) == 0 || n.forwards_went + n.replies_went == 0) return text;
+    std::string both = sends_named(n.forwards_went, n.replies_went) + "を送信しました。"_sj + text;
+    return status_fits(status_text(both)) ? both : text;
+}
+
 }  // namespace
 
 std::string mail_count(std::size_t count) { return std::to_string(count) + "通"_sj; }
+
+std::string sends_named(std::size_t forwards, std::size_t replies) {
+    std::string named = forwards > 0 ? "転送"_sj + mail_count(forwards) : std::string();
+    if (replies > 0) named += (named.empty() ? "" : "と"_sj) + "返信"_sj + mail_count(replies);
+    return named;
+}
 
 std::string answering_notice_text(const AnsweringNotices& n) {
     // A damaged note tells no number: then neither does the sum.
     bool counted_all = !n.unread_note || n.note_mails;
     std::string counted = counted_all ? mail_count(n.note_mails.value_or(0) + n.unnoted) : std::string();
     std::vector<std::string> wholes;
-    std::vector<std::string> parts;
+    // Each as one of several: with its count, and its kind alone for a list too long for the line.
+    struct Part {
+        std::string counted;
+        std::string kind;
+    };
+    std::vector<Part> parts;
     if (n.unread_note || n.unnoted > 0) {
         wholes.push_back("受信の記録が読めないため、前回受信したメール"_sj + counted + "を転送していません。"_sj + see_the_box());
-        parts.push_back("記録が読めない前回の受信分"_sj + counted);
+        parts.push_back({"記録が読めない前回の受信分"_sj + counted, "記録が読めない前回の受信分"_sj});
     }
     if (n.unreadable > 0) {
         wholes.push_back("受信したメール"_sj + mail_count(n.unreadable) + "を読み取れないため、転送していません。"_sj + see_the_box());
-        parts.push_back("読み取れない"_sj + mail_count(n.unreadable));
+        parts.push_back({"読み取れない"_sj + mail_count(n.unreadable), "読み取れないメール"_sj});
+    }
+    if (sends_not_sent(n) > 0) {
+        wholes.push_back(sends_named(n.forwards_not_sent, n.replies_not_sent) + "を送信できず、未送信メールに保存しました。"_sj +
+                         see_the_unsent());
     }
     if (n.forwards_kept > 0) {
         wholes.push_back(unknown_cause(kForwardsBeforeKept) + "受信したメール"_sj + mail_count(n.forwards_kept) +
@@ -157,13 +193,25 @@ std::string answering_notice_text(const AnsweringNotices& n) {
                          "を読み取れないため（"_sj + n.mended_note_fault +
                          "）、その転送をしていません。未送信メールを確認して下さい。"_sj);
     }
-    // As one of several: how many, where no note that held some was lost.
+    // Those that did not go and those that may have gone are named apart, as the unsent list marks them;
+    // how many, where no note that held some was lost. Those not kept are the receive box's to see.
     if (!n.mended_note_fault.empty()) {
-        parts.push_back("未送信の転送"_sj);
-    } else if (std::size_t kept = n.forwards_kept + n.forwards_unsure + n.mended_kept + n.resent_kept; kept > 0) {
-        parts.push_back("未送信の転送"_sj + mail_count(kept));
+        parts.push_back({"未送信メールの転送"_sj, "未送信メールの転送"_sj});
+        if (n.replies_not_sent > 0) parts.push_back({"未送信の返信"_sj + mail_count(n.replies_not_sent), "未送信の返信"_sj});
+    } else {
+        if (sends_not_sent(n) > 0) {
+            parts.push_back({"未送信の"_sj + sends_named(n.forwards_not_sent, n.replies_not_sent),
+                             "未送信の"_sj + (n.forwards_not_sent == 0   ? "返信"_sj
+                                               : n.replies_not_sent == 0 ? "転送"_sj
+                                                                         : "転送と返信"_sj)});
+        }
+        if (std::size_t unsure = forwards_may_have_gone(n); unsure > 0) {
+            parts.push_back({"送信結果不明の転送"_sj + mail_count(unsure), "送信結果不明の転送"_sj});
+        }
     }
-    if (n.forwards_unsure_not_kept > 0) parts.push_back("結果不明の転送"_sj + mail_count(n.forwards_unsure_not_kept));
+    if (n.forwards_unsure_not_kept > 0) {
+        parts.push_back({"未保存の結果不明の転送"_sj + mail_count(n.forwards_unsure_not_kept), "未保存の結果不明の転送"_sj});
+    }
     if (!n.replies_note_fault.empty()) {
         // What the note held whole, and that it held more.
         std::string which = n.replies_unknown.empty()
@@ -176,32 +224,42 @@ std::string answering_notice_text(const AnsweringNotices& n) {
         // go again today.
         wholes.push_back(replies_sentence(n));
     }
-    // As one of several: how many, where the note that held them read whole.
+    // How many, where the note that held them read whole.
     const std::vector<UnknownReply>& replies = n.replies_unknown;
     if (!replies.empty() && n.replies_note_fault.empty()) {
-        parts.push_back(replies.size() == 1 && !replies.front().to.empty() ? replies_named(replies) + "への結果不明の返信"_sj
-                                                                           : "結果不明の返信"_sj + mail_count(replies.size()));
+        parts.push_back({replies.size() == 1 && !replies.front().to.empty() ? replies_named(replies) + "への結果不明の返信"_sj
+                                                                           : "結果不明の返信"_sj + mail_count(replies.size()),
+                         "結果不明の返信"_sj});
     } else if (!n.replies_note_fault.empty()) {
-        parts.push_back("結果不明の返信"_sj);
+        parts.push_back({"結果不明の返信"_sj, "結果不明の返信"_sj});
     }
     if (!n.replies_skipped.empty()) {
         wholes.push_back(replies_skipped_sentence(n, false));
-        // As one of several, its kind alone: the list is as long as the line holds already.
-        parts.push_back("未返信"_sj);
+        parts.push_back({"未返信"_sj, "未返信"_sj});
     }
     if (!n.check.whole.empty()) {
         wholes.push_back(n.check.whole);
-        parts.push_back(n.check.part);
+        parts.push_back({n.check.part, n.check.part});
     }
-    if (wholes.size() <= 1) return wholes.empty() ? std::string() : wholes.front();
-    // Two sentences would not fit on the line: one list says them all.
-    std::string list;
-    for (const auto& part : parts) list += (list.empty() ? "" : "、"_sj) + part;
+    if (wholes.size() <= 1) return with_what_went(n, wholes.empty() ? std::string() : wholes.front());
+    // Two sentences would not fit on the line: one list says them all, and where to see them; a list too
+    // long for the line names the kinds alone, or that there are some (the stop's box names them).
     bool to_check = !n.replies_unknown.empty() || !n.replies_note_fault.empty() ||
                     n.forwards_unsure + n.forwards_unsure_not_kept + n.mended_kept + n.resent_kept > 0 ||
-                    !n.mended_note_fault.empty() || !n.replies_skipped.empty();
-    std::string what = to_check ? "確認するメール："_sj : "転送していないメール："_sj;
-    return what + list + "。"_sj + see_the_box();
+                    !n.mended_note_fault.empty() || !n.replies_skipped.empty() || sends_not_sent(n) > 0;
+    std::string what = to_check ? "確認するメール"_sj : "転送していないメール"_sj;
+    bool in_unsent = sends_not_sent(n) + forwards_may_have_gone(n) > 0 || !n.mended_note_fault.empty();
+    bool in_box = n.unread_note || n.unnoted > 0 || n.unreadable > 0 || n.forwards_unsure_not_kept > 0 ||
+                  !n.replies_unknown.empty() || !n.replies_note_fault.empty() || !n.replies_skipped.empty() ||
+                  !n.check.whole.empty();
+    const std::string& see = !in_unsent ? see_the_box() : in_box ? see_both() : see_the_unsent();
+    for (std::string Part::*form : {&Part::counted, &Part::kind}) {
+        std::string list;
+        for (const Part& part : parts) list += (list.empty() ? "" : "、"_sj) + part.*form;
+        std::string text = what + "："_sj + list + "。"_sj + see;
+        if (status_fits(status_text(text))) return with_what_went(n, text);
+    }
+    return what + "があります。"_sj + see;
 }
 
 namespace {
@@ -444,6 +502,71 @@ void keep_mended_note_notice(const std::string& fault) {
     set_standing_line();
 }
 
+namespace {
+
+constexpr std::string_view kForwardWord = "forward";
+constexpr std::string_view kReplyWord = "reply";
+
+// The counts of the sends that did not go, from their copies; the note written with them, where the
+// disk lets it be (the run tells them all the same).
+void count_not_sent() {
+    Standing& s = standing();
+    AnsweringNotices& n = s.notices;
+    n.forwards_not_sent = n.replies_not_sent = 0;
+    std::vector<std::string> lines;
+    for (const auto& [kind, name] : s.not_sent) {
+        ++(kind == kForwardWord ? n.forwards_not_sent : n.replies_not_sent);
+        lines.push_back(kind + " " + name);
+    }
+    try {
+        files::write_note(kSendsNotSentNote, lines);
+    } catch (const RuntimeError&) {
+        files::close_all_files();
+    }
+    set_standing_line();
+}
+
+}  // namespace
+
+void count_send_went(SendKind kind) {
+    AnsweringNotices& n = standing().notices;
+    ++(kind == SendKind::Forward ? n.forwards_went : n.replies_went);
+    set_standing_line();
+}
+
+void keep_send_not_sent_notice(SendKind kind, const std::string& copy) {
+    standing().not_sent.emplace_back(std::string(kind == SendKind::Forward ? kForwardWord : kReplyWord), trim(copy));
+    count_not_sent();
+}
+
+void forget_send_not_sent(const std::string& copy) {
+    std::vector<std::pair<std::string, std::string>>& not_sent = standing().not_sent;
+    if (std::erase_if(not_sent, [&](const auto& entry) { return files::same_name(entry.second, trim(copy)); }) > 0) {
+        count_not_sent();
+    }
+}
+
+void keep_sends_not_sent_at_start() {
+    files::Note note = files::read_note(kSendsNotSentNote);
+    std::vector<std::string> kept = files::list_folder_files(kUnsentFolder);
+    // A line that does not read as written, or whose copy has gone (sent or deleted since), tells nothing.
+    for (const std::string& line : note.lines) {
+        std::string text = trim(line);
+        std::size_t blank = text.find(' ');
+        if (blank == std::string::npos) continue;
+        std::string kind = text.substr(0, blank);
+        std::string name = trim(std::string_view(text).substr(blank + 1));
+        bool listed = std::any_of(kept.begin(), kept.end(), [&](const std::string& k) { return files::same_name(k, name); });
+        if ((kind == kForwardWord || kind == kReplyWord) && listed) standing().not_sent.emplace_back(kind, name);
+    }
+    if (!standing().not_sent.empty() || note.state != files::Note::State::Missing) count_not_sent();
+}
+
+void begin_check_sends() {
+    AnsweringNotices& n = standing().notices;
+    n.forwards_went = n.replies_went = 0;
+}
+
 void keep_reply_skipped_notice(const std::string& to, const std::string& text, const std::string& fault) {
     std::vector<SkippedReply>& skipped = standing().notices.replies_skipped;
     // As many as a note of replies tells of: the newest.
@@ -452,7 +575,26 @@ void keep_reply_skipped_notice(const std::string& to, const std::string& text, c
     set_standing_line();
 }
 
-std::string replies_skipped_text() { return replies_skipped_sentence(standing().notices, true); }
+std::string mode_stop_text() {
+    const AnsweringNotices& n = standing().notices;
+    std::vector<std::string> said;
+    if (sends_not_sent(n) > 0) {
+        said.push_back("送信できなかった"_sj + sends_named(n.forwards_not_sent, n.replies_not_sent) +
+                       "を、未送信メールに保存しました。"_sj + "\r\n" + "「未送信メール」ボタンで確認して下さい。   "_sj);
+    }
+    if (std::size_t unsure = forwards_may_have_gone(n); unsure > 0) {
+        said.push_back("送信できたかどうか分からない転送"_sj + mail_count(unsure) + "を、未送信メールに保存しました。"_sj +
+                       "\r\n" + "届いていないことを確かめてから送信して下さい。   "_sj);
+    }
+    if (n.forwards_unsure_not_kept > 0) {
+        said.push_back("送信できたかどうか分からない転送"_sj + mail_count(n.forwards_unsure_not_kept) +
+                       "は、未送信メールにも保存できませんでした。"_sj + "\r\n" + see_the_box() + "   ");
+    }
+    if (std::string skipped = replies_skipped_sentence(n, true); !skipped.empty()) said.push_back(skipped + "   ");
+    std::string text;
+    for (const std::string& s : said) text += (text.empty() ? "" : "\r\n\r\n") + s;
+    return text;
+}
 
 void draw_answering_notices(std::size_t unreadable, std::size_t unnoted, const CheckNotice& check) {
     Standing& s = standing();
@@ -472,6 +614,14 @@ AnsweringNotices forget_answering_notices() {
 }
 
 AnsweringNotices forget_notices_of_the_mode() {
+    // The sends that did not go have been seen: their note goes.
+    if (!std::exchange(standing().not_sent, {}).empty()) {
+        try {
+            files::write_note(kSendsNotSentNote, {});
+        } catch (const RuntimeError&) {
+            files::close_all_files();
+        }
+    }
     AnsweringNotices& n = standing().notices;
     AnsweringNotices kept;
     kept.replies_unknown = std::move(n.replies_unknown);

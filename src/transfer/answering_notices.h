@@ -71,10 +71,19 @@ struct AnsweringNotices {
     // Replies not sent, their reply text unreadable: told until the user stops the mode, and in the box
     // that says it stopped.
     std::vector<SkippedReply> replies_skipped;
+    // Forwards and replies whose send did not go (the server refused them, or refused their address),
+    // kept among the unsent: told until the user stops the mode, and in the box that says it stopped.
+    std::size_t forwards_not_sent = 0;
+    std::size_t replies_not_sent = 0;
+    // The forwards and replies of the last check that went: told beside those that did not go.
+    std::size_t forwards_went = 0;
+    std::size_t replies_went = 0;
 };
 
 // A number of mails as the notices count them: "3通".
 std::string mail_count(std::size_t count);
+// Forwards and replies as the notices name them, one kind at least: "転送1通と返信2通", "返信1通".
+std::string sends_named(std::size_t forwards, std::size_t replies);
 
 // The line's message (without the time): each notice alone as a sentence of its own, several as one
 // list; empty when there is none.
@@ -108,11 +117,26 @@ void keep_forward_unsure_notice(bool kept);
 void keep_mended_kept_notice();
 void keep_resent_kept_notice();
 void keep_mended_note_notice(const std::string& fault);
+// A send of an answering check: a forward, or a reply.
+enum class SendKind { Forward, Reply };
+// A send of the check went; one did not go and was kept among the unsent as the copy `copy` (it stands
+// until the user stops the mode, written down in a note, kSendsNotSentNote, so that the starts after a
+// kill or an exit tell it too, while its copy waits). The check's start forgets what went at the check
+// before.
+void count_send_went(SendKind kind);
+void keep_send_not_sent_notice(SendKind kind, const std::string& copy);
+// The copy `copy` of a send that did not go has left the unsent (sent again, or kept anew): it is told no
+// more.
+void forget_send_not_sent(const std::string& copy);
+void begin_check_sends();
+// The program's start: the sends of earlier runs that did not go, whose copies still wait, stand on the
+// status line.
+void keep_sends_not_sent_at_start();
 // A reply to `to` not sent, the reply text `text` unreadable for `fault` (SkippedReply).
 void keep_reply_skipped_notice(const std::string& to, const std::string& text, const std::string& fault);
-// What the replies not sent that stand say as a sentence of their own (empty where there are none):
-// the box of the mode's stop tells it.
-std::string replies_skipped_text();
+// What the box of the mode's stop tells of what stands (empty where nothing): the sends that did not go
+// and the forwards that may have gone, where each is, and the replies not sent with their reason.
+std::string mode_stop_text();
 // The replies told so stand in a note (SYSTEM_F\HENSIN_FUMEI.txt) until the user has seen them: a
 // start tells those of an earlier run that a kill or an exit took off the screen. A line of the note
 // makes one reply (an earlier version's count, as many), a note no more than a thousand, the newest.

@@ -85,22 +85,39 @@ void restore_main_window(bool manual) {
     main.changed();
 }
 
+// The kept copy the next send sends again, where it sends one (resend_kept_copy).
+std::string& copy_sent_again() {
+    static std::string name;
+    return name;
+}
+
 // A send as it goes: what became of the mail so far, and whether the component ran and what it
 // came to, once that is decided.
 struct SendState {
     SendResult result;
     bool component_ran = false;
     std::optional<SendVerdict> verdict;
+    std::string resent;  // the kept copy it sends again, if any
+    // The copies written down as going before the component started; whether the copy kept keeps that
+    // mark (it may have gone, and the note of sent copies refused to say so).
+    GoingMarks going;
+    bool copy_unsure = false;
+    bool settled = false;
     // A manual send's copy kept as one that may have gone, whose mark the disk refused.
     std::optional<RuntimeError> unsure_not_noted;
 };
 
-// Keeps the request as unsent mail, when there is one; its name in the store. A store that cannot
-// take it (a full disk) leaves the request where it is, and the result says why.
-std::string keep(SendResult& sent) {
+// Keeps the request as unsent mail, when there is one, under the name written down as going; its name
+// in the store. A store that cannot take it (a full disk) leaves the request where it is, and the result
+// says why.
+std::string keep(SendState& state) {
+    SendResult& sent = state.result;
     try {
-        std::string kept = keep_request_as_unsent();
-        if (!kept.empty()) sent.outcome = SendOutcome::KeptUnsent;
+        std::string kept = keep_request_as_unsent(state.going.copy);
+        if (!kept.empty()) {
+            sent.outcome = SendOutcome::KeptUnsent;
+            sent.kept = kept;
+        }
         return kept;
     } catch (const RuntimeError& e) {
         files::close_all_files();
@@ -111,25 +128,46 @@ std::string keep(SendResult& sent) {
 }
 
 // Keeps a mail of which nothing went, and writes that down with its copy: a kept forward goes again by
-// itself only where it is.
-void keep_not_sent(SendResult& sent) {
-    std::string kept = keep(sent);
+// itself only where it is. The copy's mark as going is taken back after that line (settle_marks).
+void keep_not_sent(SendState& state) {
+    std::string kept = keep(state);
     if (!kept.empty()) write_down_not_sent(kept);
 }
 
-// A mail that may have gone: kept, where the store takes it, as a copy that may have gone, never written
-// down as not sent, so that nothing sends it again without asking the user.
-void keep_unsure(SendState& state) {
-    SendResult& sent = state.result;
-    sent.may_have_gone = true;
-    std::string kept = keep(sent);
-    if (kept.empty()) return;
+// Writes down that the kept copy may have gone; where the note refuses it, the run holds the mark, and
+// the copy keeps its mark as going past a kill.
+void mark_unsure(SendState& state, const std::string& kept) {
     try {
         write_down_copy_may_have_gone(kept);
     } catch (const RuntimeError& e) {
         files::close_all_files();
         state.unsure_not_noted = e;
+        state.copy_unsure = true;
     }
+}
+
+// A mail that may have gone: kept, where the store takes it, as a copy that may have gone, never written
+// down as not sent, so that nothing sends it again without asking the user. Under the name written down
+// as going it bears its mark from the start.
+void keep_unsure(SendState& state) {
+    SendResult& sent = state.result;
+    sent.may_have_gone = true;
+    std::string kept = keep(state);
+    if (!kept.empty()) mark_unsure(state, kept);
+}
+
+// The send's outcome, written down, replaces the marks its intent wrote: the copy's (but where the note
+// refused its outcome); the kept copy sent again, where nothing went: where the mail went, or may have,
+// its caller lets that copy go, or writes it down as gone or as may have gone, and then takes the mark
+// back.
+void settle_marks(SendState& state) {
+    if (state.going.copy.empty() || std::exchange(state.settled, true)) return;
+    std::vector<std::string> back;
+    if (!state.copy_unsure) back.push_back(state.going.copy);
+    const SendResult& sent = state.result;
+    bool went_or_may = sent.outcome == SendOutcome::Sent || sent.outcome == SendOutcome::Unknown || sent.may_have_gone;
+    if (!went_or_may && !state.going.resent.empty()) back.push_back(state.going.resent);
+    take_back_going(back);
 }
 
 // Tells the user of a manual send kept as one that may have gone, with what the component said of it
@@ -145,13 +183,15 @@ std::string unsent_text(const SendResult& sent) { return unsent_words(!not_kept(
 
 // A mail that did not go: kept as unsent, and the user is told. A manual send's caller, which still
 // holds a mail the store could not take, tells the user of that. Where the send cannot say that
-// nothing of it went (`nothing_went`), the copy is not written down so.
-void keep_unsent(bool manual, SendResult& sent, bool nothing_went = true) {
+// nothing of it went (`nothing_went`), the copy is not written down so: it is marked as may have gone.
+void keep_unsent(bool manual, SendState& state, bool nothing_went = true) {
+    SendResult& sent = state.result;
     if (nothing_went) {
-        keep_not_sent(sent);
-    } else {
-        keep(sent);
+        keep_not_sent(state);
+    } else if (std::string kept = keep(state); !kept.empty()) {
+        mark_unsure(state, kept);  // it may have gone: recorded as not known
     }
+    settle_marks(state);
     if (!manual) {
         draw_status_panel(status_text(trim(unsent_text(sent))));
     } else if (!not_kept(sent.outcome)) {
@@ -159,12 +199,15 @@ void keep_unsent(bool manual, SendResult& sent, bool nothing_went = true) {
     }
 }
 
-// Writes the files the component is started on. A silent send that cannot write them has handed
-// nothing over: the request stays for its caller. A manual one goes on to keep the mail as unsent.
-bool begin_send(bool manual, SendResult& sent) {
+// Writes the files the component is started on, then the send's intent (write_down_send_going). A
+// silent send that cannot write them has handed nothing over: the request stays for its caller. A manual
+// one goes on to keep the mail as unsent.
+bool begin_send(bool manual, SendState& state) {
+    SendResult& sent = state.result;
     try {
         files::write_line(exchange::kRequestFile, exchange::kRequestWord);
         files::write_line(kSendResultFile, "");
+        state.going = write_down_send_going(state.resent);
         return true;
     } catch (const RuntimeError& e) {
         if (manual) throw;
@@ -207,7 +250,7 @@ void run_send(bool manual, SendState& state) {
         main.pointer = pf::MousePointer::Arrow;
         main.changed();
         if (manual) show_account_not_set();
-        keep_not_sent(sent);
+        keep_not_sent(state);
         g.MANUAL_TRANSFER = 0;
         return;
     }
@@ -222,7 +265,7 @@ void run_send(bool manual, SendState& state) {
     }
     main.changed();
     clear_status_panel();
-    if (!begin_send(manual, sent)) {
+    if (!begin_send(manual, state)) {
         g.MANUAL_TRANSFER = 0;
         return;
     }
@@ -262,7 +305,7 @@ void run_send(bool manual, SendState& state) {
             if (!told) break;
             draw_status_panel(status_text(*verdict.words));
             main.pointer = pf::MousePointer::Hourglass;
-            keep_not_sent(sent);
+            keep_not_sent(state);
             // A silent send whose mail the store could not take says so; a manual send's caller,
             // which still holds the mail, tells the user.
             if (!manual && not_kept(sent.outcome)) draw_status_panel(status_text(trim(unsent_text(sent))));
@@ -292,6 +335,8 @@ void run_send(bool manual, SendState& state) {
             main.pointer = pf::MousePointer::Arrow;
             break;
     }
+    // Before the boxes wait for the user: what became of the mail is written down.
+    if (verdict.went != MailWent::NotSent || told) settle_marks(state);
     if (manual) {
         restore_main_window(true);
         main.enabled = false;
@@ -308,7 +353,7 @@ void run_send(bool manual, SendState& state) {
     }
     if (!manual) tell_copy_not_kept(false, verdict);
     // A mail that did not go whose result tells nothing to show: kept, and told as such.
-    if (verdict.went == MailWent::NotSent && !told) keep_unsent(manual, sent);
+    if (verdict.went == MailWent::NotSent && !told) keep_unsent(manual, state);
     g.MANUAL_TRANSFER = 0;
 }
 
@@ -332,13 +377,15 @@ void after_failure(bool manual, SendState& state, const RuntimeError& failure) {
         if (sent.outcome == SendOutcome::NoRequest) keep_unsure(state);
         tell_unsure(state);
     } else {
-        keep_unsent(manual, sent, !state.component_ran || went == MailWent::NotSent);
+        keep_unsent(manual, state, !state.component_ran || went == MailWent::NotSent);
     }
 }
 
 }  // namespace
 
 CopiesNotKept take_copies_not_kept() { return std::exchange(copies_not_kept(), {}); }
+
+void resend_kept_copy(const std::string& name) { copy_sent_again() = trim(name); }
 
 void refresh_unsent_button() {
     pf::Form& main = pf::form("MAINFORM");
@@ -357,11 +404,12 @@ SendResult SOUSIN() {
     Globals& g = globals();
     bool manual = g.MANUAL_TRANSFER > 0;
     SendState state;
+    state.resent = std::exchange(copy_sent_again(), {});
     // The user goes on from the main window: the replies told there have been seen.
     if (manual) forget_seen_replies_unknown();
     if (g.TRANSFER_RUNNING) {
         // A send asked for inside another transfer waits as unsent mail.
-        keep_unsent(manual, state.result);
+        keep_unsent(manual, state);
         g.MANUAL_TRANSFER = 0;
     } else {
         TransferGuard guard;
@@ -374,6 +422,7 @@ SendResult SOUSIN() {
             g.MANUAL_TRANSFER = 0;
         }
     }
+    settle_marks(state);
     pf::pause(20);
     pf::pause(20);
     refresh_unsent_button();

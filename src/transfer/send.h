@@ -1,6 +1,8 @@
 // Sending: SOUSIN sends the request its caller wrote to SYSTEM_F\DEL_SOUSIN.txt.
 #pragma once
 
+#include <string>
+
 #include "transfer/send_outcome.h"
 
 namespace tv::transfer {
@@ -11,6 +13,12 @@ namespace tv::transfer {
 // result). A silent send leaves a mail it could not begin to send, or of which its component told
 // nothing, where its caller wrote it: that caller decides.
 SendResult SOUSIN();
+
+// The next SOUSIN sends again the kept copy `name` of the unsent store (a reopened unsent mail, a kept
+// forward): its intent marks that copy as going too, so that a kill before its caller lets the copy go
+// leaves it asking. Where nothing went, the send takes the mark back; where the mail went or may have
+// gone, the caller does, once it let the copy go or wrote down what it is (unsent_store.h).
+void resend_kept_copy(const std::string& name);
 
 // The silent sends since the last call whose mails went and whose copies the sent box could not take:
 // how many, and the errno value of the first (0 where none was known).

@@ -65,6 +65,7 @@ struct SendResult {
     // nothing. Kept (KeptUnsent), its copy is marked so in the unsent store; not kept (NotKept), the
     // caller holds it (a silent send's request is where it was).
     bool may_have_gone = false;
+    std::string kept;  // the name of the copy the send kept in the unsent store, if it kept one
 };
 
 // Whether the mail neither went nor was kept, though there was one.

@@ -30,15 +30,25 @@ void draw_status_panel(const std::string& text, bool grey_below, int points) {
     }
 }
 
+namespace {
+
+// A byte is half a character wide; the text begins at 25 and the panel's frame is at 1008.
+constexpr int kRoom = 1008 - 25;
+constexpr int kSmallest = 10;
+
+bool fits_in(const std::string& line, int points) { return static_cast<int>(line.size()) * points / 2 <= kRoom; }
+
+}  // namespace
+
 int status_points(const std::string& line) {
-    // A byte is half a character wide; the text begins at 25 and the panel's frame is at 1008.
-    constexpr int kRoom = 1008 - 25;
     // The longest lines, several notices of the answering mode listed at once, need the smallest.
     for (int points : {14, 12}) {
-        if (static_cast<int>(line.size()) * points / 2 <= kRoom) return points;
+        if (fits_in(line, points)) return points;
     }
-    return 10;
+    return kSmallest;
 }
+
+bool status_fits(const std::string& line) { return fits_in(line, kSmallest); }
 
 void draw_hint_panel() {
     if (draw_standing_notice()) return;

@@ -13,6 +13,8 @@ void draw_status_panel(const std::string& text, bool grey_below = false, int poi
 // The size a line is drawn in so that it reads whole in the panel: 14, or 12 for a longer one, or 10
 // for the longest (several notices of the answering mode at once).
 int status_points(const std::string& line);
+// Whether the line reads whole in the panel at the smallest of those sizes.
+bool status_fits(const std::string& line);
 // The panel with the right-click hint, as the main window shows it when no transfer reports; or with
 // the answering mode's notice where one stands (answering_notices.h).
 void draw_hint_panel();

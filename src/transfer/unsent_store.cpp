@@ -253,12 +253,38 @@ void append_copy(const NoteReading& r, const std::string& line) {
     if (!appended && failed) throw *failed;
 }
 
+// The going note as read: the copies it names, and whether it may have held one it does not tell (it
+// did not read whole, or held a line that names no copy). A folder, a link or anything else that is no
+// file in its place holds no line any build wrote.
+struct GoingNote {
+    std::vector<std::string> names;
+    bool lost = false;
+};
+
+GoingNote read_going() {
+    GoingNote going;
+    files::Note note = files::read_note(kGoingCopiesNote);
+    bool no_file = note.state == files::Note::State::Unreadable &&
+                   (note.system_error == EISDIR || note.system_error == ELOOP || note.system_error == ENODEV);
+    going.lost = !note.whole() && !no_file;
+    for (const std::string& line : note.lines) {
+        std::string name = trim(line);
+        if (is_copy_name(name)) {
+            add_name(going.names, name);
+        } else {
+            going.lost = true;
+        }
+    }
+    return going;
+}
+
 // The notes and the run together. Where the notes do not tell every copy they were written with,
 // each copy in the store that they do not name and the run did not keep itself may be one they lost:
 // not recorded. That is told once, where the user is.
 struct Known {
     NoteReading reading;
     KeptCopies copies;
+    bool going_lost = false;  // the going note may have held a copy it does not tell
 };
 
 Known know() {
@@ -269,7 +295,10 @@ Known know() {
     for (const std::string& name : g.SENT_UNSENT_COPIES) add_name(copies.went, name);
     for (const std::string& name : g.UNSURE_UNSENT_COPIES) add_name(copies.may_have_gone, name);
     std::erase_if(copies.may_have_gone, [&](const std::string& name) { return among(copies.went, name); });
-    if (k.reading.whole()) return k;
+    GoingNote going = read_going();
+    copies.going = going.names;
+    k.going_lost = going.lost;
+    if (k.reading.whole() && !going.lost) return k;
     for (const std::string& name : files::list_folder_files(kUnsentFolder)) {
         if (copies.of(name) != KeptCopy::Waiting || among(g.UNSENT_KEPT_THIS_RUN, name)) continue;
         copies.not_recorded.push_back(name);
@@ -315,6 +344,23 @@ void write_down(const std::string& name, KeptCopy copy) {
     }
 }
 
+// The copies the going note is to name: those it names, and where it did not read whole, every copy of
+// the store it may have held.
+std::vector<std::string> going_names(const Known& k) {
+    std::vector<std::string> names = k.copies.going;
+    if (k.going_lost) {
+        for (const std::string& name : k.copies.not_recorded) add_name(names, name);
+    }
+    return names;
+}
+
+// Adds `names` to the going note; raises where the disk refuses it.
+void note_going(const std::vector<std::string>& names) {
+    std::vector<std::string> going = going_names(know());
+    for (const std::string& name : names) add_name(going, name);
+    files::write_note(kGoingCopiesNote, going);
+}
+
 // Whether the note and its twin, both read to their end, disagree on whether the copy `name` went.
 bool notes_disagree(const NoteReading& r, const std::string& name) {
     const ReadNote& note = r.notes[0];
@@ -323,20 +369,28 @@ bool notes_disagree(const NoteReading& r, const std::string& name) {
     return read_to_end(note) && read_to_end(twin) && among(note.went, name) != among(twin.went, name);
 }
 
-// The subject of the kept copy `name` as its list row shows it; empty where it cannot be read.
-std::string copy_subject(const std::string& name) {
-    constexpr std::string_view kSubject = "SUBJECT:";
+// The lines of the kept copy `name`; none where it cannot be read.
+std::vector<std::string> copy_lines(const std::string& name) {
     std::optional<std::vector<std::string>> lines;
     try {
         if (std::optional<std::string> place = place_in_store(name)) lines = files::read_lines(*place);
     } catch (const RuntimeError&) {
         files::close_all_files();
     }
-    for (const std::string& line : lines.value_or(std::vector<std::string>{})) {
+    return lines.value_or(std::vector<std::string>{});
+}
+
+// The subject a kept copy's lines give, as its list row shows it; empty where they give none.
+std::string subject_of(const std::vector<std::string>& lines) {
+    constexpr std::string_view kSubject = "SUBJECT:";
+    for (const std::string& line : lines) {
         if (line.starts_with(kSubject)) return trim(std::string_view(line).substr(kSubject.size()));
     }
     return {};
 }
+
+// The subject of the kept copy `name`; empty where it cannot be read.
+std::string copy_subject(const std::string& name) { return subject_of(copy_lines(name)); }
 
 // What is told of copies deleted where only one of the notes said they went (their subjects).
 std::string deleted_on_one_note_text(const std::vector<std::string>& subjects) {
@@ -369,9 +423,16 @@ std::string new_unsent_name() {
 
 std::string kept_attachments_folder(const std::string& name) { return files::join(kUnsentFolder, stem(name)); }
 
-std::string keep_request_as_unsent() {
+std::string keep_request_as_unsent(const std::string& going) {
     if (!files::file_exists(exchange::kSendRequestFile)) return {};
-    std::string name = new_unsent_name();
+    // The name written down as going gives the copy its mark from the start; where something took its
+    // place since, the copy takes a new name written down so first.
+    std::string name = going;
+    if (name.empty() || files::place_taken(files::join(kUnsentFolder, name)) ||
+        files::place_taken(kept_attachments_folder(name))) {
+        name = new_unsent_name();
+        if (!going.empty()) note_going({name});
+    }
     std::string kept = files::join(kUnsentFolder, name);
     auto lines = files::read_lines(exchange::kSendRequestFile);
     try {
@@ -393,6 +454,28 @@ std::string keep_request_as_unsent() {
     return name;
 }
 
+std::string keep_request_as_may_have_gone() {
+    if (!files::file_exists(exchange::kSendRequestFile)) return {};
+    std::string name = new_unsent_name();
+    note_going({name});
+    std::string kept;
+    try {
+        kept = keep_request_as_unsent(name);
+    } catch (const RuntimeError&) {
+        files::close_all_files();
+        take_back_going({name});
+        throw;
+    }
+    try {
+        write_down_copy_may_have_gone(kept);
+    } catch (const RuntimeError&) {
+        files::close_all_files();
+        return kept;  // the run holds the mark; the going note keeps it past a kill
+    }
+    take_back_going({name});
+    return kept;
+}
+
 void discard_kept_attachments(const std::string& name) {
     std::string copy = trim(name);
     std::string folder = stem(copy);
@@ -404,7 +487,7 @@ void discard_kept_attachments(const std::string& name) {
 KeptCopy KeptCopies::of(const std::string& name) const {
     std::string copy = trim(name);
     if (among(went, copy)) return KeptCopy::Went;
-    if (among(may_have_gone, copy)) return KeptCopy::MayHaveGone;
+    if (among(may_have_gone, copy) || among(going, copy)) return KeptCopy::MayHaveGone;
     if (among(not_recorded, copy)) return KeptCopy::NotRecorded;
     return among(unknown_forwards, copy) ? KeptCopy::MayHaveGone : KeptCopy::Waiting;
 }
@@ -429,6 +512,49 @@ void write_down_copy_may_have_gone(const std::string& name) {
     write_down(copy, KeptCopy::MayHaveGone);
 }
 
+GoingMarks write_down_send_going(const std::string& resent) {
+    GoingMarks going{new_unsent_name(), {}};
+    std::string copy = trim(resent);
+    KeptCopy now = known_copies().of(copy);
+    if (!copy.empty() && (now == KeptCopy::Waiting || now == KeptCopy::NotRecorded)) going.resent = copy;
+    std::vector<std::string> names{going.copy};
+    if (!going.resent.empty()) names.push_back(going.resent);
+    note_going(names);
+    return going;
+}
+
+void take_back_going(const std::vector<std::string>& names) {
+    if (names.empty()) return;
+    try {
+        Known k = know();
+        std::vector<std::string> left = going_names(k);
+        std::size_t before = left.size();
+        std::erase_if(left, [&](const std::string& name) { return among(names, name); });
+        if (left.size() != before || k.going_lost) files::write_note(kGoingCopiesNote, left);
+    } catch (const RuntimeError&) {
+        files::close_all_files();  // a mark left names a copy that asks, or none
+    }
+}
+
+WaitingKinds waiting_unsent_kinds() {
+    WaitingKinds kinds;
+    std::vector<std::string> names = files::list_folder_files(kUnsentFolder);
+    KeptCopies copies = kept_copies();
+    for (const std::string& name : names) {
+        switch (copies.of(name)) {
+            case KeptCopy::Went: continue;
+            case KeptCopy::MayHaveGone: ++kinds.may_have_gone; continue;
+            case KeptCopy::NotRecorded: ++kinds.not_recorded; continue;
+            case KeptCopy::Waiting: ++kinds.not_sent; break;
+        }
+        // The mode's forwards and replies by what their requests begin with.
+        std::vector<std::string> lines = copy_lines(name);
+        if (kept_forward_address(lines)) ++kinds.forwards;
+        if (subject_of(lines).starts_with(exchange::kReplySubjectMark)) ++kinds.replies;
+    }
+    return kinds;
+}
+
 std::vector<std::string> waiting_unsent_mail() {
     std::vector<std::string> names = files::list_folder_files(kUnsentFolder);
     KeptCopies copies = known_copies();
@@ -446,6 +572,19 @@ std::vector<std::string> unsent_mail_not_gone() {
 void delete_sent_copies() {
     Known k = know();
     const KeptCopies& noted = k.copies;
+    // A copy written down as going and no longer in the store (a kill before it was kept, or it was
+    // deleted since): its name goes.
+    if (!k.going_lost && !noted.going.empty()) {
+        std::vector<std::string> listed = files::list_folder_files(kUnsentFolder);
+        std::vector<std::string> going = noted.going;
+        if (std::erase_if(going, [&](const std::string& name) { return !among(listed, name); }) > 0) {
+            try {
+                files::write_note(kGoingCopiesNote, going);
+            } catch (const RuntimeError&) {
+                files::close_all_files();
+            }
+        }
+    }
     if (noted.went.empty() && noted.may_have_gone.empty()) return;
     Globals& g = globals();
     KeptCopies left;

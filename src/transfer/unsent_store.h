@@ -18,14 +18,21 @@ std::string new_unsent_name();
 // The folder of the store that holds the attachments of the unsent mail `name`.
 std::string kept_attachments_folder(const std::string& name);
 
-// Copies the send request into the store under a new name and deletes the request. Attachments that
-// lie in the program's tree (TENPFIL is emptied at exit; an unsent mail reopened and kept again
-// loses its old folder) are copied into the mail's attachment folder and their "FILE:" lines point
-// there; a user's own file stays referenced where it lies, so that the mail goes with the file as it
-// is when it is sent. A missing attachment keeps its line. Returns the new name, empty when there
-// was no request. A copy that cannot be written (an attachment's included: a full disk) raises its
-// runtime error and leaves neither a partial copy nor the request lost; the files copied from stay.
-std::string keep_request_as_unsent();
+// Copies the send request into the store under a new name (`name` where given: the one the send wrote
+// down as going, write_down_send_going) and deletes the request. Attachments that lie in the program's
+// tree (TENPFIL is emptied at exit; an unsent mail reopened and kept again loses its old folder) are
+// copied into the mail's attachment folder and their "FILE:" lines point there; a user's own file stays
+// referenced where it lies, so that the mail goes with the file as it is when it is sent. A missing
+// attachment keeps its line. Returns the new name, empty when there was no request. A copy that cannot
+// be written (an attachment's included: a full disk) raises its runtime error and leaves neither a
+// partial copy nor the request lost; the files copied from stay.
+std::string keep_request_as_unsent(const std::string& name = {});
+
+// Keeps the send request as a copy that may have gone (a send that told nothing of its mail): written
+// down as going before it is made, so that no kill leaves it unmarked, then marked in the note of sent
+// copies (where that is refused, the run holds the mark). Returns its name, empty where there was no
+// request; raises as keep_request_as_unsent does, or where the going note is refused.
+std::string keep_request_as_may_have_gone();
 
 // Deletes the attachment folder of an unsent mail (after the mail was sent or deleted), where the
 // name's stem leads to a folder directly in the store: never the store itself or a folder above it.
@@ -54,6 +61,14 @@ inline constexpr const char* kSentCopiesNote = "SYSTEM_F\\SENT_UNSENT.txt";
 inline constexpr const char* kSentCopiesTwin = "SYSTEM_F\\SENT_UNSENT_2.txt";
 inline constexpr const char* kEarlierSentCopiesNote = "SYSTEM_F\\.sent_unsent";
 
+// A send's intent (write_down_send_going): before the mail component starts a send, the name of the copy
+// the send may keep and the kept copy it sends again, if any, are written down in a note of their own, so
+// that a kill at any moment after leaves every copy of the mail asking before it goes again, as one that
+// may have gone. The send's outcome then replaces the mark (take_back_going): the copy written down as
+// not sent, or as may have gone in the note of sent copies, or gone. A note that did not read whole is
+// written anew naming every copy of the store it may have held.
+inline constexpr const char* kGoingCopiesNote = "SYSTEM_F\\SEND_GOING.txt";
+
 // What the store knows of a kept copy.
 enum class KeptCopy { Waiting, MayHaveGone, Went, NotRecorded };
 
@@ -62,6 +77,8 @@ struct KeptCopies {
     std::vector<std::string> went;
     std::vector<std::string> may_have_gone;
     std::vector<std::string> not_recorded;
+    // Copies written down as going whose send has not told yet (kGoingCopiesNote): they may have gone.
+    std::vector<std::string> going;
     // Kept forwards of unknown fate (transfer/kept_forward.h) that the notes say nothing of: as those
     // that may have gone, they ask before they go.
     std::vector<std::string> unknown_forwards;
@@ -76,6 +93,29 @@ KeptCopies kept_copies();
 // added to) raises its runtime error.
 void write_down_sent_copy(const std::string& name);
 void write_down_copy_may_have_gone(const std::string& name);
+// Writes down the send's intent: a new name for the copy it may keep, and the kept copy `resent` it sends
+// again (where that copy is not marked already). Raises where the note is refused: then nothing may be
+// sent.
+struct GoingMarks {
+    std::string copy;    // the name of the copy the send may keep
+    std::string resent;  // the kept copy sent again, where it was marked
+};
+GoingMarks write_down_send_going(const std::string& resent = {});
+// Takes the marks of `names` back (their outcome is written down, or their copy is gone). Never raises:
+// a mark that stays leaves its copy asking before it goes.
+void take_back_going(const std::vector<std::string>& names);
+
+// The store's mails that wait, by what is known of them: not sent (the answering mode's forwards and
+// replies among them, known by their subjects), may have gone, or not recorded.
+struct WaitingKinds {
+    std::size_t not_sent = 0;
+    std::size_t forwards = 0;
+    std::size_t replies = 0;
+    std::size_t may_have_gone = 0;
+    std::size_t not_recorded = 0;
+};
+WaitingKinds waiting_unsent_kinds();
+
 // The store's mails that wait to be sent: its listing less the copies of mails that went (those that
 // may have gone, or are not recorded, wait for the user).
 std::vector<std::string> waiting_unsent_mail();

@@ -154,9 +154,9 @@ TEST(KeptForwardFate, OnlyAForwardOfWhichNothingWentGoesByItselfAfterTheNextStar
     }
 }
 
-// The kept forward sent again after the start: refused again, it is kept anew, written down again, and
-// goes at the start after; its send telling nothing, it is kept for the user as one that may have gone,
-// and the line says so.
+// The kept forward sent again after the start: refused again, it is kept anew, written down again, told
+// as a forward that did not go, and goes at the start after; its send telling nothing, it is kept for the
+// user as one that may have gone, and the line says so.
 TEST(KeptForwardFate, AKeptForwardSentAgainIsKeptAnewByWhatItsSendSaid) {
     for (const char* again : {"refused", "silent"}) {
         SCOPED_TRACE(again);
@@ -180,10 +180,14 @@ TEST(KeptForwardFate, AKeptForwardSentAgainIsKeptAnewByWhatItsSendSaid) {
         } else {
             Lines record = files::split_lines(p.h.read(kRecord));
             EXPECT_NE(std::find(record.begin(), record.end(), anew), record.end());
+            EXPECT_EQ(Harness::last_status_text().rfind("転送1通を送信できず、未送信メールに保存しました。未送信メールで確認して下さい。"_sj, 0), 0u)
+                << to_utf8(Harness::last_status_text());
         }
         p.server = "up";
         ASSERT_TRUE(p.exit_and_start_again());
         EXPECT_EQ(p.delivered["SUBJECT:<転>m1"_sj], std::string(again) == "silent" ? 0 : 1);
+        // Gone from the unsent, it is told no more.
+        EXPECT_EQ(Harness::last_status_text().find("送信できず"_sj), std::string::npos) << to_utf8(Harness::last_status_text());
     }
 }
 
@@ -204,7 +208,9 @@ TEST(KeptForwardFate, AForwardKeptForAnAsciiAddressWaitsAsBefore) {
     EXPECT_EQ(transfer::kept_copies().of(p.kept()[0]), transfer::KeptCopy::Waiting);
 }
 
-// A kill, or a disk that refuses the record, between the copy and its record: the copy asks.
+// A kill, or a disk that refuses the record, between the copy and its record: the copy asks. Refused, it
+// is a forward of unknown fate, which the start tells; killed, it keeps the mark its send's intent gave it,
+// as mail that may have gone.
 TEST(KeptForwardFate, ACopyWhoseRecordWasNotWrittenAsks) {
     for (bool killed : {false, true}) {
         SCOPED_TRACE(killed ? "killed before the record" : "the record refused");
@@ -234,7 +240,7 @@ TEST(KeptForwardFate, ACopyWhoseRecordWasNotWrittenAsks) {
         } else {
             ASSERT_TRUE(p.exit_and_start_again());
         }
-        EXPECT_TRUE(told(p.h, told_unknown("fwd@example。jp"_sj, 1)));
+        EXPECT_EQ(told(p.h, told_unknown("fwd@example。jp"_sj, 1)), !killed);
         EXPECT_EQ(transfer::kept_copies().of(kept), transfer::KeptCopy::MayHaveGone);
         // A check the kill stopped before the mail was written down as forwarded sends it afresh: once.
         EXPECT_EQ(p.delivered["SUBJECT:<転>m1"_sj], killed ? 1 : 0);

@@ -227,7 +227,7 @@ TEST(SendOutcome, AMailThatMayHaveGoneIsNeitherSentAgainNorAnsweredAgain) {
         p.start_mode();
         p.run_seconds(5);
         const std::string told =
-            "確認するメール：未送信の転送1通、a@example.jpへの結果不明の返信。受信ボックスで確認して下さい。 *** "_sj;
+            "確認するメール：送信結果不明の転送1通、a@example.jpへの結果不明の返信。受信ボックスと未送信メールで確認して下さい。 *** "_sj;
         EXPECT_EQ(Harness::last_status_text().rfind(told, 0), 0u) << to_utf8(Harness::last_status_text());
         cut = false;
         p.run_seconds(60);

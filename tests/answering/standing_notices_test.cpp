@@ -325,7 +325,10 @@ TEST(StandingNotices, EveryLineReadsWholeOnThePanel) {
                                                  note == 3 ? std::size_t{9999} : 0, unreadable, check};
                     if (unknown & 1) {
                         n.replies_unknown = unnamed;
-                        n.forwards_kept = n.mended_kept = n.resent_kept = 9999;
+                        n.forwards_kept = n.mended_kept = n.resent_kept = n.forwards_unsure = 9999;
+                        n.forwards_unsure_not_kept = 9999;
+                        // Sends that did not go, beside those of the last check that went.
+                        n.forwards_not_sent = n.replies_not_sent = n.forwards_went = n.replies_went = 9999;
                     }
                     if (unknown & 2) {
                         n.replies_unknown.insert(n.replies_unknown.begin(), named.begin(), named.end());

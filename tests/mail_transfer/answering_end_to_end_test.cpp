@@ -152,7 +152,7 @@ TEST(AnsweringEndToEnd, AMailTheServerTookWithoutAReplyGoesOnce) {
     }
     std::string line = Harness::last_status_text();
     EXPECT_EQ(line.find("送信できませんでした"_sj), std::string::npos) << to_utf8(line);
-    EXPECT_NE(line.find("未送信の転送1通"_sj), std::string::npos) << to_utf8(line);
+    EXPECT_NE(line.find("送信結果不明の転送1通"_sj), std::string::npos) << to_utf8(line);
     m.account.smtp_port = servers().get("SMTP_PORT");
     m.folder.write_account(m.account);
     m.next_check();
