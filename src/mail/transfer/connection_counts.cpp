@@ -14,6 +14,10 @@ namespace tv::mail {
 
 namespace {
 
+// The kernel's states of a connection whose sending side is still open (the values of its ABI).
+constexpr std::uint8_t kEstablished = 1;
+constexpr std::uint8_t kCloseWait = 8;
+
 std::optional<TcpCounts> read_counts(int socket) {
     tcp_info info{};
     socklen_t length = sizeof info;
@@ -24,7 +28,7 @@ std::optional<TcpCounts> read_counts(int socket) {
     int unacked = 0;
     if (::ioctl(socket, SIOCOUTQ, &unacked) != 0 || unacked < 0) return std::nullopt;
     return TcpCounts{info.tcpi_bytes_acked + static_cast<std::uint64_t>(unacked), info.tcpi_bytes_acked,
-                     info.tcpi_bytes_received};
+                     info.tcpi_bytes_received, info.tcpi_state == kEstablished || info.tcpi_state == kCloseWait};
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ struct Upload {
     bool whole_mail_written = false;
     // The bytes written to the connection once the whole mail was: the last count the kernel gave
     // while libcurl waited for the reply, which takes in the end of the data (the end of its last
-    // record over TLS). Nothing goes out after it until the reply comes.
+    // record over TLS). Nothing goes out after it until the reply comes, but this side's closing.
     std::optional<std::uint64_t> written_at_end;
 };
 
@@ -40,9 +40,9 @@ size_t read_upload(char* buffer, size_t size, size_t count, void* user) {
 int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* upload = static_cast<Upload*>(user);
     if (!upload->whole_mail_written) return 0;
-    if (std::optional<TcpCounts> counts = upload->session->connection().counts()) {
-        upload->written_at_end = std::max(upload->written_at_end.value_or(0), counts->written);
-    }
+    // Once this side has closed its sending, the count takes in the closing: the last one before stands.
+    std::optional<TcpCounts> counts = upload->session->connection().counts();
+    if (counts && counts->sending) upload->written_at_end = std::max(upload->written_at_end.value_or(0), counts->written);
     return 0;
 }
 
