@@ -14,9 +14,9 @@ namespace tv::mail {
 
 namespace {
 
-// The kernel's states of a connection whose sending side is still open (the values of its ABI).
-constexpr std::uint8_t kEstablished = 1;
-constexpr std::uint8_t kCloseWait = 8;
+// Whether the kernel's state of a connection (the values of its ABI) says that this side sent its
+// closing: FIN_WAIT1, FIN_WAIT2, TIME_WAIT, LAST_ACK, CLOSING.
+bool closed_here(std::uint8_t state) { return state == 4 || state == 5 || state == 6 || state == 9 || state == 11; }
 
 std::optional<TcpCounts> read_counts(int socket) {
     tcp_info info{};
@@ -28,7 +28,7 @@ std::optional<TcpCounts> read_counts(int socket) {
     int unacked = 0;
     if (::ioctl(socket, SIOCOUTQ, &unacked) != 0 || unacked < 0) return std::nullopt;
     return TcpCounts{info.tcpi_bytes_acked + static_cast<std::uint64_t>(unacked), info.tcpi_bytes_acked,
-                     info.tcpi_bytes_received, info.tcpi_state == kEstablished || info.tcpi_state == kCloseWait};
+                     info.tcpi_bytes_received, closed_here(info.tcpi_state)};
 }
 
 }  // namespace

@@ -17,9 +17,9 @@ struct TcpCounts {
     std::uint64_t written = 0;   // handed to the kernel, the connection's opening counted as one byte
     std::uint64_t acked = 0;     // of those, acknowledged by the peer, counted alike
     std::uint64_t received = 0;  // from the peer, its closing counted as one byte
-    // Whether this side has not closed its sending yet: `written` counts what was handed over, and not
-    // the closing, which counts as one more.
-    bool sending = true;
+    // Whether this side has closed its sending: `written` then counts its closing as one more byte.
+    // (A connection the peer reset no longer says; libcurl closes its side only when it is done.)
+    bool closed_here = false;
 };
 
 class ConnectionCounts {

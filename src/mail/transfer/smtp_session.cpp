@@ -42,7 +42,9 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     if (!upload->whole_mail_written) return 0;
     // Once this side has closed its sending, the count takes in the closing: the last one before stands.
     std::optional<TcpCounts> counts = upload->session->connection().counts();
-    if (counts && counts->sending) upload->written_at_end = std::max(upload->written_at_end.value_or(0), counts->written);
+    if (counts && !counts->closed_here) {
+        upload->written_at_end = std::max(upload->written_at_end.value_or(0), counts->written);
+    }
     return 0;
 }
 
