@@ -41,8 +41,9 @@ ReplyLogLine record_reply(const std::string& address) {
     pf::pause(20);
     ReplyLogLine line{log_path(day_stamp()), std::nullopt};
     pf::pause(20);
-    // What is no log of the program's (a file of several names, a link) was read as none: the log
-    // begins anew in its place, with nothing of it, so that a take-back cuts only the program's file.
+    // What is no log of the program's (a link, a pipe) was read as none: the log begins anew in its
+    // place, with nothing of it. A log of several names (a backup's hard link) is the program's: the
+    // append puts a new file in its place with the line after what it holds.
     if (files::own_file_state(line.path) == files::OwnFile::Other) files::write_bytes_atomic(line.path, "", 0600);
     line.length_before = files::appended_length(line.path);
     try {

@@ -145,7 +145,7 @@ bool begins_with_utf8_mark() {
     std::filesystem::path disk = files::resolve(kAnsweringLog);
     files::FileHandle file(::open(disk.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     struct stat status {};
-    if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink > 1) return false;
+    if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
     char head[kUtf8Mark.size()];
     return ::pread(file.get(), head, sizeof head, 0) == static_cast<ssize_t>(sizeof head) &&
            std::string_view(head, sizeof head) == kUtf8Mark;
@@ -169,10 +169,11 @@ std::string records_text(const std::vector<AnsweringLogItems>& records) {
 
 LogContent read_log() {
     LogContent log;
-    // Only a plain file of one name in its folder is a log: a named pipe in its place would hold the
-    // open of a reader until something wrote into it, a link or another name of the file leads to a
-    // file of the user's, whose lines would go out as mails, and a device or a folder is none of the
-    // program's. The log's next write takes their place (write_place.h).
+    // Only a plain file in its folder is a log (a file of several names too: a backup's hard link
+    // holds the program's own bytes): a named pipe in its place would hold the open of a reader until
+    // something wrote into it, a link leads to a file of the user's, whose lines would go out as
+    // mails, and a device or a folder is none of the program's. The log's next write takes their
+    // place (write_place.h).
     auto data = files::read_own_bytes(kAnsweringLog);
     if (!data) return log;
     log.exists = true;

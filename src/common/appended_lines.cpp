@@ -81,8 +81,8 @@ void append_whole_line(std::string_view path, std::string_view line, unsigned mo
     stdfs::path disk = resolve(path);
     if (replaces_what_stands(disk)) {
         // Never appended through a link, into a pipe or into a file's other name: the program's file
-        // takes the place, with nothing of what stood there (its reader takes none of it as the
-        // program's).
+        // takes the place, with the whole lines of a file of several names (a backup's hard link,
+        // read as the program's) before the new one, and nothing of a link or a pipe.
         std::string data = bytes_read_there(disk, false);
         data.resize(whole_lines_length(data, whole));
         if (!data.empty() && !is_line_end(data.back())) data += "\r\n";
@@ -132,10 +132,21 @@ void take_back_appended(std::string_view path, std::optional<std::uintmax_t> len
         if (errno == ENOENT || errno == ELOOP) return;
         raise_errno(errno, "write " + disk.string());
     }
-    // Nor is a file that has other names since: a cut in place would cut a file elsewhere.
     struct stat status {};
     if (::fstat(file.get(), &status) != 0) raise_errno(errno, "stat " + disk.string());
-    if (!S_ISREG(status.st_mode) || status.st_nlink > 1) return;
+    if (!S_ISREG(status.st_mode)) return;
+    if (status.st_nlink > 1) {
+        // A file that has other names since (a backup's hard link) is not cut in place, which would
+        // cut them too: it is written anew without what was appended. That needs room, which a full
+        // disk refuses (raised); a file of one name is cut where it is, which frees room.
+        if (static_cast<std::uintmax_t>(status.st_size) <= *length) return;
+        file.reset();
+        std::string data = bytes_read_there(disk, false);
+        if (data.size() <= *length) return;
+        data.resize(static_cast<std::size_t>(*length));
+        replace_what_stands(disk, data, true);
+        return;
+    }
     if (::ftruncate(file.get(), static_cast<off_t>(*length)) != 0) raise_errno(errno, "write " + disk.string());
 }
 

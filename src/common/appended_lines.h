@@ -34,7 +34,8 @@ std::vector<std::string> split_appended_lines(std::string_view data);
 // Appends `line` and CR LF to the file, creating it with permission `mode` when missing. A last line
 // cut short is removed first; a last line that `whole` finds whole is ended with CR LF first. Never
 // through a symbolic link, into a pipe or into a file of several names: the program's file takes the
-// place of what stands there (write_place.h), beginning with the new line.
+// place of what stands there (write_place.h), with the whole lines of a file of several names (a
+// backup's hard link) before the new one, and beginning with the new line in place of anything else.
 void append_whole_line(std::string_view path, std::string_view line, unsigned mode, Durability durability,
                        const WholeLineTest& whole);
 
@@ -42,9 +43,10 @@ void append_whole_line(std::string_view path, std::string_view line, unsigned mo
 // an append replaces what stands there (write_place.h), the length of what it keeps of it.
 std::optional<std::uintmax_t> appended_length(std::string_view path);
 // Takes back what was appended to the file since it had `length` bytes, or removes it where it did
-// not exist then (nullopt). It frees room, so a full disk does not stop it. A link, a pipe or a file
-// of several names in its place is left as it is: it was never appended to, and a cut would reach
-// its other names.
+// not exist then (nullopt). A file of one name is cut where it is, which frees room, so a full disk
+// does not stop it; a file of several names (a backup's hard link made since) is written anew
+// without it, its other names untouched, which needs room. A link or a pipe in its place is left as
+// it is: it was never appended to.
 void take_back_appended(std::string_view path, std::optional<std::uintmax_t> length);
 
 // Whether lines can be appended to the file now: it opens for writing (a link in its place does not)

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <system_error>
 
 #include "common/appended_lines.h"
@@ -47,11 +48,6 @@ Note read_note(std::string_view path, std::size_t max_bytes) {
     if (::fstat(file.get(), &status) != 0) return unreadable(errno);
     if (S_ISDIR(status.st_mode)) return unreadable(EISDIR);
     if (!S_ISREG(status.st_mode)) return unreadable(ENODEV);
-    // Another name of the file may be anywhere: its lines would be taken for the note's.
-    if (status.st_nlink > 1) {
-        note_place(resolve(path), PlaceChange::NotOwn);
-        return unreadable(EMLINK);
-    }
     if (static_cast<std::uintmax_t>(status.st_size) > max_bytes) return unreadable(EFBIG);
     std::string data;
     char buffer[16384];
@@ -95,9 +91,13 @@ void write_note(std::string_view path, const std::vector<std::string>& lines) {
 void append_to_note(std::string_view path, const std::vector<std::string>& lines) {
     std::filesystem::path disk = resolve(path);
     if (replaces_what_stands(disk)) {
-        // Nothing there was ever read as the note (its reader follows no link and takes no file of
-        // several names): the note begins anew in its place.
-        replace_what_stands(disk, join_lines(lines), true);
+        // A note of several names (a backup's hard link) was read as the note, and goes on with what
+        // it holds in a file of its own; anything else was never read as one (its reader follows no
+        // link), and the note begins anew in its place.
+        std::string kept = bytes_read_there(disk, false);
+        if (kept.size() > kMaxNoteBytes) raise_errno(EFBIG, "past its bound: " + std::string(path));
+        if (!kept.empty() && kept.back() != '\r' && kept.back() != '\n') kept += std::string(1, kUnseenEnd) + "\r\n";
+        replace_what_stands(disk, kept + join_lines(lines), true);
         return;
     }
     before_change(FileChange::Create, disk, "open");
@@ -135,7 +135,6 @@ std::string note_fault_words(const Note& note) {
         case EACCES: case EPERM: return "読み取りが許可されていません"_sj;
         case EISDIR: return "同じ名前のフォルダがあります"_sj;
         case ELOOP: return "同じ名前のリンクがあります"_sj;
-        case EMLINK: return "ほかの場所にも名前のあるファイルです"_sj;
         case ENODEV: return "ファイルではありません"_sj;
         case EFBIG: return "大きすぎます"_sj;
         default: return std::generic_category().message(note.system_error);
@@ -149,14 +148,30 @@ void take_back_from_note(std::string_view path, const std::vector<std::string>& 
     struct stat status {};
     if (::fstat(file.get(), &status) != 0) raise_errno(errno, "stat " + disk.string());
     if (!S_ISREG(status.st_mode)) raise_errno(ENODEV, "not a note of the program's: " + std::string(path));
-    // A cut in place would cut the file's other names too, wherever they are.
-    if (status.st_nlink > 1) raise_errno(EMLINK, "not a note of the program's: " + std::string(path));
     const std::string added = join_lines(lines);
     const auto size = static_cast<std::uintmax_t>(status.st_size);
     if (added.empty() || size < added.size()) return;
     std::string tail(added.size(), '\0');
     const auto from = static_cast<off_t>(size - added.size());
     if (::pread(file.get(), tail.data(), tail.size(), from) != static_cast<ssize_t>(tail.size()) || tail != added) return;
+    if (from == 0) {
+        // Nothing was written down before them: the note goes, as a note of no line does (an empty
+        // one would read as cut short).
+        file.reset();
+        remove_if_exists(path);
+        return;
+    }
+    if (status.st_nlink > 1) {
+        // A cut in place would cut the file's other names too (a backup's hard link): the note is
+        // written anew without the lines. That needs room, which a full disk refuses (raised); a note
+        // of one name is cut where it is, which frees room.
+        std::optional<std::string> data = read_disk_bytes(disk);
+        file.reset();
+        if (!data || !data->ends_with(added)) return;
+        data->resize(data->size() - added.size());
+        replace_what_stands(disk, *data, true);
+        return;
+    }
     before_change(FileChange::Write, disk, "write");
     if (::ftruncate(file.get(), from) != 0 || ::fdatasync(file.get()) != 0) raise_errno(errno, "write " + disk.string());
     if (int e = file.close(); e != 0) raise_errno(e, "close " + disk.string());

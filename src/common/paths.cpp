@@ -180,7 +180,7 @@ int open_without_links(std::string_view path, int flags) {
 OwnFile own_file_state(std::string_view path) {
     struct stat status {};
     if (::lstat(resolve(path).c_str(), &status) != 0) return errno == ENOENT ? OwnFile::Missing : OwnFile::Other;
-    return S_ISREG(status.st_mode) && status.st_nlink == 1 ? OwnFile::File : OwnFile::Other;
+    return S_ISREG(status.st_mode) ? OwnFile::File : OwnFile::Other;
 }
 
 bool reached_without_links(std::string_view folder) {

@@ -60,9 +60,10 @@ bool reached_without_links(std::string_view folder);
 bool is_programs_own_folder(std::string_view folder);
 
 // A file of the program's own in its folder (the answering log, the note of its receive, the records
-// of remembered folders) is a plain file of one name there: anything else in its place (a symbolic
-// link to a file of the user's, a file of several names, a named pipe, a folder) is none of the
-// program's, and is not read; the program's next write of the file takes its place (write_place.h).
+// of remembered folders) is a plain file there, whatever its count of names (a backup's hard link
+// shares the program's bytes): anything else in its place (a symbolic link to a file of the user's,
+// a named pipe, a folder) is none of the program's, and is not read; the program's next write of the
+// file takes its place (write_place.h).
 enum class OwnFile { Missing, File, Other };
 OwnFile own_file_state(std::string_view path);
 

@@ -123,7 +123,7 @@ std::optional<std::string> read_disk_bytes(const std::filesystem::path& disk) {
 std::string bytes_read_there(const stdfs::path& disk, bool through_links) {
     struct stat status {};
     if ((through_links ? ::stat(disk.c_str(), &status) : ::lstat(disk.c_str(), &status)) != 0 ||
-        !S_ISREG(status.st_mode) || (!through_links && status.st_nlink > 1)) {
+        !S_ISREG(status.st_mode)) {
         return {};
     }
     return read_disk_bytes(disk).value_or(std::string());
@@ -150,11 +150,6 @@ std::optional<std::string> read_own_bytes(std::string_view path) {
     if (::fstat(file.get(), &status) != 0) raise_errno(errno, "read " + disk.string());
     if (!S_ISREG(status.st_mode)) {
         note_place(disk, PlaceChange::NotRead);
-        return std::nullopt;
-    }
-    // Another name of the file may be anywhere: its lines would be taken for mails and addresses.
-    if (status.st_nlink > 1) {
-        note_place(disk, PlaceChange::NotOwn);
         return std::nullopt;
     }
     std::string data;

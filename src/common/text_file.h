@@ -32,17 +32,17 @@ std::optional<std::string> read_disk_bytes(const std::filesystem::path& disk);
 bool no_file_there(const RuntimeError& failure);
 
 // What the program's readers read at `disk` where the program's file is to take the place of what
-// stands there (write_place.h): the bytes of the plain file there, or where a link leads for a reader
-// that follows links (`through_links`), else none. What an append or a record written there keeps of
-// the file begins with them. A reader that follows no link (of a note or log, read_own_bytes) reads
-// nothing of a file of several names either.
+// stands there (write_place.h): the bytes of the plain file there (whatever its count of names), or
+// where a link leads for a reader that follows links (`through_links`), else none. What an append or
+// a record written there keeps of the file begins with them.
 std::string bytes_read_there(const std::filesystem::path& disk, bool through_links = true);
 
 // A note or log of the program's own (names of mails, steps to finish, addresses answered: what it
-// acts on): read only where it is a plain file of one name, no link followed. A symbolic link, a file
-// of several names (a hard link to a file elsewhere), a pipe, a device or a folder in its place is
-// none of the program's, and is read as none, its content untouched; the place is noted for the
-// telling (write_place.h). nullopt for that and for no file; read failures raise as read_bytes.
+// acts on): read where it is a plain file, no link followed. A file of several names is read as any
+// (after a backup made with hard links its bytes are the program's own; a write then replaces it). A
+// symbolic link, a pipe, a device or a folder in its place is none of the program's, and is read as
+// none, its content untouched; the place is noted for the telling (write_place.h). nullopt for that
+// and for no file; read failures raise as read_bytes.
 std::optional<std::string> read_own_bytes(std::string_view path);
 std::optional<std::vector<std::string>> read_own_lines(std::string_view path);
 

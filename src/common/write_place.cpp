@@ -40,10 +40,12 @@ namespace {
 
 stdfs::path write_place(const stdfs::path& disk, LinkInPlace rule) {
     Standing standing = standing_at(disk);
-    if (rule == LinkInPlace::Replace || standing == Standing::Nothing || standing == Standing::File) return disk;
+    if (rule == LinkInPlace::Replace || standing == Standing::Nothing || standing == Standing::File ||
+        standing == Standing::Shared) {
+        return disk;
+    }
     if (rule == LinkInPlace::FollowToFile) {
-        // A rename gives the other names of a file up, as any save does; a folder, a pipe or a device
-        // holds no account and gives way to it.
+        // A folder, a pipe or a device holds no account and gives way to it.
         if (standing != Standing::Link) return disk;
         stdfs::path target = write_target(disk);
         Standing led_to = standing_at(target);
@@ -58,7 +60,7 @@ bool replaces_what_stands(const stdfs::path& disk) {
 }
 
 void note_taken_place(const stdfs::path& disk, Standing was, PlaceChange change) {
-    if (was == Standing::Link || was == Standing::Other || was == Standing::Shared) note_place(disk, change);
+    if (was == Standing::Link || was == Standing::Other) note_place(disk, change);
 }
 
 void replace_what_stands(const stdfs::path& disk, std::string_view bytes, bool durable) {
@@ -70,7 +72,8 @@ void replace_what_stands(const stdfs::path& disk, std::string_view bytes, bool d
 }
 
 int open_own_file(const stdfs::path& disk, int flags, unsigned mode) {
-    if (replaces_what_stands(disk)) {
+    Standing standing = standing_at(disk);
+    if (standing != Standing::Nothing && standing != Standing::File && standing != Standing::Shared) {
         try {
             replace_what_stands(disk, {}, false);
         } catch (const RuntimeError& e) {

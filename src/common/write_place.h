@@ -1,12 +1,14 @@
 // What a write of the program finds at the name it writes, no link followed, and what it does there.
 // The program never writes through a symbolic link in the place of one of its files, nor into a pipe
-// or a device standing there, nor into a file that has other names too (a hard link): run with the
-// rights to, such a write would change a file anywhere on the system (a link to /dev/zero had the
-// device itself replaced). Its own file takes the place, or the write is refused; a link of a folder
-// on the way (a store kept on another disk) is no concern. A folder where its file goes may hold
-// anyone's files: it is never emptied nor deleted, but moved aside under a name of its own, and the
-// program's file takes its place. What the program found and did at each place is kept until the
-// program tells it, with the name a thing moved aside has now.
+// or a device standing there: run with the rights to, such a write would change a file anywhere on the
+// system (a link to /dev/zero had the device itself replaced). Its own file takes the place, or the
+// write is refused; a link of a folder on the way (a store kept on another disk) is no concern. Nor
+// does it write into a file that has other names too (a backup made with hard links, `cp -al`): its
+// bytes are the program's own and are read as they are, but every write puts a new file in its place,
+// so that the other names keep their bytes. A folder where its file goes may hold anyone's files: it
+// is never emptied nor deleted, but moved aside under a name of its own, and the program's file takes
+// its place. What the program found and did at each place is kept until the program tells it, with
+// the name a thing moved aside has now.
 #pragma once
 
 #include <filesystem>
@@ -20,11 +22,11 @@ namespace tv::files {
 // What a write does where something other than a plain file of one name stands at its name.
 enum class LinkInPlace {
     // A file of the program's own (a record, a list cache, a setting, a book, an exchange file, a
-    // note): it takes the place, the link itself replaced; what the link leads to, or the other
-    // names of a file, is not touched. A folder there is moved aside first. Told.
+    // note): it takes the place, the link itself replaced; what the link leads to is not touched. A
+    // folder there is moved aside first. Told.
     Replace,
     // A mail of the user's: whatever stands there stays, and the write raises a refused one (ELOOP
-    // for a link or a file of several names, ENODEV for a pipe or a device, EISDIR for a folder).
+    // for a link, ENODEV for a pipe or a device, EISDIR for a folder).
     Refuse,
     // The account file, which a user may keep elsewhere behind a link: written where the link leads
     // when that is a plain file (the link and that file's owner and mode stay); refused as above
@@ -32,7 +34,8 @@ enum class LinkInPlace {
     FollowToFile,
 };
 
-// What stands at a disk path, a link not followed. Shared: a plain file that has other names too.
+// What stands at a disk path, a link not followed. Shared: a plain file that has other names too (a
+// backup's hard link): written as a File is under every rule, but never in place.
 enum class Standing { Nothing, File, Shared, Folder, Link, Other };
 Standing standing_at(const std::filesystem::path& disk);
 
@@ -40,12 +43,12 @@ Standing standing_at(const std::filesystem::path& disk);
 // (CP932, "SYSTEM_F\F_JU.txt" below the program folder, else the whole path) and, for a thing moved
 // aside, its name now (a bare name in the same folder).
 enum class PlaceChange {
-    Replaced,    // a link, a pipe, a device or a file of several names gave way to the program's file
+    Replaced,    // a link, a pipe or a device gave way to the program's file
     MovedAside,  // a folder where a file goes, or a thing where a folder goes, renamed beside it
-    Removed,     // a link, a pipe, a device or a file of several names where the program removed its file
+    Removed,     // a link, a pipe or a device where the program removed its file
     NotRead,     // no file stands there (a folder, a pipe, a device, a link to one): read as none
-    // A note or log of the program's that is a file of several names (a hard link to a file
-    // elsewhere): never the program's own, so read as none; its other names stay untouched.
+    // A note or log of the program's in whose place a symbolic link to a file stands: what it leads
+    // to is the user's, so read as none and never touched.
     NotOwn,
     // The same where the second copy of a record of the program's goes (the twin of the note of sent
     // unsent mail), which the record itself makes good: nothing for the user to set again.
@@ -66,12 +69,14 @@ std::filesystem::path write_place(const std::filesystem::path& disk, LinkInPlace
 
 // Whether the program's file at `disk` (a write_place) is to be put there whole through a rename:
 // a link, a pipe, a device, a file of several names or a folder stands in its place, which an open
-// would follow, write into or fail at. A plain file of one name or nothing is opened where it is.
+// would follow, write into (the other names of a file too) or fail at. A plain file of one name or
+// nothing is opened where it is.
 bool replaces_what_stands(const std::filesystem::path& disk);
 
 // Notes that the program's file took the place of what stood at `disk` before the rename (`was`):
-// a link, a pipe, a device or a file of several names. Nothing for a plain file or nothing. The same
-// for a removal of the program's file there (`change` Removed).
+// a link, a pipe or a device. Nothing for a plain file, a file of several names (its other names
+// keep their bytes, as after any save by a rename: a backup's hard link, nothing the user must hear
+// of at each save) or nothing. The same for a removal of the program's file there (`change` Removed).
 void note_taken_place(const std::filesystem::path& disk, Standing was, PlaceChange change = PlaceChange::Replaced);
 
 // Puts `bytes` at `disk` as the program's own file (readable by its owner alone, synced when
@@ -80,9 +85,11 @@ void note_taken_place(const std::filesystem::path& disk, Standing was, PlaceChan
 // on failure, what stood there then as it was.
 void replace_what_stands(const std::filesystem::path& disk, std::string_view bytes, bool durable);
 
-// Opens the program's own file at `disk` where it is (`flags` with O_CREAT: a lock, say), never
-// through a link nor into a pipe: whatever replaces_what_stands names in its place is first replaced
-// by an empty file of the program's. -1 with errno set on failure.
+// Opens the program's own file at `disk` where it is (`flags` with O_CREAT: a lock, which writes
+// nothing in it), never through a link nor into a pipe: a link, a pipe, a device or a folder in its
+// place is first replaced by an empty file of the program's. A file of several names is opened as it
+// is: a lock taken on a new file beside a lock held on the old one would hold nothing. -1 with errno
+// set on failure.
 int open_own_file(const std::filesystem::path& disk, int flags, unsigned mode);
 
 struct PlaceNote {

@@ -111,9 +111,24 @@ std::size_t segment_start(const std::string& summary, std::size_t at) {
     }
 }
 
+// Whether the summary's part [from, to), from a line's start to a line marker, holds whole
+// attachment lines alone.
+bool attachment_lines_alone(const std::string& summary, std::size_t from, std::size_t to) {
+    if (to >= summary.size() || summary.compare(to, kLineMarker.size(), kLineMarker) != 0) return false;
+    for (std::size_t start = from; start < to;) {
+        if (!is_attachment_segment(summary, start)) return false;
+        std::size_t marker = summary.find(kLineMarker, start);
+        if (marker == std::string::npos || marker > to) return false;
+        start = marker + kLineMarker.size();
+    }
+    return from < to;
+}
+
 // The summary shortened around " （中略）" as shorten_400, but never through an attachment line: a
 // name cut there would name no file and join another line's text. Such a line goes whole, its
-// marker kept, so that what follows the cut begins a line.
+// marker kept, so that what follows the cut begins a line. Where the cut leaves out attachment lines
+// alone, no text is missing: the mail's files are all named in its record, and its forward lists
+// those its summary does not show, so the lines go without the mark.
 std::string shortened_summary(const std::string& summary) {
     if (summary.size() <= 400) return summary;
     std::size_t head = left_whole_chars(summary, 200).size();
@@ -124,6 +139,12 @@ std::string shortened_summary(const std::string& summary) {
     if (tail_line < tail && is_attachment_segment(summary, tail_line)) {
         std::size_t next = summary.find(kLineMarker, tail);
         tail = next == std::string::npos ? summary.size() : next;
+    }
+    // A cut that falls right after a line marker ends with that marker.
+    std::size_t end = tail;
+    if (segment_start(summary, end) == end && end >= kLineMarker.size()) end -= kLineMarker.size();
+    if (segment_start(summary, head) == head && attachment_lines_alone(summary, head, end)) {
+        return summary.substr(0, head) + summary.substr(end + kLineMarker.size());
     }
     return summary.substr(0, head) + " （中略）"_sj + summary.substr(tail);
 }

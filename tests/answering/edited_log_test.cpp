@@ -4,6 +4,7 @@
 // before its receive appends to it. Only a line that lost items is left out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "answering_program.h"
@@ -155,13 +156,13 @@ TEST(EditedLog, ARecordWhoseNameLeadsOutOfTheReceiveBoxNamesNoMail) {
     }
 }
 
-// The log, the log of an older version's waiting records and today's reply log, each a second name
-// of a file outside the program folder (a hard link): none is the program's own. Their lines are
-// neither forwarded nor taken for senders answered today, the files outside keep every byte, and
-// the user is told where the program found them once the mode stops.
-TEST(EditedLog, ASecondNameOfAFileOutsideIsNoLog) {
+// The log, the log of an older version's waiting records and today's reply log, each with a second
+// name in a backup made with hard links (`cp -al`): their bytes are the program's own. Their records
+// are forwarded and the sender answered today is not answered again; the backup keeps every byte, and
+// nothing is told of it (the program's files were only replaced by new ones, as any save does).
+TEST(EditedLog, ABackupsSecondNameIsReadAsTheLogsOwn) {
     AnsweringProgram p;
-    OutsideFolder outside;
+    OutsideFolder backup;
     const std::string today = "SYSTEM_F\\TODAY_HENSIN\\" + platform::format_yyyymmdd(p.h.clock().now()) + "_TODAY_HENSIN.txt";
     const std::vector<std::pair<std::string, std::string>> linked{
         {kLog, crlf({record(7, 8, "diary"), record(8, 8, "diary")})},
@@ -169,21 +170,22 @@ TEST(EditedLog, ASecondNameOfAFileOutsideIsNoLog) {
         {today, "new@example.jp\r\n"},
     };
     for (std::size_t i = 0; i < linked.size(); ++i) {
-        auto file = outside.write("file" + std::to_string(i) + ".txt", linked[i].second);
-        std::filesystem::create_directories(files::resolve(linked[i].first).parent_path());
-        std::filesystem::create_hard_link(file, files::resolve(linked[i].first));
+        p.h.write(linked[i].first, linked[i].second);
+        std::filesystem::create_hard_link(files::resolve(linked[i].first), backup.path / ("file" + std::to_string(i) + ".txt"));
     }
-    const auto before = outside.snapshot();
+    const auto before = backup.snapshot();
     p.receives = {{AnsweringProgram::mail("new@example.jp", "new")}};
     p.start_mode();
     p.run_seconds(5);
-    EXPECT_EQ(subjects(p.requests), (std::vector<std::string>{"SUBJECT:<転>new"_sj, "SUBJECT:<返>Ｒｅ：new"_sj}));
-    EXPECT_EQ(outside.snapshot(), before);
+    std::vector<std::string> sent = subjects(p.requests);
+    for (const char* subject : {"SUBJECT:<転>diary7", "SUBJECT:<転>diary8", "SUBJECT:<転>plans9", "SUBJECT:<転>new"}) {
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), sj(subject)), 1) << subject;
+    }
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "SUBJECT:<返>Ｒｅ：new"_sj), 0);
+    EXPECT_EQ(backup.snapshot(), before);
     p.h.boxes().clear();
     p.restore_window();
-    std::string told;
-    for (const auto& box : p.h.boxes().shown()) told += box.text;
-    for (const auto& [path, bytes] : linked) EXPECT_NE(told.find(path), std::string::npos) << path << "\n" << told;
+    for (const auto& box : p.h.boxes().shown()) EXPECT_NE(box.title, "FILE REPLACED !") << box.text;
 }
 
 }  // namespace

@@ -54,11 +54,11 @@ TEST(NoteFile, ReadsWhatItHoldsAndSaysWhyNotTheRest) {
              std::filesystem::create_symlink("OTHER.txt", disk);
          }, State::Unreadable, {}, "同じ名前のリンクがあります"_sj},
         {"a named pipe in its place", [&] { ::mkfifo(disk.c_str(), 0600); }, State::Unreadable, {}, "ファイルではありません"_sj},
-        // Another name of a file anywhere: its lines are no note of the program's.
-        {"another name of a file", [&] {
+        // A file of several names (a backup made with hard links): the note's own bytes, read as any.
+        {"a file of several names", [&] {
              h.write("SYSTEM_F\\OTHER.txt", "a.txt\r\n");
              std::filesystem::create_hard_link(h.folder / "SYSTEM_F" / "OTHER.txt", disk);
-         }, State::Unreadable, {}, "ほかの場所にも名前のあるファイルです"_sj},
+         }, State::Whole, {"a.txt"}, ""},
         {"past the bound", [&] { h.write(kNote, std::string(kMaxNoteBytes - 1, 'a') + "\r\n\r\n"); }, State::Unreadable, {},
          "大きすぎます"_sj},
     };
@@ -90,16 +90,21 @@ TEST(NoteFile, AddsAfterWhatANoteHoldsAndNeverMakesACutLineWhole) {
         {"whole", [&] { h.write(kNote, "a.txt\r\n"); }, {"a.txt", "b.txt"}},
         {"cut in the middle of a name", [&] { h.write(kNote, "a.txt\r\n2026120"); }, {"a.txt", "2026120\x7F", "b.txt"}},
         // What stands in its place gives way to a note of the new lines: a folder moved aside, a link
-        // replaced, neither read as the note.
+        // replaced, neither read as the note. A file of several names goes on with what it holds, in
+        // a file of its own: its other name keeps its bytes.
         {"a folder in its place", [&] { std::filesystem::create_directories(disk / "x"); }, {"b.txt"}},
         {"a link in its place", [&] {
              h.write("SYSTEM_F\\OTHER.txt", "a.txt\r\n");
              std::filesystem::create_symlink("OTHER.txt", disk);
          }, {"b.txt"}},
-        {"another name of a file", [&] {
+        {"a file of several names", [&] {
              h.write("SYSTEM_F\\OTHER.txt", "a.txt\r\n");
              std::filesystem::create_hard_link(h.folder / "SYSTEM_F" / "OTHER.txt", disk);
-         }, {"b.txt"}},
+         }, {"a.txt", "b.txt"}},
+        {"a file of several names cut in the middle of a name", [&] {
+             h.write("SYSTEM_F\\OTHER.txt", "a.txt\r\n2026");
+             std::filesystem::create_hard_link(h.folder / "SYSTEM_F" / "OTHER.txt", disk);
+         }, {"a.txt", "2026\x7F", "b.txt"}},
         {"past the bound", [&] { h.write(kNote, std::string(kMaxNoteBytes, 'a') + "\r\n"); }, {}},
     };
     for (const Case& c : cases) {
@@ -126,26 +131,42 @@ TEST(NoteFile, AddsAfterWhatANoteHoldsAndNeverMakesACutLineWhole) {
             EXPECT_TRUE(std::filesystem::is_directory(disk.string() + ".moved-aside/x"));
         }
         if (h.exists("SYSTEM_F\\OTHER.txt")) {
-            EXPECT_EQ(h.read("SYSTEM_F\\OTHER.txt"), "a.txt\r\n");
+            EXPECT_EQ(h.read("SYSTEM_F\\OTHER.txt"), before.at("SYSTEM_F/OTHER.txt"));
         }
     }
 }
 
-// A take-back cuts the program's own note only: a file that has another name since (a hard link made
-// to it from anywhere) is cut nowhere, by either take-back, and its other name keeps every byte.
+// A take-back never cuts a file of several names (a backup made with hard links since the addition):
+// the note and the appended file are written anew without what was added, and the other name keeps
+// every byte. A note of one name is cut where it is; a note that held nothing else goes, as an empty
+// one would read as cut short.
 TEST(NoteFile, ATakeBackNeverCutsAFileOfSeveralNames) {
     test::Harness h;
     const std::string kNote = "SYSTEM_F\\NOTE.txt";
+    const std::string kLog = "SYSTEM_F\\LOG.txt";
     h.write(kNote, "a.txt\r\nb.txt\r\n");
-    std::filesystem::create_hard_link(h.folder / "SYSTEM_F" / "NOTE.txt", h.folder / "elsewhere.txt");
-    EXPECT_THROW(take_back_from_note(kNote, {"b.txt"}), RuntimeError);
-    take_back_appended(kNote, 7);
-    EXPECT_EQ(h.read("elsewhere.txt"), "a.txt\r\nb.txt\r\n");
-    EXPECT_EQ(h.read(kNote), "a.txt\r\nb.txt\r\n");
-    // Its own note of one name is cut as ever.
-    std::filesystem::remove(h.folder / "elsewhere.txt");
+    h.write(kLog, "a.txt\r\nb.txt\r\n");
+    std::filesystem::create_hard_link(h.folder / "SYSTEM_F" / "NOTE.txt", h.folder / "backup-note.txt");
+    std::filesystem::create_hard_link(h.folder / "SYSTEM_F" / "LOG.txt", h.folder / "backup-log.txt");
+    take_back_from_note(kNote, {"b.txt"});
+    take_back_appended(kLog, 7);
+    EXPECT_EQ(h.read("backup-note.txt"), "a.txt\r\nb.txt\r\n");
+    EXPECT_EQ(h.read("backup-log.txt"), "a.txt\r\nb.txt\r\n");
+    EXPECT_EQ(h.read(kNote), "a.txt\r\n");
+    EXPECT_EQ(h.read(kLog), "a.txt\r\n");
+    EXPECT_EQ(std::filesystem::hard_link_count(h.folder / "SYSTEM_F" / "NOTE.txt"), 1u);
+    // Lines it does not end with are not taken back.
     take_back_from_note(kNote, {"b.txt"});
     EXPECT_EQ(h.read(kNote), "a.txt\r\n");
+    // Its own note of one name is cut where it is; taking back all it holds removes it.
+    std::filesystem::create_hard_link(h.folder / "SYSTEM_F" / "NOTE.txt", h.folder / "second.txt");
+    take_back_from_note(kNote, {"a.txt"});
+    EXPECT_FALSE(h.exists(kNote));
+    EXPECT_EQ(h.read("second.txt"), "a.txt\r\n");
+    h.write(kNote, "c.txt\r\n");
+    take_back_from_note(kNote, {"c.txt"});
+    EXPECT_FALSE(h.exists(kNote));
+    EXPECT_EQ(read_note(kNote).state, State::Missing);
 }
 
 TEST(NoteFile, OnlyABareNameNamesAFile) {

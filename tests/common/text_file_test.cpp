@@ -214,6 +214,45 @@ TEST(AtomicWrite, NoWriteGoesThroughALinkInItsPlace) {
     }
 }
 
+// No write goes into a file of several names (a backup of the program folder made with hard links):
+// each puts the program's file in its place with what it held and the change, under either rule, so
+// the backup's name keeps every byte; nothing is kept for the telling, as after any save by a rename.
+TEST(AtomicWrite, NoWriteGoesIntoAFileOfSeveralNames) {
+    test::Harness h;
+    h.write("SYSTEM_F\\seed.txt", "copied\r\n");
+    using Write = std::function<void(const std::string&, LinkInPlace)>;
+    struct Writer {
+        const char* name;
+        Write write;
+        std::string after;  // what the program's file holds where "old\r\n" stood
+    };
+    const std::vector<Writer> writers{
+        {"rewrite", [](const std::string& p, LinkInPlace r) { write_lines_atomic(p, {"new"}, 0600, Durability::Synced, r); },
+         "new\r\n"},
+        {"copy", [](const std::string& p, LinkInPlace r) { copy_file("SYSTEM_F\\seed.txt", p, r); }, "copied\r\n"},
+        {"in place", [](const std::string& p, LinkInPlace r) { write_lines(p, {"new"}, r); }, "new\r\n"},
+        {"append", [](const std::string& p, LinkInPlace) { append_lines(p, {"new"}); }, "old\r\nnew\r\n"},
+        {"record", [](const std::string& p, LinkInPlace) { write_record_field(p, 8, 2, 1, "RC"); },
+         std::string("old\r\n\0\0\0\0RC", 11)},
+    };
+    for (const Writer& w : writers) {
+        for (LinkInPlace rule : {LinkInPlace::Replace, LinkInPlace::Refuse}) {
+            SCOPED_TRACE(std::string(w.name) + (rule == LinkInPlace::Refuse ? ", a mail's rule" : ""));
+            test::OutsideFolder backup;
+            std::filesystem::path file = h.folder / "SYSTEM_F" / "F_JU.txt";
+            h.write("SYSTEM_F\\F_JU.txt", "old\r\n");
+            std::filesystem::remove(backup.path / "F_JU.txt");
+            std::filesystem::create_hard_link(file, backup.path / "F_JU.txt");
+            const auto before = backup.snapshot();
+            w.write("SYSTEM_F\\F_JU.txt", rule);
+            EXPECT_EQ(backup.snapshot(), before);
+            EXPECT_EQ(h.read("SYSTEM_F\\F_JU.txt"), w.after);
+            EXPECT_EQ(std::filesystem::hard_link_count(file), 1u);
+            EXPECT_EQ(take_place_notes(), std::vector<PlaceNote>{});
+        }
+    }
+}
+
 // Run as the administrator, a whole-file write of a file that is another's (the user's file their
 // link leads to, the user's own program folder) leaves it the user's: owner, group and mode stay.
 TEST(AtomicWrite, AFileReplacedKeepsItsOwner) {

@@ -666,6 +666,12 @@ TEST_F(Rules, AttachmentNamesAreCleanedForTheFolderAndTheReaders) {
         {"", "image/png", "attachment.png"},
         {"", "application/x-unknown", "attachment"},
         {".profile", "", "profile"},
+        // Dots and blanks of either width in any mix before a name: none begins it, as none begins
+        // a name a folder listing gives.
+        {". .report.pdf", "", "report.pdf"},
+        {". ..pdf", "", "pdf"},
+        {"\u3000.\u3000.資料.pdf", "", "資料.pdf"_sj},
+        {" . . .", "application/pdf", "attachment.pdf"},
         {"a...b..c", "", "a.b.c"},
         {"CrLf.txt", "", "CrL_f.txt"},
         {"\xf0\x9f\x98\x80.png", "", "_.png"},
@@ -705,6 +711,18 @@ TEST_F(Rules, AttachmentNamesAreCleanedForTheFolderAndTheReaders) {
     EXPECT_EQ(long_name, std::string(180, 'x') + ".txt");
     std::string long_japanese = clean_attachment_name(std::string(100, 'x') + "あ" + std::string(100, 'y'), "");
     EXPECT_EQ(to_utf8(long_japanese).size(), 180u);  // whole characters only
+    // A shortened name keeps every extension it has; a number before them is the name's own.
+    const std::string kanji = "報告書"_sj;
+    std::string long_stem;
+    while (long_stem.size() < 300) long_stem += kanji;
+    for (const char* extensions : {".tar.gz", ".sql.bz2", ".pdf.p7m", ".csv.zip"}) {
+        std::string cut = clean_attachment_name(to_utf8(long_stem) + extensions, "");
+        EXPECT_TRUE(cut.ends_with(kanji + extensions)) << to_utf8(cut);
+        EXPECT_LE(to_utf8(cut).size(), 180u + 16u);
+    }
+    EXPECT_EQ(clean_attachment_name(std::string(300, 'x') + ".v2.tar.gz", ""), std::string(180, 'x') + ".v2.tar.gz");
+    EXPECT_EQ(clean_attachment_name(std::string(300, 'x') + ".2026.pdf", ""), std::string(180, 'x') + ".pdf");
+    EXPECT_EQ(clean_attachment_name("x.tar.gz", ""), "x.tar.gz");
     EXPECT_EQ(numbered_name("report.pdf", 2), "report(2).pdf");
     EXPECT_EQ(numbered_name("README", 3), "README(3)");
 }

@@ -5,6 +5,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <regex>
 
@@ -268,48 +269,72 @@ TEST_F(SendTest, ImplicitTlsPortWithVerifiedCertificate) {
     EXPECT_EQ(folder.sent_box().size(), 1u);
 }
 
-// The connection to the server is cut, or goes silent, at a step of the session (tests/servers/
-// cut_proxy.py in front of the plain port). Only where the whole mail and its end went out and no
-// reply to it came may the server have taken it: the result says so in its own words ("UNKNOWN"), the
-// run reports "may have gone", and nothing says that the mail was not sent. Everywhere else nothing
-// was delivered, or the server refused it: "ERROR" and "not sent". No sent-mail file either way.
-TEST_F(SendTest, OnlyACutAfterTheWholeMailLeavesItsFateUnknown) {
+// The connection to the server is cut, or goes silent, at each step of the session (tests/servers/
+// cut_proxy.py in front of the server's port). Only where the whole mail and its end went out, the
+// server's system acknowledged the end, and no reply to it came may the server have taken it: the
+// result says so in its own words ("UNKNOWN"), the run reports "may have gone", and nothing says that
+// the mail was not sent. Where the end was never acknowledged (the relay takes the client's bytes
+// with the least room the system allows, and reads no further) the server never had it: "ERROR" and
+// "not sent", as everywhere before the end and where the server refused it. A reply of 250 is a
+// send, whatever comes after it. A cut while TLS is being set up is a cut, not a certificate.
+TEST_F(SendTest, OnlyACutAfterTheServerAcknowledgedTheWholeMailLeavesItsFateUnknown) {
+    enum class Mail { Small, Medium, Large };  // a line, 16 KB of text, 4 MB of attachment
     struct Case {
         const char* name;
         const char* mode;      // of the proxy
-        long bytes;            // of the mail data passed, for "data-cut"
+        long bytes;            // of the mail data passed, for "data-cut" and "data-read"
+        Mail mail;
         const char* first;     // the result's first word
         const char* words;     // in the result
         const char* reported;  // on the run's standard output
         std::size_t delivered;
+        bool starttls = false;  // the proxy stands before the port that offers STARTTLS
     };
+    const char* cut = "メールを送信できませんでした。通信が途中で切れました。";
+    const char* refused = "送信サーバーがメールを受け付けませんでした。";
     const std::vector<Case> cases{
-        {"cut before MAIL FROM", "at:MAIL", 0, "ERROR", "メールを送信できませんでした。通信が途中で切れました。", "not sent", 0},
-        {"cut after RCPT, before DATA", "at:DATA", 0, "ERROR", "メールを送信できませんでした。通信が途中で切れました。", "not sent", 0},
-        // The mail is large enough that its sending is still under way when the cut reaches it.
-        {"cut in the middle of the data", "data-cut", 20000, "ERROR", "メールを送信できませんでした。通信が途中で切れました。",
-         "not sent", 0},
-        {"cut after the end of the data", "end-cut", 0, "UNKNOWN",
+        {"cut before the greeting", "cut", 0, Mail::Small, "ERROR", cut, "not sent", 0},
+        {"cut after the reply to EHLO", "after:EHLO", 0, Mail::Small, "ERROR", cut, "not sent", 0},
+        {"cut right after STARTTLS's 220", "after:STARTTLS", 0, Mail::Small, "ERROR", cut, "not sent", 0, true},
+        {"cut before MAIL FROM", "at:MAIL", 0, Mail::Small, "ERROR", cut, "not sent", 0},
+        {"cut after the reply to MAIL FROM", "after:MAIL", 0, Mail::Small, "ERROR", cut, "not sent", 0},
+        {"cut after the reply to RCPT", "after:RCPT", 0, Mail::Small, "ERROR", cut, "not sent", 0},
+        {"cut after RCPT, before DATA", "at:DATA", 0, Mail::Small, "ERROR", cut, "not sent", 0},
+        {"cut after the 354, the data never acknowledged", "tight:after:DATA", 0, Mail::Medium, "ERROR", cut, "not sent",
+         0},
+        {"cut in the middle of the data of a small mail, its end never acknowledged", "tight:data-cut", 1000,
+         Mail::Medium, "ERROR", cut, "not sent", 0},
+        {"cut in the middle of the data of a 4 MB mail", "data-cut", 20000, Mail::Large, "ERROR", cut, "not sent", 0},
+        {"cut in the middle of the data, its end acknowledged", "data-read", 100, Mail::Medium, "UNKNOWN",
+         "メールを送信できたかどうか分かりません。送信し終えた後、サーバーの応答の前に通信が切れました。", "may have gone", 0},
+        {"cut after the end of the data", "end-cut", 0, Mail::Small, "UNKNOWN",
          "メールを送信できたかどうか分かりません。送信し終えた後、サーバーの応答の前に通信が切れました。", "may have gone", 1},
-        {"silent after the end of the data", "end-stall", 0, "UNKNOWN",
+        {"silent after the end of the data", "end-stall", 0, Mail::Small, "UNKNOWN",
          "メールを送信できたかどうか分かりません。送信し終えた後、サーバーの応答がないまま時間切れになりました。", "may have gone", 1},
-        {"the end of the data refused", "end-refused", 0, "ERROR", "送信サーバーがメールを受け付けませんでした。", "not sent", 0},
+        {"451 to the end of the data", "end-refused:451 4.3.0 Try again later", 0, Mail::Small, "ERROR", refused,
+         "not sent", 0},
+        {"554 to the end of the data", "end-refused", 0, Mail::Small, "ERROR", refused, "not sent", 0},
+        {"250 to the end of the data, then a cut at QUIT", "at:QUIT", 0, Mail::Small, "DONE", "メールを送信しました。", "sent",
+         1},
     };
     std::string large;
-    for (int i = 0; large.size() < (8u << 20); ++i) large += std::to_string(i * 2654435761u) + "\r\n";
+    for (int i = 0; large.size() < (4u << 20); ++i) large += std::to_string(i * 2654435761u) + "\r\n";
     folder.h.write("TENPFIL\\large.bin", large);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         local = unique_name("r");
-        CutProxy proxy(servers().port("SMTP_PORT"), c.bytes, c.mode);
+        CutProxy proxy(servers().port(c.starttls ? "SMTP_AUTH_PORT" : "SMTP_PORT"), c.bytes, c.mode);
         account.smtp_port = std::to_string(proxy.port());
         // The silent server is waited for as long as the account says.
         account.timeout = std::string(c.mode) == "end-stall" ? "3" : "20";
         folder.write_account(account);
-        bool large_mail = std::string(c.mode) == "data-cut";
-        request({"TO:" + recipient(), "FROM:Taro<taro@example.com>", "SUBJECT:cut", "body",
-                 large_mail ? "FILE:TENPFIL\\large.bin" : "FILE:", "MAIL_END"});
-        EXPECT_NE(folder.run("send"), 0);
+        std::vector<std::string> lines{"TO:" + recipient(), "FROM:Taro<taro@example.com>", "SUBJECT:cut", "body"};
+        for (int i = 0; c.mail == Mail::Medium && i < 200; ++i) lines.push_back("line " + std::to_string(i) + std::string(70, 'x'));
+        lines.push_back(c.mail == Mail::Large ? "FILE:TENPFIL\\large.bin" : "FILE:");
+        lines.push_back("MAIL_END");
+        request(lines);
+        bool sent = std::string(c.first) == "DONE";
+        EXPECT_EQ(folder.run("send") == 0, sent);
         std::string result = folder.send_result();
         EXPECT_EQ(result.rfind(c.first, 0), 0u) << to_utf8(result);
         EXPECT_TRUE(has(result, sj(c.words))) << to_utf8(result);
@@ -319,8 +344,9 @@ TEST_F(SendTest, OnlyACutAfterTheWholeMailLeavesItsFateUnknown) {
                 EXPECT_EQ(std::find(folder.report.begin(), folder.report.end(), other), folder.report.end()) << other;
             }
         }
-        EXPECT_TRUE(folder.sent_box().empty());
+        EXPECT_EQ(folder.sent_box().size(), sent ? 1u : 0u);
         EXPECT_EQ(delivered_to(local).size(), c.delivered);
+        for (const std::string& name : folder.sent_box()) std::filesystem::remove(folder.h.folder / "SOUSINBOX" / name);
     }
 }
 

@@ -46,13 +46,21 @@ TEST(BodySummary, LengthCapAndCleaning) {
 
 // A summary shortened in its middle is never cut through an attachment line, whose name would then
 // name no file: the line the cut falls in goes whole, and the text after the cut begins a line. A
-// cut through a text line stays where it falls.
+// cut through a text line stays where it falls. Where the cut leaves out attachment lines alone
+// (which the forward lists from the record's names), nothing of the text is missing: no mark.
 TEST(BodySummary, TheCutPassesNoAttachmentLine) {
     const std::string cut = " （中略）"_sj;
     auto summary = [](const std::vector<std::string>& body) { return body_summary(with_header(body)); };
     std::string a = "File: TENPFIL\\" + std::string(180, 'a') + ".txt", b = "File: TENPFIL\\" + std::string(120, 'b') + ".doc";
     std::string c = "File: TENPFIL\\short.txt";
-    EXPECT_EQ(summary({"Body: see", a, b, c, kEnd}), "Body: seeCrLf" + cut + "CrLf" + c + "CrLf" + kEnd);
+    EXPECT_EQ(summary({"Body: see", a, b, c, kEnd}), "Body: seeCrLf" + c + "CrLf" + kEnd);
+    EXPECT_EQ(summary({"Body: " + std::string(100, 't'), a, b, c, kEnd}),
+              "Body: " + std::string(100, 't') + "CrLf" + c + "CrLf" + kEnd);
+    // Text left out with them: marked.
+    std::string d = "File: TENPFIL\\" + std::string(150, 'd') + ".txt";
+    EXPECT_EQ(summary({"Body: " + std::string(150, 't'), "more text " + std::string(60, 'm'), d, c, kEnd}),
+              "Body: " + std::string(150, 't') + "CrLf" + std::string("more text ") + std::string(30, 'm') + cut + "CrLf" +
+                  c + "CrLf" + kEnd);
     std::string text(400, 't');
     EXPECT_EQ(summary({"Body: " + text, c, kEnd}),
               "Body: " + text.substr(0, 194) + cut + text.substr(400 - 139) + "CrLf" + c + "CrLf" + kEnd);

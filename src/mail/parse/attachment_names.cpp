@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <tuple>
 
 #include "common/answering_log.h"
 #include "common/name_characters.h"
@@ -123,10 +124,17 @@ std::string replace_unsafe(std::string_view name) {
     return break_line_markers(out);
 }
 
+// The name without the dots and blanks (of either width) it begins with, in any mix: a name that
+// begins with a dot is none a folder listing gives, and ". .report.pdf" is "report.pdf". Blanks at
+// its end go too.
 std::string without_leading_dots(std::string_view name) {
-    std::size_t i = 0;
-    while (i < name.size() && name[i] == '.') ++i;
-    return std::string(name.substr(i));
+    std::string out = trim(name);
+    for (;;) {
+        std::size_t i = 0;
+        while (i < out.size() && out[i] == '.') ++i;
+        if (i == 0) return out;
+        out = trim(std::string_view(out).substr(i));
+    }
 }
 
 // Whole characters from the start while their UTF-8 size stays within `budget` bytes.
@@ -151,14 +159,46 @@ std::pair<std::string, std::string> split_extension(std::string_view name) {
     return {std::string(name.substr(0, dot)), std::string(name.substr(dot))};
 }
 
+// Whether `part` (between two dots) reads as an extension before the last one ("tar" of
+// ".tar.gz", "sql" of ".sql.bz2"): ASCII letters and digits, a letter among them, short. A number
+// ("v1.2", a date's "2026") is the name's own.
+bool is_inner_extension(std::string_view part) {
+    if (part.empty() || part.size() > kMaxExtensionBytes) return false;
+    bool letter = false;
+    for (char c : part) {
+        bool alpha = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alpha && !(c >= '0' && c <= '9')) return false;
+        letter = letter || alpha;
+    }
+    return letter;
+}
+
+// {stem, extensions} of a name whose stem is to be shortened: every extension of it kept whole
+// ("x.tar.gz" keeps ".tar.gz"), up to what a disk name has room for beside the stem.
+std::pair<std::string, std::string> split_extensions(std::string_view name) {
+    auto [stem, extensions] = split_extension(name);
+    for (;;) {
+        std::size_t dot = find_last_char(stem, '.');
+        if (dot == std::string::npos || dot == 0) break;
+        std::string_view part = std::string_view(stem).substr(dot + 1);
+        if (!is_inner_extension(part) || extensions.size() + 1 + part.size() > 2 * kMaxExtensionBytes) break;
+        extensions = stem.substr(dot) + extensions;
+        stem.resize(dot);
+    }
+    return {std::move(stem), std::move(extensions)};
+}
+
 }  // namespace
 
 std::string clean_attachment_name(std::string_view utf8_name, std::string_view mime_type) {
     std::string name = utf8_to_cp932(name_characters(utf8_name), kReplacement);
-    name = trim(without_leading_dots(trim(replace_unsafe(without_folder(name)))));
+    name = without_leading_dots(replace_unsafe(without_folder(name)));
     auto [stem, extension] = split_extension(name);
-    std::string cut = cut_for_disk(stem, kMaxStemDiskBytes);
-    if (cut.size() < stem.size()) stem = trim(cut);
+    if (cut_for_disk(stem, kMaxStemDiskBytes).size() < stem.size()) {
+        // Shortened: the stem gives way, never an extension of the name.
+        std::tie(stem, extension) = split_extensions(name);
+        stem = trim(cut_for_disk(stem, kMaxStemDiskBytes));
+    }
     if (stem.empty() || is_blank(stem)) {
         stem = kMadeUpStem;
         if (extension.empty()) extension = extension_for(mime_type);

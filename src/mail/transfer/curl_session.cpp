@@ -119,6 +119,7 @@ CurlSession::CurlSession(Endpoint endpoint, const std::string& user, const std::
     global_init();
     curl_ = curl_easy_init();
     if (!curl_) throw TransferError(Failure::kLocal, "libcurl");
+    connection_.emplace(curl_);
     curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, error_);
     curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR,
@@ -144,18 +145,31 @@ CurlSession::~CurlSession() { curl_easy_cleanup(curl_); }
 
 int CurlSession::on_debug(CURL*, curl_infotype type, char* data, size_t size, void* self) {
     if (type != CURLINFO_HEADER_IN) return 0;
+    auto* session = static_cast<CurlSession*>(self);
+    if (auto counts = session->connection_->counts()) session->received_at_line_ = counts->received;
     // A capability line: "STLS" in a POP3 CAPA answer, "250-STARTTLS" or "250 STARTTLS" after EHLO.
     std::string_view text(data, size);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
     std::string line = trim(upper_ascii(text));
     if (line.size() > 4 && (line.compare(0, 4, "250-") == 0 || line.compare(0, 4, "250 ") == 0)) line.erase(0, 4);
-    if (line == "STLS" || line == "STARTTLS") static_cast<CurlSession*>(self)->starttls_offered_ = true;
+    if (line == "STLS" || line == "STARTTLS") session->starttls_offered_ = true;
     return 0;
+}
+
+// Whether TLS could not be set up because the server ended the connection: not even a record's
+// header came from it after its last line in plain text (its reply to STARTTLS), or since it took
+// the connection where TLS is spoken from the first byte. Its refusal (an alert) or its certificate
+// comes in records.
+bool CurlSession::tls_cut_short() const {
+    constexpr std::uint64_t kRecordHeaderBytes = 5;
+    std::optional<TcpCounts> counts = connection_->counts();
+    return counts && counts->received < received_at_line_ + kRecordHeaderBytes;
 }
 
 CURLcode CurlSession::perform_once() {
     error_[0] = '\0';
     failed_with_.reset();
+    received_at_line_ = 0;
     last_code_ = curl_easy_perform(curl_);
     return last_code_;
 }
@@ -179,7 +193,8 @@ void CurlSession::perform() {
     std::fprintf(stderr, "talvenor-mail: %s (%d): %s\n", endpoint_.url("").c_str(), static_cast<int>(code),
                  error_[0] ? error_ : curl_easy_strerror(code));
     if (failed_with_) throw TransferError(*failed_with_, endpoint_.shown());
-    Failure failure = failure_of(code, curl_);
+    // A cut while TLS was being set up is a cut, not a certificate to check.
+    Failure failure = code == CURLE_SSL_CONNECT_ERROR && tls_cut_short() ? Failure::kInterrupted : failure_of(code, curl_);
     std::string detail = endpoint_.shown();
     if (failure == Failure::kRefused) {
         long response = 0;

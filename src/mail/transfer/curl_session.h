@@ -9,10 +9,12 @@
 
 #include <curl/curl.h>
 
-#include <string>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "mail/transfer/connection_counts.h"
 #include "mail/transfer/transfer_error.h"
 
 namespace tv::mail {
@@ -55,10 +57,13 @@ public:
     long new_connections() const;
     // What libcurl said of the last perform.
     CURLcode last_code() const { return last_code_; }
+    // What the kernel says of the connection of the last perform.
+    const ConnectionCounts& connection() const { return *connection_; }
 
 private:
     CURLcode perform_once();
     static int on_debug(CURL*, curl_infotype type, char* data, size_t size, void* self);
+    bool tls_cut_short() const;
 
     Endpoint endpoint_;
     CURL* curl_;
@@ -68,6 +73,8 @@ private:
     bool remembered_ = false;
     std::optional<Failure> failed_with_;
     CURLcode last_code_ = CURLE_OK;
+    std::optional<ConnectionCounts> connection_;
+    std::uint64_t received_at_line_ = 0;  // from the server when its last line in plain text came
 };
 
 }  // namespace tv::mail

@@ -1,7 +1,9 @@
 #include "mail/transfer/smtp_session.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "common/sjis.h"
 #include "mail/transfer/curl_session.h"
@@ -14,10 +16,15 @@ namespace {
 
 struct Upload {
     const std::string* data;
+    CurlSession* session;
     std::size_t sent = 0;
     // libcurl asks for more only once it has written all it was given: asked after the last byte,
     // it has written the whole mail, and all that is left is the end of the data and the reply to it.
     bool whole_mail_written = false;
+    // The bytes written to the connection once the whole mail was: the last count the kernel gave
+    // while libcurl waited for the reply, which takes in the end of the data (the end of its last
+    // record over TLS). Nothing goes out after it until the reply comes, but this side's closing.
+    std::optional<std::uint64_t> written_at_end;
 };
 
 size_t read_upload(char* buffer, size_t size, size_t count, void* user) {
@@ -29,16 +36,32 @@ size_t read_upload(char* buffer, size_t size, size_t count, void* user) {
     return n;
 }
 
+// Called while libcurl writes and waits, the reply to the end of the data awaited too.
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* upload = static_cast<Upload*>(user);
+    if (!upload->whole_mail_written) return 0;
+    // Once this side has closed its sending, the count takes in the closing: the last one before stands.
+    std::optional<TcpCounts> counts = upload->session->connection().counts();
+    if (counts && !counts->closed_here) {
+        upload->written_at_end = std::max(upload->written_at_end.value_or(0), counts->written);
+    }
+    return 0;
+}
+
 // Whether a send that failed so may have delivered its mail. It has once the whole mail was written
 // and the end of the data could be: libcurl writes it before it waits for the server's reply, and a
 // write that fails is its send error. Then only a reply that refuses the mail (4xx or 5xx) says that
-// the server did not take it; a connection cut or silent before any reply leaves it unknown
-// (RFC 5321 4.1.1.4: the server may have delivered it).
+// the server did not take it, or the kernel's word that the server never acknowledged the end of the
+// data: the server never had the whole mail. A connection cut or silent before any reply, the end
+// acknowledged (the server's kernel had it; the server may have read it) or the kernel unable to
+// say, leaves it unknown (RFC 5321 4.1.1.4: the server may have delivered it).
 bool mail_may_have_gone(const Upload& upload, CurlSession& session) {
     if (!upload.whole_mail_written || session.last_code() == CURLE_SEND_ERROR) return false;
     long response = 0;
     curl_easy_getinfo(session.handle(), CURLINFO_RESPONSE_CODE, &response);
-    return response < 400;
+    if (response >= 400) return false;
+    std::optional<TcpCounts> last = session.connection().counts();
+    return !upload.written_at_end || !last || last->acked >= *upload.written_at_end;
 }
 
 }  // namespace
@@ -76,10 +99,13 @@ void send_over_smtp(const AccountData& account, const std::string& sender, const
     curl_slist* rcpt = nullptr;
     for (const auto& recipient : recipients) rcpt = curl_slist_append(rcpt, ("<" + recipient + ">").c_str());
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt);
-    Upload upload{&message};
+    Upload upload{&message, &session};
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, &read_upload);
     curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &on_progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &upload);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     try {
         session.perform();
     } catch (const TransferError& error) {

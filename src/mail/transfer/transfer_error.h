@@ -16,8 +16,9 @@ enum class Failure {
     kTlsRefused,    // the server offered STARTTLS and then refused or failed it; no credential was sent
     kTlsMissing,    // a server that spoke TLS before offers none now; no credential was sent
     kInterrupted,   // the connection broke or went silent after it was made
-    // A send whose mail was written whole, its end too, and whose server's reply to it never came:
-    // the server may have taken the mail (RFC 5321 4.1.1.4). Cut, or gone silent until the time-out.
+    // A send whose mail was written whole, its end too, and whose server's reply to it never came,
+    // the end acknowledged by the server's kernel (or the kernel unable to say): the server may have
+    // taken the mail (RFC 5321 4.1.1.4). Cut, or gone silent until the time-out.
     kCutAfterMail,
     kSilentAfterMail,
     kRefused,       // the server answered a command with an error
