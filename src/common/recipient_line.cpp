@@ -684,7 +684,9 @@ AddressTold address_told(std::string_view address, const OneAddressBox& box) {
     std::size_t last_at = find_last_char(typed, '@');
     bool in_first_part = last_at != std::string::npos && last_at < part_spans(typed).front().second;
     // A top-level label after a sentence dot may be the domain's own: the line names the whole domain.
-    DomainEnd end = domain_end(address);
+    // A tab after the address, pasted with a table's cell, is a blank the line leaves out, as it is
+    // after "taro@example.com".
+    DomainEnd end = domain_end(std::string_view(address).substr(0, trim_right(typed).size()));
     if (in_first_part && !separator_at_end && !end.after.empty() && end.dotted.empty() &&
         !addresses_apart_by_other_signs(typed)) {
         return {word_after_words(end.after, box), {}};
