@@ -218,11 +218,12 @@ private:
     // meant: one that ends the label's letters and digits ("jp" of "jp!", "jp-"), or the longest one
     // the label begins with, followed by three characters or more that are a word by their evidence: a
     // capital after a domain typed in one case ("jpThanks", "JPThanks"; not "MyCompany"), digits or a
-    // hyphen ("jp0120", "jp--Taro"), or "jp", which begins no word of English or romaji ("jpsan", "jpcom",
-    // "docomo。ne.jpthanks"). A label one letter away from a top-level domain or the start of one is a
-    // typo ("comm", "netj", "toky"; is_near_top_level_domain), and a label may begin with one's
+    // hyphen ("jp0120", "jp--Taro"), or "jp", which begins no word of English or romaji ("jpsan",
+    // "jpcom", "docomo。ne.jpthanks"). A label one letter away from a top-level domain or the start of
+    // one is a typo ("comm", "netj", "toky"; is_near_top_level_domain), and after a whole domain one a
+    // letter off a suffix's label ("jap" of "co.jap"); a label may begin with a top-level domain's
     // letters as a word does ("Th" of "Thanks", "in" of "intranet", "my" of "mycompany", "th" of
-    // "example.co。thanks" though "co.th" is a suffix): advice to delete a part of either would leave a
+    // "example.co。thanks" though "co.th" is a suffix). Advice to delete a part of either would leave a
     // domain nobody meant ("gmail.co" of "gmail。comm", "server.in", "example.co.th"). Nor is a label
     // text after the domain before it where it may begin a suffix with it ("docomo.ne" of
     // "docomo.ne。jpok").
@@ -243,7 +244,7 @@ private:
             glued_at_ = letters;
             return;
         }
-        if (host > from && is_near_top_level_domain(text(from, host))) return;
+        const bool typo = host > from && is_near_top_level_domain(text(from, host));
         // A top-level domain is typed in one case ("jp", "JP"; not "Th" of "Thanks").
         auto one_case = [](const std::string& domain) {
             return domain == lower_ascii(domain) || std::ranges::none_of(domain, [](char c) { return g_ascii_islower(c); });
@@ -261,7 +262,7 @@ private:
                                 is_registered_suffix({std::string(text(before, from - 1)), domain}));
         }
         constexpr std::size_t kShortestWord = 3;
-        if (!tops.empty() && n - tops.back() >= kShortestWord) {
+        if (!typo && !tops.empty() && n - tops.back() >= kShortestWord) {
             const std::size_t top = tops.back();
             std::string domain(text(from, top));
             char first = ascii(top), second = ascii(top + 1);
@@ -273,10 +274,11 @@ private:
             }
         }
         // Text after a whole domain: a word, or signs and digits, after a top-level domain that ends
-        // one, where it begins no suffix with it.
+        // one, where it begins no suffix with it nor is a suffix's label mistyped ("jap" of "co.jap").
         bool word = n - from >= kShortestWord ||
                     std::none_of(domain_.begin() + chars_[from].at, domain_.end(), [](char c) { return g_ascii_isalpha(c); });
-        words_after_domain_ = before > 0 && is_tld(before, from - 1) && word && !suffix;
+        words_after_domain_ = before > 0 && is_tld(before, from - 1) && word && !suffix &&
+                              !is_mistyped_suffix({std::string(text(before, from - 1)), std::string(text(from, n))});
     }
 
     // Whether the label before the dot at `k` and the labels after it ("ne" and "jp"), or, where
