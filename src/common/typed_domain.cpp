@@ -441,17 +441,13 @@ private:
                 while (inside > 0 && chars_[inside - 1].kind == DomainChar::kSpecial) --inside;
                 if (specials_[inside] > 0) break;
                 Dotted dotted = typed < n && *k == typed ? dotted_whole(typed) : Dotted{"", n};
-                if (!dotted.domain.empty() && dotted.words < n) {
-                    out = {std::string(domain_.substr(chars_[dotted.words].at)), "", std::move(dotted.domain), true};
-                    break;
-                }
                 // Before the dot a whole domain a user may have meant: one of a country ("example.jp"),
                 // not one cut inside a suffix ("docomo.ne" of "docomo｡ne｡jp.co.jp"); or one typed with
                 // ASCII dots whose label the list registers names under with the label after the dot
                 // ("gmail.com" of "gmail.com。Co": "com.co"). Not one of a brand's label (the cut
                 // "i.softbank" of "i.softbank｡jp", which nobody typed).
-                bool whole_before = false;
-                if (!dotted.domain.empty()) {
+                bool whole_before = false, of_a_country = false;
+                if (typed < n && *k == typed) {
                     std::size_t top = label_before(typed);
                     std::vector<std::string> beside{std::string(text(top, typed)),
                                                     std::string(text(typed + 1, label_end_[typed + 1]))};
@@ -460,9 +456,22 @@ private:
                     // A last label a letter off a suffix's is no text after a whole domain ("gp" of
                     // "example.co。gp", typed for "co.jp"): deleting it would leave "example.co".
                     bool mistyped = label_end_[typed + 1] == n && is_mistyped_suffix(beside);
-                    whole_before = is_country(top, typed) ? !suffix_beside && !mistyped : ascii_whole;
+                    of_a_country = is_country(top, typed) && !suffix_beside && !mistyped;
+                    whole_before = of_a_country || (!is_country(top, typed) && ascii_whole);
                 }
-                out = {std::string(domain_.substr(chars_[*k - 1].end)), "", std::move(dotted.domain), whole_before};
+                std::string after(domain_.substr(chars_[*k - 1].end));
+                if (dotted.words < n && !of_a_country) {
+                    // A word typed after the domain dotted, where the domain before the dot is none
+                    // the user meant ("mail.example" of "mail.example。jpThanks"), or the dot may be its
+                    // own ("example.com.cn" of "example.com。cn.Thanks").
+                    out = {std::string(domain_.substr(chars_[dotted.words].at)), "", std::move(dotted.domain), true};
+                } else if (dotted.words < n) {
+                    // A sentence after a country's domain: "。jpThanks" of "example.jp。jpThanks".
+                    out = {std::move(after), "", "", false};
+                } else {
+                    bool told_both = whole_before && !dotted.domain.empty();
+                    out = {std::move(after), "", std::move(dotted.domain), told_both};
+                }
                 break;
             }
             scanned_to = typed;
@@ -540,11 +549,14 @@ constexpr std::array<DotRule, 7> kDotRules{{
     // exists, whatever follows: "example.jp。com", "example.jp。co.jp", "例え.みんな。co.jp",
     // "mail.yahoo。co.jp", "i.softbank｡jp", "gmail.com。Co"; but a carrier's "docomo.ne。jp",
     // "example.co。jp", where the dot stands inside a suffix after a country's label, as a country's
-    // suffixes begin ("ne.jp", "co.uk"). After a longer label ("com", "tokyo") the domain before the
-    // dot is one too ("gmail.com", not "gmail.com.co"). The list cannot tell a brand's label ("yahoo")
-    // from a generic one ("com"): what follows may as well be a sentence as the domain's, and the whole
-    // domain is named.
-    {[](const TypedDomain& d, const SentenceDot& dot) { return dot.ascii_dot && d.is_country(dot.before, dot.k); },
+    // suffixes begin ("ne.jp", "co.uk"), or inside one of jp, which the users here type
+    // ("city.shibuya.tokyo｡jp"). After a longer label before another country's ("com", "com.co") the
+    // domain before the dot is one too ("gmail.com", not "gmail.com.co"). The list cannot tell a
+    // brand's label ("yahoo") from a generic one ("com"): what follows may as well be a sentence as the
+    // domain's, and the whole domain is named.
+    {[](const TypedDomain& d, const SentenceDot& dot) {
+         return dot.ascii_dot && (d.is_country(dot.before, dot.k) || (d.is_tld(dot.before, dot.k) && d.ends_in_own_letters_suffix()));
+     },
      Unless::kSuffixBeside},
     {[](const TypedDomain& d, const SentenceDot& dot) { return dot.ascii_dot && d.is_tld(dot.before, dot.k); },
      Unless::kNothing},
