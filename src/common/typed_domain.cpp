@@ -136,15 +136,30 @@ public:
     // that is no top-level domain and holds no word (read_last_label_typed_in_japanese_input: a typo
     // of one, "comm") is named as no domain that exists, whatever the dots before it say: deleting it
     // with the dot before it would leave a domain the user did not mean ("mail.example" of
-    // "mail.example。comm", "docomo.ne" of "docomo.ne。jpp").
+    // "mail.example。comm", "docomo.ne" of "docomo.ne。jpp"), and so is what follows a sentence dot that
+    // ends labels of no top-level domain, in ASCII.
     DomainEnd end() const {
         if (std::string literal = address_literal(); !literal.empty()) {
             auto dot = std::ranges::find(chars_, DomainChar::kSentenceDot, &TypedChar::kind);
             return {std::string(domain_.substr(dot->at)), "", std::move(literal)};
         }
+        const std::size_t n = chars_.size();
         DomainEnd out = typed_to(typed_end(0));
         bool unread_last = japanese_last_ && glued_at_ == kNone && !words_after_domain_;
-        if (unread_last && !out.goes()) return {"", std::string(text(label_before(chars_.size()), chars_.size())), ""};
+        if (unread_last && !out.goes()) return {"", std::string(text(label_before(n), n)), ""};
+        // What a sentence dot follows, in ASCII, after labels that end in no top-level domain or where
+        // it begins a suffix with the label before the dot, may be the domain's own end as well as a
+        // sentence ("edu..." of "mail.example。edu...", "krsama." of "docomo.ne。krsama."): deleting it
+        // would leave "mail.example", "docomo.ne".
+        if (out.dotted.empty() && starts_with_sentence_dot(out.after)) {
+            std::size_t at = domain_.size() - out.after.size();
+            auto dot = std::ranges::lower_bound(chars_, at, {}, &TypedChar::at);
+            std::size_t k = static_cast<std::size_t>(dot - chars_.begin());
+            bool whole = is_tld(label_before(k), k) && !begins_a_suffix(k + 1);
+            if (k + 1 < n && !whole && chars_[k + 1].kind == DomainChar::kAsciiLetter) {
+                return {"", std::string(domain_.substr(chars_[k + 1].at)), ""};
+            }
+        }
         return out;
     }
 
@@ -179,6 +194,22 @@ public:
             if (!g_ascii_isalpha(width_folded(text(k, k + 1))[0])) return false;
         }
         return is_tld(from, to);
+    }
+
+    // Whether a start of the label from chars[from], typed in one case ("jp", "JP"; not "Th" of
+    // "Thanks"), is a top-level domain that makes a registered suffix with the label that ends before
+    // the dot at chars[from - 1] ("ne.jp" of "ne" and "jpok", "co.th" of "co" and "thanks").
+    bool begins_a_suffix(std::size_t from) const {
+        if (from < 2 || from >= chars_.size()) return false;
+        std::size_t before = label_before(from - 1);
+        if (before >= from - 1) return false;
+        std::string label_before_it(text(before, from - 1));
+        for (std::size_t k = from + 1; k <= std::min(label_end_[from], from + kLongestLabel); ++k) {
+            std::string domain(text(from, k));
+            bool one_case = domain == lower_ascii(domain) || domain == upper_ascii(domain);
+            if (one_case && is_tld(from, k) && is_registered_suffix({label_before_it, domain})) return true;
+        }
+        return false;
     }
 
 private:
@@ -249,17 +280,11 @@ private:
         auto one_case = [](const std::string& domain) {
             return domain == lower_ascii(domain) || std::ranges::none_of(domain, [](char c) { return g_ascii_islower(c); });
         };
-        // Its starts that are top-level domains, the longest last; whether the label before and one of
-        // them begin a registered suffix ("ne.jp" of "docomo。ne.jpok", "co.th" of "example.co。thanks").
+        // Its starts that are top-level domains, the longest last.
         const std::size_t before = label_before(from - 1);
         std::vector<std::size_t> tops;
-        bool suffix = false;
         for (std::size_t k = from + 1; k <= std::min(letters, from + kLongestLabel) && k < n; ++k) {
-            if (!is_tld(from, k)) continue;
-            tops.push_back(k);
-            std::string domain(text(from, k));
-            suffix = suffix || (before < from - 1 && one_case(domain) &&
-                                is_registered_suffix({std::string(text(before, from - 1)), domain}));
+            if (is_tld(from, k)) tops.push_back(k);
         }
         constexpr std::size_t kShortestWord = 3;
         if (!typo && !tops.empty() && n - tops.back() >= kShortestWord) {
@@ -274,10 +299,14 @@ private:
             }
         }
         // Text after a whole domain: a word, or signs and digits, after a top-level domain that ends
-        // one, where it begins no suffix with it nor is a suffix's label mistyped ("jap" of "co.jap").
+        // one, where it begins no suffix with it nor is a suffix's label mistyped ("jap" of "co.jap"),
+        // nor is, in small letters right after a sentence dot, a top-level domain mistyped: the domain
+        // before may end in a brand's top-level domain ("i.softbank。jpp" is i.softbank.jp mistyped;
+        // deleting "。jpp" would leave i.softbank). A capital begins a sentence's word ("example.com。Fax").
         bool word = n - from >= kShortestWord ||
                     std::none_of(domain_.begin() + chars_[from].at, domain_.end(), [](char c) { return g_ascii_isalpha(c); });
-        words_after_domain_ = before > 0 && is_tld(before, from - 1) && word && !suffix &&
+        bool small_typo = typo && chars_[from - 1].kind == DomainChar::kSentenceDot && !g_ascii_isupper(ascii(from));
+        words_after_domain_ = before > 0 && is_tld(before, from - 1) && word && !small_typo && !begins_a_suffix(from) &&
                               !is_mistyped_suffix({std::string(text(before, from - 1)), std::string(text(from, n))});
     }
 
