@@ -24,14 +24,45 @@ enum class Reading { kHeader, kAsItStands };
 
 enum class Region { kOutside, kQuoted, kComment };
 
-// One character of a text: where it stands, how long it is and in which region. A backslash inside
-// quotes or a comment is one character with the character it escapes; the second byte of a
-// double-byte character is never a character of its own.
+enum class Folded { kBlank, kAt, kDot, kWordEnd, kLetter };
+
+// What a character is to a domain typed by hand (`folded`: the character with its width folded, as
+// width_folded reads it). Any character may be one of its letters (a domain in its own letters, a
+// letter pasted as "?") but a blank, a dot, an at sign, and the signs that end a word of a mailbox:
+// the specials of a mail header, braces, the Japanese comma, and brackets and quotes of every kind,
+// in either width.
+Folded fold_kind(const std::string& folded) {
+    if (folded == " ") return Folded::kBlank;
+    if (folded == "@") return Folded::kAt;
+    if (folded == ".") return Folded::kDot;
+    static const std::vector<std::string> word_ends = [] {
+        std::vector<std::string> ends;
+        for (char c : std::string_view("()<>[]{}:;,\\\"")) ends.emplace_back(1, c);
+        for (const char* c : {"、", "‘", "“", "〔", "〕", "〈", "〉", "《", "》", "「", "」", "『", "』", "【",
+                              "】", "〝", "〟", "｢", "｣"}) {
+            ends.push_back(width_folded(sj(c)));
+        }
+        return ends;
+    }();
+    bool word_end = std::find(word_ends.begin(), word_ends.end(), folded) != word_ends.end();
+    return word_end ? Folded::kWordEnd : Folded::kLetter;
+}
+
+// One character of a text, classified once: where it stands, how long it is, in which region, what
+// it is to a domain typed by hand, and the one byte its width folds to (0 where it folds to more:
+// "＠" is '@', "、" is '\xA4'). A backslash inside quotes or a comment is one character with the
+// character it escapes, and is what it escapes; the second byte of a double-byte character is never
+// a character of its own.
 struct TextChar {
     std::size_t at;
     std::size_t length;
     Region region;
+    Folded kind;
+    char folded;
 };
+
+// Whether the byte is one of `signs` (no NUL byte is).
+bool one_of(char c, const char* signs) { return c != '\0' && std::strchr(signs, c) != nullptr; }
 
 struct ScannedText {
     std::vector<TextChar> chars;
@@ -59,7 +90,10 @@ ScannedText scan(std::string_view text, Reading reading) {
                 --comments;
             }
         }
-        out.chars.push_back({i, length, region});
+        std::string_view typed = text.substr(i, length);
+        if (length > 1 && typed[0] == '\\') typed.remove_prefix(1);
+        std::string folded = width_folded(typed);
+        out.chars.push_back({i, length, region, fold_kind(folded), folded.size() == 1 ? folded[0] : '\0'});
         i += length;
     }
     out.unclosed = quoted || comments > 0;
@@ -120,42 +154,16 @@ struct TypedPart {
     bool at_elsewhere = false;  // an address typed in a comment, or outside quotes after the address
 };
 
-enum class Folded { kBlank, kAt, kDot, kWordEnd, kLetter };
-
-// What a character is to a domain typed by hand. Any character may be one of its letters (a domain
-// in its own letters, a letter pasted as "?") but a blank, a dot, an at sign, and the signs that end
-// a word of a mailbox: the specials of a mail header, braces, the Japanese comma, and brackets and
-// quotes of every kind, in either width. An escaped character is what it escapes.
-Folded fold_kind(std::string_view text) {
-    if (text.size() > 1 && text[0] == '\\') text.remove_prefix(1);
-    std::string f = width_folded(text);
-    if (f == " ") return Folded::kBlank;
-    if (f == "@") return Folded::kAt;
-    if (f == ".") return Folded::kDot;
-    static const std::vector<std::string> word_ends = [] {
-        std::vector<std::string> ends;
-        for (char c : std::string_view("()<>[]{}:;,\\\"")) ends.emplace_back(1, c);
-        for (const char* c : {"、", "‘", "“", "〔", "〕", "〈", "〉", "《", "》", "「", "」", "『", "』", "【",
-                              "】", "〝", "〟", "｢", "｣"}) {
-            ends.push_back(width_folded(sj(c)));
-        }
-        return ends;
-    }();
-    bool word_end = std::find(word_ends.begin(), word_ends.end(), f) != word_ends.end();
-    return word_end ? Folded::kWordEnd : Folded::kLetter;
-}
-
 // Whether the at sign at chars[k] (of either width) stands glued as an address's does, as users
 // type one: glued to a local part of ASCII letters or signs before it or to what follows it, and not
 // followed by the address's bracket, a comment or a quote ("hanako@", "ｈａｎａｋｏ＠", "hanako
 // @example"). An at sign with blanks on both sides ("Taro @ Sales") is a name's sign.
 bool glued_as_an_address(std::string_view part, const std::vector<TextChar>& chars, std::size_t k) {
     if (k == 0 || k + 1 >= chars.size()) return false;
-    std::string before = width_folded(part.substr(chars[k - 1].at, chars[k - 1].length));
-    std::string_view after = part.substr(chars[k + 1].at, chars[k + 1].length);
-    if (after == "<" || after == "(" || after == "\"") return false;
-    bool glued_before = before.size() == 1 && is_atext_or_dot(before[0]);
-    return glued_before || fold_kind(after) != Folded::kBlank;
+    const TextChar& after = chars[k + 1];
+    if (after.length == 1 && one_of(part[after.at], "<(\"")) return false;
+    bool glued_before = chars[k - 1].folded != '\0' && is_atext_or_dot(chars[k - 1].folded);
+    return glued_before || after.kind != Folded::kBlank;
 }
 
 // The labels of the domain that follows the at sign at chars[k] past blanks, read as typed: up to
@@ -165,8 +173,8 @@ struct DomainLabels {
     std::size_t end = 0;
 };
 
-DomainLabels domain_after(std::string_view part, const std::vector<TextChar>& chars, std::size_t k) {
-    auto kind = [&](std::size_t i) { return fold_kind(part.substr(chars[i].at, chars[i].length)); };
+DomainLabels domain_after(const std::vector<TextChar>& chars, std::size_t k) {
+    auto kind = [&](std::size_t i) { return chars[i].kind; };
     auto in_stretch = [&](std::size_t i) { return i < chars.size() && chars[i].region == chars[k].region; };
     DomainLabels out;
     std::size_t j = k + 1;
@@ -189,34 +197,60 @@ bool words_without_a_dot_follow(std::string_view part, const std::vector<TextCha
         std::string_view c = part.substr(chars[i].at, chars[i].length);
         bool in_comment = chars[k].region == Region::kComment;
         if (in_comment ? c == "(" || c == ")" : c == "<" || c == "," || c == ";") break;
-        Folded f = fold_kind(c);
+        Folded f = chars[i].kind;
         if (f != Folded::kLetter && f != Folded::kBlank) return false;
         letters = letters || f == Folded::kLetter;
     }
     return letters;
 }
 
-// Whether the at sign at chars[k] (of either width) and what follows it are an address typed. A
-// name's "@" is followed by words without a dot ("Taro@Sales", "3F@受付", "山田@東京", "Taro @
-// Sales", "hanako@localhost 山田"). An address's is followed, past blanks, by a domain literal
-// ("hanako@[127.0.0.1]") or a domain: labels with a dot between ("hanako＠example．jp", "hanako @
-// example.jp", "hanako@佐々木.jp", "hanako@例え.jp山田" as a pasted line break joins it). Or the at
-// sign and the labels after it end a part of the line, an address cut short or typed in full
-// width before a comma of either width or the Japanese one ("hanako@, 山田<…>", "hanako@、山田<…>",
-// "ｈａｎａｋｏ＠ｅｘａｍｐｌｅ, 山田<…>"), which the earlier form would take into its name. Or it
-// is glued to its local part or its domain and followed by more than words without a dot: a domain
-// with a blank or a sign typed in it ("hanako@example .jp", "hanako@exa mple.jp", "hanako@exa:mple.jp",
-// "hanako @example .jp", "hanako@ exa mple.jp").
+// The at sign at chars[k] of a part as the rules of an address typed read it, with the labels of the
+// domain after it.
+struct AtSign {
+    std::string_view part;
+    const std::vector<TextChar>& chars;
+    std::size_t k;
+    DomainLabels labels;
+    // The first character after the labels and the blanks after them; the part's size at its end.
+    std::size_t next() const {
+        std::size_t j = labels.end;
+        while (j < chars.size() && chars[j].kind == Folded::kBlank) ++j;
+        return j;
+    }
+};
+
+// The rules of an at sign and what follows it typed as an address: any one holds.
+constexpr std::array<bool (*)(const AtSign&), 4> kAddressTyped{{
+    // A domain, labels with a dot between: "hanako＠example．jp", "hanako @ example.jp",
+    // "hanako@佐々木.jp".
+    [](const AtSign& at) { return at.labels.labels >= 2; },
+    // A domain literal: "hanako@[127.0.0.1]".
+    [](const AtSign& at) {
+        return at.labels.labels == 0 && at.labels.end < at.chars.size() && at.chars[at.labels.end].folded == '[';
+    },
+    // The at sign and its labels end a part of the line, before a comma of either width or the
+    // Japanese one ('\xA4', "、" folded): "hanako@, 山田<…>", "hanako@、山田<…>",
+    // "ｈａｎａｋｏ＠ｅｘａｍｐｌｅ, 山田<…>".
+    [](const AtSign& at) {
+        std::size_t j = at.next();
+        return j == at.chars.size() || one_of(at.chars[j].folded, ",;\xA4");
+    },
+    // Glued to its local part or its domain and followed by more than words without a dot:
+    // "hanako@example .jp", "hanako@exa mple.jp", "hanako@exa:mple.jp", "hanako @example .jp".
+    [](const AtSign& at) {
+        return glued_as_an_address(at.part, at.chars, at.k) && !words_without_a_dot_follow(at.part, at.chars, at.k);
+    },
+}};
+
+// Whether the at sign at chars[k] (of either width) and what follows it are an address typed
+// (kAddressTyped). A name's "@" is followed by words without a dot ("Taro@Sales", "3F@受付", "山田@東京",
+// "Taro @ Sales", "hanako@localhost 山田"); an address's by a domain or a domain literal past blanks
+// ("hanako@例え.jp山田" as a pasted line break joins it), or it ends a part, an address cut short or
+// typed in full width, which the earlier form would take into its name, or it is glued and a domain
+// with a blank or a sign typed in it follows.
 bool holds_address(std::string_view part, const std::vector<TextChar>& chars, std::size_t k) {
-    DomainLabels typed = domain_after(part, chars, k);
-    if (typed.labels >= 2) return true;
-    auto folded_at = [&](std::size_t i) { return width_folded(part.substr(chars[i].at, chars[i].length)); };
-    if (typed.labels == 0 && typed.end < chars.size() && folded_at(typed.end) == "[") return true;
-    std::size_t j = typed.end;
-    while (j < chars.size() && fold_kind(part.substr(chars[j].at, chars[j].length)) == Folded::kBlank) ++j;
-    // "､" is the Japanese comma "、" folded.
-    if (j == chars.size() || folded_at(j) == "," || folded_at(j) == ";" || folded_at(j) == "\xA4") return true;
-    return glued_as_an_address(part, chars, k) && !words_without_a_dot_follow(part, chars, k);
+    AtSign at{part, chars, k, domain_after(chars, k)};
+    return std::ranges::any_of(kAddressTyped, [&](auto rule) { return rule(at); });
 }
 
 // A name or an address as the own-address exception compares them: width folded, without the
@@ -277,7 +311,7 @@ TypedPart read_typed(std::string_view part, Reading reading) {
     // Before the address stands the name (or blanks and comments), after it blanks and comments.
     for (std::size_t k = 0; k < chars.size(); ++k) {
         const TextChar& ch = chars[k];
-        if (ch.region == Region::kQuoted || fold_kind(part.substr(ch.at, ch.length)) != Folded::kAt) continue;
+        if (ch.region == Region::kQuoted || ch.kind != Folded::kAt) continue;
         if (!holds_address(part, chars, k)) continue;
         if (ch.region == Region::kComment || k >= last) {
             typed.at_elsewhere = true;
@@ -502,11 +536,10 @@ bool addresses_apart_by_other_signs(std::string_view part) {
     ScannedText scanned = scan(part, Reading::kHeader);
     if (scanned.unclosed) return false;
     for (const TextChar& ch : scanned.chars) {
-        std::string f = width_folded(part.substr(ch.at, ch.length));
         bool outside = ch.region == Region::kOutside;
-        if (outside && (f == " " || f == "," || f == ";" || f == "\xA4" || f == "\xA5")) {
+        if (outside && one_of(ch.folded, " ,;\xA4\xA5")) {
             end_piece();
-        } else if (outside && f == "@" && !at) {
+        } else if (outside && ch.kind == Folded::kAt && !at) {
             at = true;
         } else {
             (at ? after_at : before_at) = true;
@@ -684,7 +717,9 @@ AddressTold address_told(std::string_view address, const OneAddressBox& box) {
     std::size_t last_at = find_last_char(typed, '@');
     bool in_first_part = last_at != std::string::npos && last_at < part_spans(typed).front().second;
     // A top-level label after a sentence dot may be the domain's own: the line names the whole domain.
-    DomainEnd end = domain_end(address);
+    // A tab after the address, pasted with a table's cell, is a blank the line leaves out, as it is
+    // after "taro@example.com".
+    DomainEnd end = domain_end(std::string_view(address).substr(0, trim_right(typed).size()));
     if (in_first_part && !separator_at_end && !end.after.empty() && end.dotted.empty() &&
         !addresses_apart_by_other_signs(typed)) {
         return {word_after_words(end.after, box), {}};

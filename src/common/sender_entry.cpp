@@ -264,7 +264,16 @@ std::string sender_entry_fault(std::string_view text) {
         if (std::string refusal = one_address_refusal(address, box); !refusal.empty()) return refusal;
     }
     if (!end.after.empty() || domain_holds_sentence_dot(address)) {
-        return told(address_word() + "に半角でないドットがあります。差出人のアドレスのドットは半角の「.」です。"_sj, address);
+        // After a whole domain what follows the dot may be a sentence: both readings are told, as the To
+        // box tells them.
+        std::string readings;
+        if (end.whole_before) {
+            std::string dotted = address.substr(0, find_last_char(address, '@') + 1) + end.dotted;
+            readings = "「"_sj + quoted_text(dotted) + "」なら、ドットは半角の「.」で入力して下さい。「"_sj + quoted_text(end.after) +
+                       "」がアドレスの後に続けた文なら消して下さい。"_sj;
+        }
+        return told(address_word() + "に半角でないドットがあります。差出人のアドレスのドットは半角の「.」です。"_sj + readings,
+                    address);
     }
     if (domain_holds_full_width_letter(address)) {
         return told(address_word() + "のドメインに全角の英数字があります。差出人のアドレスのドメインは半角です。"_sj, address);

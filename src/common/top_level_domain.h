@@ -19,4 +19,17 @@ bool is_top_level_domain(std::string_view label);
 // "softbank.jp" or "yahoo.co" (names registered under one). Each label is folded as above.
 bool is_registered_suffix(const std::vector<std::string>& labels);
 
+// Whether `label` (ASCII letters and digits, in any case) is a top-level domain that exists mistyped
+// or cut short: one letter away from one (a letter more, one less, another in its place, or two side
+// by side swapped: "comm", "cpm", "ocm", "netj") or its start, typed short ("toky", "photogra", "j").
+// Such a label may be the domain's end mistyped: no part of it is told as a word typed after it.
+// The list is read from its text (libpsl answers only whether a name is on it); where no text of it
+// can be read, every label may be one.
+bool is_near_top_level_domain(std::string_view label);
+
+// Whether `labels` (CP932, each one label as typed) are a registered suffix with their last label, in
+// ASCII, typed one letter off ("co.gp" and "co.jmp" of "co.jp", though "gp" and "jmp" are top-level
+// domains too).
+bool is_mistyped_suffix(const std::vector<std::string>& labels);
+
 }  // namespace tv

@@ -131,8 +131,37 @@ public:
         find_ending_dots();
     }
 
-    // How the domain ends as typed: up to its first sentence dot that ends it.
-    DomainEnd end() const { return typed_to(typed_end(0)); }
+    // How the domain ends as typed: up to its first sentence dot that ends it. An address literal
+    // typed with a sentence dot is told in the form that goes. A last label typed in ASCII after one
+    // that is no top-level domain and holds no word (read_last_label_typed_in_japanese_input: a typo
+    // of one, "comm") is named as no domain that exists, whatever the dots before it say: deleting it
+    // with the dot before it would leave a domain the user did not mean ("mail.example" of
+    // "mail.example。comm", "docomo.ne" of "docomo.ne。jpp"), and so is what follows a sentence dot that
+    // ends labels of no top-level domain, in ASCII.
+    DomainEnd end() const {
+        if (std::string literal = address_literal(); !literal.empty()) {
+            auto dot = std::ranges::find(chars_, DomainChar::kSentenceDot, &TypedChar::kind);
+            return {std::string(domain_.substr(dot->at)), "", std::move(literal)};
+        }
+        const std::size_t n = chars_.size();
+        DomainEnd out = typed_to(typed_end(0));
+        bool unread_last = japanese_last_ && glued_at_ == kNone && !words_after_domain_;
+        if (unread_last && !out.goes()) return {"", std::string(text(label_before(n), n)), ""};
+        // What a sentence dot follows, in ASCII, after labels that end in no top-level domain or where
+        // it begins a suffix with the label before the dot, may be the domain's own end as well as a
+        // sentence ("edu..." of "mail.example。edu...", "krsama." of "docomo.ne。krsama."): deleting it
+        // would leave "mail.example", "docomo.ne".
+        if (out.dotted.empty() && starts_with_sentence_dot(out.after)) {
+            std::size_t at = domain_.size() - out.after.size();
+            auto dot = std::ranges::lower_bound(chars_, at, {}, &TypedChar::at);
+            std::size_t k = static_cast<std::size_t>(dot - chars_.begin());
+            bool whole = is_tld(label_before(k), k) && !begins_a_suffix(k + 1);
+            if (k + 1 < n && !whole && chars_[k + 1].kind == DomainChar::kAsciiLetter) {
+                return {"", std::string(domain_.substr(chars_[k + 1].at)), ""};
+            }
+        }
+        return out;
+    }
 
     // What the rules of the sentence dots ask of the domain (kDotRules).
     std::size_t size() const { return chars_.size(); }
@@ -167,6 +196,22 @@ public:
         return is_tld(from, to);
     }
 
+    // Whether a start of the label from chars[from], typed in one case ("jp", "JP"; not "Th" of
+    // "Thanks"), is a top-level domain that makes a registered suffix with the label that ends before
+    // the dot at chars[from - 1] ("ne.jp" of "ne" and "jpok", "co.th" of "co" and "thanks").
+    bool begins_a_suffix(std::size_t from) const {
+        if (from < 2 || from >= chars_.size()) return false;
+        std::size_t before = label_before(from - 1);
+        if (before >= from - 1) return false;
+        std::string label_before_it(text(before, from - 1));
+        for (std::size_t k = from + 1; k <= std::min(label_end_[from], from + kLongestLabel); ++k) {
+            std::string domain(text(from, k));
+            bool one_case = domain == lower_ascii(domain) || domain == upper_ascii(domain);
+            if (one_case && is_tld(from, k) && is_registered_suffix({label_before_it, domain})) return true;
+        }
+        return false;
+    }
+
 private:
     // Whether the sentence dot `dot` ends the domain (kDotRules).
     bool ends_at(const SentenceDot& dot) const;
@@ -197,39 +242,72 @@ private:
     }
 
     // The last label typed in ASCII after a sentence dot of the domain, where it is no top-level domain
-    // that exists (japanese_last_): where a word glued to it starts (glued_at_), else whether the
-    // label before it ends the domain (words_after_domain_), else neither, and the label is named as
-    // no domain that exists. A label typed whole may hold a top-level domain's letters at its start
-    // ("Th" of "Thanks", "la" of "lan"): a word is glued there only where that start and the label
-    // before complete a registered suffix ("ne" and "jp" of "docomo。ne.jpthanks"), or a word begins
-    // there, a capital after a small letter or a digit or a sign after a letter ("jpThanks", "jp1");
-    // else only where the label stands after a domain that ends in a country's label ("jp.Thanks"
-    // names ".Thanks"), or what follows the start is a top-level domain too ("例え.jpcom", "au。comcom").
+    // that exists (japanese_last_): where a word glued to it starts (glued_at_), else whether it is
+    // text typed after a whole domain (words_after_domain_: ".Thanks" of "example。jp.Thanks",
+    // "。Thanks" of "example。com。Thanks"), else neither, and the label is named as no domain that
+    // exists. A word is glued only where what is before it is the whole top-level domain the user
+    // meant: one that ends the label's letters and digits ("jp" of "jp!", "jp-"), or the longest one
+    // the label begins with, followed by three characters or more that are a word by their evidence: a
+    // capital after a domain typed in one case ("jpThanks", "JPThanks"; not "MyCompany"), digits or a
+    // hyphen ("jp0120", "jp--Taro"), or "jp", which begins no word of English or romaji ("jpsan",
+    // "jpcom", "docomo。ne.jpthanks"). A label one letter away from a top-level domain or the start of
+    // one is a typo ("comm", "netj", "toky"; is_near_top_level_domain), and after a whole domain one a
+    // letter off a suffix's label ("jap" of "co.jap"); a label may begin with a top-level domain's
+    // letters as a word does ("Th" of "Thanks", "in" of "intranet", "my" of "mycompany", "th" of
+    // "example.co。thanks" though "co.th" is a suffix). Advice to delete a part of either would leave a
+    // domain nobody meant ("gmail.co" of "gmail。comm", "server.in", "example.co.th"). Nor is a label
+    // text after the domain before it where it may begin a suffix with it ("docomo.ne" of
+    // "docomo.ne。jpok").
     void read_last_label_typed_in_japanese_input() {
         const std::size_t n = chars_.size();
         const std::size_t from = label_before(n);
         if (from == 0 || from >= n || sentence_dots_[from] == 0 || in(others_, from, n) > 0 || is_tld(from, n)) return;
         japanese_last_ = true;
+        auto ascii = [&](std::size_t k) { return text(k, k + 1)[0]; };
+        // The end of its letters and digits, and of its host name's letters (no hyphen at their end).
+        std::size_t letters = from, host = from;
+        while (letters < n && g_ascii_isalnum(ascii(letters))) ++letters;
+        for (std::size_t k = letters; k < n && (g_ascii_isalnum(ascii(k)) || ascii(k) == '-'); ++k) {
+            if (ascii(k) != '-') host = k + 1;
+        }
+        host = std::max(host, letters);
+        if (letters > from && letters == host && letters < n && is_tld(from, letters)) {
+            glued_at_ = letters;
+            return;
+        }
+        const bool typo = host > from && is_near_top_level_domain(text(from, host));
+        // A top-level domain is typed in one case ("jp", "JP"; not "Th" of "Thanks").
+        auto one_case = [](const std::string& domain) {
+            return domain == lower_ascii(domain) || std::ranges::none_of(domain, [](char c) { return g_ascii_islower(c); });
+        };
+        // Its starts that are top-level domains, the longest last.
         const std::size_t before = label_before(from - 1);
-        const std::string label_before_it(text(before, from - 1));
-        auto word_begins = [&](std::size_t k) {
-            char last = width_folded(text(k - 1, k))[0], next = width_folded(text(k, k + 1))[0];
-            bool capital = g_ascii_islower(last) && g_ascii_isupper(next);
-            return capital || (g_ascii_isalpha(last) && !g_ascii_isalpha(next));
-        };
-        auto glued_where = [&](auto holds) -> std::size_t {
-            for (std::size_t k = std::min(n - 1, from + kLongestLabel); k > from; --k) {
-                if (is_tld(from, k) && holds(k)) return k;
+        std::vector<std::size_t> tops;
+        for (std::size_t k = from + 1; k <= std::min(letters, from + kLongestLabel) && k < n; ++k) {
+            if (is_tld(from, k)) tops.push_back(k);
+        }
+        constexpr std::size_t kShortestWord = 3;
+        if (!typo && !tops.empty() && n - tops.back() >= kShortestWord) {
+            const std::size_t top = tops.back();
+            std::string domain(text(from, top));
+            char first = ascii(top), second = ascii(top + 1);
+            bool capital = one_case(domain) && g_ascii_isupper(first) && (g_ascii_islower(domain.back()) || g_ascii_islower(second));
+            bool own_suffix = lower_ascii(domain) == kOwnLettersSuffix;
+            if (capital || g_ascii_isdigit(first) || first == '-' || own_suffix) {
+                glued_at_ = top;
+                return;
             }
-            return kNone;
-        };
-        glued_at_ = glued_where([&](std::size_t k) {
-            if (word_begins(k)) return true;
-            return before < from - 1 && is_registered_suffix({label_before_it, std::string(text(from, k))});
-        });
-        if (glued_at_ != kNone) return;
-        words_after_domain_ = before > 0 && is_country(before, from - 1);
-        if (!words_after_domain_) glued_at_ = glued_where([&](std::size_t k) { return is_tld(k, n); });
+        }
+        // Text after a whole domain: a word, or signs and digits, after a top-level domain that ends
+        // one, where it begins no suffix with it nor is a suffix's label mistyped ("jap" of "co.jap"),
+        // nor is, in small letters right after a sentence dot, a top-level domain mistyped: the domain
+        // before may end in a brand's top-level domain ("i.softbank。jpp" is i.softbank.jp mistyped;
+        // deleting "。jpp" would leave i.softbank). A capital begins a sentence's word ("example.com。Fax").
+        bool word = n - from >= kShortestWord ||
+                    std::none_of(domain_.begin() + chars_[from].at, domain_.end(), [](char c) { return g_ascii_isalpha(c); });
+        bool small_typo = typo && chars_[from - 1].kind == DomainChar::kSentenceDot && !g_ascii_isupper(ascii(from));
+        words_after_domain_ = before > 0 && is_tld(before, from - 1) && word && !small_typo && !begins_a_suffix(from) &&
+                              !is_mistyped_suffix({std::string(text(before, from - 1)), std::string(text(from, n))});
     }
 
     // Whether the label before the dot at `k` and the labels after it ("ne" and "jp"), or, where
@@ -237,8 +315,8 @@ private:
     // suffix. The last label may have a word glued to it ("jp様", "ｊｐｓａｍａ"): its host name's
     // letters count, and so, where it holds a character outside ASCII, does its longest start that is
     // a top-level domain, as the domain's end is read there. A label typed in ASCII alone is read whole
-    // ("jp1"): "Th" of "taro@example.co。Thanks" is no "th" of Thailand's "co.th", nor "jp" of
-    // "docomo.ne。jpThanks" Japan's.
+    // ("jp1"), or to a word glued to it (read_last_label_typed_in_japanese_input: "jp" of
+    // "docomo.ne。jpThanks"): "Th" of "taro@example.co。Thanks" is no "th" of Thailand's "co.th".
     bool completes_a_suffix(std::size_t k, bool after_alone) const {
         std::size_t before = label_before(k);
         if (before == k) return false;
@@ -251,6 +329,7 @@ private:
             bool read_to_a_tld = end == chars_.size() && in(others_, from, end) > 0;
             std::size_t top = read_to_a_tld ? std::min(letters, from + kLongestLabel) : from;
             while (top > from && !is_tld(from, top)) --top;
+            if (end == chars_.size() && glued_at_ != kNone) top = glued_at_;
             // A suffix ends the domain: not where an ASCII dot and labels in a host name's letters that
             // end in a top-level domain, the domain's own, follow it ("com" and "co" of
             // "example.com。co.jp" are Colombia's "com.co", then comes ".jp"; but "co．jp" of
@@ -296,22 +375,45 @@ private:
         return it == ending_dots_.end() ? chars_.size() : *it;
     }
 
+    // The domain read as an IPv4 address literal typed with a sentence dot, bare or in brackets
+    // ("192。168.1.1", "[１９２．１６８．１．１]"): the form that goes, "[192.168.1.1]"; empty where it is
+    // none. A bare one goes as typed with ASCII dots, as GMime reads it.
+    std::string address_literal() const {
+        if (sentence_dots_.back() == 0) return "";
+        std::string folded;
+        for (std::size_t k = 0; k < chars_.size(); ++k) folded += chars_[k].dot() ? "." : width_folded(text(k, k + 1));
+        std::string_view ip = folded;
+        if (ip.size() > 2 && ip.front() == '[' && ip.back() == ']') ip = ip.substr(1, ip.size() - 2);
+        if (ip.find(':') != std::string_view::npos || !g_hostname_is_ip_address(std::string(ip).c_str())) return "";
+        return "[" + std::string(ip) + "]";
+    }
+
     // Where what follows the sentence dot at `k` is labels typed in a host name's letters, to the end
     // or to the last sentence dot that ends the domain before a word ("i.softbank｡jp", "example.jp。com",
     // "mail．example。co。jp", "mail.yahoo。co.jp。よろしく"): the domain to there (whole_domain), which
-    // the user may have meant as well as a sentence after the domain before the dot.
-    std::string dotted_whole(std::size_t k) const {
+    // the user may have meant as well as a sentence after the domain before the dot; with where a word
+    // typed after it starts, where the last label holds one ("mail.example.jp" and "Thanks" of
+    // "mail.example。jpThanks", ".Thanks" of "mail.example。jp.Thanks"; read_last_label_…): the domain
+    // before the dot is no more the user's than the one after the word is.
+    struct Dotted {
+        std::string domain;
+        std::size_t words = 0;  // where the word starts; the domain's size where none is named
+    };
+    Dotted dotted_whole(std::size_t k) const {
         const std::size_t n = chars_.size();
-        if (k >= n) return "";
-        std::size_t to = n;
-        for (std::size_t i = k + 1; i < n; ++i) {
+        if (k >= n) return {"", n};
+        std::size_t end = glued_at_ != kNone ? glued_at_ : words_after_domain_ ? label_before(n) - 1 : n;
+        if (end <= k + 1) return {"", n};
+        std::size_t to = end;
+        for (std::size_t i = k + 1; i < end; ++i) {
             if (chars_[i].host_letter || chars_[i].dot()) continue;
             auto ending = std::ranges::lower_bound(ending_dots_, i);
-            if (ending == ending_dots_.begin() || *std::prev(ending) <= k) return "";
+            if (ending == ending_dots_.begin() || *std::prev(ending) <= k) return {"", n};
             to = *std::prev(ending);
             break;
         }
-        return whole_domain(to);
+        std::string domain = whole_domain(to);
+        return {domain, domain.empty() || to < end ? n : end};
     }
 
     // The domain up to chars[to] read with every dot a dot, as the user may have meant it, where that
@@ -367,14 +469,38 @@ private:
                 std::size_t inside = *k;
                 while (inside > 0 && chars_[inside - 1].kind == DomainChar::kSpecial) --inside;
                 if (specials_[inside] > 0) break;
-                std::string dotted = typed < n && *k == typed ? dotted_whole(typed) : "";
-                // Before the dot a whole domain a user may have meant, one of a country ("example.jp"):
-                // not one of a brand's label (the cut "i.softbank" of "i.softbank｡jp", which nobody
-                // typed), nor one cut inside a suffix ("docomo.ne" of "docomo｡ne｡jp.co.jp").
-                bool whole_before = !dotted.empty() && is_country(label_before(typed), typed) &&
-                                    !is_registered_suffix({std::string(text(label_before(typed), typed)),
-                                                           std::string(text(typed + 1, label_end_[typed + 1]))});
-                out = {std::string(domain_.substr(chars_[*k - 1].end)), "", std::move(dotted), whole_before};
+                Dotted dotted = typed < n && *k == typed ? dotted_whole(typed) : Dotted{"", n};
+                // Before the dot a whole domain a user may have meant: one of a country ("example.jp"),
+                // not one cut inside a suffix ("docomo.ne" of "docomo｡ne｡jp.co.jp"); or one typed with
+                // ASCII dots whose label the list registers names under with the label after the dot
+                // ("gmail.com" of "gmail.com。Co": "com.co"). Not one of a brand's label (the cut
+                // "i.softbank" of "i.softbank｡jp", which nobody typed).
+                bool whole_before = false, of_a_country = false;
+                if (typed < n && *k == typed) {
+                    std::size_t top = label_before(typed);
+                    std::vector<std::string> beside{std::string(text(top, typed)),
+                                                    std::string(text(typed + 1, label_end_[typed + 1]))};
+                    bool suffix_beside = is_registered_suffix(beside);
+                    bool ascii_whole = top > 0 && sentence_dots_[typed] == 0 && is_tld(top, typed) && suffix_beside;
+                    // A last label a letter off a suffix's is no text after a whole domain ("gp" of
+                    // "example.co。gp", typed for "co.jp"): deleting it would leave "example.co".
+                    bool mistyped = label_end_[typed + 1] == n && is_mistyped_suffix(beside);
+                    of_a_country = is_country(top, typed) && !suffix_beside && !mistyped;
+                    whole_before = of_a_country || (!is_country(top, typed) && ascii_whole);
+                }
+                std::string after(domain_.substr(chars_[*k - 1].end));
+                if (dotted.words < n && !of_a_country) {
+                    // A word typed after the domain dotted, where the domain before the dot is none
+                    // the user meant ("mail.example" of "mail.example。jpThanks"), or the dot may be its
+                    // own ("example.com.cn" of "example.com。cn.Thanks").
+                    out = {std::string(domain_.substr(chars_[dotted.words].at)), "", std::move(dotted.domain), true};
+                } else if (dotted.words < n) {
+                    // A sentence after a country's domain: "。jpThanks" of "example.jp。jpThanks".
+                    out = {std::move(after), "", "", false};
+                } else {
+                    bool told_both = whole_before && !dotted.domain.empty();
+                    out = {std::move(after), "", std::move(dotted.domain), told_both};
+                }
                 break;
             }
             scanned_to = typed;
@@ -445,17 +571,24 @@ struct DotRule {
     Unless unless;
 };
 
-constexpr std::array<DotRule, 6> kDotRules{{
+constexpr std::array<DotRule, 7> kDotRules{{
     // Two kinds of sentence dot: "mail．example。co。jp", "営業．例え。jp".
     {[](const TypedDomain&, const SentenceDot& dot) { return dot.another_sentence_dot; }, Unless::kNothing},
     // After a whole domain typed with ASCII dots, one whose last label is a top-level domain that
     // exists, whatever follows: "example.jp。com", "example.jp。co.jp", "例え.みんな。co.jp",
-    // "mail.yahoo。co.jp", "i.softbank｡jp"; but a carrier's "docomo.ne。jp", "example.co。jp", where
-    // the dot stands inside a suffix. The list cannot tell a brand's label ("yahoo") from a generic
-    // one ("com"): what follows may as well be a sentence as the domain's, and the whole domain is
-    // named.
-    {[](const TypedDomain& d, const SentenceDot& dot) { return dot.ascii_dot && d.is_tld(dot.before, dot.k); },
+    // "mail.yahoo。co.jp", "i.softbank｡jp", "gmail.com。Co"; but a carrier's "docomo.ne。jp",
+    // "example.co。jp", where the dot stands inside a suffix after a country's label, as a country's
+    // suffixes begin ("ne.jp", "co.uk"), or inside one of jp, which the users here type
+    // ("city.shibuya.tokyo｡jp"). After a longer label before another country's ("com", "com.co") the
+    // domain before the dot is one too ("gmail.com", not "gmail.com.co"). The list cannot tell a
+    // brand's label ("yahoo") from a generic one ("com"): what follows may as well be a sentence as the
+    // domain's, and the whole domain is named.
+    {[](const TypedDomain& d, const SentenceDot& dot) {
+         return dot.ascii_dot && (d.is_country(dot.before, dot.k) || (d.is_tld(dot.before, dot.k) && d.ends_in_own_letters_suffix()));
+     },
      Unless::kSuffixBeside},
+    {[](const TypedDomain& d, const SentenceDot& dot) { return dot.ascii_dot && d.is_tld(dot.before, dot.k); },
+     Unless::kNothing},
     // After other ASCII dots: "mail.example。com", but "mail.example。co.jp".
     {[](const TypedDomain&, const SentenceDot& dot) { return dot.ascii_dot; }, Unless::kSuffixBesideOrAfter},
     // At the end of the text, or before another dot, after another dot: "example。jp。".

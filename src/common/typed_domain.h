@@ -45,9 +45,11 @@ struct DomainEnd {
     // dot, folded ("i.softbank.jp"), where it ends in a top-level domain that exists. A refusal names
     // this one, never the domain before the dot, which may be one nobody meant ("docomo.ne" is Niger's).
     std::string dotted;
-    // Where `dotted` is told: whether the domain before `after` is a whole one too, ending in a
-    // country's top-level domain ("example.jp" of "example.jp。co.jp"), which the user may have meant as
-    // well: then `after` may be text typed after the address, and a refusal says so beside `dotted`.
+    // Where `dotted` is told: whether `after` may be text typed after the address, and a refusal says
+    // so beside `dotted`: where the domain before it is a whole one too, which the user may have meant
+    // as well, ending in a country's top-level domain ("example.jp" of "example.jp。co.jp") or typed
+    // with ASCII dots before a suffix's label ("gmail.com" of "gmail.com。Co", "com.co"); or where
+    // `after` is a word typed after `dotted` ("Thanks" of "mail.example。jpThanks", "mail.example.jp").
     bool whole_before = false;
     bool goes() const { return after.empty() && unknown_label.empty(); }
 };

@@ -119,6 +119,13 @@ TEST(ModeSwitch, BookEntriesNoSenderMatchesAreToldAtTheStart) {
          "ｅメール・アドレスに半角でないドットがあります。差出人のアドレスのドットは半角の「.」です。   "},
         {"SYSTEM_F\\KYOHI_ADDRESS.txt", "taro@docomo.ne。jp", "転送(返信)拒否アドレス帳",
          "ｅメール・アドレスに半角でないドットがあります。差出人のアドレスのドットは半角の「.」です。   "},
+        // After a whole domain what follows the dot may be a sentence, as the To box says.
+        {"SYSTEM_F\\YUUSEN_ADDRESS.txt", "taro@example.jp。co.jp", "優先的返信拒否アドレス帳",
+         "ｅメール・アドレスに半角でないドットがあります。差出人のアドレスのドットは半角の「.」です。"
+         "「taro@example.jp.co.jp」なら、ドットは半角の「.」で入力して下さい。「。co.jp」がアドレスの後に続けた文なら消して下さい。   "},
+        {"SYSTEM_F\\TOKUTEI_ADDRESS.txt", "taro@gmail.com。Co", "特定差出人アドレス帳",
+         "ｅメール・アドレスに半角でないドットがあります。差出人のアドレスのドットは半角の「.」です。"
+         "「taro@gmail.com.co」なら、ドットは半角の「.」で入力して下さい。「。Co」がアドレスの後に続けた文なら消して下さい。   "},
         {"SYSTEM_F\\KYOHI_ADDRESS.txt", "taro@example.jp様", "転送(返信)拒否アドレス帳",
          "ｅメール・アドレスの後に「様」が付いています。名前は表示名の欄に入力して下さい。   "},
         {"SYSTEM_F\\YUUSEN_ADDRESS.txt", "taro@ｅｘａｍｐｌｅ.jp", "優先的返信拒否アドレス帳",

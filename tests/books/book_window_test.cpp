@@ -123,6 +123,17 @@ TEST_F(AddressBookWindowTest, AnAddressTheSendWouldNotTakeIsRefused) {
          "ドットは半角の「.」で入力して下さい。「。com」がアドレスの後に続けた文なら消して下さい。 taro@example.jp。com"_sj},
         {"taro@example.jp/", nullptr,
          "ｅメール・アドレスの後に「/」が付いています。名前は表示名の欄に入力して下さい。   \r\n\r\ntaro@example.jp/"_sj},
+        // A top-level domain mistyped after a sentence dot is named whole: deleting "mm" would leave
+        // gmail.co. A word glued to one is named; an address literal is named in the form that goes.
+        {"taro@gmail。comm", nullptr,
+         "このｅメール・アドレスには送信できません。   \r\n\r\n"
+         "宛先のアドレスの末尾の「comm」は実在するドメインではありません。アドレスを確かめて下さい。 taro@gmail。comm"_sj},
+        {"taro@example。jpsan", nullptr,
+         "ｅメール・アドレスの後に「san」が付いています。名前は表示名の欄に入力して下さい。   \r\n\r\ntaro@example。jpsan"_sj},
+        {"taro@192。168.1.1", nullptr,
+         "このｅメール・アドレスには送信できません。   \r\n\r\n"
+         "宛先のアドレスに半角でないドットがあります。「taro@[192.168.1.1]」宛てなら、"
+         "ドットは半角の「.」で入力して下さい。 taro@192。168.1.1"_sj},
         // Dots of two kinds, labels that are no whole domain before the sentence dot: the whole domain
         // is named, not "例え".
         {"taro@営業．例え。jp", nullptr,
