@@ -95,7 +95,11 @@ struct Weighed {
 // leaves fewer characters unread, then in the order of kCodes). Where `lossy`, a reading may leave
 // characters unread; else only the readings that read every character are weighed. The readings
 // that read every character are made first: a reading that leaves characters unread is given up
-// once those alone cost as much as the cheapest reading so far, as it can no longer win.
+// once those alone cost as much as the cheapest reading so far, as it can no longer win. Among the
+// Japanese readings a byte left unread is damage, which text has now and then ("雅紀" 85 "OK" under
+// EUC-JP, Polish "powa" BF "aniem" with no label): it costs its place. A user-defined character (the
+// carrier emoji phones write as CP932 F040-F9FC) or a C1 control is no damage either: its cost says how
+// likely it is. Validity decides only against windows-1252 (LatinWeighing::japanese_wins).
 std::vector<Weighed> weighed_readings(std::string_view head, const std::optional<Hint>& hint, bool lossy) {
     std::vector<TextCode> order;
     if (hint) order.push_back(hint->code);
@@ -172,16 +176,6 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
         if (a_hinted != b_hinted) return a_hinted;
         return a.unread != b.unread ? a.unread < b.unread : rank(a.code) < rank(b.code);
     });
-    // Validity before likelihood: a windows-1252 reading that meets one of the five bytes it does not
-    // define comes after a reading that reads every byte, whatever the two cost. A user-defined character
-    // is valid (phones write their emoji as CP932's, F040-F9FC), as is a C1 control in UTF-8: what they
-    // cost is likelihood. Among the Japanese readings a byte left unread is damage, which text has now and
-    // then ("雅紀" 85 "OK" under EUC-JP, Polish "powa" BF "aniem" with no label): it costs its place.
-    if (std::any_of(weighed.begin(), weighed.end(), [](const Weighed& r) { return r.unread == 0; })) {
-        std::stable_partition(weighed.begin(), weighed.end(), [](const Weighed& r) {
-            return r.code != TextCode::Windows1252 || r.unread == 0;
-        });
-    }
     return weighed;
 }
 
@@ -273,6 +267,26 @@ GluedLetter glued_letter(std::string_view bytes, Place place, std::string_view r
 // signs glued before the digits, which Western text does not write ("¢©100-0001").
 constexpr int kSignBeforeNumber = 16;
 
+// What the windows-1252 reading pays, in half bits, for a place that holds three characters past ASCII
+// side by side of which none is a small letter: 84 of the 1.7 million words of the counted Western text
+// hold three in a row (Icelandic "þýð", Faroese "húðál", Polish "Żółw" as ISO 8859-2 reads), nearly all
+// with a small letter among them, while Japanese bytes read as windows-1252 make such runs of capitals
+// and signs all the time (CP932 half-width katakana glued to letters, "IDﾒｲﾙde" as "IDÒ²Ùde"; faces,
+// "(･ω･)ノ" as "(¥ƒÖ¥)ƒm"). The counts of pairs see no further than the character before.
+constexpr int kLatinRunOfThree = 16;
+
+// Whether a place holds three bytes past ASCII side by side, none of them a small letter of ISO 8859-1.
+bool run_of_three(std::string_view bytes, Place place) {
+    std::size_t run = 0;
+    for (std::size_t i = place.begin; i < place.end; ++i) {
+        auto c = static_cast<unsigned char>(bytes[i]);
+        bool small_letter = c >= 0xDF && c != 0xF7;
+        run = past_ascii(bytes[i]) && !small_letter ? run + 1 : 0;
+        if (run >= 3) return true;
+    }
+    return false;
+}
+
 // What the windows-1252 reading pays, in half bits, for each "ƒ" (83) or "„" (84) it glues to a character
 // of A0-FF where CP932 reads that byte and the one after it as a Greek or Cyrillic letter or a piece of a
 // box: the letters and arms faces are typed with among half-width katakana and signs ("(ﾟωﾟ)" is
@@ -332,6 +346,7 @@ std::int64_t place_score(std::string_view bytes, Place place, TextCode code) {
     switch (code) {
         case TextCode::Windows1252:
             neighbours = place_cost(before, text, after, Language::Western) +
+                         (run_of_three(bytes, place) ? kLatinRunOfThree : 0) +
                          face_letters_among_latin(bytes, place) * kFaceLetterAmongLatin;
             break;
         case TextCode::Utf8:
