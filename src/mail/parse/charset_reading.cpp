@@ -267,6 +267,12 @@ GluedLetter glued_letter(std::string_view bytes, Place place, std::string_view r
 // signs glued before the digits, which Western text does not write ("¢©100-0001").
 constexpr int kSignBeforeNumber = 16;
 
+// And where it makes of a place one kanji of the dictionary's words right after a digit: a count and its
+// counter or unit ("3泊", "10部", "24藍"), which the counted text holds few of, while the Latin reading of
+// the same bytes is signs glued to the number ("3”‘", "10•”"). Fitted on one half of the sets of such
+// texts (bench/readings/RESULTS.md): 16 reads the fit half better than every older build, 32 the most.
+constexpr int kKanjiAfterNumber = 32;
+
 // What the windows-1252 reading pays, in half bits, for a place that holds three characters past ASCII
 // side by side of which none is a small letter: 84 of the 1.7 million words of the counted Western text
 // hold three in a row (Icelandic "þýð", Faroese "húðál", Polish "Żółw" as ISO 8859-2 reads), nearly all
@@ -359,6 +365,9 @@ std::int64_t place_score(std::string_view bytes, Place place, TextCode code) {
             neighbours = place_cost(before, text, after, Language::Japanese);
             if (japanese_sign(read) && place.end < bytes.size() && bytes[place.end] >= '0' && bytes[place.end] <= '9') {
                 neighbours -= kSignBeforeNumber;
+            }
+            if (dictionary_kanji(read) && place.begin > 0 && bytes[place.begin - 1] >= '0' && bytes[place.begin - 1] <= '9') {
+                neighbours -= kKanjiAfterNumber;
             }
             break;
     }
