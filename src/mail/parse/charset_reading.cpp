@@ -273,6 +273,16 @@ constexpr int kSignBeforeNumber = 16;
 // texts (bench/readings/RESULTS.md): 16 reads the fit half better than every older build, 32 the most.
 constexpr int kKanjiAfterNumber = 32;
 
+// Whether a place is two bytes past ASCII that a Japanese reading reads as one kanji of the dictionary's
+// words, right after a digit and before the text's end, a blank or a sign but a dot ("12ÉÃ.pdf.bak2024" is a
+// name's letters, "2026’s" an English plural).
+bool counted_after_number(std::string_view bytes, Place place, std::string_view read) {
+    if (place.end != place.begin + 2 || place.begin == 0 || !past_ascii(bytes[place.begin + 1])) return false;
+    char before = bytes[place.begin - 1];
+    char after = place.end < bytes.size() ? bytes[place.end] : ' ';
+    return before >= '0' && before <= '9' && !ascii_letter_or_digit(after) && after != '.' && dictionary_kanji(read);
+}
+
 // What the windows-1252 reading pays, in half bits, for a place that holds three characters past ASCII
 // side by side of which none is a small letter: 84 of the 1.7 million words of the counted Western text
 // hold three in a row (Icelandic "þýð", Faroese "húðál", Polish "Żółw" as ISO 8859-2 reads), nearly all
@@ -366,7 +376,7 @@ std::int64_t place_score(std::string_view bytes, Place place, TextCode code) {
             if (japanese_sign(read) && place.end < bytes.size() && bytes[place.end] >= '0' && bytes[place.end] <= '9') {
                 neighbours -= kSignBeforeNumber;
             }
-            if (dictionary_kanji(read) && place.begin > 0 && bytes[place.begin - 1] >= '0' && bytes[place.begin - 1] <= '9') {
+            if (counted_after_number(bytes, place, read)) {
                 neighbours -= kKanjiAfterNumber;
             }
             break;
