@@ -355,7 +355,8 @@ TEST_F(Rules, ALoneLatinPairIsLatinAndAJapaneseRunIsJapanese) {
 // Short texts whose bytes past ASCII read both as Western and as Japanese text, each read as its
 // neighbours tell: CP932 kanji after digits whose lead byte is a windows-1252 quote, quotes and
 // dashes beside each other or an accented letter, and under a Latin label the Spanish opening signs
-// that EUC-JP reads as a full-width sign glued to letters.
+// that EUC-JP reads as a full-width sign glued to letters; under a Latin label whose reading reads every
+// byte, the words of running text set apart by blanks count for it (beside the same words joined by "_").
 TEST_F(Rules, NeighboursTellWesternTextFromJapanese) {
     struct Case {
         std::string bytes;
@@ -377,6 +378,10 @@ TEST_F(Rules, NeighboursTellWesternTextFromJapanese) {
         {"Pues \xa1\xfasalo!", "windows-1252", "Pues ¡úsalo!"},
         // The label's reading keeps its weight: Latin at one place is Latin throughout.
         {"Vamos, \xa1\xe1nimo, equipo!", "latin1", "Vamos, ¡ánimo, equipo!"},
+        {"If --subnet is also \x91\\0\x92\x96\\ specified, subnet must be", "windows-1252",
+         "If --subnet is also ‘\\0’–\\ specified, subnet must be"},
+        {"If_--subnet_is_also_\x91\\0\x92\x96\\_specified,_subnet_must_be", "windows-1252",
+         "If_--subnet_is_also_曾0猪\\_specified,_subnet_must_be"},
         // And Japanese that reads as Japanese at every place stays so.
         {"\x89\xbf\x8a\x69 1,200\x89\x7e", "iso-8859-1", "価格 1,200円"},
         // Nor does one place less likely so (a rare kanji glued to letters) make Japanese text Latin.
@@ -521,7 +526,6 @@ TEST_F(Rules, AReadingThatHoldsWhatNoTextHoldsLosesToAWholeOne) {
     for (const Case& c : cases) EXPECT_EQ(decode_to_utf8(c.bytes, c.label), c.utf8) << c.utf8 << " under " << c.label;
     EXPECT_EQ(decode_to_utf8("img_\x95\x5c.png", "windows-1252", TextPlace::Name), "img_表.png");
     EXPECT_EQ(decode_to_utf8("img_\x95\x5c.png", "windows-1252"), "img_•\\.png");
-    for (const Case& c : cases) EXPECT_EQ(decode_to_utf8(c.bytes, c.label), c.utf8) << c.utf8 << " under " << c.label;
     // The name of a saved file keeps its stem: the 5C of "能" is no folder separator.
     EXPECT_EQ(clean_attachment_name(decode_to_utf8("a_\x94\x5c.doc.txt", "us-ascii"), ""), "a_能.doc.txt"_sj);
     std::string prepared = prepare_raw_parameters("attachment; filename*=us-ascii''data_%95%5C.csv");

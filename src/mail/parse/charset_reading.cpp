@@ -388,9 +388,32 @@ std::int64_t place_score(std::string_view bytes, Place place, TextCode code) {
     return 2 * character_cost(text) + neighbours + (reads_nothing ? 2 * kUnreadCost : 0);
 }
 
+// How many words of two ASCII letters or more the text holds set apart by blanks (at its edges, or with
+// one sign of a sentence's end after them): the running text of the Latin label's language, which text
+// of another charset so labelled seldom holds beside its own ("If --subnet is also ‘\0’–\ specified");
+// a name's words joined by "_" or "." are not among them.
+std::size_t words_apart(std::string_view bytes) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (!ascii_letter(bytes[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < bytes.size() && ascii_letter(bytes[end])) ++end;
+        std::size_t after = end;
+        if (after < bytes.size() && std::string_view(",.;:!?").find(bytes[after]) != std::string_view::npos) ++after;
+        if (end - i >= 2 && (i == 0 || blank(bytes[i - 1])) && (after == bytes.size() || blank(bytes[after]))) ++count;
+        i = end;
+    }
+    return count;
+}
+
 // The fitted weights of latin_decision, in half bits (bench/readings/RESULTS.md, "One measure": each fitted on
-// one half of the held-out sets and reported on the other).
-constexpr LatinWeights kLatinWeights{4, -19, 32, 48, 130, 64, 36, 20, 32};
+// one half of the held-out sets and reported on the other; the label's words on sets where text under its
+// own label is as common as mislabelled text, and read against its label counts twice).
+constexpr LatinWeights kLatinWeights{4, -19, 32, 48, 130, 64, 36, 20, 32, 4};
 
 // Under a Latin label or us-ascii, windows-1252 against the likeliest Japanese reading (the first
 // of `weighed` that is not windows-1252); `whole` where the head is the whole text.
@@ -412,6 +435,7 @@ LatinWeighing weigh_latin(std::string_view head, bool whole, const Hint& hint, c
     w.latin_invalid = latin->unread + (backslash_rule && japanese->code == TextCode::Cp932 ? trail_backslashes(head) : 0);
     w.japanese_invalid = japanese->unread;
     w.labelled = hint.label == LabelSays::Code;
+    w.words = w.labelled ? words_apart(head) : 0;
     // What either reading leaves unread decided above, or costs both their places.
     w.japanese_base = -2 * odds(japanese->code);
     w.lone_runs = japanese->lone_runs;
@@ -438,9 +462,13 @@ bool LatinWeighing::japanese_wins(const LatinWeights& k) const {
     if (japanese_invalid > 0 && latin_invalid == 0) return false;
     // Then likelihood, place by place. Under a Latin label the label's reading keeps its weight: the
     // Japanese reading pays at each place where it is far less likely than the Latin one, and wins
-    // only where it is likelier in all by the label's bonus.
+    // only where it is likelier in all by the label's bonus. Where the label's reading reads every
+    // byte, each word of the label's language set apart by blanks is evidence for it too: a reading
+    // against the label must be likelier by more the more of that text there is.
+    std::int64_t words_cost = labelled && latin_invalid == 0 ? static_cast<std::int64_t>(words) * k.label_word : 0;
     std::int64_t latin_total = 0,
-                 japanese_total = (japanese_base + lone_runs * k.lone_run - (cut_at_end ? k.cut_at_end : 0)) * 100;
+                 japanese_total =
+                     (japanese_base + lone_runs * k.lone_run - (cut_at_end ? k.cut_at_end : 0) + words_cost) * 100;
     for (const Place& p : places) {
         latin_total += 100 * p.latin;
         japanese_total += p.japanese * k.japanese_percent + 100 * (p.letter_in_word ? k.letter_in_word : 0) +
