@@ -522,6 +522,11 @@ TEST_F(Rules, AReadingThatHoldsWhatNoTextHoldsLosesToAWholeOne) {
         {"Type \x91\\n\x92\\t between fields.", "windows-1252", "Type ‘\\n’\\t between fields."},
         {"\x91\x5c" "0\x92", "windows-1252", "‘\\0’"},
         {"(`\x91\x5c" "0\x92`)", "windows-1252", "(`‘\\0’`)"},
+        // One byte windows-1252 leaves undefined is a damaged spot at a price, not a verdict: Slovak in
+        // windows-1250 so labelled keeps its letters (the face of the first row pays it back); two such
+        // bytes are no text of the label's.
+        {"M\xe1m \x9d" "a r\xe1" "d.", "windows-1252", "Mám \ufffd" "a rád."},
+        {"M\xe1m \x9d" "a \x9d" "r\xe1" "d.", "windows-1252", "M疥 拌 搜疆."},
     };
     for (const Case& c : cases) EXPECT_EQ(decode_to_utf8(c.bytes, c.label), c.utf8) << c.utf8 << " under " << c.label;
     EXPECT_EQ(decode_to_utf8("img_\x95\x5c.png", "windows-1252", TextPlace::Name), "img_表.png");

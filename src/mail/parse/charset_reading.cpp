@@ -412,8 +412,10 @@ std::size_t words_apart(std::string_view bytes) {
 
 // The fitted weights of latin_decision, in half bits (bench/readings/RESULTS.md, "One measure": each fitted on
 // one half of the held-out sets and reported on the other; the label's words on sets where text under its
-// own label is as common as mislabelled text, and read against its label counts twice).
-constexpr LatinWeights kLatinWeights{4, -19, 32, 48, 130, 64, 36, 20, 32, 4};
+// own label is as common as mislabelled text, and read against its label counts twice; the damaged spot
+// the price of the fit half's sweep that reads most of its windows-1250 text while a face typed in CP932
+// still pays it back).
+constexpr LatinWeights kLatinWeights{4, -19, 32, 48, 130, 64, 36, 20, 32, 4, 112};
 
 // Under a Latin label or us-ascii, windows-1252 against the likeliest Japanese reading (the first
 // of `weighed` that is not windows-1252); `whole` where the head is the whole text.
@@ -432,6 +434,7 @@ LatinWeighing weigh_latin(std::string_view head, bool whole, const Hint& hint, c
     // 95 5C, is not "data_•\.csv"); in running text under a Latin label it is code, a path or a regular
     // expression ("Open “C:\Temp”\ now").
     bool backslash_rule = hint.name || hint.label != LabelSays::Code;
+    w.latin_unread = latin->unread;
     w.latin_invalid = latin->unread + (backslash_rule && japanese->code == TextCode::Cp932 ? trail_backslashes(head) : 0);
     w.japanese_invalid = japanese->unread;
     w.labelled = hint.label == LabelSays::Code;
@@ -457,8 +460,16 @@ LatinWeighing weigh_latin(std::string_view head, bool whole, const Hint& hint, c
 
 bool LatinWeighing::japanese_wins(const LatinWeights& k) const {
     // Validity first: a reading that leaves a byte unread, one its charset does not define (a lead byte
-    // without its trail, "ƒ12" under us-ascii is no CP932 "?12"), never beats one that reads every byte.
-    if (latin_invalid > 0 && japanese_invalid == 0) return true;
+    // without its trail, "ƒ12" under us-ascii is no CP932 "?12"), never beats one that reads every byte;
+    // but for one damaged spot, one of the five bytes windows-1252 leaves undefined. That is as often
+    // windows-1250 text so labelled (Slovak "Mám ťa rád.", whose "ť" is 9D): it weighs as damage at a
+    // price, which a whole reading far less likely pays back (CP932 "M疥 拌 r疆.", its kanji glued to
+    // letters) and a face typed in CP932 does not ("(ﾟ∀ﾟ)", 81 CD, is no "(ß?Íß)").
+    std::int64_t damage = 0;
+    if (latin_invalid > 0 && japanese_invalid == 0) {
+        if (latin_invalid > 1 || latin_unread != 1) return true;
+        damage = k.damaged_spot;
+    }
     if (japanese_invalid > 0 && latin_invalid == 0) return false;
     // Then likelihood, place by place. Under a Latin label the label's reading keeps its weight: the
     // Japanese reading pays at each place where it is far less likely than the Latin one, and wins
@@ -466,7 +477,7 @@ bool LatinWeighing::japanese_wins(const LatinWeights& k) const {
     // byte, each word of the label's language set apart by blanks is evidence for it too: a reading
     // against the label must be likelier by more the more of that text there is.
     std::int64_t words_cost = labelled && latin_invalid == 0 ? static_cast<std::int64_t>(words) * k.label_word : 0;
-    std::int64_t latin_total = 0,
+    std::int64_t latin_total = 100 * damage,
                  japanese_total =
                      (japanese_base + lone_runs * k.lone_run - (cut_at_end ? k.cut_at_end : 0) + words_cost) * 100;
     for (const Place& p : places) {

@@ -56,10 +56,11 @@ std::string likeliest_reading(std::string_view bytes, std::optional<Hint> hint);
 // label's bytes alone in its word (lone_latin_runs), for a letter alone glued into a Latin word and
 // for a kana glued before one, what it is spared where the one character it cannot read is a
 // pair cut at the text's end, and, where the Latin label's reading reads every byte, what it pays for
-// each word of ASCII letters set apart by blanks.
+// each word of ASCII letters set apart by blanks; and what the Latin reading pays where the one byte it
+// leaves unread is all that makes it invalid.
 struct LatinWeights {
     std::int64_t label_bonus, ascii_bonus, place_slack, not_japanese_here, japanese_percent, lone_run,
-        letter_in_word, kana_before_word, cut_at_end, label_word;
+        letter_in_word, kana_before_word, cut_at_end, label_word, damaged_spot;
 };
 
 // What that decision weighs for a text under a Latin label or us-ascii: which readings hold what
@@ -68,6 +69,7 @@ struct LatinWeighing {
     std::size_t latin = 0, japanese = 0;  // their indexes among the readings weighed
     std::size_t latin_invalid = 0, japanese_invalid = 0;  // bytes each leaves unread (or reads as a
                                                           // separator CP932 pairs, where that rule holds)
+    std::size_t latin_unread = 0;                         // of those, the Latin reading's unread bytes
     bool labelled = false;                // the label is a Latin one (else us-ascii)
     std::size_t words = 0;                // words of ASCII letters set apart by blanks
     std::int64_t japanese_base = 0;       // UTF-8's odds, when the Japanese reading is UTF-8
