@@ -355,7 +355,8 @@ TEST_F(Rules, ALoneLatinPairIsLatinAndAJapaneseRunIsJapanese) {
 // Short texts whose bytes past ASCII read both as Western and as Japanese text, each read as its
 // neighbours tell: CP932 kanji after digits whose lead byte is a windows-1252 quote, quotes and
 // dashes beside each other or an accented letter, and under a Latin label the Spanish opening signs
-// that EUC-JP reads as a full-width sign glued to letters.
+// that EUC-JP reads as a full-width sign glued to letters; under a Latin label whose reading reads every
+// byte, the words of running text set apart by blanks count for it (beside the same words joined by "_").
 TEST_F(Rules, NeighboursTellWesternTextFromJapanese) {
     struct Case {
         std::string bytes;
@@ -377,6 +378,10 @@ TEST_F(Rules, NeighboursTellWesternTextFromJapanese) {
         {"Pues \xa1\xfasalo!", "windows-1252", "Pues ¡úsalo!"},
         // The label's reading keeps its weight: Latin at one place is Latin throughout.
         {"Vamos, \xa1\xe1nimo, equipo!", "latin1", "Vamos, ¡ánimo, equipo!"},
+        {"If --subnet is also \x91\\0\x92\x96\\ specified, subnet must be", "windows-1252",
+         "If --subnet is also ‘\\0’–\\ specified, subnet must be"},
+        {"If_--subnet_is_also_\x91\\0\x92\x96\\_specified,_subnet_must_be", "windows-1252",
+         "If_--subnet_is_also_曾0猪\\_specified,_subnet_must_be"},
         // And Japanese that reads as Japanese at every place stays so.
         {"\x89\xbf\x8a\x69 1,200\x89\x7e", "iso-8859-1", "価格 1,200円"},
         // Nor does one place less likely so (a rare kanji glued to letters) make Japanese text Latin.
@@ -419,9 +424,10 @@ TEST_F(Rules, AShapeALanguageDoesNotWriteCostsItsPlace) {
         {"2026\x92\\", "us-ascii", "2026箪"},
         {"2026\x92s", "us-ascii", "2026’s"},
         {"2026\x84@", "us-ascii", "2026А"},
-        {"\xeb\x8e\x91\x97\xbf", "us-ascii", "\xEF\xBF\xBD資料"},
-        {"\x8e\x91\x85\x97\xbf", "us-ascii", "資\xEF\xBF\xBD料"},
-        {"\x8e\x91\xeb", "us-ascii", "資\xEF\xBF\xBD"},
+        // A CP932 reading that leaves a stray byte unread loses to windows-1252, which reads every byte.
+        {"\xeb\x8e\x91\x97\xbf", "us-ascii", "ëŽ‘—¿"},
+        {"\x8e\x91\x85\x97\xbf", "us-ascii", "Ž‘…—¿"},
+        {"\x8e\x91\xeb", "us-ascii", "Ž‘ë"},
         {"\x8e\x91\xeb", "windows-1252", "Ž‘ë"},
         // A reading that reads nothing at a place but what it cannot read explains none of it.
         {"word\x86word", "us-ascii", "word†word"},
@@ -452,19 +458,27 @@ TEST_F(Rules, AShapeALanguageDoesNotWriteCostsItsPlace) {
         {"\x8c\xbb\xcc\xdf\xdb\xbe\xbd" "ID", "us-ascii", "現ﾌﾟﾛｾｽID"},
         // An EUC-JP reading that holds the shape is EUC-JP text typed so, and pays nothing for it.
         {"\xb1\xc4\xb6\xc8\x8e\xc1\x8e\xb0\x8e\xd1", "shift_jis", "営業ﾁｰﾑ"},
-        // Two signs of 80-9F side by side are punctuation under an 8-bit label; under us-ascii the
-        // neighbours tell.
+        // Two signs of 80-9F side by side are punctuation under an 8-bit label, at a word's edge or set
+        // apart; glued to a digit or a letter alone, or a closing quote before a word, they are a kanji
+        // of CP932; under us-ascii the neighbours tell.
         {"end\x92\x96", "windows-1252", "end’–"},
         {"\x92\x93Start", "iso-8859-1", "’“Start"},
+        {"3\x94\x91", "windows-1252", "3泊"},
+        {"10\x95\x94", "iso-8859-1", "10部"},
+        {"\x94\x91" "A", "windows-1252", "泊A"},
+        {"\x95\x94" "Ab", "windows-1252", "部Ab"},
+        {"\x92\x96" "Ab", "windows-1252", "’–Ab"},
         {"end\x92\x96", "us-ascii", "end猪"},
         {"getty\x93\x99", "windows-1252", "getty等"},
         // A sign Japanese text sets before a number, beside the same two bytes before letters.
         {"\xa2\xa9" "100-0001", "iso-8859-1", "〒100-0001"},
         {"\xa2\xa9" "abc", "iso-8859-1", "¢©abc"},
-        // Three characters past ASCII side by side are seldom Western: half-width katakana glued
-        // to letters read as such, the Icelandic word beside it as written (and its twin above).
+        // Three characters past ASCII side by side, none a small letter, are seldom Western: half-width
+        // katakana glued to letters read as such; Icelandic and Faroese, whose runs are small letters,
+        // as written under windows-1252 and us-ascii.
         {"ID\xd2\xb2\xd9" "de", "windows-1252", "IDﾒｲﾙde"},
         {"bl\xf3\xf0\xe6\xf0r", "windows-1252", "blóðæðr"},
+        {"h\xfa\xf0\xe1l", "us-ascii", "húðál"},
         // A name's stem ends before all its extensions, and "_" joins its words.
         {"x\x8e\xb2.pdf.txt", "windows-1252", "x軸.pdf.txt"},
         {"report_\xb0\xc6.pdf", "iso-8859-1", "report_案.pdf"},
@@ -481,10 +495,12 @@ TEST_F(Rules, AShapeALanguageDoesNotWriteCostsItsPlace) {
     for (const Case& c : cases) EXPECT_EQ(decode_to_utf8(c.bytes, c.label), c.utf8) << c.utf8 << " under " << c.label;
 }
 
-// Validity before likelihood: a reading that holds what no text holds (a byte windows-1252 leaves
-// undefined, a CP932 trail byte 5C read as a backslash after a byte of 80-9F) loses to one that reads
-// every byte, each row beside its twin where the other reading is not whole or the byte is no trail
-// byte; and a name is made safe for the disk only after it is read.
+// Validity before likelihood: against windows-1252, a reading that leaves a byte unread (one windows-1252
+// leaves undefined, a CP932 lead byte without its trail) loses to one that reads every byte, each row
+// beside its twin where the other reading is not whole. A user-defined character is valid: phones write
+// their emoji so. In a name, and where no label names windows-1252, a CP932 trail byte 5C read as a
+// backslash after a byte of 80-9F is a name cut at a folder; in running text under a Latin label it is
+// code. A name is made safe for the disk only after it is read.
 TEST_F(Rules, AReadingThatHoldsWhatNoTextHoldsLosesToAWholeOne) {
     struct Case {
         std::string bytes;
@@ -494,13 +510,27 @@ TEST_F(Rules, AReadingThatHoldsWhatNoTextHoldsLosesToAWholeOne) {
     const Case cases[] = {
         {"(\xdf\x81\xcd\xdf)", "us-ascii", "(ﾟ∀ﾟ)"},
         {"(\xdf\x81\xcd\xdf)", "windows-1252", "(ﾟ∀ﾟ)"},
+        {"(\xdf\x82\xcd\xdf)", "windows-1252", "(ß‚Íß)"},
+        {"\x83" "12 \x83\xa0" "100", "us-ascii", "ƒ12 ƒ\u00a0100"},
+        {"The \x91" "A\x92\x96\x91" "Z\x92 list", "us-ascii", "The ‘A’–‘Z’ list"},
+        {"\xb5\xc2\xb6\xda\xf3\xf3", "shift_jis", "ｵﾂｶﾚ\ue2e6"},
+        {"\xb5\xc2\xb6\xda\xf3\xf3", "", "ｵﾂｶﾚ\ue2e6"},
         {"data_\x95\x5c.csv", "us-ascii", "data_表.csv"},
         {"data_\xe9\x5c.csv", "us-ascii", "data_é\\.csv"},
-        {"2026\x92\x5c", "windows-1252", "2026箪"},
+        {"2026\x92\x5c", "us-ascii", "2026箪"},
+        {"Open \x93" "C:\\Temp\x94\\ now", "windows-1252", "Open “C:\\Temp”\\ now"},
+        {"Type \x91\\n\x92\\t between fields.", "windows-1252", "Type ‘\\n’\\t between fields."},
         {"\x91\x5c" "0\x92", "windows-1252", "‘\\0’"},
         {"(`\x91\x5c" "0\x92`)", "windows-1252", "(`‘\\0’`)"},
+        // One byte windows-1252 leaves undefined is a damaged spot at a price, not a verdict: Slovak in
+        // windows-1250 so labelled keeps its letters (the face of the first row pays it back); two such
+        // bytes are no text of the label's.
+        {"M\xe1m \x9d" "a r\xe1" "d.", "windows-1252", "Mám \ufffd" "a rád."},
+        {"M\xe1m \x9d" "a \x9d" "r\xe1" "d.", "windows-1252", "M疥 拌 搜疆."},
     };
     for (const Case& c : cases) EXPECT_EQ(decode_to_utf8(c.bytes, c.label), c.utf8) << c.utf8 << " under " << c.label;
+    EXPECT_EQ(decode_to_utf8("img_\x95\x5c.png", "windows-1252", TextPlace::Name), "img_表.png");
+    EXPECT_EQ(decode_to_utf8("img_\x95\x5c.png", "windows-1252"), "img_•\\.png");
     // The name of a saved file keeps its stem: the 5C of "能" is no folder separator.
     EXPECT_EQ(clean_attachment_name(decode_to_utf8("a_\x94\x5c.doc.txt", "us-ascii"), ""), "a_能.doc.txt"_sj);
     std::string prepared = prepare_raw_parameters("attachment; filename*=us-ascii''data_%95%5C.csv");

@@ -8,8 +8,9 @@
 // Japanese reading, the Japanese reading's base cost and lone runs, each place as "l:j:w:k" joined by
 // commas (the Latin and the Japanese cost, whether the Japanese reading is a letter glued into a
 // Latin word, whether it is a kana glued before one), the two readings in hex (UTF-8) and whether the
-// Japanese one's one character not read is a pair cut at the text's end; a line with "-" where no Latin
-// reading is weighed against a Japanese one.
+// Japanese one's one character not read is a pair cut at the text's end and the words of ASCII letters
+// set apart by blanks under a Latin label, and the bytes the Latin reading leaves unread; a line with "-"
+// where no Latin reading is weighed against a Japanese one.
 #include <iostream>
 #include <string>
 
@@ -39,7 +40,7 @@ int main() {
             std::cout << (i ? "," : "") << p.latin << ':' << p.japanese << ':' << p.letter_in_word << ':' << p.kana_before_word;
         }
         std::cout << '\t' << to_hex(w->texts[w->latin]) << '\t' << to_hex(w->texts[w->japanese]) << '\t'
-                  << w->cut_at_end << '\n';
+                  << w->cut_at_end << '\t' << w->words << '\t' << w->latin_unread << '\n';
     }
     return 0;
 }

@@ -1060,8 +1060,9 @@ std::string raw_subject(const std::string& bytes) {
 
 // The cases of a file written by bench/readings/cases/run: each line a group, a raw subject (an encoded
 // word of its label, or raw bytes) and what the parse should write for it in CP932, the last two in
-// hex, and "?" where the reading is right also with its "?" taken out. Prints the count read right per group, and writes each case's result to `results` (one line
-// each: 1 or 0 and what was read, in hex) for comparing two builds.
+// hex, and "?" where the reading is right also with its "?" taken out ("?_": its "_" too). Prints the
+// count read right per group, and writes each case's result to `results` (one line each: 1 or 0 and what
+// was read, in hex) for comparing two builds.
 int read_cases(const std::string& path, const std::string& results) {
     std::ifstream in(path);
     std::ofstream out;
@@ -1076,11 +1077,12 @@ int read_cases(const std::string& path, const std::string& results) {
         std::string subject = from_hex(std::string_view(line).substr(a + 1, b - a - 1));
         std::size_t c = line.find('\t', b + 1);
         std::string expected = from_hex(std::string_view(line).substr(b + 1, c == std::string::npos ? c : c - b - 1));
-        bool marks_free = c != std::string::npos && line.substr(c + 1) == "?";
+        std::string marks = c != std::string::npos ? line.substr(c + 1) : "";
         std::string read = tv::mail::one_line(raw_subject(subject));
         std::string without_marks = read;
         std::erase(without_marks, '?');
-        bool ok = read == expected || (marks_free && without_marks == expected);
+        if (marks == "?_") std::erase(without_marks, '_');
+        bool ok = read == expected || ((marks == "?" || marks == "?_") && without_marks == expected);
         if (!counts.count(group)) order.push_back(group);
         auto& [right, total] = counts[group];
         right += ok;

@@ -103,7 +103,7 @@ std::string utf8_to_cp932(std::string_view utf8, std::string_view replacement) {
     return from_utf8_lossy(utf8, replacement);
 }
 
-std::string decode_to_utf8(std::string_view raw, std::string_view label) {
+std::string decode_to_utf8(std::string_view raw, std::string_view label, TextPlace place) {
     CharsetFamily family = charset_family(label);
     std::string without_nul;
     std::string_view bytes = raw;
@@ -126,8 +126,8 @@ std::string decode_to_utf8(std::string_view raw, std::string_view label) {
         return cp932_to_utf8(jis_to_cp932(bytes));
     }
     if (!iso2022 && has_jis_escape(bytes)) return cp932_to_utf8(jis_to_cp932(bytes));
-    if (family == CharsetFamily::Ascii) return likeliest_reading(bytes, ascii_hint());
-    if (auto code = labels_code(family)) return likeliest_reading(bytes, label_hint(*code));
+    if (family == CharsetFamily::Ascii) return likeliest_reading(bytes, ascii_hint(place));
+    if (auto code = labels_code(family)) return likeliest_reading(bytes, label_hint(*code, place));
     if (family == CharsetFamily::Unlabelled) return guess_japanese(bytes);
     const char* iconv_name = iconv_reading(name);
     if (!iconv_name) return guess_japanese(bytes);

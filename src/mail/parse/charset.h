@@ -18,8 +18,12 @@
 
 namespace tv::mail {
 
+// What a text is: running text (a body, a subject) or a name (a file's, in a parameter). A name is cut at a
+// backslash as at a folder, so a 5C that CP932 pairs with the byte before it is read as that pair there.
+enum class TextPlace { Running, Name };
+
 // The text of a mail part (bytes as declared by `label`, which may be empty or wrong) as UTF-8.
-std::string decode_to_utf8(std::string_view bytes, std::string_view label);
+std::string decode_to_utf8(std::string_view bytes, std::string_view label, TextPlace place = TextPlace::Running);
 
 // Text without a label to trust (raw 8-bit header text and parameter values, a body without a
 // label) as UTF-8: the likeliest of its readings as UTF-8, EUC-JP and CP932 (common/reading_cost.h),

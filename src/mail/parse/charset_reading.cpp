@@ -83,23 +83,6 @@ std::size_t weighed_length(std::string_view bytes) {
     return bytes.size();
 }
 
-// What a reading makes of bytes that no text is written in: characters of the user-defined rows
-// (U+E000-U+F8FF, which CP932 and EUC-JP give the pairs of rows no standard fills) and C1 controls.
-// A reading that holds one is not valid text; which reading is valid is told apart from which is
-// likelier. A byte a reading cannot read is damage, which text has now and then: it costs its place
-// as likelihood ("?資料" is CP932 "資料" after a stray byte).
-std::size_t held_by_no_text(std::string_view utf8) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < utf8.size();) {
-        std::size_t length = utf8_char_length(utf8.substr(i));
-        if (length == 0) return count + 1;
-        char32_t c = utf8_code_point(utf8.substr(i), length);
-        i += length;
-        if ((c >= 0xE000 && c <= 0xF8FF) || (c >= 0x80 && c <= 0x9F)) ++count;
-    }
-    return count;
-}
-
 struct Weighed {
     TextCode code;
     std::int64_t cost;
@@ -112,7 +95,11 @@ struct Weighed {
 // leaves fewer characters unread, then in the order of kCodes). Where `lossy`, a reading may leave
 // characters unread; else only the readings that read every character are weighed. The readings
 // that read every character are made first: a reading that leaves characters unread is given up
-// once those alone cost as much as the cheapest reading so far, as it can no longer win.
+// once those alone cost as much as the cheapest reading so far, as it can no longer win. Among the
+// Japanese readings a byte left unread is damage, which text has now and then ("雅紀" 85 "OK" under
+// EUC-JP, Polish "powa" BF "aniem" with no label): it costs its place. A user-defined character (the
+// carrier emoji phones write as CP932 F040-F9FC) or a C1 control is no damage either: its cost says how
+// likely it is. Validity decides only against windows-1252 (LatinWeighing::japanese_wins).
 std::vector<Weighed> weighed_readings(std::string_view head, const std::optional<Hint>& hint, bool lossy) {
     std::vector<TextCode> order;
     if (hint) order.push_back(hint->code);
@@ -189,14 +176,6 @@ std::vector<Weighed> weighed_readings(std::string_view head, const std::optional
         if (a_hinted != b_hinted) return a_hinted;
         return a.unread != b.unread ? a.unread < b.unread : rank(a.code) < rank(b.code);
     });
-    // Validity before likelihood: where a reading reads every byte as a character, one that holds
-    // what no text holds comes after it, whatever the two cost.
-    auto invalid = [](const Weighed& r) {
-        return held_by_no_text(r.text) + (r.code == TextCode::Windows1252 ? r.unread : 0);
-    };
-    if (std::any_of(weighed.begin(), weighed.end(), [&](const Weighed& r) { return r.unread == 0 && invalid(r) == 0; })) {
-        std::stable_partition(weighed.begin(), weighed.end(), [&](const Weighed& r) { return invalid(r) == 0; });
-    }
     return weighed;
 }
 
@@ -288,13 +267,41 @@ GluedLetter glued_letter(std::string_view bytes, Place place, std::string_view r
 // signs glued before the digits, which Western text does not write ("¢©100-0001").
 constexpr int kSignBeforeNumber = 16;
 
-// What the windows-1252 reading pays, in half bits, for a place that holds three characters past
-// ASCII side by side or more: 84 of the 1.7 million words of the counted Western text hold such a
-// run (Turkish "üçü", Icelandic "þýð", "‘…’"), some 14 bits, while Japanese bytes read so make them
-// all the time (CP932 half-width katakana glued to letters, "IDﾒｲﾙde" as "IDÒ²Ùde"). The counts of
-// pairs see no further than the character before. Fitted on one half of the sets (bench/readings/RESULTS.md):
-// from 20 on, the rule row "Re: blóðæðr 3" under us-ascii reads as EUC-JP.
+// And where it makes of a place one kanji of the dictionary's words right after a digit: a count and its
+// counter or unit ("3泊", "10部", "24藍"), which the counted text holds few of, while the Latin reading of
+// the same bytes is signs glued to the number ("3”‘", "10•”"). Fitted on one half of the sets of such
+// texts (bench/readings/RESULTS.md): 16 reads the fit half better than every older build, 32 the most.
+constexpr int kKanjiAfterNumber = 32;
+
+// Whether a place is two bytes past ASCII that a Japanese reading reads as one kanji of the dictionary's
+// words, right after a digit and before the text's end, a blank or a sign but a dot ("12ÉÃ.pdf.bak2024" is a
+// name's letters, "2026’s" an English plural).
+bool counted_after_number(std::string_view bytes, Place place, std::string_view read) {
+    if (place.end != place.begin + 2 || place.begin == 0 || !past_ascii(bytes[place.begin + 1])) return false;
+    char before = bytes[place.begin - 1];
+    char after = place.end < bytes.size() ? bytes[place.end] : ' ';
+    return before >= '0' && before <= '9' && !ascii_letter_or_digit(after) && after != '.' && dictionary_kanji(read);
+}
+
+// What the windows-1252 reading pays, in half bits, for a place that holds three characters past ASCII
+// side by side of which none is a small letter: 84 of the 1.7 million words of the counted Western text
+// hold three in a row (Icelandic "þýð", Faroese "húðál", Polish "Żółw" as ISO 8859-2 reads), nearly all
+// with a small letter among them, while Japanese bytes read as windows-1252 make such runs of capitals
+// and signs all the time (CP932 half-width katakana glued to letters, "IDﾒｲﾙde" as "IDÒ²Ùde"; faces,
+// "(･ω･)ノ" as "(¥ƒÖ¥)ƒm"). The counts of pairs see no further than the character before.
 constexpr int kLatinRunOfThree = 16;
+
+// Whether a place holds three bytes past ASCII side by side, none of them a small letter of ISO 8859-1.
+bool run_of_three(std::string_view bytes, Place place) {
+    std::size_t run = 0;
+    for (std::size_t i = place.begin; i < place.end; ++i) {
+        auto c = static_cast<unsigned char>(bytes[i]);
+        bool small_letter = c >= 0xDF && c != 0xF7;
+        run = past_ascii(bytes[i]) && !small_letter ? run + 1 : 0;
+        if (run >= 3) return true;
+    }
+    return false;
+}
 
 // What the windows-1252 reading pays, in half bits, for each "ƒ" (83) or "„" (84) it glues to a character
 // of A0-FF where CP932 reads that byte and the one after it as a Greek or Cyrillic letter or a piece of a
@@ -316,16 +323,6 @@ std::int64_t face_letters_among_latin(std::string_view bytes, Place place) {
         if (letter_or_box && cp932_pair(lead, trail) && (before >= 0xA0 || trail >= 0xA0)) ++count;
     }
     return count;
-}
-
-// Whether a place holds three bytes past ASCII side by side.
-bool run_of_three(std::string_view bytes, Place place) {
-    std::size_t run = 0;
-    for (std::size_t i = place.begin; i < place.end; ++i) {
-        run = past_ascii(bytes[i]) ? run + 1 : 0;
-        if (run >= 3) return true;
-    }
-    return false;
 }
 
 // Whether a place ends a word of a file name's stem that began in ASCII letters or digits (an "_" or
@@ -379,6 +376,9 @@ std::int64_t place_score(std::string_view bytes, Place place, TextCode code) {
             if (japanese_sign(read) && place.end < bytes.size() && bytes[place.end] >= '0' && bytes[place.end] <= '9') {
                 neighbours -= kSignBeforeNumber;
             }
+            if (counted_after_number(bytes, place, read)) {
+                neighbours -= kKanjiAfterNumber;
+            }
             break;
     }
     // A character not read costs as what no text is written in; a reading that reads nothing at a
@@ -388,9 +388,34 @@ std::int64_t place_score(std::string_view bytes, Place place, TextCode code) {
     return 2 * character_cost(text) + neighbours + (reads_nothing ? 2 * kUnreadCost : 0);
 }
 
+// How many words of two ASCII letters or more the text holds set apart by blanks (at its edges, or with
+// one sign of a sentence's end after them): the running text of the Latin label's language, which text
+// of another charset so labelled seldom holds beside its own ("If --subnet is also ‘\0’–\ specified");
+// a name's words joined by "_" or "." are not among them.
+std::size_t words_apart(std::string_view bytes) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (!ascii_letter(bytes[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < bytes.size() && ascii_letter(bytes[end])) ++end;
+        std::size_t after = end;
+        if (after < bytes.size() && std::string_view(",.;:!?").find(bytes[after]) != std::string_view::npos) ++after;
+        if (end - i >= 2 && (i == 0 || blank(bytes[i - 1])) && (after == bytes.size() || blank(bytes[after]))) ++count;
+        i = end;
+    }
+    return count;
+}
+
 // The fitted weights of latin_decision, in half bits (bench/readings/RESULTS.md, "One measure": each fitted on
-// one half of the held-out sets and reported on the other).
-constexpr LatinWeights kLatinWeights{4, -19, 32, 48, 130, 64, 36, 20, 32};
+// one half of the held-out sets and reported on the other; the label's words on sets where text under its
+// own label is as common as mislabelled text, and read against its label counts twice; the damaged spot
+// the price of the fit half's sweep that reads most of its windows-1250 text while a face typed in CP932
+// still pays it back).
+constexpr LatinWeights kLatinWeights{4, -19, 32, 48, 130, 64, 36, 20, 32, 4, 112};
 
 // Under a Latin label or us-ascii, windows-1252 against the likeliest Japanese reading (the first
 // of `weighed` that is not windows-1252); `whole` where the head is the whole text.
@@ -403,25 +428,22 @@ LatinWeighing weigh_latin(std::string_view head, bool whole, const Hint& hint, c
     if (latin == weighed.end() || japanese == weighed.end()) return w;
     w.latin = static_cast<std::size_t>(latin - weighed.begin());
     w.japanese = static_cast<std::size_t>(japanese - weighed.begin());
-    // Windows-1252 leaves unread only the five bytes it has no character for, which no text holds; a
-    // "\" it reads where CP932 reads the byte as the second of a pair after a byte of 80-9F (but an
-    // opening quote) is that pair's trail byte read as a separator ("data_表.csv", 95 5C, is not
-    // "data_•\.csv"): no text holds either.
-    w.latin_invalid = held_by_no_text(latin->text) + latin->unread +
-                      (japanese->code == TextCode::Cp932 ? trail_backslashes(head) : 0);
-    w.japanese_invalid = held_by_no_text(japanese->text);
-    w.japanese_unread = japanese->unread;
+    // Windows-1252 leaves unread only the five bytes it has no character for. In a name, and where no
+    // label names windows-1252, a "\" it reads where CP932 reads the byte as the second of a pair after a
+    // byte of 80-9F (but an opening quote) is that pair's trail byte read as a separator ("data_表.csv",
+    // 95 5C, is not "data_•\.csv"); in running text under a Latin label it is code, a path or a regular
+    // expression ("Open “C:\Temp”\ now").
+    bool backslash_rule = hint.name || hint.label != LabelSays::Code;
+    w.latin_unread = latin->unread;
+    w.latin_invalid = latin->unread + (backslash_rule && japanese->code == TextCode::Cp932 ? trail_backslashes(head) : 0);
+    w.japanese_invalid = japanese->unread;
     w.labelled = hint.label == LabelSays::Code;
-    // A Japanese reading that leaves characters unread against the Latin label's whole reading needs
-    // the label to be wrong and the text damaged besides, and pays once more for it (EUC-JP "資" and
-    // a stray byte under windows-1252 is "Ž‘ë"); a Latin reading that meets one of its five bytes no
-    // text holds pays so too ("A梶a.png" is not "AŠ?a.png").
-    bool labels_latin = hint.label == LabelSays::Code && latin->unread == 0;
-    w.japanese_base = 2 * ((labels_latin && japanese->unread > 0 ? kUnreadCost : 0) - odds(japanese->code)) -
-                      2 * (latin->unread > 0 ? kUnreadCost : 0);
+    w.words = w.labelled ? words_apart(head) : 0;
+    // What either reading leaves unread decided above, or costs both their places.
+    w.japanese_base = -2 * odds(japanese->code);
     w.lone_runs = japanese->lone_runs;
-    // Subjects and names are cut at a count of bytes, not of characters: a lead byte alone at the very
-    // end is a pair cut there ("資" and a cut EB), not a sign of the Latin reading.
+    // Subjects and names are cut at a count of bytes, not of characters: where the Latin reading is not
+    // whole either, a lead byte alone at the very end is a pair cut there ("資" and a cut EB).
     w.cut_at_end = whole && japanese->unread == 1 && past_ascii(head.back()) && japanese->text.ends_with(kUnread);
     for (Place place : places_of(head)) {
         LatinWeighing::Place p{place_score(head, place, TextCode::Windows1252), place_score(head, place, japanese->code)};
@@ -437,17 +459,27 @@ LatinWeighing weigh_latin(std::string_view head, bool whole, const Hint& hint, c
 }  // namespace
 
 bool LatinWeighing::japanese_wins(const LatinWeights& k) const {
-    // Validity first: a reading that holds what no text is written in loses to one that reads every
-    // byte as a character. A Japanese reading that leaves a byte unread (damage, which text has now and
-    // then: "?資料" is CP932 "資料" after a stray byte) is weighed by likelihood, as is a Latin one
-    // against it.
-    if (latin_invalid > 0 && japanese_invalid == 0 && japanese_unread == 0) return true;
+    // Validity first: a reading that leaves a byte unread, one its charset does not define (a lead byte
+    // without its trail, "ƒ12" under us-ascii is no CP932 "?12"), never beats one that reads every byte;
+    // but for one damaged spot, one of the five bytes windows-1252 leaves undefined. That is as often
+    // windows-1250 text so labelled (Slovak "Mám ťa rád.", whose "ť" is 9D): it weighs as damage at a
+    // price, which a whole reading far less likely pays back (CP932 "M疥 拌 r疆.", its kanji glued to
+    // letters) and a face typed in CP932 does not ("(ﾟ∀ﾟ)", 81 CD, is no "(ß?Íß)").
+    std::int64_t damage = 0;
+    if (latin_invalid > 0 && japanese_invalid == 0) {
+        if (latin_invalid > 1 || latin_unread != 1) return true;
+        damage = k.damaged_spot;
+    }
     if (japanese_invalid > 0 && latin_invalid == 0) return false;
     // Then likelihood, place by place. Under a Latin label the label's reading keeps its weight: the
     // Japanese reading pays at each place where it is far less likely than the Latin one, and wins
-    // only where it is likelier in all by the label's bonus.
-    std::int64_t latin_total = 0,
-                 japanese_total = (japanese_base + lone_runs * k.lone_run - (cut_at_end ? k.cut_at_end : 0)) * 100;
+    // only where it is likelier in all by the label's bonus. Where the label's reading reads every
+    // byte, each word of the label's language set apart by blanks is evidence for it too: a reading
+    // against the label must be likelier by more the more of that text there is.
+    std::int64_t words_cost = labelled && latin_invalid == 0 ? static_cast<std::int64_t>(words) * k.label_word : 0;
+    std::int64_t latin_total = 100 * damage,
+                 japanese_total =
+                     (japanese_base + lone_runs * k.lone_run - (cut_at_end ? k.cut_at_end : 0) + words_cost) * 100;
     for (const Place& p : places) {
         latin_total += 100 * p.latin;
         japanese_total += p.japanese * k.japanese_percent + 100 * (p.letter_in_word ? k.letter_in_word : 0) +
@@ -510,20 +542,24 @@ std::size_t latin_or_japanese(std::string_view head, bool whole, const Hint& hin
 // "A–{?üa.png"). Under ISO-2022-JP none pays either: a byte past ASCII in JIS text is as often
 // damage, read "?" by the reading that leaves it unread, and paying there reads 5 points fewer of
 // the texts of the damage sweep so (bench/readings/RESULTS.md).
-Hint label_hint(TextCode code) {
+Hint label_hint(TextCode code, TextPlace place) {
+    Hint hint{code, 0, 0, 0, LabelSays::Code};
     switch (code) {
-        case TextCode::Utf8: return {code, 4, 8, 8, LabelSays::Code};
-        case TextCode::EucJp: return {code, 18, 0, 8, LabelSays::Code};
-        case TextCode::Cp932: return {code, 20, 0, 0, LabelSays::Code};
+        case TextCode::Utf8: hint = {code, 4, 8, 8, LabelSays::Code}; break;
+        case TextCode::EucJp: hint = {code, 18, 0, 8, LabelSays::Code}; break;
+        case TextCode::Cp932: hint = {code, 20, 0, 0, LabelSays::Code}; break;
         // Windows-1252 against the Japanese readings is weighed by their neighbours (latin_or_japanese).
-        case TextCode::Windows1252: return {code, 0, 0, 0, LabelSays::Code};
+        case TextCode::Windows1252: break;
     }
-    return {code, 0, 0, 0, LabelSays::Nothing};
+    hint.name = place == TextPlace::Name;
+    return hint;
 }
 
 Hint iso2022jp_hint() { return {TextCode::Cp932, kIso2022jpCp932Bonus, 0, 0, LabelSays::Nothing}; }
 
-Hint ascii_hint() { return {TextCode::Windows1252, 0, 0, 0, LabelSays::SevenBit}; }
+Hint ascii_hint(TextPlace place) {
+    return {TextCode::Windows1252, 0, 0, 0, LabelSays::SevenBit, place == TextPlace::Name};
+}
 
 std::string likeliest_reading(std::string_view bytes, std::optional<Hint> hint) {
     if (std::none_of(bytes.begin(), bytes.end(), past_ascii)) return std::string(bytes);

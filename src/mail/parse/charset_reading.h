@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "mail/parse/charset.h"
 #include "mail/parse/charset_shapes.h"
 
 namespace tv::mail {
@@ -25,17 +26,18 @@ struct Hint {
     int whole_bonus;
     int damaged_bonus;  // for each character not read that damage to its code leaves
     LabelSays label;
+    bool name = false;  // the text is a file's name
 };
 
-// The hint of a Japanese label.
-Hint label_hint(TextCode code);
+// The hint of a Japanese or Latin label, for running text or a name.
+Hint label_hint(TextCode code, TextPlace place = TextPlace::Running);
 
 // The hint of bytes past ASCII under the 7-bit ISO-2022-JP label: older mailers sent CP932 so.
 Hint iso2022jp_hint();
 
 // The hint of bytes past ASCII under the 7-bit us-ascii label (and its other names): windows-1252
 // among the readings and winning a tie, none the label's.
-Hint ascii_hint();
+Hint ascii_hint(TextPlace place = TextPlace::Running);
 
 // The text as UTF-8: the cheapest of its readings in UTF-8, EUC-JP and CP932 (and in windows-1252
 // where the hint names it), each with U+FFFD for what it cannot read (a character not read costs as
@@ -52,20 +54,24 @@ std::string likeliest_reading(std::string_view bytes, std::optional<Hint> hint);
 // scaled against the Western ones (in percent: the two languages' counts come from texts of
 // different kinds and sizes), what the Japanese reading pays for each run of one or two of the
 // label's bytes alone in its word (lone_latin_runs), for a letter alone glued into a Latin word and
-// for a kana glued before one, and what it is spared where the one character it cannot read is a
-// pair cut at the text's end.
+// for a kana glued before one, what it is spared where the one character it cannot read is a
+// pair cut at the text's end, and, where the Latin label's reading reads every byte, what it pays for
+// each word of ASCII letters set apart by blanks; and what the Latin reading pays where the one byte it
+// leaves unread is all that makes it invalid.
 struct LatinWeights {
     std::int64_t label_bonus, ascii_bonus, place_slack, not_japanese_here, japanese_percent, lone_run,
-        letter_in_word, kana_before_word, cut_at_end;
+        letter_in_word, kana_before_word, cut_at_end, label_word, damaged_spot;
 };
 
 // What that decision weighs for a text under a Latin label or us-ascii: which readings hold what
 // no text is written in (validity), and what each costs at each place the two differ (likelihood).
 struct LatinWeighing {
     std::size_t latin = 0, japanese = 0;  // their indexes among the readings weighed
-    std::size_t latin_invalid = 0, japanese_invalid = 0;
-    std::size_t japanese_unread = 0;      // characters the Japanese reading leaves unread
+    std::size_t latin_invalid = 0, japanese_invalid = 0;  // bytes each leaves unread (or reads as a
+                                                          // separator CP932 pairs, where that rule holds)
+    std::size_t latin_unread = 0;                         // of those, the Latin reading's unread bytes
     bool labelled = false;                // the label is a Latin one (else us-ascii)
+    std::size_t words = 0;                // words of ASCII letters set apart by blanks
     std::int64_t japanese_base = 0;       // UTF-8's odds, when the Japanese reading is UTF-8
     std::int64_t lone_runs = 0;           // of the Japanese reading
     bool cut_at_end = false;              // its one character not read is the text's last byte

@@ -306,7 +306,22 @@ std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes la
                                         bytes.begin() + static_cast<std::ptrdiff_t>(latin_end), past_ascii);
         // Two signs of 80-9F side by side are the punctuation the 8-bit labels' text sets at a word's
         // edge ("end’–", "’“Start", "x ”’ y"), whatever CP932 kanji they make ("猪", "駐", "白").
-        bool punctuation = run.past_ascii == 2 && run.punctuation && run.end == run.begin + 2 && (glued || apart);
+        // Not glued to a digit, though ("3泊", 33 94 91, is no "3”‘"), nor to a word of one letter ("泊A"), nor a
+        // closing quote before a word or an opening one after it ("部A", 95 94 41): those pairs are the CP932
+        // kanji of a count, a name or a word glued to ASCII.
+        auto byte_at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+        auto opening = [](unsigned char c) { return c == 0x82 || c == 0x84 || c == 0x91 || c == 0x93; };
+        auto closing = [](unsigned char c) { return c == 0x92 || c == 0x94; };
+        std::size_t letters_before = 0, letters_after = 0;
+        while (letters_before < run.begin && ascii_letter(bytes[run.begin - letters_before - 1])) ++letters_before;
+        while (run.end + letters_after < bytes.size() && ascii_letter(bytes[run.end + letters_after])) ++letters_after;
+        bool digit_beside = (run.begin > 0 && ascii_digit(bytes[run.begin - 1])) ||
+                            (run.end < bytes.size() && ascii_digit(bytes[run.end]));
+        bool faces_word = (letters_before > 0 && opening(byte_at(run.begin))) ||
+                          (letters_after > 0 && closing(byte_at(run.end - 1))) || letters_before == 1 ||
+                          letters_after == 1;
+        bool punctuation = run.past_ascii == 2 && run.punctuation && run.end == run.begin + 2 && (glued || apart) &&
+                           !digit_beside && !faces_word;
         bool latin_text = run.past_ascii == 1 ? run.signs
                                               : run.past_ascii == 2 && (run.latin1 || punctuation) && (glued || apart);
         // Where the code reads the run as a kanji of the dictionary's words, the run is Latin text
@@ -314,7 +329,6 @@ std::size_t lone_latin_runs(std::string_view bytes, TextCode code, LatinBytes la
         // two signs ("M°½" is "M綾") or letters no word is written with ("àA" is CP932 "漓") are
         // that kanji as often. A rare kanji, a private-use character or half-width katakana is
         // Latin text.
-        auto byte_at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
         bool letter_alone = run.past_ascii == 1 && latin1_case(byte_at(run.begin)) != LetterCase::None;
         // Set apart by blanks, such a run is no word of either ("Size ±¯ cm", "ﾁﾖ (No.342)").
         bool glued_to_latin = (run.begin > 0 && ascii_letter_or_digit(bytes[run.begin - 1])) ||

@@ -55,7 +55,8 @@ enum class LatinBytes { Latin1, Latin1AndSigns };
 // reads as Latin text (`latin`; of two bytes, both of ISO 8859-1 or both signs of 80-9F, glued to an
 // ASCII letter or digit or set apart by blanks in a text that holds one: elsewhere a pair is as often
 // a word of one Japanese character, "会" alone or "ﾏﾙ.txt"; two quotes, dashes, bullets or ellipses
-// are punctuation, "end’–" is not CP932 "end猪"). "10×20" is not CP932 "10ﾗ20", "A–Z" not "A忙",
+// at a longer word's edge or set apart are punctuation, "end’–" is not CP932 "end猪", but glued to a
+// digit or a letter alone they are a kanji, "3泊" and "泊A"). "10×20" is not CP932 "10ﾗ20", "A–Z" not "A忙",
 // "gemäß" not "gem葹", "Íñigo" not EUC-JP "卵igo"; in "御坊J山" the "山" is a word's, and "x会議a" is a
 // run of two characters. Where `code` reads such a run of two bytes or of one letter as a kanji of
 // the dictionary's words, it counts only as a doubled byte ("±±", "ÀÀ") or as letters going on the

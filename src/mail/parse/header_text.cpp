@@ -92,10 +92,10 @@ bool ascii_compatible(std::string_view label) {
 // likeliest of its readings, the label's favoured). Joined, a character split between two words is
 // whole again. No NUL: GMime would end the text there or make it "?"; a blank is what every other
 // control byte becomes.
-std::string run_text(const Word& word) {
+std::string run_text(const Word& word, TextPlace place) {
     std::string bytes = word.bytes;
     if (ascii_compatible(word.label)) std::replace(bytes.begin(), bytes.end(), '\0', ' ');
-    std::string text = decode_to_utf8(bytes, word.label);
+    std::string text = decode_to_utf8(bytes, word.label, place);
     std::replace(text.begin(), text.end(), '\0', ' ');
     return text;
 }
@@ -117,7 +117,7 @@ bool only_space(std::string_view text) {
 // each run of neighbouring words of one reading is read as one text, and neighbouring runs become
 // one UTF-8 word. Two UTF-8 words side by side would not do: GMime joins the base64 of neighbouring
 // words of one charset before it decodes it, and what follows a word's "=" padding was lost.
-std::string rewrite_encoded_words(std::string_view s) {
+std::string rewrite_encoded_words(std::string_view s, TextPlace place) {
     std::string out;
     std::optional<Word> run;
     std::string runs_text;  // of the neighbouring runs before `run`
@@ -140,7 +140,7 @@ std::string rewrite_encoded_words(std::string_view s) {
         if (neighbour && same_reading(run->label, next.label)) {
             run->bytes += next.bytes;
         } else {
-            if (run) runs_text += run_text(*run);
+            if (run) runs_text += run_text(*run, place);
             if (!neighbour) {
                 if (run) out += base64_word("UTF-8", runs_text);
                 runs_text.clear();
@@ -151,7 +151,7 @@ std::string rewrite_encoded_words(std::string_view s) {
         i = end + 2;
         from = i;
     }
-    if (run) out += base64_word("UTF-8", runs_text + run_text(*run));
+    if (run) out += base64_word("UTF-8", runs_text + run_text(*run, place));
     out.append(s.substr(i));
     return out;
 }
@@ -192,12 +192,12 @@ std::string unfold(std::string_view raw) {
 // In a parameter value it matters to GMime's parse as well: taken raw, a CP932 name would keep the
 // 0x5C trail byte of 表 or ソ, which GMime reads as an escape in a quoted value, and which cuts a
 // name as at a folder.
-std::string prepare_raw_header(std::string_view raw) {
-    return rewrite_encoded_words(jis_runs_to_utf8(guess_japanese(unfold(raw))));
+std::string prepare_raw_header(std::string_view raw, TextPlace place) {
+    return rewrite_encoded_words(jis_runs_to_utf8(guess_japanese(unfold(raw))), place);
 }
 
 std::string prepare_raw_parameters(std::string_view raw) {
-    std::string s = prepare_raw_header(raw);
+    std::string s = prepare_raw_header(raw, TextPlace::Name);
     // name*=charset'language'value, or name*0*=charset'language'value and its further pieces;
     // quoted text is no parameter.
     std::string out;
@@ -238,7 +238,7 @@ std::string parameter_text(GMimeParam* param) {
     std::optional<std::string> bytes = charset_converter("UTF-8", kByteForByte).strict(value);
     if (!bytes) return value;
     const char* label = g_mime_param_get_lang(param);
-    return decode_to_utf8(*bytes, label ? label : "");
+    return decode_to_utf8(*bytes, label ? label : "", TextPlace::Name);
 }
 
 std::string one_line(std::string_view utf8) {

@@ -16,11 +16,13 @@
 #include <string>
 #include <string_view>
 
+#include "mail/parse/charset.h"
+
 namespace tv::mail {
 
 // A raw header value (folded, possibly with raw 8-bit or ISO-2022-JP text) prepared for GMime's
 // text, phrase and address decoders.
-std::string prepare_raw_header(std::string_view raw);
+std::string prepare_raw_header(std::string_view raw, TextPlace place = TextPlace::Running);
 
 // The same for a Content-Type or Content-Disposition value, whose RFC 2231 parameters carry a
 // charset label of their own: their bytes are handed to GMime untouched, to be read by
