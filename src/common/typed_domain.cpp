@@ -407,6 +407,13 @@ private:
         std::size_t to = end;
         for (std::size_t i = k + 1; i < end; ++i) {
             if (chars_[i].host_letter || chars_[i].dot()) continue;
+            // A word in a script's own letters glued to a top-level domain typed in a host name's
+            // letters ("様" of "i.softbank。jp様"): the domain ends before it.
+            std::size_t top = label_before(i);
+            if (top > k && chars_[i].kind == DomainChar::kOther && host_letters(top, i) && is_tld(top, i)) {
+                std::string domain = whole_domain(i);
+                return {domain, domain.empty() ? n : i};
+            }
             auto ending = std::ranges::lower_bound(ending_dots_, i);
             if (ending == ending_dots_.begin() || *std::prev(ending) <= k) return {"", n};
             to = *std::prev(ending);
