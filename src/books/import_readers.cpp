@@ -208,7 +208,7 @@ bool quoted_printable(const Property& p) {
 // stray "=", a card's end, a name or an address is no more of that value.
 bool begins_read_property(std::string_view line) {
     auto p = property_of(line);
-    return p && (p->name == "BEGIN" || p->name == "END" || p->name == "FN" || p->name == "EMAIL");
+    return p && (p->name == "BEGIN" || p->name == "END" || p->name == "FN" || p->name == "N" || p->name == "EMAIL");
 }
 
 // The lines of a vCard text with folded lines joined: a line that begins with a blank or a tab
@@ -266,6 +266,34 @@ std::string value_text(const Property& p) {
         if (param.rfind("CHARSET=", 0) == 0) charset = param.substr(8);
     }
     return unescaped(quoted_printable_text(p.value, charset, kLostMark));
+}
+
+// The name a card gives in N (family;given;additional;prefix;suffix), for a card without FN: vCard
+// 2.1 lets FN out, and older phones wrote N alone ("N:山田;太郎;;;"). A name holding letters past ASCII
+// comes family name first, as a Japanese name is written; one in ASCII given name first ("John Smith").
+std::string name_of_parts(const Property& p) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= p.value.size(); ++i) {
+        if (i < p.value.size() && (p.value[i] == '\\' || is_lead_byte(static_cast<unsigned char>(p.value[i])))) {
+            ++i;  // an escaped sign, or a character's second byte, ends no part
+            continue;
+        }
+        if (i < p.value.size() && p.value[i] != ';') continue;
+        Property part = p;
+        part.value = p.value.substr(start, i - start);
+        parts.push_back(trim(value_text(part)));
+        start = i + 1;
+    }
+    parts.resize(std::max<std::size_t>(parts.size(), 2));
+    const std::string& family = parts[0];
+    const std::string& given = parts[1];
+    bool ascii = std::all_of(family.begin(), family.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) &&
+                 std::all_of(given.begin(), given.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const std::string& first = ascii ? given : family;
+    const std::string& second = ascii ? family : given;
+    if (first.empty() || second.empty()) return first + second;
+    return first + " " + second;
 }
 
 // How much the card prefers an address: PREF=n gives n (vCard 4: 1 is the most preferred), PREF,
@@ -333,7 +361,7 @@ std::optional<ImportedEntries> vcard_entries(std::string_view text) {
     };
     ImportedEntries entries;
     int depth = 0;  // cards begun and not ended: 1 inside a contact's card, more inside its agent's
-    std::string name;
+    std::string name, name_of_n;
     std::vector<CardAddress> card;
     for (const auto& line : unfolded_lines(text)) {
         auto p = property_of(line);
@@ -342,6 +370,7 @@ std::optional<ImportedEntries> vcard_entries(std::string_view text) {
         if (p->name == "BEGIN" && value == "VCARD") {
             if (depth++ == 0) {
                 name.clear();
+                name_of_n.clear();
                 card.clear();
             }
         } else if (p->name == "END" && value == "VCARD" && depth > 0) {
@@ -351,9 +380,11 @@ std::optional<ImportedEntries> vcard_entries(std::string_view text) {
                              [](const CardAddress& a, const CardAddress& b) { return a.preference < b.preference; });
             std::vector<ContactAddress> addresses;
             for (auto& a : card) addresses.push_back(std::move(a.address));
-            keep_contact(entries, name, addresses);
+            keep_contact(entries, name.empty() ? name_of_n : name, addresses);
         } else if (depth == 1 && p->name == "FN") {
             name = value_text(*p);
+        } else if (depth == 1 && p->name == "N") {
+            name_of_n = name_of_parts(*p);
         } else if (depth == 1 && p->name == "EMAIL") {
             std::string address = value_text(*p);
             if (!is_blank(address)) card.push_back({{std::move(address), other_network(*p)}, preference(*p)});

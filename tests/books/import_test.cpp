@@ -145,6 +145,25 @@ TEST_F(ImportTest, VcardFilesReplaceTheBook) {
     EXPECT_EQ(pauses, pauses_for(5));
 }
 
+// A card without FN (vCard 2.1 lets it out; older phones wrote N alone) is named by N: a Japanese name
+// family name first, one in ASCII given name first, one in quoted-printable decoded. FN wins where both are.
+TEST_F(ImportTest, ACardWithoutAFullNameIsNamedByItsParts) {
+    put("phone.vcf", "BEGIN:VCARD\r\nVERSION:2.1\r\nN:" + "山田;太郎;;;"_sj + "\r\nEMAIL:yamada@example.jp\r\nEND:VCARD\r\n"
+                     "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Smith;John;;Mr.;\r\nEMAIL:john@example.com\r\nEND:VCARD\r\n"
+                     "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E4=BD=90=E8=97=A4;=E8=8A=B1=E5=AD=90\r\n"
+                     "EMAIL:sato@example.jp\r\nEND:VCARD\r\n"
+                     "BEGIN:VCARD\r\nVERSION:2.1\r\nN:" + "表;"_sj + "\r\nEMAIL:hyo@example.jp\r\nEND:VCARD\r\n"
+                     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ito;Jiro;;;\r\nFN:" + "伊藤 次郎"_sj + "\r\nEMAIL:ito@example.jp\r\nEND:VCARD\r\n");
+    import();
+    expect_outcome("DONE", "アドレス帳をインポートしました。    "_sj);
+    std::string book = h.read(kAddressBook);
+    EXPECT_NE(book.find(record("山田 太郎"_sj, "yamada@example.jp")), std::string::npos);
+    EXPECT_NE(book.find(record("John Smith", "john@example.com")), std::string::npos);
+    EXPECT_NE(book.find(record("佐藤 花子"_sj, "sato@example.jp")), std::string::npos);
+    EXPECT_NE(book.find(record("表"_sj, "hyo@example.jp")), std::string::npos);
+    EXPECT_NE(book.find(record("伊藤 次郎"_sj, "ito@example.jp")), std::string::npos);
+}
+
 // Every file of the folder is read whatever its name on the disk holds: a letter CP932 cannot hold,
 // a character whose CP932 form names another file ("〜" U+301C comes back as "～" U+FF5E), CP932
 // bytes that are no UTF-8 (a name from an archive made on Windows), a backslash.
